@@ -1,0 +1,11 @@
+// Marks the functions the shared object exports; everything else is hidden.
+#ifndef ZVTLHOST_EXPORT_H
+#define ZVTLHOST_EXPORT_H
+
+#if defined(ZVTL_BUILDING_LIBRARY)
+#define ZVTL_API __attribute__((visibility("default")))
+#else
+#define ZVTL_API
+#endif
+
+#endif

@@ -1,0 +1,21 @@
+// A record's own logger (job-model records own one each). Levels run the other
+// way from core levels: 0 error, 1 warning, 2 detail, 3..5 information,
+// 6 and above disabled.
+#ifndef ZVTL_PRINTER_ILOGGING_H
+#define ZVTL_PRINTER_ILOGGING_H
+
+#include <string>
+
+class ILogging {
+public:
+    virtual ~ILogging() = default;
+    virtual bool isEnabled(int level) = 0;
+    virtual void setEnabled(int level, bool enabled) = 0;
+    virtual void log(int level, const std::string& text) = 0;
+    virtual void log(int level, const char* format, ...) __attribute__((format(printf, 3, 4))) = 0;
+};
+
+// A new enabled logger with that name; the caller owns it.
+ILogging* createLogging(const std::string& name);
+
+#endif
