@@ -135,3 +135,22 @@ TEST(ConsumptionTextTest, ListsJoinItemTextsWithCommas) {
 }
 
 }  // namespace
+
+#include "printer/ISeverityUserReportedStatus.h"
+
+namespace {
+
+TEST(SeverityTextTest, ParsesExactNamesOnly) {
+    using Severity = ISeverityUserReportedStatus::SeverityUserReportedStatus;
+    EXPECT_EQ(toString(Severity(3), "s."), "s.Error");
+    EXPECT_EQ(toString(Severity(4), ""), "");
+    OptionalEnum<Severity> out(false, 1);
+    EXPECT_TRUE(fromString(out, "Warning", ""));
+    EXPECT_EQ(out.value, 2);
+    EXPECT_FALSE(fromString(out, "warning", ""));
+    EXPECT_FALSE(fromString(out, "Warning ", ""));
+    EXPECT_EQ(out.value, 2);
+    EXPECT_EQ(OptionalEnum<Severity>(false, 0).toString(""), "Unknown By TLH");
+}
+
+}  // namespace
