@@ -34,8 +34,6 @@ public:
     bool subscribe(IStatusSubscriber* subscriber) override;
     IStatusSubscriber* unsubscribe(IStatusSubscriber* subscriber) override;
 
-    const std::string& printerName() const { return printerName_; }
-
     // One reference per subscriber, then every subscriber with the snapshot.
     void notifySubscribers();
 

@@ -3,8 +3,9 @@
 // IIdentificationSetter. Subscribers receive the element itself.
 //
 // Threads: the setters run on the printer's updater thread, the getters on
-// client threads. mutex_ guards every field below it; it is held only while
-// a field is copied in or out, never across logging or notification.
+// client threads. mutex_ guards the stored values (the subscriber list has
+// its own lock); it is held only while a value is copied in or out, never
+// across logging or notification.
 #ifndef ZVTL_PRINTER_IDENTIFICATIONIMPL_H
 #define ZVTL_PRINTER_IDENTIFICATIONIMPL_H
 
