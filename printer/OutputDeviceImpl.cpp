@@ -179,19 +179,27 @@ void OutputDeviceImpl::OutputDeviceSnapshotImpl::setDynamicProperties(PropertyMa
     dynamicProperties_.swap(properties);
 }
 
+// References are given back outside the device lock: an outbin that finds
+// its count unbalanced reports it, and nothing logs under an element lock.
 void OutputDeviceImpl::OutputDeviceSnapshotImpl::refreshOutbinSnapshots() {
-    auto guard = outputDevice_->holder_.lock();
-    giveBack(outbinSnapshots_);
-    outbinSnapshots_ = outputDevice_->collectOutbinSnapshotImpls();
+    HeldOutbins previous = outputDevice_->collectOutbinSnapshotImpls();
+    {
+        auto guard = outputDevice_->holder_.lock();
+        previous.swap(outbinSnapshots_);
+    }
+    giveBack(previous);
 }
 
 bool OutputDeviceImpl::OutputDeviceSnapshotImpl::isOutbinStatusUnchanged() {
-    auto guard = outputDevice_->holder_.lock();
     const HeldOutbins current = outputDevice_->collectOutbinSnapshotImpls();
-    bool unchanged = current.size() == outbinSnapshots_.size();
-    PropertyMap unused;
-    for (size_t i = 0; unchanged && i < current.size(); ++i) {
-        unchanged = current[i]->getStatus(unused) == outbinSnapshots_[i]->getStatus(unused);
+    bool unchanged;
+    {
+        auto guard = outputDevice_->holder_.lock();
+        unchanged = current.size() == outbinSnapshots_.size();
+        PropertyMap unused;
+        for (size_t i = 0; unchanged && i < current.size(); ++i) {
+            unchanged = current[i]->getStatus(unused) == outbinSnapshots_[i]->getStatus(unused);
+        }
     }
     giveBack(current);
     return unchanged;
