@@ -321,7 +321,27 @@ public:
         virtual void getFolderProperties(FolderProperties& properties) = 0;
     };
 
+    // A named entry of the media system's records; the model keeps none.
+    struct MediaSystemRecord {
+        std::string name;
+        std::string text;
+        int32_t data = 0;
+    };
+
     virtual ~IMediaSystemStatus() = default;
+    // Each replaces the caller's list with the printer's elements of one
+    // kind in ascending key order; no reference is added.
+    virtual void getInputDevices(std::vector<IInputDevice*>& devices) = 0;
+    virtual void getOutputDevices(std::vector<IOutputDevice*>& devices) = 0;
+    virtual void getDrawers(std::vector<IDrawer*>& drawers) = 0;
+    virtual void getCuttingDevices(std::vector<ICuttingDevice*>& devices) = 0;
+    // Logged under the input-device category as it is read.
+    virtual OptionalEnum<MediaSystemStatus> getMediaSystemStatus() = 0;
+    // The model keeps no records or texts: both lists are emptied.
+    virtual void getMediaSystemRecords(std::vector<MediaSystemRecord>& records) = 0;
+    virtual void getMediaSystemTexts(std::vector<std::string>& texts) = 0;
+    // Logged under the input-device category as it is read.
+    virtual bool isCutterEnabled() = 0;
 };
 
 template <>
