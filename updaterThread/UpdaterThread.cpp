@@ -1,0 +1,300 @@
+#include "updaterThread/UpdaterThread.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "printer/CoreLog.h"
+#include "printer/RegistrySettings.h"
+#include "updaterThread/TlwsRlxRetrievalManager.h"
+
+namespace Tolvane {
+
+struct UpdaterThread::State {
+    State(IPollUpdater* target, bool beforeWait, const std::string& name, std::chrono::milliseconds timeout)
+        : endTimeout(timeout), pollTarget(target), updateBeforeWait(beforeWait), printerName(name) {}
+
+    const std::chrono::milliseconds endTimeout;
+    std::atomic<IPollUpdater*> pollTarget;
+    std::atomic<bool> running{false};
+    std::atomic<bool> endSignal{true};
+    // Set by end and the destructor: the owner is going away, so after a
+    // chooser attempt the chooser must not be touched again.
+    std::atomic<bool> endRequested{false};
+    std::atomic<bool> pollingTimeChanged{false};
+    const bool updateBeforeWait;
+    const std::string printerName;
+    std::atomic<uint32_t> pollingTime{kDefaultPollingTime};
+    std::atomic<TlwsRlxRetrievalManager*> chooser{nullptr};
+    std::atomic<bool> startRefused{false};
+    std::atomic<std::thread::id> workerId{};
+
+    std::mutex pollMutex;
+    std::condition_variable pollCondition;
+    std::mutex runMutex;
+    std::condition_variable runCondition;
+    std::mutex handOverMutex;
+    std::condition_variable handOverCondition;
+
+    std::mutex threadMutex;
+    std::thread thread;  // guarded by threadMutex
+
+    std::mutex deferredMutex;
+    std::vector<std::function<void()>> deferred;  // guarded by deferredMutex
+
+    bool onWorker() const { return workerId.load() == std::this_thread::get_id(); }
+
+    void log(const std::string& text, int level = LOG_INFO) const { logCore(text, printerName, level); }
+
+    // Raises the end signal and wakes the period wait; true when it was
+    // clear.
+    bool raiseEndSignal() {
+        bool wasClear;
+        {
+            std::lock_guard<std::mutex> guard(pollMutex);
+            bool expected = false;
+            wasClear = endSignal.compare_exchange_strong(expected, true);
+        }
+        pollCondition.notify_all();
+        return wasClear;
+    }
+
+    // Joins the worker unless the caller is the worker.
+    void join() {
+        std::thread worker;
+        {
+            std::lock_guard<std::mutex> guard(threadMutex);
+            if (!thread.joinable() || onWorker()) {
+                return;
+            }
+            worker = std::move(thread);
+        }
+        worker.join();
+    }
+};
+
+UpdaterThread::UpdaterThread(IPollUpdater* pollTarget, bool updateBeforeWait, const std::string& printerName,
+                             std::chrono::milliseconds endTimeout)
+    : state_(std::make_shared<State>(pollTarget, updateBeforeWait, printerName, endTimeout)) {
+    uint32_t stored = 0;
+    if (readPollingTimeSetting(printerName, stored)) {
+        setPollingTime(stored);
+    }
+}
+
+UpdaterThread::~UpdaterThread() {
+    if (state_->onWorker()) {
+        // Destroyed from inside a poll: the loop ends after the poll returns
+        // and keeps the state alive until then.
+        waitUntilStopped();
+        std::lock_guard<std::mutex> guard(state_->threadMutex);
+        if (state_->thread.joinable()) {
+            state_->thread.detach();
+        }
+        return;
+    }
+    waitUntilStopped();
+}
+
+void UpdaterThread::setPollingTime(uint32_t milliseconds) {
+    State& s = *state_;
+    if (milliseconds == s.pollingTime.load()) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(s.pollMutex);
+        s.pollingTime = milliseconds;
+        s.pollingTimeChanged = true;
+    }
+    s.pollCondition.notify_all();
+}
+
+uint32_t UpdaterThread::getPollingTime() const {
+    return state_->pollingTime.load();
+}
+
+void UpdaterThread::setChooser(TlwsRlxRetrievalManager* chooser) {
+    state_->chooser = chooser;
+}
+
+bool UpdaterThread::start() {
+    State& s = *state_;
+    if (s.running) {
+        s.log("UpdaterThread::start - updater thread already running!");
+        return true;
+    }
+    IPollUpdater* target = s.pollTarget.load();
+    TlwsRlxRetrievalManager* chooser = s.chooser.load();
+    if ((target != nullptr && !target->isRunning()) || (chooser != nullptr && chooser->isEnded())) {
+        {
+            std::lock_guard<std::mutex> guard(s.handOverMutex);
+            s.startRefused = true;
+        }
+        s.handOverCondition.notify_all();
+        s.log(
+            "UpdaterThread::start - The client disconnected while doing a first update (probably during a "
+            "wake "
+            "up).");
+        return false;
+    }
+    s.log("UpdaterThread::start - Starting update thread.");
+    // A loop ended from inside a poll was not joined; collect it first.
+    s.join();
+    {
+        std::lock_guard<std::mutex> guard(s.threadMutex);
+        std::shared_ptr<State> shared = state_;
+        s.thread = std::thread([shared] { run(shared); });
+        s.workerId = s.thread.get_id();
+    }
+    const auto started = std::chrono::steady_clock::now();
+    while (s.endSignal && std::chrono::steady_clock::now() - started < std::chrono::milliseconds(15000)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    s.log(s.endSignal ? "UpdaterThread::start - WARNING Thread is not running!!!!"
+                      : "UpdaterThread::start - Thread started");
+    return false;
+}
+
+void UpdaterThread::run(const std::shared_ptr<State>& shared) {
+    State& s = *shared;
+    s.workerId = std::this_thread::get_id();
+    s.endSignal = false;
+    s.running = true;
+    s.log("UpdaterThread - Thread started");
+    while (!s.endSignal) {
+        if (s.updateBeforeWait) {
+            update(s, false);
+        }
+        s.pollingTimeChanged = false;
+        bool ended;
+        {
+            std::unique_lock<std::mutex> lock(s.pollMutex);
+            const uint32_t period = s.pollingTime;
+            s.pollCondition.wait_for(lock, std::chrono::milliseconds(period), [&s] {
+                return s.pollingTime == 0 || s.endSignal || s.pollingTimeChanged;
+            });
+            ended = s.endSignal;
+        }
+        if (ended) {
+            s.log("UpdaterThread::run - Quitting from the updater thread loop. ");
+        }
+        if (!s.updateBeforeWait && !s.endSignal && !s.pollingTimeChanged) {
+            update(s, false);
+        }
+    }
+    s.log("UpdaterThread - Thread ended");
+    {
+        std::lock_guard<std::mutex> guard(s.runMutex);
+        s.running = false;
+    }
+    s.runCondition.notify_all();
+
+    std::vector<std::function<void()>> deferred;
+    {
+        std::lock_guard<std::mutex> guard(s.deferredMutex);
+        deferred.swap(s.deferred);
+    }
+    for (auto& action : deferred) {
+        action();
+    }
+}
+
+bool UpdaterThread::update(bool first) {
+    return update(*state_, first);
+}
+
+bool UpdaterThread::update(State& s, bool first) {
+    TlwsRlxRetrievalManager* chooser = s.chooser.load();
+    const int32_t chosen = chooser != nullptr ? chooser->getState() : TlwsRlxRetrievalManager::kStateNone;
+    if (chooser != nullptr && chosen == TlwsRlxRetrievalManager::kStateNone) {
+        if (IPollUpdater* target = s.pollTarget.load()) {
+            s.log("UpdaterThread::update - pollTimer should NOT be set!!", LOG_ERROR);
+            return target->update(first);
+        }
+        const int32_t state = chooser->checkForRlxOrTlwsConnection(first, s.printerName);
+        if (s.endRequested) {
+            // The client disconnected during the attempt; the chooser may be
+            // gone already (a disconnect from inside a callback).
+            return false;
+        }
+        if (state == TlwsRlxRetrievalManager::kStateRest ||
+            state == TlwsRlxRetrievalManager::kStateWebServices) {
+            IPollUpdater* finalUpdater = chooser->getFinalUpdater();
+            s.pollTarget = finalUpdater;
+            return finalUpdater != nullptr && finalUpdater->isLastUpdateComplete();
+        }
+        return false;
+    }
+    IPollUpdater* target = s.pollTarget.load();
+    if (target == nullptr) {
+        s.log("UpdaterThread::update - pollTimer should be set!", LOG_ERROR);
+        return false;
+    }
+    return target->update(first);
+}
+
+void UpdaterThread::end() {
+    State& s = *state_;
+    s.endRequested = true;
+    if (!s.endSignal) {
+        s.log("UpdaterThread::end - Setting end signal");
+        s.log(s.raiseEndSignal() ? "UpdaterThread::end - end signal was 0(that is expected)"
+                                 : "UpdaterThread::end - WARNING end signal was not 0!!!!!!!!");
+        if (s.onWorker()) {
+            // Called from inside a poll: the loop ends when the poll returns.
+            return;
+        }
+        bool stopped;
+        {
+            std::unique_lock<std::mutex> lock(s.runMutex);
+            stopped = s.runCondition.wait_for(lock, s.endTimeout, [&s] { return !s.running; });
+        }
+        if (!stopped) {
+            s.log("UpdaterThread::end - WARNING Thread is still running!!!!: ");
+            return;
+        }
+        s.join();
+        return;
+    }
+    IPollUpdater* target = s.pollTarget.load();
+    TlwsRlxRetrievalManager* chooser = s.chooser.load();
+    if (target != nullptr && target->isRunning() && (chooser == nullptr || !chooser->isEnded())) {
+        s.log("UpdaterThread::end - Updater is not running!");
+        return;
+    }
+    s.log("UpdaterThread::end - Disconnected before threading (probably during a wake up).");
+    if (s.onWorker()) {
+        return;
+    }
+    std::unique_lock<std::mutex> lock(s.handOverMutex);
+    if (!s.handOverCondition.wait_for(lock, s.endTimeout, [&s] { return s.startRefused.load(); })) {
+        lock.unlock();
+        s.log("UpdaterThread::end - Time out reached when waiting for the updater to finish!!!");
+    }
+}
+
+void UpdaterThread::waitUntilStopped() {
+    State& s = *state_;
+    s.endRequested = true;
+    s.raiseEndSignal();
+    s.join();
+}
+
+bool UpdaterThread::isWorkerThread() const {
+    return state_->onWorker();
+}
+
+void UpdaterThread::runAfterLoop(std::function<void()> action) {
+    State& s = *state_;
+    if (s.onWorker() && s.running) {
+        std::lock_guard<std::mutex> guard(s.deferredMutex);
+        s.deferred.push_back(std::move(action));
+        return;
+    }
+    action();
+}
+
+}  // namespace Tolvane
