@@ -1,0 +1,153 @@
+// A whole printer model polled by a real updater thread through a real
+// chooser over scripted back-ends: what subscribers hear, on which thread,
+// and that disconnecting (also from inside a subscriber callback) is prompt
+// and safe.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "printer/IDeviceStatusSetter.h"
+#include "printer/Printer.h"
+#include "support/LogCapture.h"
+#include "support/RecordingPrinterSetter.h"
+#include "support/ScriptedBackEnd.h"
+#include "updaterThread/TlwsRlxRetrievalManager.h"
+#include "updaterThread/UpdaterThread.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using Tolvane::TlwsRlxRetrievalManager;
+
+bool eventually(const std::function<bool()>& pred, milliseconds limit = milliseconds(3000)) {
+    const auto until = Clock::now() + limit;
+    while (!pred()) {
+        if (Clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+    return true;
+}
+
+// Records the top-level status of every notification and the thread it
+// came on; gives each snapshot back.
+class StatusRecorder : public Tolvane::IDeviceStatus::IDeviceStatusSubscriber {
+public:
+    void onStatusChange(Tolvane::IDeviceStatus::IStatusSnapshot* snapshot) override {
+        const int32_t status = snapshot->getStatusOverview()->getMostRelevantStatus().value;
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            statuses.push_back(status);
+            threads.push_back(std::this_thread::get_id());
+        }
+        snapshot->getDeviceStatus()->deleteSnapshot(snapshot);
+        if (hook) {
+            hook(status);
+        }
+    }
+
+    std::function<void(int32_t)> hook;
+    std::mutex mutex;
+    std::vector<int32_t> statuses;
+    std::vector<std::thread::id> threads;
+};
+
+// The create path of the client layer, with the web services silent on the
+// first poll (the printer is then unreachable) and answering from the
+// second on; REST never starts.
+struct ConnectedPrinter {
+    ConnectedPrinter() {
+        ws->onUpdate = [this](ScriptedBackEnd& self) {
+            workerId = std::this_thread::get_id();
+            if (self.updates == 1) {
+                self.deviceStatus->setTopLevelStatus(
+                    OptionalEnum<PrinterStatus>(true, PrinterStatusUnreachable), false);
+                return false;
+            }
+            return true;
+        };
+        rest->onStart = [](ScriptedBackEnd&) { return false; };
+        thread->setPollingTime(20);
+        thread->setChooser(chooser);
+    }
+
+    Journal journal;
+    ScriptedBackEnd* ws = new ScriptedBackEnd("ws", journal);
+    ScriptedBackEnd* rest = new ScriptedBackEnd("rest", journal);
+    std::unique_ptr<Tolvane::Printer> printer = std::make_unique<Tolvane::Printer>("P", ws, ws->getGetters());
+    RecordingPrinterSetter linker{journal, printer.get()};
+    Tolvane::UpdaterThread* thread = new Tolvane::UpdaterThread(nullptr, false, "P");
+    TlwsRlxRetrievalManager* chooser = new TlwsRlxRetrievalManager(thread, ws, rest, &linker, nullptr);
+    std::atomic<std::thread::id> workerId{};
+};
+
+TEST(PollingIntegrationTest, AnUnreachablePrinterIsReportedOnceThenTheWebServicesAreChosen) {
+    LogCapture capture(LOG_WARNING);
+    ConnectedPrinter p;
+    StatusRecorder recorder;
+    Tolvane::IDeviceStatus& status = *p.printer;
+    status.subscribe(&recorder, Distance(5000, 9600u));
+
+    p.thread->start();
+    ASSERT_TRUE(
+        eventually([&] { return p.chooser->getState() == TlwsRlxRetrievalManager::kStateWebServices; }));
+    ASSERT_TRUE(eventually([&] { return p.ws->updates >= 4; }));
+    {
+        std::lock_guard<std::mutex> guard(recorder.mutex);
+        EXPECT_EQ(recorder.statuses, std::vector<int32_t>{PrinterStatusUnreachable});
+        ASSERT_EQ(recorder.threads.size(), 1u);
+        EXPECT_EQ(recorder.threads[0], p.workerId.load());
+        EXPECT_NE(recorder.threads[0], std::this_thread::get_id());
+    }
+    EXPECT_EQ(p.journal.count("rest.destroyed"), 1u);
+    EXPECT_EQ(p.journal.count("rest.start"), 1u);
+
+    const auto before = Clock::now();
+    p.chooser->end();
+    delete p.chooser;
+    EXPECT_LT(Clock::now() - before, milliseconds(5000));
+    EXPECT_EQ(p.journal.count("ws.destroyed"), 1u);
+    status.unsubscribe(&recorder);
+    p.printer.reset();
+    LogCapture::flushPending();
+    EXPECT_FALSE(capture.contains("ASSERT"));
+}
+
+TEST(PollingIntegrationTest, AClientMayDisconnectFromInsideASubscriberCallback) {
+    LogCapture capture;
+    ConnectedPrinter p;
+    StatusRecorder recorder;
+    recorder.hook = [&p](int32_t) {
+        // The client layer's disconnect path, on the updater thread.
+        p.chooser->end();
+        delete p.chooser;
+    };
+    Tolvane::IDeviceStatus& status = *p.printer;
+    status.subscribe(&recorder, Distance(5000, 9600u));
+
+    p.thread->start();
+    ASSERT_TRUE(eventually(
+        [&] { return p.journal.count("rest.destroyed") == 1 && p.journal.count("ws.destroyed") == 1; }));
+    const auto events = p.journal.events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "rest.start"), 0);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "ws.update"), 1);
+    EXPECT_TRUE(
+        capture.contains("TlwsRlxRetrievalManager::checkForRlxOrTlwsConnection - Retrieval was ended during "
+                         "update (probably during a "
+                         "wake up)."));
+    EXPECT_TRUE(capture.contains("UpdaterThread - Thread ended"));
+    status.unsubscribe(&recorder);
+    p.printer.reset();
+}
+
+}  // namespace
