@@ -49,17 +49,13 @@ struct UpdaterThread::State {
 
     void log(const std::string& text, int level = LOG_INFO) const { logCore(text, printerName, level); }
 
-    // Raises the end signal and wakes the period wait; true when it was
-    // clear.
-    bool raiseEndSignal() {
-        bool wasClear;
+    // Raises the end signal and wakes the period wait.
+    void raiseEndSignal() {
         {
             std::lock_guard<std::mutex> guard(pollMutex);
-            bool expected = false;
-            wasClear = endSignal.compare_exchange_strong(expected, true);
+            endSignal = true;
         }
         pollCondition.notify_all();
-        return wasClear;
     }
 
     // Joins the worker unless the caller is the worker.
@@ -241,8 +237,15 @@ void UpdaterThread::end() {
     s.endRequested = true;
     if (!s.endSignal) {
         s.log("UpdaterThread::end - Setting end signal");
-        s.log(s.raiseEndSignal() ? "UpdaterThread::end - end signal was 0(that is expected)"
-                                 : "UpdaterThread::end - WARNING end signal was not 0!!!!!!!!");
+        {
+            // Logged under the poll mutex, so the loop's own lines follow it.
+            std::lock_guard<std::mutex> guard(s.pollMutex);
+            bool expected = false;
+            s.log(s.endSignal.compare_exchange_strong(expected, true)
+                      ? "UpdaterThread::end - end signal was 0(that is expected)"
+                      : "UpdaterThread::end - WARNING end signal was not 0!!!!!!!!");
+        }
+        s.pollCondition.notify_all();
         if (s.onWorker()) {
             // Called from inside a poll: the loop ends when the poll returns.
             return;

@@ -9,7 +9,8 @@
 // it every subscriber callback); the disconnecting client thread ends and
 // destroys. setPollingTime may be called from any thread, the worker
 // included. The flags are atomic; the poll, run-state and hand-over
-// conditions each have their own mutex and no two of them are held at once.
+// conditions each have their own mutex and no two of them are held at once
+// (end logs under the poll mutex: lock order poll mutex, then the log lock).
 // Everything the loop uses lives in a state shared with the worker, so the
 // object may be destroyed on the worker itself (a client that disconnects
 // from inside a subscriber callback): the loop then finishes on its own.
