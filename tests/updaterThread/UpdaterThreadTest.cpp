@@ -194,11 +194,13 @@ TEST(UpdaterThreadTest, StartAndEndFollowTheirProtocol) {
     Journal journal;
     ScriptedBackEnd target("legacy", journal);
     UpdaterThread thread(&target, true, "P");
-    thread.setPollingTime(20);
+    thread.setPollingTime(1000);
 
     LogCapture capture;
     EXPECT_FALSE(thread.start());
     EXPECT_TRUE(thread.start());
+    // Once the loop has polled, end finds it past its first check.
+    ASSERT_TRUE(eventually([&] { return target.updates >= 1; }));
     thread.end();
     thread.end();  // the loop has gone; the target still runs
     const std::vector<std::string> lines = capture.texts();
@@ -208,17 +210,17 @@ TEST(UpdaterThreadTest, StartAndEndFollowTheirProtocol) {
     EXPECT_TRUE(has("UpdaterThread::start - Starting update thread."));
     EXPECT_TRUE(has("UpdaterThread - Thread started"));
     EXPECT_TRUE(has("UpdaterThread::start - Thread started"));
+    EXPECT_TRUE(has("UpdaterThread::start - updater thread already running!"));
     const std::vector<std::string> tail(
-        std::find(lines.begin(), lines.end(),
-                  coreLine("UpdaterThread::start - updater thread already running!")),
+        std::find(lines.begin(), lines.end(), coreLine("UpdaterThread::end - Setting end signal")),
         lines.end());
     EXPECT_EQ(tail, (std::vector<std::string>{
-                        coreLine("UpdaterThread::start - updater thread already running!"),
                         coreLine("UpdaterThread::end - Setting end signal"),
                         coreLine("UpdaterThread::end - end signal was 0(that is expected)"),
                         coreLine("UpdaterThread::run - Quitting from the updater thread loop. "),
                         coreLine("UpdaterThread - Thread ended"),
                         coreLine("UpdaterThread::end - Updater is not running!")}));
+    EXPECT_EQ(target.updates, 1);
 }
 
 TEST(UpdaterThreadTest, AnUpdateWithoutTargetReportsAndFails) {
