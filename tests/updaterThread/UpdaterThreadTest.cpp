@@ -267,6 +267,38 @@ TEST(UpdaterThreadTest, APollLongerThanTheEndTimeOutIsWaitedForByTheOwner) {
     EXPECT_LT(done, destroyed);
 }
 
+// A poll that reads the chooser's state while the client ends the chooser:
+// end holds the chooser's mutex only while it stops the back-ends, so the
+// poll finishes and the thread is joined well within the end time-out.
+TEST(UpdaterThreadTest, EndingTheChooserLetsARunningPollReadItsState) {
+    Journal journal;
+    RecordingPrinterSetter linker(journal);
+    auto* ws = new ScriptedBackEnd("ws", journal);
+    auto* thread = new UpdaterThread(nullptr, false, "P");
+    auto chooser = std::make_unique<TlwsRlxRetrievalManager>(thread, ws, nullptr, &linker, nullptr);
+    std::atomic<bool> pollStarted{false};
+    ws->onUpdate = [&](ScriptedBackEnd& self) {
+        if (self.updates > 1) {
+            pollStarted = true;
+            std::this_thread::sleep_for(milliseconds(100));
+            chooser->getState();
+        }
+        return true;
+    };
+    thread->setChooser(chooser.get());
+    thread->setPollingTime(10);
+
+    LogCapture capture;
+    thread->start();
+    ASSERT_TRUE(eventually([&] { return pollStarted.load(); }));
+    const auto before = Clock::now();
+    chooser->end();
+    EXPECT_LT(Clock::now() - before, milliseconds(2000));
+    EXPECT_FALSE(capture.contains("still running"));
+    EXPECT_TRUE(capture.contains(coreLine("UpdaterThread - Thread ended")));
+    chooser.reset();
+}
+
 TEST(UpdaterThreadTest, EndFromInsideAPollNeitherThrowsNorHangs) {
     Journal journal;
     ScriptedBackEnd target("legacy", journal);
