@@ -121,8 +121,10 @@ uint32_t AlarmHandler::addAlarm(int64_t delayMs, Callback callback) {
         state_->table[alarm->id] = alarm;
         state_->heap.push_back(alarm);
         std::push_heap(state_->heap.begin(), state_->heap.end(), State::later);
+        // Under the lock: once it is released, a callback that destroys this
+        // handler may already be running.
+        state_->condition.notify_all();
     }
-    state_->condition.notify_all();
     return alarm->id;
 }
 
@@ -135,8 +137,8 @@ bool AlarmHandler::cancelAlarm(uint32_t id) {
         }
         // Removed lazily, when it reaches the front of the heap.
         it->second->cancelled = true;
+        state_->condition.notify_all();
     }
-    state_->condition.notify_all();
     return true;
 }
 
