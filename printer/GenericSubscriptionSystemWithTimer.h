@@ -136,14 +136,16 @@ public:
             }
             this->copySubscriptions(copy);
         }
-        if (copy.empty()) {
-            return false;
-        }
+        bool reached = false;
         for (const typename List::Entry& entry : copy) {
             if (!isStillSubscribed(entry.subscriber)) {
                 continue;
             }
             this->notifyOne(entry.subscriber, payload);
+            reached = true;
+        }
+        if (!reached) {
+            return false;
         }
         deliveries_.fetch_add(1);
         lastDeliveryMicros_.store(queue_->clock().nowMicros());

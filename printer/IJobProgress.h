@@ -5,6 +5,7 @@
 #ifndef ZVTL_PRINTER_IJOBPROGRESS_H
 #define ZVTL_PRINTER_IJOBPROGRESS_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 

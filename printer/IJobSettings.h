@@ -6,6 +6,7 @@
 #ifndef ZVTL_PRINTER_IJOBSETTINGS_H
 #define ZVTL_PRINTER_IJOBSETTINGS_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 

@@ -5,6 +5,7 @@
 #ifndef ZVTL_PRINTER_IJOBSTATUS_H
 #define ZVTL_PRINTER_IJOBSTATUS_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 

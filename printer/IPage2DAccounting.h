@@ -6,6 +6,7 @@
 #ifndef ZVTL_PRINTER_IPAGE2DACCOUNTING_H
 #define ZVTL_PRINTER_IPAGE2DACCOUNTING_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 

@@ -5,6 +5,7 @@
 #ifndef ZVTL_PRINTER_IPAGE2DPROGRESS_H
 #define ZVTL_PRINTER_IPAGE2DPROGRESS_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 

@@ -5,6 +5,7 @@
 #ifndef ZVTL_PRINTER_IPAGE2DSTATUS_H
 #define ZVTL_PRINTER_IPAGE2DSTATUS_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 

@@ -168,6 +168,14 @@ TEST_F(TimedSubscriptionTest, ChangesWithinTheIntervalArriveTogetherWhenItEnds) 
     EXPECT_EQ(first.count(), 3u);
 }
 
+TEST_F(TimedSubscriptionTest, ElapsedTimesBeyondThirtyTwoBitsStillCountAsElapsed) {
+    subscribe(&first, 1000);
+    clock->set(int64_t(3000) * 1000 * 1000);  // about 35 days since the last delivery
+    change(1);
+    EXPECT_EQ(first.count(), 1u);  // at once, not through the timer
+    EXPECT_FALSE(manager->timer().isArmed());
+}
+
 TEST_F(TimedSubscriptionTest, TheLongestIntervalServesEverySubscriber) {
     subscribe(&first, 200);
     subscribe(&second, 1000);
@@ -275,6 +283,11 @@ TEST_F(TimedSubscriptionTest, AStoppedQueueRemovesAtOnceAndReportsTheRefusal) {
     EXPECT_FALSE(manager->unsubscribeAndWait(&first));
     EXPECT_EQ(manager->subscriberCount(), 0u);
     EXPECT_FALSE(queue.push(manager->scheduleTask()));
+    // A timer armed on a stopped queue counts as armed and never fires.
+    manager->timer().start(0, [] { ADD_FAILURE() << "fired on a stopped queue"; });
+    EXPECT_TRUE(manager->timer().isArmed());
+    manager->timer().cancel();
+    EXPECT_FALSE(manager->timer().isArmed());
 }
 
 TEST_F(TimedSubscriptionTest, ARemovalDroppedByAStopIsCarriedOutThere) {
