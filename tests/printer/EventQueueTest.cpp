@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "printer/AlarmHandler.h"
+#include "support/EventQueueSync.h"
 #include "support/FakeEventClock.h"
 #include "support/LogCapture.h"
 
@@ -20,16 +21,6 @@ namespace {
 
 using Tolvane::AlarmHandler;
 using Tolvane::EventQueue;
-
-// Waits until everything pushed before has run.
-bool flush(EventQueue& queue) {
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> ran = done->get_future();
-    if (!queue.push([done] { done->set_value(); })) {
-        return false;
-    }
-    return ran.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-}
 
 // Thread-safe record of what ran, in order.
 class Trace {
@@ -103,22 +94,13 @@ TEST_F(EventQueueTest, EmptyFunctionsAreRefused) {
 }
 
 TEST_F(EventQueueTest, FunctionsStillQueuedAtStopNeverRun) {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> blocking{false};
-    ASSERT_TRUE(queue.push([&] {
-        blocking = true;
-        released.wait();
-    }));
+    WorkerGate gate;
+    ASSERT_TRUE(gate.close(queue));
     auto witness = std::make_shared<int>(0);
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(queue.push([this, witness] { trace.add("queued"); }));
     }
-    ASSERT_TRUE(eventually([&] { return blocking.load(); }));
-    std::thread stopper([this] { queue.stop(); });
-    ASSERT_TRUE(eventually([this] { return queue.isStopped(); }));
-    release.set_value();
-    stopper.join();
+    gate.stopWhileClosed(queue);
     EXPECT_EQ(trace.size(), 0u);
     // The dropped functions (and what they hold) are gone with the stop.
     EXPECT_EQ(witness.use_count(), 1);

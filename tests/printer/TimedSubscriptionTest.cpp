@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "printer/EventQueue.h"
+#include "support/EventQueueSync.h"
 #include "support/FakeEventClock.h"
 
 namespace {
@@ -101,12 +102,7 @@ protected:
     }
     void TearDown() override { queue.stop(); }
 
-    bool flush() {
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> ran = done->get_future();
-        return queue.push([done] { done->set_value(); }) &&
-               ran.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-    }
+    bool flush() { return ::flush(queue); }
     void subscribe(IBatchSubscriber* s, int32_t interval) {
         ASSERT_TRUE(queue.push(manager->subscribeTask(s, ms(interval))));
         ASSERT_TRUE(flush());
@@ -156,6 +152,7 @@ TEST_F(TimedSubscriptionTest, ChangesWithinTheIntervalArriveTogetherWhenItEnds) 
 
     clock->set(2000);
     ASSERT_TRUE(eventually([this] { return first.count() == 2; }));
+    ASSERT_TRUE(flush());  // the delivery has read the clock
     const Call batch = first.calls()[1];
     EXPECT_EQ(batch.changes, (std::vector<int>{2, 3}));
     EXPECT_EQ(batch.at, 2000);
@@ -257,9 +254,8 @@ TEST_F(TimedSubscriptionTest, ADetachedManagerDeliversNothingMore) {
 
 TEST_F(TimedSubscriptionTest, AManagerDroppedWithWorkQueuedIsNeverReached) {
     subscribe(&first, 0);
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    ASSERT_TRUE(queue.push([released] { released.wait(); }));
+    WorkerGate gate;
+    ASSERT_TRUE(gate.close(queue));
     // Work for the manager waits behind the blocked worker, and a timer is armed.
     manager->add(1);
     ASSERT_TRUE(queue.push(manager->scheduleTask()));
@@ -270,7 +266,7 @@ TEST_F(TimedSubscriptionTest, AManagerDroppedWithWorkQueuedIsNeverReached) {
     manager.reset();
     EXPECT_TRUE(watch.expired());
     clock->set(100);
-    release.set_value();
+    gate.open();
     ASSERT_TRUE(flush());
     settle();
     EXPECT_EQ(first.count(), 0u);
@@ -292,20 +288,11 @@ TEST_F(TimedSubscriptionTest, AStoppedQueueRemovesAtOnceAndReportsTheRefusal) {
 
 TEST_F(TimedSubscriptionTest, ARemovalDroppedByAStopIsCarriedOutThere) {
     subscribe(&first, 0);
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> blocking{false};
-    ASSERT_TRUE(queue.push([&] {
-        blocking = true;
-        released.wait();
-    }));
-    ASSERT_TRUE(eventually([&] { return blocking.load(); }));
+    WorkerGate gate;
+    ASSERT_TRUE(gate.close(queue));
     auto ticket = manager->postRemoval(&first);
     EXPECT_TRUE(ticket.posted());
-    std::thread stopper([this] { queue.stop(); });
-    ASSERT_TRUE(eventually([this] { return queue.isStopped(); }));
-    release.set_value();
-    stopper.join();
+    gate.stopWhileClosed(queue);
     ticket.wait();
     EXPECT_EQ(manager->subscriberCount(), 0u);
 }
