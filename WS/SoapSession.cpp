@@ -455,6 +455,13 @@ std::string SoapSession::getErrorText() const {
     return prefix + std::to_string(e) + ")";
 }
 
+int SoapSession::receiveHeader(bool& headerReceived, bool& hasBody) {
+    const int result = soap_begin_recv(soap_);
+    hasBody = result == SOAP_OK;
+    headerReceived = hasBody || (result == soap_->status && result >= 100 && result <= 599);
+    return result;
+}
+
 std::string SoapSession::receivedHeaderValue(const char* name) const {
     const size_t nameLength = std::strlen(name);
     size_t start = 0;

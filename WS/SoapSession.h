@@ -60,6 +60,12 @@ public:
     // TLS handshakes completed on this context (for tests and benchmarks).
     unsigned int handshakes() const { return handshakes_; }
 
+    // Reads the reply header. The runtime reports a reply it reads no body
+    // for (an empty 200, 202 Accepted, 204) by its status code: that counts as
+    // a received header here, with an empty body. Returns the runtime's result
+    // (0, or the status, or an error) and sets headerReceived and hasBody.
+    int receiveHeader(bool& headerReceived, bool& hasBody);
+
     // The header lines of the last reply ("Name: value\r\n" each), as the
     // runtime parsed them, and the value of one of them (case-insensitive).
     const std::string& receivedHeader() const { return receivedHeader_; }

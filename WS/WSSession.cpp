@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "WS/ConnectionManager.h"
@@ -33,10 +34,23 @@ private:
     SoapSession* context_;
 };
 
-std::string bodyText(struct soap* soap, bool& ok) {
+std::string bodyText(SoapSession* context, bool hasBody, bool& ok) {
+    struct soap* soap = context->soap();
+    if (!hasBody) {
+        ok = true;
+        return std::string();
+    }
     size_t length = 0;
     char* data = soap_http_get_body(soap, &length);
     ok = data != nullptr && soap->error == SOAP_OK;
+    // The runtime takes a connection closed early for the end of the body:
+    // a reply shorter than its Content-Length is incomplete, not a success.
+    const std::string declared = context->receivedHeaderValue("Content-Length");
+    if (ok && !declared.empty() && context->receivedHeaderValue("Content-Encoding").empty() &&
+        std::strtoull(declared.c_str(), nullptr, 10) != length) {
+        ok = false;
+        soap->error = SOAP_EOF;
+    }
     return data != nullptr ? std::string(data, length) : std::string();
 }
 
@@ -123,10 +137,14 @@ int qmowsSession::connectForGet(SoapSession* context, const std::string& url) {
     return StepOk;
 }
 
-int qmowsSession::beginReceive(SoapSession* context) {
-    if (soap_begin_recv(context->soap()) != SOAP_OK) {
+int qmowsSession::beginReceive(SoapSession* context, bool& hasBody) {
+    bool headerReceived = false;
+    const int result = context->receiveHeader(headerReceived, hasBody);
+    // A tree comes with status 200; an empty one is read as an empty body.
+    if (!headerReceived || (result != SOAP_OK && result != 200)) {
         return running_.load() ? StepFailed : StepStopped;
     }
+    context->soap()->error = SOAP_OK;
     return StepOk;
 }
 
@@ -160,13 +178,19 @@ int qmowsSession::detectSchemaGeneration(const std::string& text) {
     return 1;
 }
 
-void* qmowsSession::parseReply(SoapSession* context, const std::string& url, int& documentType,
+void* qmowsSession::parseReply(SoapSession* context, bool hasBody, const std::string& url, int& documentType,
                                const char* treeName) {
     struct soap* soap = context->soap();
     bool bodyOk = false;
-    const std::string body = bodyText(soap, bodyOk);
+    const std::string body = bodyText(context, hasBody, bodyOk);
     // The reply is held whole: end the exchange before parsing it.
     endReception(context);
+    if (!running_.load()) {
+        // Stopped in the middle of the body: a quit, not an error.
+        log("qmowsSession::getDynamicTree - Application quit while performing a receive from " + url,
+            LOG_WARNING);
+        return nullptr;
+    }
     void* root = nullptr;
     if (bodyOk) {
         int generation = schemaGeneration_.load();
@@ -268,7 +292,8 @@ void* qmowsSession::getDynamicTree(const std::string& path, SoapSession* context
         }
     }
 
-    step = beginReceive(context);
+    bool hasBody = false;
+    step = beginReceive(context, hasBody);
     if (step != StepOk) {
         endReception(context);
         if (step == StepStopped || !running_.load()) {
@@ -303,7 +328,7 @@ void* qmowsSession::getDynamicTree(const std::string& path, SoapSession* context
                 LOG_ERROR);
             return nullptr;
         }
-        step = beginReceive(context);
+        step = beginReceive(context, hasBody);
         if (step != StepOk) {
             endReception(context);
             if (!running_.load()) {
@@ -322,7 +347,7 @@ void* qmowsSession::getDynamicTree(const std::string& path, SoapSession* context
 
     ProtocolState expected = HttpsFirst;
     protocolState_.compare_exchange_strong(expected, HttpsConfirmed);
-    return parseReply(context, url, documentType, treeName);
+    return parseReply(context, hasBody, url, documentType, treeName);
 }
 
 void* qmowsSession::getTree(const std::string& path, int& documentType, const char* treeName,
@@ -448,14 +473,14 @@ int qmowsSession::sendBody(SoapSession* context, int command, const std::string&
 }
 
 int qmowsSession::http_get(const std::string& path, std::string& body, std::string& contentType) {
+    if (!WsPathRules::isPrinterPath(path)) {
+        log("qmowsSession::http_get - Refusing a URI that is not a path on the printer: " + path, LOG_ERROR);
+        return -3;
+    }
     std::unique_ptr<SoapSession> context =
         newRequestContext("qmowsSession::http_get, FATAL error trying to configure SOAP with SSL");
     if (!context) {
         return -1;
-    }
-    if (!WsPathRules::isPrinterPath(path)) {
-        log("qmowsSession::http_get - Refusing a URI that is not a path on the printer: " + path, LOG_ERROR);
-        return -3;
     }
     PendingRequest pending(*connectionManager_, context.get());
     struct soap* soap = context->soap();
@@ -465,9 +490,12 @@ int qmowsSession::http_get(const std::string& path, std::string& body, std::stri
         return -3;
     }
     int result = -5;
-    if (soap_begin_recv(soap) == SOAP_OK) {
+    bool headerReceived = false;
+    bool hasBody = false;
+    context->receiveHeader(headerReceived, hasBody);
+    if (headerReceived) {
         bool ok = false;
-        body = bodyText(soap, ok);
+        body = bodyText(context.get(), hasBody, ok);
         contentType = context->receivedHeaderValue(kContentTypeHeader);
         result = ok && soap->status == 200 ? 0 : -5;
     }
@@ -478,14 +506,14 @@ int qmowsSession::http_get(const std::string& path, std::string& body, std::stri
 int qmowsSession::http_post(const std::string& path, const std::string& body, const std::string& contentType,
                             std::string& replyBody, std::string& replyContentType, bool withPort,
                             const std::string& extraHeader) {
+    if (!WsPathRules::isPrinterPath(path)) {
+        log("qmowsSession::http_post - Refusing a URI that is not a path on the printer: " + path, LOG_ERROR);
+        return -3;
+    }
     std::unique_ptr<SoapSession> context =
         newRequestContext("qmowsSession::http_post, FATAL error trying to configure SOAP with SSL");
     if (!context) {
         return -1;
-    }
-    if (!WsPathRules::isPrinterPath(path)) {
-        log("qmowsSession::http_post - Refusing a URI that is not a path on the printer: " + path, LOG_ERROR);
-        return -3;
     }
     PendingRequest pending(*connectionManager_, context.get());
     struct soap* soap = context->soap();
@@ -494,34 +522,30 @@ int qmowsSession::http_post(const std::string& path, const std::string& body, co
         return -3;
     }
     int result = -5;
-    const int received = soap_begin_recv(soap);
-    if (received == SOAP_OK) {
+    bool headerReceived = false;
+    bool hasBody = false;
+    context->receiveHeader(headerReceived, hasBody);
+    if (headerReceived) {
         bool ok = false;
-        replyBody = bodyText(soap, ok);
+        replyBody = bodyText(context.get(), hasBody, ok);
         replyContentType = context->receivedHeaderValue(kContentTypeHeader);
-        if (ok && soap_end_recv(soap) == SOAP_OK) {
+        if (ok && (!hasBody || soap_end_recv(soap) == SOAP_OK)) {
             result = soap->status == 200 || soap->status == 202 ? 0 : -1;
         }
-    } else if (received == soap->status && received >= 100 && received <= 599) {
-        // The runtime reports a reply status it reads no body for (202
-        // Accepted among them) as its result.
-        replyBody.clear();
-        replyContentType = context->receivedHeaderValue(kContentTypeHeader);
-        result = soap->status == 200 || soap->status == 202 ? 0 : -1;
     }
     endReception(context.get());
     return result;
 }
 
 int qmowsSession::http_put(const std::string& path, const std::string& body, const std::string& contentType) {
+    if (!WsPathRules::isPrinterPath(path)) {
+        log("qmowsSession::http_put - Refusing a URI that is not a path on the printer: " + path, LOG_ERROR);
+        return -3;
+    }
     std::unique_ptr<SoapSession> context =
         newRequestContext("qmowsSession::http_put, FATAL error trying to configure SOAP with SSL");
     if (!context) {
         return -1;
-    }
-    if (!WsPathRules::isPrinterPath(path)) {
-        log("qmowsSession::http_put - Refusing a URI that is not a path on the printer: " + path, LOG_ERROR);
-        return -3;
     }
     PendingRequest pending(*connectionManager_, context.get());
     struct soap* soap = context->soap();
@@ -530,8 +554,10 @@ int qmowsSession::http_put(const std::string& path, const std::string& body, con
         return -3;
     }
     int result = 0;
-    const int received = soap_begin_recv(soap);
-    if (received != SOAP_OK || soap->status != 200) {
+    bool headerReceived = false;
+    bool hasBody = false;
+    const int received = context->receiveHeader(headerReceived, hasBody);
+    if (!headerReceived || soap->status != 200) {
         log("http put returned " + std::to_string(received), LOG_ERROR);
         result = -5;
     }
@@ -558,11 +584,6 @@ std::string qmowsSession::parsePostExportPaperPresetData(const char* header) con
 
 int qmowsSession::http_post_export_paper_preset(const std::string& path, const std::string& body,
                                                 std::string& location, std::string& contentType) {
-    std::unique_ptr<SoapSession> context = newRequestContext(
-        "qmowsSession::http_post_export_paper_preset, FATAL error trying to configure SOAP with SSL");
-    if (!context) {
-        return -1;
-    }
     if (!WsPathRules::isPrinterPath(path)) {
         log("qmowsSession::http_post_export_paper_preset - Refusing a URI that is not a path on the "
             "printer: " +
@@ -570,14 +591,21 @@ int qmowsSession::http_post_export_paper_preset(const std::string& path, const s
             LOG_ERROR);
         return -3;
     }
+    std::unique_ptr<SoapSession> context = newRequestContext(
+        "qmowsSession::http_post_export_paper_preset, FATAL error trying to configure SOAP with SSL");
+    if (!context) {
+        return -1;
+    }
     PendingRequest pending(*connectionManager_, context.get());
     struct soap* soap = context->soap();
     const std::string url = getBaseUrl() + path;
     if (sendBody(context.get(), SOAP_POST_FILE, url, body, "text/xml;charset=utf-8", std::string()) != 0) {
         return -3;
     }
-    soap_begin_recv(soap);
-    const int status = soap->status;
+    bool headerReceived = false;
+    bool hasBody = false;
+    context->receiveHeader(headerReceived, hasBody);
+    const int status = headerReceived ? soap->status : 0;
     endReception(context.get());
     if (status != 204) {
         log("error performing POST request, returned HTTP code " + std::to_string(status), LOG_WARNING);
@@ -598,15 +626,15 @@ int qmowsSession::http_post_export_paper_preset(const std::string& path, const s
 
 int qmowsSession::http_get_export_paper_preset(const std::string& url, std::string& body,
                                                std::string& contentType) {
-    std::unique_ptr<SoapSession> context = newRequestContext(
-        "qmowsSession::http_get_export_paper_preset, FATAL error trying to configure SOAP with SSL");
-    if (!context) {
-        return -1;
-    }
     if (!WsPathRules::isPrinterUrl(url)) {
         log("qmowsSession::http_get_export_paper_preset - Refusing a location that is not a URL: " + url,
             LOG_ERROR);
         return -3;
+    }
+    std::unique_ptr<SoapSession> context = newRequestContext(
+        "qmowsSession::http_get_export_paper_preset, FATAL error trying to configure SOAP with SSL");
+    if (!context) {
+        return -1;
     }
     PendingRequest pending(*connectionManager_, context.get());
     struct soap* soap = context->soap();
@@ -615,12 +643,14 @@ int qmowsSession::http_get_export_paper_preset(const std::string& url, std::stri
         return -3;
     }
     int result = -5;
-    const int received = soap_begin_recv(soap);
-    if (soap->status == 204) {
+    bool headerReceived = false;
+    bool hasBody = false;
+    context->receiveHeader(headerReceived, hasBody);
+    if (headerReceived && soap->status == 204) {
         result = -11;
-    } else if (received == SOAP_OK) {
+    } else if (headerReceived) {
         bool ok = false;
-        std::string data = bodyText(soap, ok);
+        std::string data = bodyText(context.get(), hasBody, ok);
         if (!ok) {
             log("GET request returned invalid or no data", LOG_WARNING);
         } else {

@@ -103,9 +103,10 @@ private:
     enum StepResult : int32_t { StepOk = 0, StepFailed = -1, StepStopped = -12 };
 
     int connectForGet(SoapSession* context, const std::string& url);
-    int beginReceive(SoapSession* context);
+    int beginReceive(SoapSession* context, bool& hasBody);
     void endReception(SoapSession* context);
-    void* parseReply(SoapSession* context, const std::string& url, int& documentType, const char* treeName);
+    void* parseReply(SoapSession* context, bool hasBody, const std::string& url, int& documentType,
+                     const char* treeName);
     // A new context for a plain request, set up for TLS when the state is an
     // HTTPS one; null after the assertion when that fails.
     std::unique_ptr<SoapSession> newRequestContext(const char* assertText);

@@ -28,6 +28,7 @@ request takes the next step of its route; the last step repeats. A step:
                 body generated on the fly
   headers       extra header lines {"Name": "value"}
   stall_after   send the header and this many body bytes, then stall
+  truncate_after send the header and this many body bytes, then close
   close         close the connection without any reply
   delay         seconds to wait before answering
 
@@ -225,6 +226,8 @@ class Handler(socketserver.BaseRequestHandler):
         elif stall_after is not None:
             conn.sendall(data[:stall_after])
             stall_forever(conn)
+        elif step.get("truncate_after") is not None:
+            conn.sendall(data[:step["truncate_after"]])
         else:
             conn.sendall(data)
 
