@@ -1,5 +1,6 @@
 #include "WS/SoapBindings.h"
 
+#include <cstring>
 #include <istream>
 #include <streambuf>
 
@@ -37,11 +38,74 @@ struct Namespace kGeneration2Reading[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
+// The deepest element nesting of a document (comments, CDATA sections,
+// declarations and quoted attribute values skipped). The runtime checks its
+// depth limit only for elements it knows: unknown elements are skipped
+// whole, however deep.
+unsigned int nestingDepth(const char* data, size_t length, unsigned int limit) {
+    unsigned int depth = 0;
+    unsigned int deepest = 0;
+    const char* p = data;
+    const char* end = data + length;
+    auto skipPast = [&](const char* marker) {
+        const size_t n = std::strlen(marker);
+        while (p < end && static_cast<size_t>(end - p) >= n && std::memcmp(p, marker, n) != 0) {
+            ++p;
+        }
+        p = static_cast<size_t>(end - p) >= n ? p + n : end;
+    };
+    while (p < end) {
+        if (*p != '<') {
+            ++p;
+            continue;
+        }
+        const size_t left = static_cast<size_t>(end - p);
+        if (left >= 4 && std::memcmp(p, "<!--", 4) == 0) {
+            skipPast("-->");
+        } else if (left >= 9 && std::memcmp(p, "<![CDATA[", 9) == 0) {
+            skipPast("]]>");
+        } else if (left >= 2 && (p[1] == '?' || p[1] == '!')) {
+            skipPast(">");
+        } else if (left >= 2 && p[1] == '/') {
+            if (depth > 0) {
+                --depth;
+            }
+            skipPast(">");
+        } else {
+            char quote = 0;
+            ++p;
+            while (p < end && (quote != 0 || *p != '>')) {
+                if (quote == 0 && (*p == '"' || *p == '\'')) {
+                    quote = *p;
+                } else if (quote != 0 && *p == quote) {
+                    quote = 0;
+                }
+                ++p;
+            }
+            const bool empty = p < end && p[-1] == '/';
+            if (!empty && ++depth > deepest) {
+                deepest = depth;
+                if (deepest > limit) {
+                    return deepest;
+                }
+            }
+            if (p < end) {
+                ++p;
+            }
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
 
 void* SoapBindings::readRoot(struct soap* soap, int generation, const char* data, size_t length, int& type) {
     type = 0;
     if (generation != 1 && generation != 2) {
+        return nullptr;
+    }
+    if (nestingDepth(data, length, soap->maxlevel) > soap->maxlevel) {
+        soap->error = SOAP_LEVEL;
         return nullptr;
     }
     MemoryBuffer buffer(data, length);
