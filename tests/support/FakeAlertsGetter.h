@@ -1,0 +1,16 @@
+// An alerts back-end for tests: records what the alert list asks of it.
+#ifndef ZVTL_TESTS_SUPPORT_FAKEALERTSGETTER_H
+#define ZVTL_TESTS_SUPPORT_FAKEALERTSGETTER_H
+
+#include <gmock/gmock.h>
+
+#include "printer/IAlertsGetter.h"
+
+class FakeAlertsGetter : public Tolvane::IAlertsGetter {
+public:
+    MOCK_METHOD(void, loadAlerts, (Tolvane::AlertList&), (override));
+    MOCK_METHOD(void, releaseAlerts, (Tolvane::AlertList&), (override));
+    MOCK_METHOD(int, addAlertsUser, (), (override));
+};
+
+#endif
