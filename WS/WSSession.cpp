@@ -9,8 +9,11 @@
 #include "WS/SoapBindings.h"
 #include "WS/SoapSession.h"
 #include "WS/SoapSessionHolder.h"
+#include "WS/WSSchemaConverter.h"
 #include "WS/WsPathRules.h"
 #include "printer/CoreLog.h"
+#include "soap10H.h"
+#include "soap20H.h"
 #include "stdsoap2.h"
 
 namespace WebServiceHost {
@@ -389,6 +392,61 @@ void* qmowsSession::getHolderTree(HolderKind kind, const std::string& path, int&
     }
     PendingRequest pending(*connectionManager_, context);
     return getDynamicTree(path, context, documentType, treeName, subPath, query);
+}
+
+OptionalEnum<PowerMode> qmowsSession::getDiscoveryPowerMode(void* document, int documentType) {
+    if (document == nullptr) {
+        return OptionalEnum<PowerMode>(true, PowerModeNotStated);
+    }
+    if (documentType == SOAP_TYPE_soap10_Discovery) {
+        return qmowsConverter::getPowerMode(static_cast<soap10::Discovery*>(document)->PowerState,
+                                            printerAddress_);
+    }
+    if (documentType == SOAP_TYPE_soap20_qmows2ns__Discovery) {
+        const soap20::qmows2ns__PowerStateType* state =
+            static_cast<soap20::qmows2ns__Discovery*>(document)->PowerState;
+        return qmowsConverter::getPowerMode(treeContext_->soap(),
+                                            state != nullptr ? state->PowerMode : nullptr, printerAddress_);
+    }
+    logDiscov("Unexpected Discovery object", printerAddress_, LOG_INFO);
+    return OptionalEnum<PowerMode>(true, PowerModeNotStated);
+}
+
+OptionalEnum<PowerMode> qmowsSession::readPowerMode(const char* assertText, bool& configured) {
+    configured = false;
+    std::unique_ptr<SoapSession> context(new SoapSession(timeout_));
+    const ProtocolState state = protocolState_.load();
+    if ((state == HttpsConfirmed || state == HttpsFirst) && context->configSoapSSL() != 0) {
+        reportAssertion(__FILE__, __LINE__, assertText);
+        return OptionalEnum<PowerMode>(true, PowerModeNotStated);
+    }
+    configured = true;
+    PendingRequest pending(*connectionManager_, context.get());
+    int type = 0;
+    void* document = getDynamicTree("/QMOWebServices/TL/Discovery.xml", context.get(), type, "Discovery",
+                                    nullptr, "flavor=brevan");
+    // The look-up of a second-generation text runs on the reading context.
+    if (type == SOAP_TYPE_soap20_qmows2ns__Discovery && document != nullptr) {
+        const soap20::qmows2ns__PowerStateType* powerState =
+            static_cast<soap20::qmows2ns__Discovery*>(document)->PowerState;
+        return qmowsConverter::getPowerMode(
+            context->soap(), powerState != nullptr ? powerState->PowerMode : nullptr, printerAddress_);
+    }
+    return getDiscoveryPowerMode(document, type);
+}
+
+bool qmowsSession::isPrinterSleeping() {
+    bool configured = false;
+    const OptionalEnum<PowerMode> mode = readPowerMode(
+        "qmowsSession::isPrinterSleeping - FATAL error trying to configure gSoap with SSL.", configured);
+    return configured && mode.value == PowerModePowerSave;
+}
+
+bool qmowsSession::isPrinterUp() {
+    bool configured = false;
+    const OptionalEnum<PowerMode> mode = readPowerMode(
+        "qmowsSession::isPrinterUp - FATAL error trying to configure gSoap with SSL.", configured);
+    return configured && mode.value != PowerModePowerSave && mode.value != PowerModeNotStated;
 }
 
 int qmowsSession::getTreeErrorClass() const {

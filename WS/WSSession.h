@@ -19,6 +19,9 @@
 #include <memory>
 #include <string>
 
+#include "WS/WsPowerMode.h"
+#include "printer/OptionalEnum.h"
+
 class ConnectionManager;
 class SoapSession;
 class SoapSessionHolder;
@@ -61,6 +64,14 @@ public:
     void* getHolderTree(HolderKind kind, const std::string& path, int& documentType, const char* treeName,
                         const char* subPath = nullptr, const char* query = nullptr);
     SoapSessionHolder& holder(HolderKind kind);
+
+    // The power mode of a Discovery document of either generation; {valid, 3}
+    // for no document or one the printer states no usable mode in, and for
+    // another document type (logged).
+    OptionalEnum<PowerMode> getDiscoveryPowerMode(void* document, int documentType);
+    // Reads the Discovery document on a context of their own.
+    bool isPrinterSleeping();
+    bool isPrinterUp();
 
     int getTreeErrorClass() const;
     struct soap* getTreeContext() const;
@@ -113,6 +124,7 @@ private:
     int sendBody(SoapSession* context, int command, const std::string& url, const std::string& body,
                  const std::string& contentType, const std::string& extraHeader);
     void log(const std::string& text, int level) const;
+    OptionalEnum<PowerMode> readPowerMode(const char* assertText, bool& configured);
 
     const std::string locationHeader_;
     const uint32_t fallbackPort_;
