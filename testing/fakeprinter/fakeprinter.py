@@ -284,7 +284,11 @@ def main():
     signal.signal(signal.SIGINT, finish)
     for server in servers:
         threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True).start()
-    print("READY", flush=True)
+    # The test stops reading once it has the line; never die of that.
+    try:
+        os.write(1, b"READY\n")
+    except OSError:
+        pass
     while not STOP.is_set():
         time.sleep(0.2)
     return 0

@@ -145,7 +145,7 @@ public:
         }
         std::string seen;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (seen.find("READY") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        while (seen.find("READY\n") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
             struct pollfd p = {out[0], POLLIN, 0};
             if (::poll(&p, 1, 100) > 0) {
                 char buffer[256];
@@ -157,7 +157,7 @@ public:
             }
         }
         ::close(out[0]);
-        if (seen.find("READY") == std::string::npos) {
+        if (seen.find("READY\n") == std::string::npos) {
             stop();
             return false;
         }

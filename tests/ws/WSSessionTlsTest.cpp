@@ -42,7 +42,7 @@ TEST_F(WSSessionTlsTest, CertificateMustChainToTheCaAndNameTheAddress) {
         EXPECT_EQ(root != nullptr, c.accepted);
         EXPECT_EQ(printer_.handshakes("ok"), c.accepted ? 1u : 0u);
         if (!c.accepted) {
-            EXPECT_EQ(printer_.handshakes("fail"), 1u);
+            EXPECT_TRUE(waitForHandshakes("fail", 1));
             EXPECT_TRUE(printer_.requests().empty());  // nothing went out unverified
             EXPECT_TRUE(capture.contains(". Soap error =  (soap ssl error = 30). Let's try HTTP:8080"));
             EXPECT_EQ(session.getTreeErrorClass(), -8);  // the HTTP try's failure

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "printer/RegistrySettings.h"
@@ -43,6 +45,16 @@ protected:
     }
 
     const std::string& address() const { return printer_.address(); }
+
+    // The printer records a refused handshake on its own thread, possibly
+    // after the client has given up: wait (bounded) until it has.
+    bool waitForHandshakes(const std::string& outcome, size_t n) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (printer_.handshakes(outcome) < n && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return printer_.handshakes(outcome) == n;
+    }
 
     FakePrinterProcess printer_;
 };
