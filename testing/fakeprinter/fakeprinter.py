@@ -35,7 +35,7 @@ request takes the next step of its route; the last step repeats. A step:
 Every request and every TLS handshake is recorded, before the reply is sent,
 as one line of the --log file:
   REQ <listener> <method> <hex path> <hex query> <hex headers> <hex body>
-  TLS ok|fail
+  TLS ok|fail|stalled
 """
 
 import argparse
@@ -133,6 +133,7 @@ class Handler(socketserver.BaseRequestHandler):
                 conn.close()
                 return
             if self.tls_mode == "stall":
+                printer.record("TLS stalled")
                 stall_forever(conn)
                 return
             try:

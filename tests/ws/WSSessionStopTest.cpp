@@ -105,7 +105,7 @@ TEST_F(WSSessionStopTest, StopEndsAStalledTlsHandshake) {
         int type = 0;
         return session.getTree(kDiscoveryPath, type, "Discovery");
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // connected, handshake pending
+    ASSERT_TRUE(waitForHandshakes("stalled", 1));  // connected, handshake pending
     EXPECT_LT(stopAndTime(session, request), 100);
     auto lines = capture.take();
     EXPECT_TRUE(noErrorLine(lines));
