@@ -71,7 +71,8 @@ TEST_F(WSSessionStopTest, StopEndsAStalledReplyQuickly) {
     EXPECT_EQ(
         linesWith(lines, "ConnectionManager::closePipeDescriptors: Number of pending connections = 1").size(),
         1u);
-    EXPECT_EQ(linesWith(lines, "ConnectionManager::wait: Number of pending connections = 1").size(), 1u);
+    // The woken request may be gone before the wait begins; it then logs nothing.
+    EXPECT_LE(linesWith(lines, "ConnectionManager::wait: Number of pending connections = 1").size(), 1u);
     EXPECT_TRUE(linesWith(lines, "Time out reached").empty());
     // The reply header had arrived: the body read fails like a malformed reply
     // would, and the stop keeps it from being reported as an error.
@@ -138,7 +139,9 @@ TEST_F(WSSessionStopTest, StopWaitsForTheHolderUser) {
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
     auto lines = capture.take();
     EXPECT_TRUE(noErrorLine(lines));
-    EXPECT_EQ(linesWith(lines, "ConnectionManager::wait: Number of pending connections = 1").size(), 1u);
+    EXPECT_EQ(linesWith(lines, "ConnectionManager::closePipeDescriptors: Number of pending connections = 1").size(),
+              1u);
+    EXPECT_LE(linesWith(lines, "ConnectionManager::wait: Number of pending connections = 1").size(), 1u);
     EXPECT_EQ(linesWith(lines, "Threads still using this instance. Counter of references = 1").size(), 1u);
     EXPECT_TRUE(linesWith(lines, "Time out reached").empty());
 }
