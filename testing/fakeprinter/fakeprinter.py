@@ -31,6 +31,7 @@ request takes the next step of its route; the last step repeats. A step:
   truncate_after send the header and this many body bytes, then close
   close         close the connection without any reply
   delay         seconds to wait before answering
+  gzip          send the body gzip-compressed (with Content-Encoding)
 
 Every request and every TLS handshake is recorded, before the reply is sent,
 as one line of the --log file:
@@ -39,6 +40,7 @@ as one line of the --log file:
 """
 
 import argparse
+import gzip
 import json
 import os
 import signal
@@ -193,6 +195,13 @@ class Handler(socketserver.BaseRequestHandler):
         if step.get("close"):
             return
         data, repeat = printer.body_of(step)
+        if step.get("gzip"):
+            if repeat is not None:
+                data = (repeat.get("prefix", "") + repeat.get("unit", "") * repeat["count"] +
+                        repeat.get("suffix", "")).encode()
+                repeat = None
+            data = gzip.compress(data, 9)
+            step = dict(step, headers=dict(step.get("headers", {}), **{"Content-Encoding": "gzip"}))
         if repeat is not None:
             prefix = repeat.get("prefix", "").encode()
             unit = repeat.get("unit", "").encode()

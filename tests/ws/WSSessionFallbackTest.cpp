@@ -9,6 +9,7 @@
 #include "WsTestSupport.h"
 #include "soap10H.h"
 #include "soap20H.h"
+#include "stdsoap2.h"
 
 using WebServiceHost::qmowsSession;
 
@@ -186,6 +187,17 @@ TEST(DetectSchemaGeneration, FirstElementsNamespaceAttributeDecides) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(qmowsSession::detectSchemaGeneration(c.first), c.second) << c.first;
+    }
+}
+
+TEST(TreeErrorClass, ClassifiesTheTreeContextsLastError) {
+    const std::pair<int, int> cases[] = {{0, 0},     {-1, -8}, {28, -8},  {1, -7},   {12, -7},   {39, -7},
+                                         {3, -6},    {46, -6}, {14, -10}, {29, -10}, {100, -10}, {404, -10},
+                                         {599, -10}, {30, -9}, {4, -1},   {16, -1},  {600, -1}};
+    qmowsSession session("printer.local", 1000000, 8080);
+    for (const auto& c : cases) {
+        session.getTreeContext()->error = c.first;
+        EXPECT_EQ(session.getTreeErrorClass(), c.second) << c.first;
     }
 }
 

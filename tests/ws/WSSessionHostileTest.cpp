@@ -83,4 +83,12 @@ TEST_F(WSSessionHostileTest, EachFailsAloneAndTheNextPollWorks) {
     }
 }
 
+TEST_F(WSSessionHostileTest, CompressedRepliesAreReadWithinTheSameLimits) {
+    startPrinter(script(route(kDiscoveryRoute, R"({"file": "discovery2.xml", "gzip": true})")));
+    qmowsSession session(address(), 5000000, 8080);
+    int type = 0;
+    EXPECT_NE(session.getTree(kDiscoveryPath, type, "Discovery"), nullptr);
+    EXPECT_EQ(type, SOAP_TYPE_soap20_qmows2ns__Discovery);
+}
+
 }  // namespace
