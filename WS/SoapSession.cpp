@@ -388,9 +388,12 @@ int SoapSession::configSoapSSL() {
     initialiseTlsOnce();
     const std::string caFile = readRegistryValue(registryKeyPath(), "CAFile");
     const std::string caPath = readRegistryValue(registryKeyPath(), "CAPath");
-    int result = soap_ssl_client_context(soap_, SOAP_SSL_DEFAULT, nullptr, nullptr,
-                                         caFile.empty() ? nullptr : caFile.c_str(),
-                                         caPath.empty() ? nullptr : caPath.c_str(), nullptr);
+    // A configured CA replaces the platform's store instead of adding to it.
+    const unsigned short flags =
+        SOAP_SSL_DEFAULT | (caFile.empty() && caPath.empty() ? 0 : SOAP_SSL_NO_DEFAULT_CA_PATH);
+    int result =
+        soap_ssl_client_context(soap_, flags, nullptr, nullptr, caFile.empty() ? nullptr : caFile.c_str(),
+                                caPath.empty() ? nullptr : caPath.c_str(), nullptr);
     if (result == SOAP_OK && soap_->ctx == nullptr) {
         result = SOAP_SSL_ERROR;
     }

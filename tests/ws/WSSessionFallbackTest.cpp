@@ -142,13 +142,18 @@ TEST_F(WSSessionFallbackTest, FirstAnswerFixesTheSchemaGeneration) {
          SOAP_TYPE_soap10_Discovery},
         {"no attributes", R"({"file": "discovery1.xml"})", 1, SOAP_TYPE_soap10_Discovery},
     };
-    for (const Case& c : cases) {
+    std::string routes;
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        routes += (i > 0 ? "," : "") + route("GET /D" + std::to_string(i), cases[i].firstReply);
+    }
+    startPrinter(script(routes));
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.name);
-        startPrinter(script(route(kDiscoveryRoute, c.firstReply)));
         LogCapture capture;
         qmowsSession session(address(), 2000000, 8080);
         int type = 0;
-        EXPECT_NE(session.getTree(kDiscoveryPath, type, "Discovery"), nullptr);
+        EXPECT_NE(session.getTree("/D" + std::to_string(i), type, "Discovery"), nullptr);
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(session.getSchemaGeneration(), c.generation);
         EXPECT_TRUE(

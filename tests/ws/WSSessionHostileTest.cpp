@@ -53,30 +53,36 @@ TEST_F(WSSessionHostileTest, EachFailsAloneAndTheNextPollWorks) {
         {"100 MB string", repeat(trees, "aaaaaaaaaa", 10000000, close),
          "soap_get_element failed to get tree Discovery"},
     };
-    for (const Case& c : cases) {
+    // One printer; per case a path that answers well, then hostile, then well.
+    std::string routes;
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        routes += std::string(i > 0 ? "," : "") + "\"GET /D" + std::to_string(i) + "\": [" +
+                  R"({"file": "discovery2.xml"}, )" + cases[i].step + R"(, {"file": "discovery2.xml"})" + "]";
+    }
+    startPrinter(script(routes));
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        const std::string path = "/D" + std::to_string(i);
         SCOPED_TRACE(c.name);
-        startPrinter(script("\"" + std::string(kDiscoveryRoute) + "\": [" +
-                            R"({"file": "discovery2.xml"}, )" + c.step + R"(, {"file": "discovery2.xml"})" +
-                            "]"));
         LogCapture capture;
         qmowsSession session(address(), 5000000, 8080);
         int type = 0;
-        ASSERT_NE(session.getTree(kDiscoveryPath, type, "Discovery"), nullptr);
+        ASSERT_NE(session.getTree(path, type, "Discovery"), nullptr);
         session.cleanTreeContext();
         capture.take();
 
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(session.getTree(kDiscoveryPath, type, "Discovery"), nullptr);
+        EXPECT_EQ(session.getTree(path, type, "Discovery"), nullptr);
         EXPECT_EQ(type, 0);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
         auto lines = capture.take();
         auto failed = linesWith(lines, c.logged);
         ASSERT_EQ(failed.size(), 2u) << (lines.empty() ? "" : lines[0].second);
         EXPECT_EQ(failed[0].first, LOG_ERROR);
-        EXPECT_EQ(linesWith(lines, "Error trying to get URI: /QMOWebServices/TL/Discovery.xml").size(), 2u);
+        EXPECT_EQ(linesWith(lines, "Error trying to get URI: " + path).size(), 2u);
         session.cleanTreeContext();
 
-        EXPECT_NE(session.getTree(kDiscoveryPath, type, "Discovery"), nullptr);
+        EXPECT_NE(session.getTree(path, type, "Discovery"), nullptr);
         EXPECT_EQ(type, SOAP_TYPE_soap20_qmows2ns__Discovery);
         EXPECT_EQ(session.getProtocolState(), qmowsSession::HttpsConfirmed);
         session.cleanTreeContext();

@@ -33,12 +33,17 @@ TEST_F(WSSessionPowerTest, PowerModeOfEachDocument) {
          8},
         {"first generation without power state", R"({"body": "<Discovery><Trees/></Discovery>"})", 3},
     };
-    for (const Case& c : cases) {
+    std::string routes;
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        routes += (i > 0 ? "," : "") + route("GET /D" + std::to_string(i), cases[i].reply);
+    }
+    startPrinter(script(routes));
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.name);
-        startPrinter(script(route(kDiscoveryRoute, c.reply)));
         qmowsSession session(address(), 2000000, 8080);
         int type = 0;
-        void* document = session.getTree(kDiscoveryPath, type, "Discovery", nullptr, "flavor=brevan");
+        void* document = session.getTree("/D" + std::to_string(i), type, "Discovery");
         ASSERT_NE(document, nullptr);
         LogCapture capture;
         const OptionalEnum<PowerMode> mode = session.getDiscoveryPowerMode(document, type);

@@ -22,20 +22,23 @@ TEST_F(WSSessionRequestTest, ResultCodes) {
         const char* name;
         const char* method;
         std::string step;
-        std::function<int(qmowsSession&)> call;
+        std::function<int(qmowsSession&, const std::string&)> call;
         int expected;
         std::string logged;  // a fragment of the one line expected, or empty for none
     };
     std::string body, type, location;
-    const std::string path = "/QMOWebServices/TL/Op";
-    const std::string exportUrl = "https://" + address() + path;
-    auto post = [&](qmowsSession& s) { return s.http_post(path, "<a/>", kXml, body, type, true, ""); };
-    auto put = [&](qmowsSession& s) { return s.http_put(path, "<a/>", kXml); };
-    auto get = [&](qmowsSession& s) { return s.http_get(path, body, type); };
-    auto exportPost = [&](qmowsSession& s) {
+    using Path = const std::string&;
+    auto post = [&](qmowsSession& s, Path path) {
+        return s.http_post(path, "<a/>", kXml, body, type, true, "");
+    };
+    auto put = [&](qmowsSession& s, Path path) { return s.http_put(path, "<a/>", kXml); };
+    auto get = [&](qmowsSession& s, Path path) { return s.http_get(path, body, type); };
+    auto exportPost = [&](qmowsSession& s, Path path) {
         return s.http_post_export_paper_preset(path, "<a/>", location, type);
     };
-    auto exportGet = [&](qmowsSession& s) { return s.http_get_export_paper_preset(exportUrl, body, type); };
+    auto exportGet = [&](qmowsSession& s, Path path) {
+        return s.http_get_export_paper_preset("https://" + address() + path, body, type);
+    };
     const Case cases[] = {
         {"POST 202", "POST", R"({"status": 202, "body": ""})", post, 0, ""},
         {"POST 200", "POST", R"({"status": 200, "body": "<ok/>"})", post, 0, ""},
@@ -55,12 +58,19 @@ TEST_F(WSSessionRequestTest, ResultCodes) {
         {"export GET 204", "GET", R"({"status": 204})", exportGet, -11, ""},
         {"export GET 200", "GET", R"({"status": 200, "body": "<preset/>"})", exportGet, 0, ""},
     };
-    for (const Case& c : cases) {
+    // One printer, one path per case.
+    std::string routes;
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        routes += (i > 0 ? "," : "") +
+                  route(std::string(cases[i].method) + " /Op" + std::to_string(i), cases[i].step);
+    }
+    startPrinter(script(routes));
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.name);
-        startPrinter(script(route(std::string(c.method) + " " + path, c.step)));
         LogCapture capture;
         qmowsSession session(address(), 2000000, 8080);
-        EXPECT_EQ(c.call(session), c.expected);
+        EXPECT_EQ(c.call(session, "/Op" + std::to_string(i)), c.expected);
         auto lines = capture.take();
         if (c.logged.empty()) {
             EXPECT_TRUE(lines.empty()) << lines.front().second;

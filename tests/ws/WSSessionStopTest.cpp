@@ -139,8 +139,9 @@ TEST_F(WSSessionStopTest, StopWaitsForTheHolderUser) {
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
     auto lines = capture.take();
     EXPECT_TRUE(noErrorLine(lines));
-    EXPECT_EQ(linesWith(lines, "ConnectionManager::closePipeDescriptors: Number of pending connections = 1").size(),
-              1u);
+    EXPECT_EQ(
+        linesWith(lines, "ConnectionManager::closePipeDescriptors: Number of pending connections = 1").size(),
+        1u);
     EXPECT_LE(linesWith(lines, "ConnectionManager::wait: Number of pending connections = 1").size(), 1u);
     EXPECT_EQ(linesWith(lines, "Threads still using this instance. Counter of references = 1").size(), 1u);
     EXPECT_TRUE(linesWith(lines, "Time out reached").empty());
