@@ -147,6 +147,22 @@ TEST_F(WSSessionStopTest, StopWaitsForTheHolderUser) {
     EXPECT_TRUE(linesWith(lines, "Time out reached").empty());
 }
 
+TEST_F(WSSessionStopTest, StopEndsAStalledPlainRequest) {
+    startPrinter(script(route("GET /QMOWebServices/TL/PM/PackageManagerStatus.xml",
+                              R"({"body": "<pkgm:PackageManagerStatus/>", "stall_after": 10})")));
+    qmowsSession session(address(), kLongTimeout, 8080);
+    std::future<int> request = std::async(std::launch::async, [&session] {
+        std::string body, contentType;
+        return session.http_get("/QMOWebServices/TL/PM/PackageManagerStatus.xml", body, contentType);
+    });
+    ASSERT_TRUE(waitForRequests(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto start = Clock::now();
+    session.stop();
+    EXPECT_EQ(request.get(), -5);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
+}
+
 TEST_F(WSSessionStopTest, StoppedSessionRefusesTreesAndWarnsOnSecondStop) {
     startPrinter(script(route(kDiscoveryRoute, R"({"file": "discovery2.xml"})")));
     LogCapture capture;
