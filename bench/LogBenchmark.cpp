@@ -8,7 +8,9 @@
 
 namespace {
 
-void discard(int, const char* line) { benchmark::DoNotOptimize(line); }
+void discard(int, const char* line) {
+    benchmark::DoNotOptimize(line);
+}
 
 void BM_LogBelowThreshold(benchmark::State& state) {
     CoreLogSink::set(&discard, 3);

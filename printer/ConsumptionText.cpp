@@ -17,8 +17,8 @@ std::string toString(const std::vector<MediaConsumption>& list) {
     std::ostringstream out = classicStream();
     const char* separator = "";
     for (const MediaConsumption& item : list) {
-        out << separator << "{ " << item.paperVendor << " - " << item.paperId << " , " << item.squareAmount << " , "
-            << item.linearAmount << " }";
+        out << separator << "{ " << item.paperVendor << " - " << item.paperId << " , " << item.squareAmount
+            << " , " << item.linearAmount << " }";
         separator = ", ";
     }
     return out.str();
@@ -28,10 +28,10 @@ std::string toString(const std::vector<InkConsumption>& list) {
     std::ostringstream out = classicStream();
     const char* separator = "";
     for (const InkConsumption& item : list) {
-        double millilitres =
-            (static_cast<double>(item.amount.millilitres) * 1e9 + static_cast<double>(item.amount.picolitres)) / 1e9;
-        out << separator << "{ " << item.colour.toString("") << " , "
-            << millilitres << " }";
+        double millilitres = (static_cast<double>(item.amount.millilitres) * 1e9 +
+                              static_cast<double>(item.amount.picolitres)) /
+                             1e9;
+        out << separator << "{ " << item.colour.toString("") << " , " << millilitres << " }";
         separator = ", ";
     }
     return out.str();

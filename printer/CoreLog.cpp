@@ -95,10 +95,18 @@ void CoreLogSink::set(LogCallback callback, int threshold) {
     sinkCallback.store(callback);
     sinkThreshold.store(threshold);
 }
-void CoreLogSink::setCallback(LogCallback callback) { sinkCallback.store(callback); }
-void CoreLogSink::setThreshold(int threshold) { sinkThreshold.store(threshold); }
-LogCallback CoreLogSink::callback() { return sinkCallback.load(); }
-int CoreLogSink::threshold() { return sinkThreshold.load(); }
+void CoreLogSink::setCallback(LogCallback callback) {
+    sinkCallback.store(callback);
+}
+void CoreLogSink::setThreshold(int threshold) {
+    sinkThreshold.store(threshold);
+}
+LogCallback CoreLogSink::callback() {
+    return sinkCallback.load();
+}
+int CoreLogSink::threshold() {
+    return sinkThreshold.load();
+}
 
 void writeLogLine(int level, std::string category, std::string text) {
     if (level < sinkThreshold.load()) {
@@ -117,7 +125,9 @@ std::ostringstream& createLogRecord(int level, std::string category) {
     return appendRecord(level, std::move(category));
 }
 
-std::ostringstream& createAssertLogRecord() { return appendRecord(LOG_WARNING, "n/a"); }
+std::ostringstream& createAssertLogRecord() {
+    return appendRecord(LOG_WARNING, "n/a");
+}
 
 void lockLog() {
     if (logLockDepth++ == 0) {
@@ -230,11 +240,11 @@ void echoWarningOrError(const std::string& message, const std::string& printer, 
     }
     lockLog();
     if (level == LOG_ERROR) {
-        createLogRecord(level, printer) << "(ERROR  )" << std::string(14, ' ') << "(TL    )"
-                                        << formatPrinterColumn(printer) << message;
+        createLogRecord(level, printer)
+            << "(ERROR  )" << std::string(14, ' ') << "(TL    )" << formatPrinterColumn(printer) << message;
     } else {
-        createLogRecord(level, printer) << "(WARNING)" << std::string(16, ' ') << "(TL    )"
-                                        << formatPrinterColumn(printer) << message;
+        createLogRecord(level, printer)
+            << "(WARNING)" << std::string(16, ' ') << "(TL    )" << formatPrinterColumn(printer) << message;
     }
     flushLogRecords();
 }

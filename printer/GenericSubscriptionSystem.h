@@ -40,7 +40,8 @@ struct ChangeUnitTraits<Volume> {
     static Volume empty() { return Volume(0, 0); }
     static Volume defaultUnit() { return Volume(0, 0); }
     static bool less(const Volume& a, const Volume& b) {
-        return a.millilitres < b.millilitres || (a.millilitres == b.millilitres && a.picolitres < b.picolitres);
+        return a.millilitres < b.millilitres ||
+               (a.millilitres == b.millilitres && a.picolitres < b.picolitres);
     }
 };
 
@@ -55,7 +56,8 @@ public:
 
     GenericSubscriptionSystemWithChangeUnit() : combinedUnit_(ChangeUnitTraits<Unit>::empty()) {}
     GenericSubscriptionSystemWithChangeUnit(const GenericSubscriptionSystemWithChangeUnit&) = delete;
-    GenericSubscriptionSystemWithChangeUnit& operator=(const GenericSubscriptionSystemWithChangeUnit&) = delete;
+    GenericSubscriptionSystemWithChangeUnit& operator=(const GenericSubscriptionSystemWithChangeUnit&) =
+        delete;
     virtual ~GenericSubscriptionSystemWithChangeUnit() = default;
 
     // Appends an entry; the same subscriber may be entered more than once.
@@ -131,8 +133,8 @@ protected:
     }
 
     mutable std::mutex mutex_;
-    EntryList entries_;   // guarded by mutex_
-    Unit combinedUnit_;   // guarded by mutex_
+    EntryList entries_;  // guarded by mutex_
+    Unit combinedUnit_;  // guarded by mutex_
 };
 
 // The subscriber list of every element: payload a snapshot pointer, unit Distance.

@@ -11,11 +11,12 @@ const EnumName kSeverityNames[] = {
 };
 }  // namespace
 
-std::string toString(ISeverityUserReportedStatus::SeverityUserReportedStatus value, const std::string& prefix) {
+std::string toString(ISeverityUserReportedStatus::SeverityUserReportedStatus value,
+                     const std::string& prefix) {
     return enumToString(kSeverityNames, value, prefix);
 }
 
-bool fromString(OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus>& out, const std::string& text,
-                const std::string& prefix) {
+bool fromString(OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus>& out,
+                const std::string& text, const std::string& prefix) {
     return enumFromString(kSeverityNames, 0, out, text, prefix);
 }

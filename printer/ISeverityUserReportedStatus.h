@@ -18,8 +18,9 @@ struct ISeverityUserReportedStatus {
 };
 
 // "Unknown By TLH", "Informative", "Warning", "Error".
-std::string toString(ISeverityUserReportedStatus::SeverityUserReportedStatus value, const std::string& prefix);
-bool fromString(OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus>& out, const std::string& text,
-                const std::string& prefix);
+std::string toString(ISeverityUserReportedStatus::SeverityUserReportedStatus value,
+                     const std::string& prefix);
+bool fromString(OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus>& out,
+                const std::string& text, const std::string& prefix);
 
 #endif

@@ -25,17 +25,17 @@ std::string formatBits32(uint64_t bits) {
 void logPropertyLine(const std::string& name, const Versatype& value, const char* indent, int category,
                      const std::string& printerName) {
     lockLog();
-    createLogRecord(LOG_DETAIL, printerName) << logCategoryTag(category, LOG_CATEGORY_PAPER)
-                                             << formatPrinterColumn(printerName) << (indent ? indent : "")
-                                             << name << " = " << value.toString();
+    createLogRecord(LOG_DETAIL, printerName)
+        << logCategoryTag(category, LOG_CATEGORY_PAPER) << formatPrinterColumn(printerName)
+        << (indent ? indent : "") << name << " = " << value.toString();
     flushLogRecords();
 }
 
 void logStatusLineByCategory(const char* label, int category, uint64_t bits, const std::string& printerName,
                              const char* indent) {
     lockLog();
-    createLogRecord(LOG_DETAIL, printerName) << logCategoryTag(category) << formatPrinterColumn(printerName)
-                                             << (indent ? indent : "") << (label ? label : "")
-                                             << formatBits32(bits);
+    createLogRecord(LOG_DETAIL, printerName)
+        << logCategoryTag(category) << formatPrinterColumn(printerName) << (indent ? indent : "")
+        << (label ? label : "") << formatBits32(bits);
     flushLogRecords();
 }

@@ -9,7 +9,6 @@
 
 #include "printer/Versatype.h"
 
-
 // Category numbers with which callers choose a line's tag.
 enum LogCategory : int {
     LOG_CATEGORY_IDENT = 0,

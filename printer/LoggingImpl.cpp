@@ -20,9 +20,13 @@ int toCoreLevel(int level) {
 }
 }  // namespace
 
-ILogging* createLogging(const std::string& name) { return new LoggingImpl(name); }
+ILogging* createLogging(const std::string& name) {
+    return new LoggingImpl(name);
+}
 
-bool LoggingImpl::isEnabled(int level) { return level <= 5; }
+bool LoggingImpl::isEnabled(int level) {
+    return level <= 5;
+}
 
 void LoggingImpl::setEnabled(int level, bool enabled) {
     if (level > 5) {
@@ -30,7 +34,9 @@ void LoggingImpl::setEnabled(int level, bool enabled) {
     }
 }
 
-void LoggingImpl::log(int level, const std::string& text) { log(level, "%s", text.c_str()); }
+void LoggingImpl::log(int level, const std::string& text) {
+    log(level, "%s", text.c_str());
+}
 
 void LoggingImpl::log(int level, const char* format, ...) {
     if (!isEnabled(level)) {

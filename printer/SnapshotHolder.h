@@ -7,9 +7,9 @@
 // element's snapshots; elements also hold it while they copy fields in or out
 // of the snapshot (never across logging or notification).
 //
-//   SnapshotHolder<MySnapshotImpl> holder_{SnapshotHolderTexts{"Error: ... Number of references: ", ""}, this};
-//   MySnapshot* getSnapshot() override { return holder_.acquire(); }
-//   bool deleteSnapshot(MySnapshot* s) override { return holder_.release(s); }
+//   SnapshotHolder<MySnapshotImpl> holder_{SnapshotHolderTexts{"Error: ... Number of references: ", ""},
+//   this}; MySnapshot* getSnapshot() override { return holder_.acquire(); } bool deleteSnapshot(MySnapshot*
+//   s) override { return holder_.release(s); }
 #ifndef ZVTL_PRINTER_SNAPSHOTHOLDER_H
 #define ZVTL_PRINTER_SNAPSHOTHOLDER_H
 
@@ -57,7 +57,9 @@ public:
     }
 
     std::recursive_mutex& mutex() const { return mutex_; }
-    std::unique_lock<std::recursive_mutex> lock() const { return std::unique_lock<std::recursive_mutex>(mutex_); }
+    std::unique_lock<std::recursive_mutex> lock() const {
+        return std::unique_lock<std::recursive_mutex>(mutex_);
+    }
 
     // The current snapshot, without a reference.
     SnapImpl* current() const { return current_; }

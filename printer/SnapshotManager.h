@@ -14,10 +14,11 @@ template <class ISnap, class SnapImpl, class IOwner>
 class SnapshotManager : public IOwner {
 public:
     SnapshotManager()
-        : holder_(SnapshotHolderTexts{"Error: in the SnapshotManager - when deleting Snapshot, still references "
-                                      "pointing to the object. Number of references: ",
-                                      ""},
-                  static_cast<IOwner*>(this)) {}
+        : holder_(
+              SnapshotHolderTexts{"Error: in the SnapshotManager - when deleting Snapshot, still references "
+                                  "pointing to the object. Number of references: ",
+                                  ""},
+              static_cast<IOwner*>(this)) {}
 
     ISnap* getSnapshot() override { return holder_.acquire(); }
     bool deleteSnapshot(ISnap* snapshot) override { return holder_.release(snapshot); }

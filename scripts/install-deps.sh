@@ -8,6 +8,7 @@ packages=(
   g++ cmake ninja-build make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-format util-linux
+  gsoap libgsoap-dev libssl-dev openssl libtinyxml2-dev libxml2-dev python3
 )
 
 missing=()

@@ -81,14 +81,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CoreLogTest, EveryCategoryLoggerWritesItsTag) {
     using Logger = void (*)(const std::string&, const std::string&, int);
     const std::vector<std::pair<Logger, std::string>> loggers = {
-        {logCore, "(Core  )"},   {logInDev, "(InDev )"},  {logOutDev, "(OutDev)"}, {logInk, "(Ink   )"},
-        {logPH, "(PH    )"},     {logPaper, "(Paper )"},  {logICC, "(ICC   )"},   {logAlert, "(Alert )"},
-        {logStatus, "(Status)"}, {logSNMP, "(SNMP  )"},   {logDiscov, "(Discov)"}, {logJobQue, "(JobQue)"},
+        {logCore, "(Core  )"},   {logInDev, "(InDev )"}, {logOutDev, "(OutDev)"}, {logInk, "(Ink   )"},
+        {logPH, "(PH    )"},     {logPaper, "(Paper )"}, {logICC, "(ICC   )"},    {logAlert, "(Alert )"},
+        {logStatus, "(Status)"}, {logSNMP, "(SNMP  )"},  {logDiscov, "(Discov)"}, {logJobQue, "(JobQue)"},
     };
     LogCapture capture;
     for (const auto& logger : loggers) {
         logger.first("text", "P", 0);
-        EXPECT_EQ(capture.take(), (Lines{{0, "(P) " + logger.second + column("P") + "text"}})) << logger.second;
+        EXPECT_EQ(capture.take(), (Lines{{0, "(P) " + logger.second + column("P") + "text"}}))
+            << logger.second;
     }
 }
 
@@ -101,7 +102,8 @@ TEST(CoreLogTest, WithoutCallbackStandardOutputGetsTheTextOnly) {
 }
 
 TEST(CoreLogTest, PrinterColumnIsAlways21Characters) {
-    for (const std::string& name : {std::string(), std::string("A"), kName19, kName20, std::string(40, 'x')}) {
+    for (const std::string& name :
+         {std::string(), std::string("A"), kName19, kName20, std::string(40, 'x')}) {
         EXPECT_EQ(formatPrinterColumn(name).size(), 21u) << name;
     }
     EXPECT_EQ(formatPrinterColumn(""), "()" + blanks(19));
@@ -114,12 +116,14 @@ TEST(CoreLogAssertionTest, AssertRecordFollowsWithTheNextFlushOfAnyThread) {
     reportAssertion("file.cpp", 12, "boom", "");
     const std::string text = blanks(14) + "(TL    )()" + blanks(19) + "boom";
     const std::string core = "TLAssert, ASSERTION FAILED: " + text;
-    EXPECT_EQ(capture.take(), (Lines{{2, "(N/A) (Core  )(N/A)" + blanks(16) + core},
-                                     {2, "(N/A) (WARNING)" + blanks(16) + "(TL    )(N/A)" + blanks(16) + core}}));
+    EXPECT_EQ(capture.take(),
+              (Lines{{2, "(N/A) (Core  )(N/A)" + blanks(16) + core},
+                     {2, "(N/A) (WARNING)" + blanks(16) + "(TL    )(N/A)" + blanks(16) + core}}));
 
     std::thread other([] { logCore("next", "", 0); });
     other.join();
-    EXPECT_EQ(capture.take(), (Lines{{2, "(n/a) (ASSERT) " + text}, {0, "(Core  )()" + blanks(19) + "next"}}));
+    EXPECT_EQ(capture.take(),
+              (Lines{{2, "(n/a) (ASSERT) " + text}, {0, "(Core  )()" + blanks(19) + "next"}}));
 }
 
 TEST(CoreLogAssertionTest, PlainFormPassesTheMessageItself) {
@@ -139,7 +143,8 @@ TEST(CoreLogAssertionTest, LineBelowThresholdStillFlushesPendingRecords) {
     reportAssertion("f", 1, "late", "");
     capture.take();
     logCore("quiet", "", 0);
-    EXPECT_EQ(capture.take(), (Lines{{2, "(n/a) (ASSERT) " + blanks(14) + "(TL    )()" + blanks(19) + "late"}}));
+    EXPECT_EQ(capture.take(),
+              (Lines{{2, "(n/a) (ASSERT) " + blanks(14) + "(TL    )()" + blanks(19) + "late"}}));
 }
 
 TEST(CoreLogReentryTest, AssertionInsideAHeldBlockKeepsOrderAndDoesNotDeadlock) {
@@ -185,8 +190,7 @@ TEST(CoreLogReentryTest, LineLoggedFromTheCallbackIsDeliveredByTheNextFlush) {
     ASSERT_EQ(reentrantLines.size(), 1u) << "the inner line waits for the next flush";
     logCore("second", "", 0);
     CoreLogSink::set(nullptr, 0);
-    EXPECT_EQ(reentrantLines, (std::vector<std::string>{"first",
-                                                        "(Core  )()" + blanks(19) + "from callback",
+    EXPECT_EQ(reentrantLines, (std::vector<std::string>{"first", "(Core  )()" + blanks(19) + "from callback",
                                                         "(Core  )()" + blanks(19) + "second"}));
 }
 
@@ -205,8 +209,10 @@ TEST(CoreLogFormatTest, DeliversOneTo1023Characters) {
     logCoreFormat(0, "%s", std::string(1024, 'y').c_str());
     logCoreFormat(0, "%s", "");
     formatted(3, "%d-%s", 7, "z");
-    EXPECT_EQ(capture.take(), (Lines{{0, prefix + std::string(1023, 'x')}, {3, prefix + "7-z"},
-                                     {3, "(n/a) (ERROR  )" + blanks(14) + "(TL    )(n/a)" + blanks(16) + "7-z"}}));
+    EXPECT_EQ(capture.take(),
+              (Lines{{0, prefix + std::string(1023, 'x')},
+                     {3, prefix + "7-z"},
+                     {3, "(n/a) (ERROR  )" + blanks(14) + "(TL    )(n/a)" + blanks(16) + "7-z"}}));
 }
 
 TEST(CoreLogFormatTest, LoggingImplMapsItsLevelsAndNeverUsesTextAsFormat) {

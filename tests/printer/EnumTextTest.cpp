@@ -23,8 +23,8 @@ TEST(EnumTextTest, ToStringGivesPrefixedNameAndEmptyTextOutsideTheTable) {
         std::string expected;
     };
     const Row rows[] = {
-        {0, "", "FIRST"},          {1, "P_", "P_Second"}, {-1, "", "UNKNOWN_BY_TLH"},
-        {2, "", ""},               {2, "P_", ""},         {-2, "", ""},
+        {0, "", "FIRST"}, {1, "P_", "P_Second"}, {-1, "", "UNKNOWN_BY_TLH"},
+        {2, "", ""},      {2, "P_", ""},         {-2, "", ""},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(enumToString(kSampleNames, row.value, row.prefix), row.expected) << row.value;
@@ -39,9 +39,9 @@ TEST(EnumTextTest, FromStringIsExactAndLeavesTheTargetAloneWithoutAMatch) {
         int32_t value;
     };
     const Row rows[] = {
-        {"FIRST", "", true, 0},          {"P_Second", "P_", true, 1}, {"UNKNOWN_BY_TLH", "", true, -1},
-        {"first", "", false, 42},        {"FIRST ", "", false, 42},   {"Second", "P_", false, 42},
-        {"", "", false, 42},             {"P_", "P_", false, 42},
+        {"FIRST", "", true, 0},   {"P_Second", "P_", true, 1}, {"UNKNOWN_BY_TLH", "", true, -1},
+        {"first", "", false, 42}, {"FIRST ", "", false, 42},   {"Second", "P_", false, 42},
+        {"", "", false, 42},      {"P_", "P_", false, 42},
     };
     for (const Row& row : rows) {
         OptionalEnum<Sample> out(false, 42);
@@ -61,9 +61,12 @@ TEST(EnumTextTest, FallbackEntryIsMatchedFirst) {
 
 TEST(EnumTextTest, FallbackSpellingsAreTheSystemsOwn) {
     const std::vector<std::pair<const char*, const char*>> spellings = {
-        {FallbackText::kUnknownByTLH, "Unknown By TLH"}, {FallbackText::kUnknownbyTLH, "Unknown by TLH"},
-        {FallbackText::kUNKNOWN_BY_TLH, "UNKNOWN_BY_TLH"}, {FallbackText::kUnknownByTLHJoined, "UnknownByTLH"},
-        {FallbackText::kUnKnownbyTLH, "UnKnownbyTLH"},   {FallbackText::kUnknownByTlh, "UnknownByTlh"},
+        {FallbackText::kUnknownByTLH, "Unknown By TLH"},
+        {FallbackText::kUnknownbyTLH, "Unknown by TLH"},
+        {FallbackText::kUNKNOWN_BY_TLH, "UNKNOWN_BY_TLH"},
+        {FallbackText::kUnknownByTLHJoined, "UnknownByTLH"},
+        {FallbackText::kUnKnownbyTLH, "UnKnownbyTLH"},
+        {FallbackText::kUnknownByTlh, "UnknownByTlh"},
         {FallbackText::kUnknwonByTlh, "UnknwonByTlh"},
     };
     for (const auto& spelling : spellings) {
@@ -90,7 +93,11 @@ TEST(EnumTextTest, SetRenderersListTheOneBitsInOrder) {
         {0x0, "ok", "p.", "p.ok", {}},
         {0x30, nullptr, "", "", {}},  // bits above the table
         {0x4, "ok", "", "two", {"two"}},
-        {~uint64_t(0), nullptr, "", "Unknown By TLH|one|two|three", {"Unknown By TLH", "one", "two", "three"}},
+        {~uint64_t(0),
+         nullptr,
+         "",
+         "Unknown By TLH|one|two|three",
+         {"Unknown By TLH", "one", "two", "three"}},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(bitsToString(kSetNames, row.bits, row.emptyWord, row.prefix), row.joined) << row.bits;
@@ -120,7 +127,8 @@ TEST(ColorTextTest, NamesRoundTripWithPrefixAndCaseMatters) {
 }
 
 TEST(ConsumptionTextTest, ListsJoinItemTextsWithCommas) {
-    std::vector<MediaConsumption> media = {{"id1", "vendorA", 1.5, 36.0}, {"id2", "vendorB", 0.125, 914400.0}};
+    std::vector<MediaConsumption> media = {{"id1", "vendorA", 1.5, 36.0},
+                                           {"id2", "vendorB", 0.125, 914400.0}};
     EXPECT_EQ(toString(media), "{ vendorA - id1 , 1.5 , 36 }, { vendorB - id2 , 0.125 , 914400 }");
     EXPECT_EQ(toString(std::vector<MediaConsumption>{}), "");
 
@@ -130,7 +138,8 @@ TEST(ConsumptionTextTest, ListsJoinItemTextsWithCommas) {
     InkConsumption unknown;
     unknown.colour = OptionalEnum<ITolvane::Color>(false, -2);
     unknown.amount = Volume(0, -250000000);
-    EXPECT_EQ(toString(std::vector<InkConsumption>{cyan, unknown}), "{ cyan , 1.5 }, { Unknown By TLH , -0.25 }");
+    EXPECT_EQ(toString(std::vector<InkConsumption>{cyan, unknown}),
+              "{ cyan , 1.5 }, { Unknown By TLH , -0.25 }");
     EXPECT_EQ(toString(std::vector<InkConsumption>{}), "");
 }
 

@@ -18,18 +18,20 @@ TEST(LogLinesTest, BitsetLineShowsTheLow32BitsHighestFirst) {
     LogCapture capture;
     logStatusLineByCategory("\tStatus(bitset) = ", 1, 0x5, "P", "");
     logStatusLineByCategory("\tSlot Status(bitset) = ", 3, 0x1F00000001ull, "P", "\t");
-    EXPECT_EQ(capture.take(),
-              (std::vector<LogCapture::Line>{
-                  {1, "(P) (InDev )" + kColumn + "\tStatus(bitset) = " + std::string(29, '0') + "101"},
-                  {1, "(P) (Ink   )" + kColumn + "\t\tSlot Status(bitset) = " + std::string(31, '0') + "1"}}));
+    EXPECT_EQ(
+        capture.take(),
+        (std::vector<LogCapture::Line>{
+            {1, "(P) (InDev )" + kColumn + "\tStatus(bitset) = " + std::string(29, '0') + "101"},
+            {1, "(P) (Ink   )" + kColumn + "\t\tSlot Status(bitset) = " + std::string(31, '0') + "1"}}));
 }
 
 TEST(LogLinesTest, PropertyLineWritesNameEqualsValue) {
     LogCapture capture;
     logPropertyLine("N", Versatype(int32_t(7)), "\t\t", 1, "P");
     logPropertyLine("Name", Versatype(std::string("glossy")), "", 4, "P");
-    EXPECT_EQ(capture.take(), (std::vector<LogCapture::Line>{{1, "(P) (InDev )" + kColumn + "\t\tN = 7"},
-                                                             {1, "(P) (Paper )" + kColumn + "Name = glossy"}}));
+    EXPECT_EQ(capture.take(),
+              (std::vector<LogCapture::Line>{{1, "(P) (InDev )" + kColumn + "\t\tN = 7"},
+                                             {1, "(P) (Paper )" + kColumn + "Name = glossy"}}));
 }
 
 TEST(LogLinesTest, CategoryNumbersChooseTheTag) {

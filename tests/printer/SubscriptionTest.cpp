@@ -203,9 +203,10 @@ TEST(SnapshotReferenceTest, ElementDestroyedWithAReferenceHeldReportsTheCount) {
         element.getSnapshot();  // never given back
     }
     LogCapture::flushPending();
-    const std::string text = blanks(14) + "(TL    )()" + blanks(19) +
-                             "Error: in the SnapshotManager - when deleting Snapshot, still references pointing "
-                             "to the object. Number of references: 1";
+    const std::string text =
+        blanks(14) + "(TL    )()" + blanks(19) +
+        "Error: in the SnapshotManager - when deleting Snapshot, still references pointing "
+        "to the object. Number of references: 1";
     auto lines = capture.texts();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "(N/A) (Core  )(N/A)" + blanks(16) + "TLAssert, ASSERTION FAILED: " + text);
@@ -237,11 +238,12 @@ TEST(SnapshotReferenceTest, OverReleaseLogsTheElementsOwnText) {
     Tolvane::SnapshotHolder<Snap> holder(
         Tolvane::SnapshotHolderTexts{"left: ", "inputDeviceSnapshot != inputDeviceSnapshot_"});
     EXPECT_FALSE(holder.release(holder.current()));
-    EXPECT_EQ(capture.texts(), (std::vector<std::string>{
-                                   "(N/A) (Core  )(N/A)" + blanks(16) +
-                                       "TLAssert, ASSERTION FAILED: inputDeviceSnapshot != inputDeviceSnapshot_",
-                                   "(N/A) (WARNING)" + blanks(16) + "(TL    )(N/A)" + blanks(16) +
-                                       "TLAssert, ASSERTION FAILED: inputDeviceSnapshot != inputDeviceSnapshot_"}));
+    EXPECT_EQ(capture.texts(),
+              (std::vector<std::string>{
+                  "(N/A) (Core  )(N/A)" + blanks(16) +
+                      "TLAssert, ASSERTION FAILED: inputDeviceSnapshot != inputDeviceSnapshot_",
+                  "(N/A) (WARNING)" + blanks(16) + "(TL    )(N/A)" + blanks(16) +
+                      "TLAssert, ASSERTION FAILED: inputDeviceSnapshot != inputDeviceSnapshot_"}));
 }
 
 // Ink-level lists call only the subscribers whose unit the change reaches.

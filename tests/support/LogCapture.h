@@ -80,6 +80,8 @@ private:
     }
 };
 
-inline std::string blanks(size_t n) { return std::string(n, ' '); }
+inline std::string blanks(size_t n) {
+    return std::string(n, ' ');
+}
 
 #endif

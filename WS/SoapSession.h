@@ -1,0 +1,87 @@
+// One gSOAP runtime context, used as a plain XML-over-HTTP(S) client: time-
+// outs, namespace-ignoring UTF-8 parsing with bounded limits, the User-Agent
+// override, TLS with certificate and host verification, and a wake-up
+// descriptor that ends every wait of a request in flight.
+//
+// The context's socket I/O (connect, TLS handshake, send, receive) runs
+// through our own hooks, which wait on the data socket and on the wake-up
+// eventfd together; wake() makes that eventfd readable for good, so the
+// current wait and every later one of this context fail at once. The eventfd
+// is closed only by the destructor, so a concurrent wake() never touches a
+// reused descriptor.
+//
+// Threads: one thread at a time uses the context (the request's thread);
+// wake() may be called from any thread (a stopping session).
+#ifndef ZVTL_WS_SOAPSESSION_H
+#define ZVTL_WS_SOAPSESSION_H
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+struct soap;
+
+class SoapSession {
+public:
+    // Parser limits set on every context: far above any real document, low
+    // enough that a hostile reply cannot exhaust the process.
+    static constexpr unsigned int kMaxLevel = 64;
+    static constexpr size_t kMaxOccurs = 100000;
+    static constexpr long kMaxLength = 1L << 20;
+    static constexpr uint64_t kMaxReply = 16ULL << 20;
+
+    explicit SoapSession(uint64_t timeoutMicroseconds);
+    ~SoapSession();
+    SoapSession(const SoapSession&) = delete;
+    SoapSession& operator=(const SoapSession&) = delete;
+
+    // Receive, send and connect time-outs. Below one second the whole-second
+    // value would be 0, which the runtime reads as "no time-out": that is
+    // logged, and the exact value is applied in microseconds instead.
+    void setTimeOut(uint64_t timeoutMicroseconds);
+    uint64_t getTimeOut() const { return timeout_; }
+
+    // Sets the context up as a verifying TLS client (CA from the settings
+    // "CAFile" / "CAPath", else the platform's store). 0 on success.
+    int configSoapSSL();
+    bool isSslConfigured() const { return sslConfigured_; }
+
+    // The last runtime error, classified, e.g. " (soap tcp error = 28)".
+    std::string getErrorText() const;
+
+    // Ends the current and every later wait of this context.
+    void wake();
+    bool wasWoken() const { return woken_.load(); }
+
+    struct soap* soap() const {
+        return soap_;
+    }
+
+    // TLS handshakes completed on this context (for tests and benchmarks).
+    unsigned int handshakes() const { return handshakes_; }
+
+    // Reads the reply header. The runtime reports a reply it reads no body
+    // for (an empty 200, 202 Accepted, 204) by its status code: that counts as
+    // a received header here, with an empty body. Returns the runtime's result
+    // (0, or the status, or an error) and sets headerReceived and hasBody.
+    int receiveHeader(bool& headerReceived, bool& hasBody);
+
+    // The header lines of the last reply ("Name: value\r\n" each), as the
+    // runtime parsed them, and the value of one of them (case-insensitive).
+    const std::string& receivedHeader() const { return receivedHeader_; }
+    std::string receivedHeaderValue(const char* name) const;
+
+private:
+    friend class SoapSessionIo;
+
+    struct soap* soap_;
+    uint64_t timeout_;
+    int wakeFd_;
+    bool sslConfigured_;
+    std::atomic<bool> woken_;
+    unsigned int handshakes_;
+    std::string receivedHeader_;
+    int (*previousParseHeader_)(struct soap*, const char*, const char*);
+};
+
+#endif

@@ -1,0 +1,333 @@
+#include "WS/WSSchemaConverter.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "printer/CoreLog.h"
+#include "printer/TruncateReal.h"
+
+namespace {
+
+const char kUnit[] = "WS/WSSchemaConverter";
+constexpr int64_t kPicolitresPerMillilitre = 1000000000;
+
+// An unlisted value: the assertion with the printer's column, then the
+// caller returns its fallback.
+void unlisted(int line, const std::string& message, const std::string& printer) {
+    reportAssertion(kUnit, line, message, printer);
+}
+
+std::string notValid(const char* what) {
+    return std::string("Error: fromSchemaToTL in the Web Service system, not valid ") + what;
+}
+
+// Whole picolitres, carried into millilitres; values beyond the model's
+// 32-bit millilitres saturate instead of overflowing.
+Volume picolitresToVolume(double picolitres) {
+    const int64_t total = truncateReal<int64_t>(picolitres);
+    const int64_t millilitres = total / kPicolitresPerMillilitre;
+    const int64_t rest = total % kPicolitresPerMillilitre;
+    if (millilitres > INT32_MAX || millilitres < INT32_MIN) {
+        return Volume(millilitres > 0 ? INT32_MAX : INT32_MIN, 0);
+    }
+    return Volume(static_cast<int32_t>(millilitres), static_cast<int32_t>(rest));
+}
+
+Volume millilitresToVolume(float millilitres) {
+    return Volume(truncateReal<int32_t>(millilitres), 0);
+}
+
+template <class E>
+OptionalEnum<E> valid(int32_t value) {
+    return OptionalEnum<E>(true, value);
+}
+
+}  // namespace
+
+// ---- units ----
+
+Length qmowsConverter::fromDimensionToMicrons(const soap10::qmowsns15__Dimension& dimension,
+                                              const std::string& printer) {
+    const float value = dimension.Value;
+    switch (static_cast<int>(dimension.Unit)) {
+        case 109:
+            return Length(25400.0, static_cast<double>(value * 1000000.0f));
+        case 110:
+            return Length(25400.0, static_cast<double>(value * 10000.0f));
+        case 111:
+            return Length(25400.0, static_cast<double>(value * 1000.0f));
+        case 112:
+            return Length(25400.0, static_cast<double>(value));
+        case 113:
+            return Length(1.0, static_cast<double>(value));
+        default:
+            unlisted(__LINE__,
+                     "Error: fromDimensionToMicrons in the Web Service system, not valid unit format",
+                     printer);
+            return Length(0.0, 0.0);
+    }
+}
+
+Length qmowsConverter::fromDimensionToMicrons(const soap20::qmows2ns__Dimension& dimension, int unitCode,
+                                              const std::string& printer) {
+    const float value = dimension.Value;
+    switch (unitCode) {
+        case 109:
+            return Length(25400.0, static_cast<double>(value * 1000000.0f));
+        case 118:
+            return Length(25400.0, static_cast<double>(value * 10000.0f));
+        case 119:
+            return Length(25400.0, static_cast<double>(value * 1000.0f));
+        case 120:
+            return Length(25400.0, static_cast<double>(value));
+        case 116:
+            return Length(1.0, static_cast<double>(value));
+        default:
+            unlisted(__LINE__,
+                     "Error: fromDimensionToMicrons in the Web Service system (qmows2ns__Dimension type), "
+                     "not valid "
+                     "unit format",
+                     printer);
+            return Length(0.0, 0.0);
+    }
+}
+
+Volume qmowsConverter::fromCapacityToVolume(const soap10::qmowsns15__Volume& capacity,
+                                            const std::string& printer) {
+    const float value = capacity.Value;
+    switch (static_cast<int>(capacity.Unit)) {
+        case 108:
+            return millilitresToVolume(value * 1000.0f);
+        case 109:
+        case 111:
+            return millilitresToVolume(value);
+        case 110:
+            return picolitresToVolume(value);
+        default:
+            unlisted(__LINE__, "Error: fromCapacityToVolume in the Web Service system, not valid unit format",
+                     printer);
+            return Volume(0, 0);
+    }
+}
+
+Volume qmowsConverter::fromCapacityToVolume(struct soap* soap, const soap20::qmows2ns__Volume& capacity,
+                                            const std::string& printer) {
+    soap20::qmows2ns__UnitValues unit;
+    if (soap20::soap_s2qmows2ns__UnitValues(soap, capacity.Unit.c_str(), &unit) != SOAP_OK) {
+        unlisted(__LINE__, "Error: fromCapacityToVolume in the Web Service system, not valid unit format",
+                 printer);
+        return Volume(0, 0);
+    }
+    const float value = capacity.Value;
+    switch (static_cast<int>(unit)) {
+        case 108:
+            return millilitresToVolume(value * 1000.0f);
+        case 135:
+            return millilitresToVolume(value);
+        case 137:
+            return picolitresToVolume(value);
+        default:
+            unlisted(__LINE__, "Error: fromCapacityToVolume in the Web Service system, not a volume format",
+                     printer);
+            return Volume(0, 0);
+    }
+}
+
+Distance qmowsConverter::getMetricDistance(const soap20::qmows2ns__MetricDistance* distance,
+                                           const std::string& printer) {
+    if (distance == nullptr || distance->UnitsPerInch == nullptr) {
+        unlisted(__LINE__, "Error: Not valid distance units", printer);
+        return Distance(0, 0u);
+    }
+    if (*distance->UnitsPerInch != "UnitsPerInch") {
+        unlisted(__LINE__, "Error: Not valid distance units: " + *distance->UnitsPerInch, printer);
+        return Distance(0, 0u);
+    }
+    return Distance(distance->Value, 1.0f);
+}
+
+// ---- device status, activities, legacy status, power mode, alerts ----
+
+namespace {
+
+// Device-status codes 0..8 are the model's statuses 1..9 in both generations.
+OptionalEnum<PrinterStatus> deviceStatus(int code, const std::string& printer) {
+    if (code >= 0 && code <= 8) {
+        return valid<PrinterStatus>(code + 1);
+    }
+    unlisted(__LINE__, notValid("device status"), printer);
+    return valid<PrinterStatus>(PrinterStatusUnknownByTLH);
+}
+
+OptionalEnum<DeviceStatusSeverity> deviceStatusSeverity(int code, const std::string& printer) {
+    if (code >= 0 && code <= 3) {
+        return valid<DeviceStatusSeverity>(code + 1);
+    }
+    unlisted(__LINE__, notValid("device status severity"), printer);
+    return valid<DeviceStatusSeverity>(DeviceStatusSeverityUnknownByTLH);
+}
+
+OptionalEnum<DeviceActivityType> activityType(int code, const std::string& printer) {
+    if (code >= 0 && code <= 2) {
+        return valid<DeviceActivityType>(code + 1);
+    }
+    unlisted(__LINE__, notValid("activity type"), printer);
+    return valid<DeviceActivityType>(DeviceActivityTypeUnknownByTLH);
+}
+
+OptionalEnum<PowerMode> powerMode(int code, const std::string& printer) {
+    switch (code) {
+        case 0:
+            return valid<PowerMode>(PowerModeOnline);
+        case 1:
+            return valid<PowerMode>(PowerModePowerSave);
+        case 2:
+            return valid<PowerMode>(PowerModeSystemCrashed);
+        default:
+            unlisted(__LINE__, notValid("powermode value from Discovery"), printer);
+            return valid<PowerMode>(PowerModeUnlisted);
+    }
+}
+
+Tolvane::IAlertSnapshot::Severity alertSeverity(int code, const std::string& printer) {
+    if (code >= 0 && code <= 2) {
+        return static_cast<Tolvane::IAlertSnapshot::Severity>(code);
+    }
+    unlisted(__LINE__, notValid("alert severity"), printer);
+    return Tolvane::IAlertSnapshot::SeverityNotWritten;
+}
+
+}  // namespace
+
+OptionalEnum<PrinterStatus> qmowsConverter::fromSchemaToTL(soap10::qmowsns14__StatusType code,
+                                                           const std::string& printer) {
+    return deviceStatus(static_cast<int>(code), printer);
+}
+
+OptionalEnum<PrinterStatus> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__DeviceStatusTypeValues code,
+                                                           const std::string& printer) {
+    return deviceStatus(static_cast<int>(code), printer);
+}
+
+OptionalEnum<DeviceStatusSeverity> qmowsConverter::fromSchemaToTL(soap10::qmowsns14__StatusSeverity code,
+                                                                  const std::string& printer) {
+    return deviceStatusSeverity(static_cast<int>(code), printer);
+}
+
+OptionalEnum<DeviceStatusSeverity> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__DeviceStatusSeverityValues code, const std::string& printer) {
+    return deviceStatusSeverity(static_cast<int>(code), printer);
+}
+
+OptionalEnum<DeviceActivityType> qmowsConverter::fromSchemaToTL(soap10::qmowsns14__ActivityType code,
+                                                                const std::string& printer) {
+    return activityType(static_cast<int>(code), printer);
+}
+
+OptionalEnum<DeviceActivityType> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__DeviceActivityTypeValues code, const std::string& printer) {
+    return activityType(static_cast<int>(code), printer);
+}
+
+OptionalEnum<DeviceActivityName> qmowsConverter::fromSchemaToTL(soap10::qmowsns14__ActivityName code,
+                                                                const std::string& printer) {
+    // The first generation lists Printing (1) before Processing (2).
+    const int c = static_cast<int>(code);
+    switch (c) {
+        case 0:
+            return valid<DeviceActivityName>(DeviceActivityNameNoActivity);
+        case 1:
+            return valid<DeviceActivityName>(DeviceActivityNamePrinting);
+        case 2:
+            return valid<DeviceActivityName>(DeviceActivityNameProcessing);
+        default:
+            if (c >= 3 && c <= 9) {
+                return valid<DeviceActivityName>(c + 1);
+            }
+            unlisted(__LINE__, notValid("activity name"), printer);
+            return valid<DeviceActivityName>(DeviceActivityNameUnknownByTLH);
+    }
+}
+
+OptionalEnum<DeviceActivityName> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__DeviceActivityNameValues code, const std::string& printer) {
+    const int c = static_cast<int>(code);
+    if (c >= 0 && c <= 14) {
+        return valid<DeviceActivityName>(c + 1);
+    }
+    unlisted(__LINE__, notValid("activity name"), printer);
+    return valid<DeviceActivityName>(DeviceActivityNameUnknownByTLH);
+}
+
+OptionalEnum<PrinterStatusLegacyCategory> qmowsConverter::fromSchemaToTL(
+    soap10::qmowsns19__StatusMessageCategory code, const std::string& printer) {
+    const int c = static_cast<int>(code);
+    if (c >= 0 && c <= 5) {
+        return valid<PrinterStatusLegacyCategory>(c + 1);
+    }
+    // An unlisted category is reported as an error, not as unknown.
+    unlisted(__LINE__, notValid("legacy status category"), printer);
+    return valid<PrinterStatusLegacyCategory>(PrinterStatusLegacyCategoryError);
+}
+
+OptionalEnum<PowerMode> qmowsConverter::fromSchemaToTL(soap10::qmowsns15__PowerMode code,
+                                                       const std::string& printer) {
+    return powerMode(static_cast<int>(code), printer);
+}
+
+OptionalEnum<PowerMode> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__PowerModeValues code,
+                                                       const std::string& printer) {
+    return powerMode(static_cast<int>(code), printer);
+}
+
+Tolvane::IAlertSnapshot::Severity qmowsConverter::fromSchemaToTL(soap10::qmowsns22__Severity code,
+                                                                 const std::string& printer) {
+    return alertSeverity(static_cast<int>(code), printer);
+}
+
+Tolvane::IAlertSnapshot::Severity qmowsConverter::fromSchemaToTL(soap20::qmows2ns__AlertSeverityValues code,
+                                                                 const std::string& printer) {
+    return alertSeverity(static_cast<int>(code), printer);
+}
+
+// ---- printer settings, power mode, region ----
+
+OptionalEnum<ExtraPasses> qmowsConverter::getPrinterSettingsExtraPasses(const std::string* text,
+                                                                        const std::string& printer) {
+    if (text == nullptr) {
+        unlisted(__LINE__,
+                 "Error: qmowsConverter::getPrinterSettingsExtraPasses. Null value for extra passes.",
+                 printer);
+        return valid<ExtraPasses>(ExtraPassesUnknownByTLH);
+    }
+    OptionalEnum<ExtraPasses> parsed;
+    if (fromString(parsed, *text, "")) {
+        return parsed;
+    }
+    unlisted(__LINE__,
+             "Error: qmowsConverter::getPrinterSettingsExtraPasses. Invalid value for extra passes.",
+             printer);
+    return valid<ExtraPasses>(ExtraPassesUnknownByTLH);
+}
+
+OptionalEnum<PowerMode> qmowsConverter::getPowerMode(const soap10::qmowsns15__PowerStateType* powerState,
+                                                     const std::string& printer) {
+    if (powerState == nullptr) {
+        return valid<PowerMode>(PowerModeNotStated);
+    }
+    return fromSchemaToTL(powerState->PowerMode, printer);
+}
+
+OptionalEnum<PowerMode> qmowsConverter::getPowerMode(struct soap* soap, const std::string* text,
+                                                     const std::string& printer) {
+    soap20::qmows2ns__PowerModeValues code;
+    if (text == nullptr || soap20::soap_s2qmows2ns__PowerModeValues(soap, text->c_str(), &code) != SOAP_OK) {
+        return valid<PowerMode>(PowerModeNotStated);
+    }
+    return fromSchemaToTL(code, printer);
+}
+
+std::string qmowsConverter::fromSchemaToTL(struct soap* soap, soap10::qmowsns16__DeviceRegionType code) {
+    const char* text = soap10::soap_qmowsns16__DeviceRegionType2s(soap, code);
+    return text != nullptr ? std::string(text) : std::string();
+}

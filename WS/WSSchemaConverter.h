@@ -1,0 +1,77 @@
+// Turns the values of the printers' web-service documents (both schema
+// generations) into printer-model values. Stateless: every operation takes
+// the value and the printer's name (for log lines only). A value outside a
+// table gives one assertion naming the printer and the table's fallback, with
+// the valid flag set; conversions never fail otherwise.
+//
+// Threads: any (the updater thread's tree readers, client threads' request
+// builders); no state, no lock of its own.
+#ifndef ZVTL_WS_WSSCHEMACONVERTER_H
+#define ZVTL_WS_WSSCHEMACONVERTER_H
+
+#include <string>
+
+#include "WS/WsPowerMode.h"
+#include "printer/DeviceStatusTypes.h"
+#include "printer/Distance.h"
+#include "printer/ExtraPasses.h"
+#include "printer/IAlertSnapshot.h"
+#include "printer/Length.h"
+#include "printer/OptionalEnum.h"
+#include "printer/Volume.h"
+#include "soap10H.h"
+#include "soap20H.h"
+
+class qmowsConverter {
+public:
+    // ---- units ----
+    static Length fromDimensionToMicrons(const soap10::qmowsns15__Dimension& dimension,
+                                         const std::string& printer);
+    // unitCode: the record's Unit text as looked up in qmows2ns__UnitValues.
+    static Length fromDimensionToMicrons(const soap20::qmows2ns__Dimension& dimension, int unitCode,
+                                         const std::string& printer);
+    static Volume fromCapacityToVolume(const soap10::qmowsns15__Volume& capacity, const std::string& printer);
+    static Volume fromCapacityToVolume(struct soap* soap, const soap20::qmows2ns__Volume& capacity,
+                                       const std::string& printer);
+    static Distance getMetricDistance(const soap20::qmows2ns__MetricDistance* distance,
+                                      const std::string& printer);
+
+    // ---- device status, activities, legacy status, power mode, alerts ----
+    static OptionalEnum<PrinterStatus> fromSchemaToTL(soap10::qmowsns14__StatusType code,
+                                                      const std::string& printer);
+    static OptionalEnum<PrinterStatus> fromSchemaToTL(soap20::qmows2ns__DeviceStatusTypeValues code,
+                                                      const std::string& printer);
+    static OptionalEnum<DeviceStatusSeverity> fromSchemaToTL(soap10::qmowsns14__StatusSeverity code,
+                                                             const std::string& printer);
+    static OptionalEnum<DeviceStatusSeverity> fromSchemaToTL(
+        soap20::qmows2ns__DeviceStatusSeverityValues code, const std::string& printer);
+    static OptionalEnum<DeviceActivityType> fromSchemaToTL(soap10::qmowsns14__ActivityType code,
+                                                           const std::string& printer);
+    static OptionalEnum<DeviceActivityType> fromSchemaToTL(soap20::qmows2ns__DeviceActivityTypeValues code,
+                                                           const std::string& printer);
+    static OptionalEnum<DeviceActivityName> fromSchemaToTL(soap10::qmowsns14__ActivityName code,
+                                                           const std::string& printer);
+    static OptionalEnum<DeviceActivityName> fromSchemaToTL(soap20::qmows2ns__DeviceActivityNameValues code,
+                                                           const std::string& printer);
+    static OptionalEnum<PrinterStatusLegacyCategory> fromSchemaToTL(
+        soap10::qmowsns19__StatusMessageCategory code, const std::string& printer);
+    static OptionalEnum<PowerMode> fromSchemaToTL(soap10::qmowsns15__PowerMode code,
+                                                  const std::string& printer);
+    static OptionalEnum<PowerMode> fromSchemaToTL(soap20::qmows2ns__PowerModeValues code,
+                                                  const std::string& printer);
+    static Tolvane::IAlertSnapshot::Severity fromSchemaToTL(soap10::qmowsns22__Severity code,
+                                                            const std::string& printer);
+    static Tolvane::IAlertSnapshot::Severity fromSchemaToTL(soap20::qmows2ns__AlertSeverityValues code,
+                                                            const std::string& printer);
+
+    // ---- printer settings, power mode, region ----
+    static OptionalEnum<ExtraPasses> getPrinterSettingsExtraPasses(const std::string* text,
+                                                                   const std::string& printer);
+    static OptionalEnum<PowerMode> getPowerMode(const soap10::qmowsns15__PowerStateType* powerState,
+                                                const std::string& printer);
+    static OptionalEnum<PowerMode> getPowerMode(struct soap* soap, const std::string* text,
+                                                const std::string& printer);
+    static std::string fromSchemaToTL(struct soap* soap, soap10::qmowsns16__DeviceRegionType code);
+};
+
+#endif

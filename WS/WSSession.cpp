@@ -1,0 +1,728 @@
+#include "WS/WSSession.h"
+
+#include <tinyxml2.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "WS/ConnectionManager.h"
+#include "WS/SoapBindings.h"
+#include "WS/SoapSession.h"
+#include "WS/SoapSessionHolder.h"
+#include "WS/WSSchemaConverter.h"
+#include "WS/WsPathRules.h"
+#include "printer/CoreLog.h"
+#include "soap10H.h"
+#include "soap20H.h"
+#include "stdsoap2.h"
+
+namespace WebServiceHost {
+
+namespace {
+
+const char kContentTypeHeader[] = "Content-Type";
+
+// Registers a context with the connection manager for one exchange.
+class PendingRequest {
+public:
+    PendingRequest(ConnectionManager& manager, SoapSession* context) : manager_(manager), context_(context) {
+        manager_.add(context_);
+    }
+    ~PendingRequest() { manager_.remove(context_); }
+    PendingRequest(const PendingRequest&) = delete;
+    PendingRequest& operator=(const PendingRequest&) = delete;
+
+private:
+    ConnectionManager& manager_;
+    SoapSession* context_;
+};
+
+std::string bodyText(SoapSession* context, bool hasBody, bool& ok) {
+    struct soap* soap = context->soap();
+    if (!hasBody) {
+        ok = true;
+        return std::string();
+    }
+    size_t length = 0;
+    char* data = soap_http_get_body(soap, &length);
+    ok = data != nullptr && soap->error == SOAP_OK;
+    // The runtime takes a connection closed early for the end of the body:
+    // a reply shorter than its Content-Length is incomplete, not a success.
+    const std::string declared = context->receivedHeaderValue("Content-Length");
+    if (ok && !declared.empty() && context->receivedHeaderValue("Content-Encoding").empty() &&
+        std::strtoull(declared.c_str(), nullptr, 10) != length) {
+        ok = false;
+        soap->error = SOAP_EOF;
+    }
+    return data != nullptr ? std::string(data, length) : std::string();
+}
+
+}  // namespace
+
+qmowsSession::qmowsSession(const std::string& printerAddress, uint64_t timeoutMicroseconds,
+                           uint32_t fallbackPort)
+    : locationHeader_("Location: "),
+      fallbackPort_(fallbackPort),
+      printerAddress_(printerAddress),
+      timeout_(timeoutMicroseconds),
+      schemaGeneration_(0),
+      treeContext_(new SoapSession(timeoutMicroseconds)),
+      paperListHolder_(new SoapSessionHolder(printerAddress, timeoutMicroseconds * 10)),
+      categoriesHolder_(new SoapSessionHolder(printerAddress, timeoutMicroseconds * 10)),
+      jobQueuesHolder_(new SoapSessionHolder(printerAddress, timeoutMicroseconds)),
+      jobsHolder_(new SoapSessionHolder(printerAddress, timeoutMicroseconds)),
+      alertsHolder_(new SoapSessionHolder(printerAddress, timeoutMicroseconds)),
+      tlsConfigured_(false),
+      protocolState_(HttpsFirst),
+      running_(true),
+      connectionManager_(new ConnectionManager(printerAddress)) {}
+
+qmowsSession::~qmowsSession() {
+    connectionManager_.reset();
+    alertsHolder_.reset();
+    jobsHolder_.reset();
+    jobQueuesHolder_.reset();
+    categoriesHolder_.reset();
+    paperListHolder_.reset();
+    treeContext_.reset();
+}
+
+void qmowsSession::log(const std::string& text, int level) const {
+    logCore(text, printerAddress_, level);
+}
+
+void qmowsSession::stop() {
+    if (!running_.exchange(false)) {
+        log("qmowsSession::stop - WARNING isRunning signal was false!!!!", LOG_INFO);
+    }
+    connectionManager_->closePipeDescriptors();
+    connectionManager_->wait();
+    categoriesHolder_->wait();
+    paperListHolder_->wait();
+    jobQueuesHolder_->wait();
+    jobsHolder_->wait();
+    alertsHolder_->wait();
+}
+
+std::string qmowsSession::getSchemeAndHost() const {
+    const ProtocolState state = protocolState_.load();
+    return (state == HttpsConfirmed || state == HttpsFirst ? "https://" : "http://") + printerAddress_;
+}
+
+std::string qmowsSession::getBaseUrl() const {
+    std::string url = getSchemeAndHost();
+    if (protocolState_.load() == HttpFallback) {
+        url += ":" + std::to_string(fallbackPort_);
+    }
+    return url;
+}
+
+std::string qmowsSession::buildTreeUrl(const std::string& path, const char* subPath,
+                                       const char* query) const {
+    std::string url = getBaseUrl() + path;
+    if (subPath != nullptr && *subPath != '\0') {
+        url += "/";
+        url += subPath;
+    }
+    if (query != nullptr && *query != '\0') {
+        url += "?";
+        url += query;
+    }
+    return url;
+}
+
+int qmowsSession::connectForGet(SoapSession* context, const std::string& url) {
+    struct soap* soap = context->soap();
+    if (soap_GET(soap, url.c_str(), nullptr) != SOAP_OK) {
+        soap_closesock(soap);
+        return running_.load() ? StepFailed : StepStopped;
+    }
+    return StepOk;
+}
+
+int qmowsSession::beginReceive(SoapSession* context, bool& hasBody) {
+    bool headerReceived = false;
+    const int result = context->receiveHeader(headerReceived, hasBody);
+    // A tree comes with status 200; an empty one is read as an empty body.
+    if (!headerReceived || (result != SOAP_OK && result != 200)) {
+        return running_.load() ? StepFailed : StepStopped;
+    }
+    context->soap()->error = SOAP_OK;
+    return StepOk;
+}
+
+void qmowsSession::endReception(SoapSession* context) {
+    struct soap* soap = context->soap();
+    const int error = soap->error;
+    soap_end_recv(soap);
+    soap_closesock(soap);
+    // Keep the error that ended the request for the log and its class.
+    if (error != SOAP_OK) {
+        soap->error = error;
+    }
+}
+
+int qmowsSession::detectSchemaGeneration(const std::string& text) {
+    tinyxml2::XMLDocument document;
+    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        return 0;
+    }
+    const tinyxml2::XMLElement* root = document.FirstChildElement();
+    if (root == nullptr) {
+        return 0;
+    }
+    for (const tinyxml2::XMLAttribute* a = root->FirstAttribute(); a != nullptr; a = a->Next()) {
+        const char* name = a->Name();
+        if (std::strcmp(name, "xmlns") == 0 || std::strcmp(name, "xmlns:tlws") == 0 ||
+            std::strcmp(name, "xmlns:qmows2ns") == 0) {
+            return 2;
+        }
+    }
+    return 1;
+}
+
+void* qmowsSession::parseReply(SoapSession* context, bool hasBody, const std::string& url, int& documentType,
+                               const char* treeName) {
+    struct soap* soap = context->soap();
+    bool bodyOk = false;
+    const std::string body = bodyText(context, hasBody, bodyOk);
+    // The reply is held whole: end the exchange before parsing it.
+    endReception(context);
+    if (!running_.load()) {
+        // Stopped in the middle of the body: a quit, not an error.
+        log("qmowsSession::getDynamicTree - Application quit while performing a receive from " + url,
+            LOG_WARNING);
+        return nullptr;
+    }
+    void* root = nullptr;
+    if (bodyOk) {
+        int generation = schemaGeneration_.load();
+        if (generation == 0) {
+            if (body.empty()) {
+                log("Discovery tree empty!", LOG_ERROR);
+                return nullptr;
+            }
+            generation = detectSchemaGeneration(body);
+            schemaGeneration_.store(generation);
+            if (generation == 2) {
+                log("getDynamicTree: Using Soap20 at " + url, LOG_DETAIL);
+            } else if (generation == 1) {
+                log("getDynamicTree: Using Soap10 at " + url, LOG_DETAIL);
+            } else {
+                log(std::string("Error: getDynamicTree failed to get tree ") + treeName +
+                        ". soap error = " + context->getErrorText(),
+                    LOG_ERROR);
+            }
+        }
+        if (generation == 0) {
+            log(std::string("Error: getDynamicTree. Unknown soap type for ") + treeName, LOG_ERROR);
+            documentType = 0;
+            return nullptr;
+        }
+        soap_set_namespaces(soap, SoapBindings::namespaces(generation));
+        root = SoapBindings::readRoot(soap, generation, body.data(), body.size(), documentType);
+    }
+    if (root == nullptr) {
+        documentType = 0;
+        log(std::string("Error: getDynamicTree. soap_get_element failed to get tree ") + treeName +
+                ". soap error = " + context->getErrorText(),
+            LOG_ERROR);
+    }
+    return root;
+}
+
+void* qmowsSession::getDynamicTree(const std::string& path, SoapSession* context, int& documentType,
+                                   const char* treeName, const char* subPath, const char* query) {
+    documentType = 0;
+    std::string url = buildTreeUrl(path, subPath, query);
+    if (treeName == nullptr) {
+        log("Trying to get an empty tree.", LOG_ERROR);
+        return nullptr;
+    }
+    if (!running_.load()) {
+        return nullptr;
+    }
+    if (!WsPathRules::isPrinterPath(path) ||
+        (subPath != nullptr && !WsPathRules::isPrinterSubPath(subPath))) {
+        log("qmowsSession::getDynamicTree - Refusing a tree URI that is not a path on the printer: " + url,
+            LOG_ERROR);
+        return nullptr;
+    }
+    // The TLS state belongs to the context: a context that is not set up
+    // never goes out over HTTPS (its HTTPS try fails like a failed connect).
+    if (!context->isSslConfigured() && protocolState_.load() != HttpFallback) {
+        const int result = context->configSoapSSL();
+        if (result != 0) {
+            log("Could not configure SOAP with SSL. error = " + std::to_string(result), LOG_ERROR);
+        } else {
+            tlsConfigured_.store(true);
+        }
+    }
+
+    int step = connectForGet(context, url);
+    if (step != StepOk) {
+        if (!running_.load()) {
+            log("qmowsSession::getDynamicTree - Application quit while performing an HTTPS connection to " +
+                    url,
+                LOG_INFO);
+            return nullptr;
+        }
+        if (protocolState_.load() != HttpsFirst) {
+            log("Error trying to connect to printer tree " + url +
+                    ". soap error = " + context->getErrorText(),
+                LOG_ERROR);
+            return nullptr;
+        }
+        log("Error trying to connect to printer tree " + url + ". Soap error = " + context->getErrorText() +
+                ". Let's try HTTP:8080",
+            LOG_ERROR);
+        protocolState_.store(HttpFallback);
+        url = buildTreeUrl(path, subPath, query);
+        step = running_.load() ? connectForGet(context, url) : StepStopped;
+        if (step != StepOk) {
+            if (!running_.load()) {
+                log("qmowsSession::getDynamicTree - Application quit while performing an HTTP connection "
+                    "to " +
+                        url,
+                    LOG_INFO);
+                return nullptr;
+            }
+            protocolState_.store(HttpsFirst);
+            log("Error trying to connect to printer tree " + url + " using HTTP:8080." +
+                    ". soap error = " + context->getErrorText(),
+                LOG_ERROR);
+            return nullptr;
+        }
+    }
+
+    bool hasBody = false;
+    step = beginReceive(context, hasBody);
+    if (step != StepOk) {
+        endReception(context);
+        if (step == StepStopped || !running_.load()) {
+            log("qmowsSession::getDynamicTree - Application quit while performing a receive from " + url,
+                LOG_WARNING);
+            return nullptr;
+        }
+        if (protocolState_.load() != HttpsFirst) {
+            log("Error trying to send request to get tree " + url +
+                    ". soap error = " + context->getErrorText(),
+                LOG_ERROR);
+            return nullptr;
+        }
+        log("Error trying to send request to get tree " + url + ". Soap error = " + context->getErrorText() +
+                ". Let's try HTTP:8080.",
+            LOG_ERROR);
+        protocolState_.store(HttpFallback);
+        url = buildTreeUrl(path, subPath, query);
+        step = running_.load() ? connectForGet(context, url) : StepStopped;
+        if (step != StepOk) {
+            if (!running_.load()) {
+                log("qmowsSession::getDynamicTree - Application quit while performing the second HTTP "
+                    "connection "
+                    "try to " +
+                        url,
+                    LOG_INFO);
+                return nullptr;
+            }
+            protocolState_.store(HttpsFirst);
+            log("Error trying to connect to printer tree using HTTP:8080 " + url +
+                    ". soap error = " + context->getErrorText(),
+                LOG_ERROR);
+            return nullptr;
+        }
+        step = beginReceive(context, hasBody);
+        if (step != StepOk) {
+            endReception(context);
+            if (!running_.load()) {
+                log("qmowsSession::getDynamicTree - Application quit while performing an HTTP receive from " +
+                        url,
+                    LOG_INFO);
+                return nullptr;
+            }
+            protocolState_.store(HttpsFirst);
+            log("Error trying to send request to get tree " + url + " using HTTP:8080" +
+                    ". soap error = " + context->getErrorText(),
+                LOG_ERROR);
+            return nullptr;
+        }
+    }
+
+    ProtocolState expected = HttpsFirst;
+    protocolState_.compare_exchange_strong(expected, HttpsConfirmed);
+    return parseReply(context, hasBody, url, documentType, treeName);
+}
+
+void* qmowsSession::getTree(const std::string& path, int& documentType, const char* treeName,
+                            const char* subPath, const char* query) {
+    void* root = nullptr;
+    {
+        PendingRequest pending(*connectionManager_, treeContext_.get());
+        root = getDynamicTree(path, treeContext_.get(), documentType, treeName, subPath, query);
+    }
+    // A stop is no error: its "Application quit" line says why.
+    if (root == nullptr && running_.load()) {
+        log("Error trying to get URI: " + path, LOG_ERROR);
+    }
+    return root;
+}
+
+SoapSessionHolder& qmowsSession::holder(HolderKind kind) {
+    switch (kind) {
+        case PaperListHolder:
+            return *paperListHolder_;
+        case CategoriesHolder:
+            return *categoriesHolder_;
+        case JobQueuesHolder:
+            return *jobQueuesHolder_;
+        case JobsHolder:
+            return *jobsHolder_;
+        case AlertsHolder:
+        default:
+            return *alertsHolder_;
+    }
+}
+
+void* qmowsSession::getHolderTree(HolderKind kind, const std::string& path, int& documentType,
+                                  const char* treeName, const char* subPath, const char* query) {
+    SoapSession* context = holder(kind).acquireSession();
+    const ProtocolState state = protocolState_.load();
+    if (state == HttpsFirst || state == HttpsConfirmed) {
+        context->configSoapSSL();
+    }
+    PendingRequest pending(*connectionManager_, context);
+    return getDynamicTree(path, context, documentType, treeName, subPath, query);
+}
+
+OptionalEnum<PowerMode> qmowsSession::getDiscoveryPowerMode(void* document, int documentType) {
+    if (document == nullptr) {
+        return OptionalEnum<PowerMode>(true, PowerModeNotStated);
+    }
+    if (documentType == SOAP_TYPE_soap10_Discovery) {
+        return qmowsConverter::getPowerMode(static_cast<soap10::Discovery*>(document)->PowerState,
+                                            printerAddress_);
+    }
+    if (documentType == SOAP_TYPE_soap20_qmows2ns__Discovery) {
+        const soap20::qmows2ns__PowerStateType* state =
+            static_cast<soap20::qmows2ns__Discovery*>(document)->PowerState;
+        return qmowsConverter::getPowerMode(treeContext_->soap(),
+                                            state != nullptr ? state->PowerMode : nullptr, printerAddress_);
+    }
+    logDiscov("Unexpected Discovery object", printerAddress_, LOG_INFO);
+    return OptionalEnum<PowerMode>(true, PowerModeNotStated);
+}
+
+OptionalEnum<PowerMode> qmowsSession::readPowerMode(const char* assertText, bool& configured) {
+    configured = false;
+    std::unique_ptr<SoapSession> context(new SoapSession(timeout_));
+    const ProtocolState state = protocolState_.load();
+    if ((state == HttpsConfirmed || state == HttpsFirst) && context->configSoapSSL() != 0) {
+        reportAssertion(__FILE__, __LINE__, assertText);
+        return OptionalEnum<PowerMode>(true, PowerModeNotStated);
+    }
+    configured = true;
+    PendingRequest pending(*connectionManager_, context.get());
+    int type = 0;
+    void* document = getDynamicTree("/QMOWebServices/TL/Discovery.xml", context.get(), type, "Discovery",
+                                    nullptr, "flavor=brevan");
+    // The look-up of a second-generation text runs on the reading context.
+    if (type == SOAP_TYPE_soap20_qmows2ns__Discovery && document != nullptr) {
+        const soap20::qmows2ns__PowerStateType* powerState =
+            static_cast<soap20::qmows2ns__Discovery*>(document)->PowerState;
+        return qmowsConverter::getPowerMode(
+            context->soap(), powerState != nullptr ? powerState->PowerMode : nullptr, printerAddress_);
+    }
+    return getDiscoveryPowerMode(document, type);
+}
+
+bool qmowsSession::isPrinterSleeping() {
+    bool configured = false;
+    const OptionalEnum<PowerMode> mode = readPowerMode(
+        "qmowsSession::isPrinterSleeping - FATAL error trying to configure gSoap with SSL.", configured);
+    return configured && mode.value == PowerModePowerSave;
+}
+
+bool qmowsSession::isPrinterUp() {
+    bool configured = false;
+    const OptionalEnum<PowerMode> mode = readPowerMode(
+        "qmowsSession::isPrinterUp - FATAL error trying to configure gSoap with SSL.", configured);
+    return configured && mode.value != PowerModePowerSave && mode.value != PowerModeNotStated;
+}
+
+int qmowsSession::getTreeErrorClass() const {
+    const int e = treeContext_->soap()->error;
+    switch (e) {
+        case 0:
+            return 0;
+        case -1:
+        case 28:
+            return -8;
+        case 1:
+        case 2:
+        case 8:
+        case 12:
+        case 13:
+        case 39:
+            return -7;
+        case 3:
+        case 5:
+        case 6:
+        case 9:
+        case 23:
+        case 24:
+        case 25:
+        case 26:
+        case 42:
+        case 43:
+        case 44:
+        case 45:
+        case 46:
+            return -6;
+        case 14:
+        case 15:
+        case 19:
+        case 29:
+            return -10;
+        case 30:
+            return -9;
+        default:
+            return e >= 100 && e <= 599 ? -10 : -1;
+    }
+}
+
+struct soap* qmowsSession::getTreeContext() const {
+    return treeContext_->soap();
+}
+
+void qmowsSession::cleanTreeContext() {
+    soap_destroy(treeContext_->soap());
+    soap_end(treeContext_->soap());
+}
+
+unsigned int qmowsSession::treeContextHandshakes() const {
+    return treeContext_->handshakes();
+}
+
+std::unique_ptr<SoapSession> qmowsSession::newRequestContext(const char* assertText) {
+    std::unique_ptr<SoapSession> context(new SoapSession(timeout_));
+    const ProtocolState state = protocolState_.load();
+    if ((state == HttpsConfirmed || state == HttpsFirst) && context->configSoapSSL() != 0) {
+        reportAssertion(__FILE__, __LINE__, assertText);
+        return nullptr;
+    }
+    return context;
+}
+
+int qmowsSession::sendBody(SoapSession* context, int command, const std::string& url, const std::string& body,
+                           const std::string& contentType, const std::string& extraHeader) {
+    struct soap* soap = context->soap();
+    // Buffer the whole message so that its length goes out as Content-Length.
+    soap->omode = (soap->omode & ~SOAP_IO) | SOAP_IO_STORE;
+    soap->http_content = contentType.c_str();
+    if (!extraHeader.empty()) {
+        soap->http_extra_header = extraHeader.c_str();
+    }
+    if (soap_connect_command(soap, command, url.c_str(), url.c_str()) != SOAP_OK ||
+        soap_send_raw(soap, body.data(), body.size()) != SOAP_OK || soap_end_send(soap) != SOAP_OK) {
+        soap_closesock(soap);
+        return -3;
+    }
+    return 0;
+}
+
+int qmowsSession::http_get(const std::string& path, std::string& body, std::string& contentType) {
+    if (!WsPathRules::isPrinterPath(path)) {
+        log("qmowsSession::http_get - Refusing a URI that is not a path on the printer: " + path, LOG_ERROR);
+        return -3;
+    }
+    std::unique_ptr<SoapSession> context =
+        newRequestContext("qmowsSession::http_get, FATAL error trying to configure SOAP with SSL");
+    if (!context) {
+        return -1;
+    }
+    PendingRequest pending(*connectionManager_, context.get());
+    struct soap* soap = context->soap();
+    const std::string url = getBaseUrl() + path;
+    if (soap_GET(soap, url.c_str(), nullptr) != SOAP_OK) {
+        soap_closesock(soap);
+        return -3;
+    }
+    int result = -5;
+    bool headerReceived = false;
+    bool hasBody = false;
+    context->receiveHeader(headerReceived, hasBody);
+    if (headerReceived) {
+        bool ok = false;
+        body = bodyText(context.get(), hasBody, ok);
+        contentType = context->receivedHeaderValue(kContentTypeHeader);
+        result = ok && soap->status == 200 ? 0 : -5;
+    }
+    endReception(context.get());
+    return result;
+}
+
+int qmowsSession::http_post(const std::string& path, const std::string& body, const std::string& contentType,
+                            std::string& replyBody, std::string& replyContentType, bool withPort,
+                            const std::string& extraHeader) {
+    if (!WsPathRules::isPrinterPath(path)) {
+        log("qmowsSession::http_post - Refusing a URI that is not a path on the printer: " + path, LOG_ERROR);
+        return -3;
+    }
+    std::unique_ptr<SoapSession> context =
+        newRequestContext("qmowsSession::http_post, FATAL error trying to configure SOAP with SSL");
+    if (!context) {
+        return -1;
+    }
+    PendingRequest pending(*connectionManager_, context.get());
+    struct soap* soap = context->soap();
+    const std::string url = (withPort ? getBaseUrl() : getSchemeAndHost()) + path;
+    if (sendBody(context.get(), SOAP_POST_FILE, url, body, contentType, extraHeader) != 0) {
+        return -3;
+    }
+    int result = -5;
+    bool headerReceived = false;
+    bool hasBody = false;
+    context->receiveHeader(headerReceived, hasBody);
+    if (headerReceived) {
+        bool ok = false;
+        replyBody = bodyText(context.get(), hasBody, ok);
+        replyContentType = context->receivedHeaderValue(kContentTypeHeader);
+        if (ok && (!hasBody || soap_end_recv(soap) == SOAP_OK)) {
+            result = soap->status == 200 || soap->status == 202 ? 0 : -1;
+        }
+    }
+    endReception(context.get());
+    return result;
+}
+
+int qmowsSession::http_put(const std::string& path, const std::string& body, const std::string& contentType) {
+    if (!WsPathRules::isPrinterPath(path)) {
+        log("qmowsSession::http_put - Refusing a URI that is not a path on the printer: " + path, LOG_ERROR);
+        return -3;
+    }
+    std::unique_ptr<SoapSession> context =
+        newRequestContext("qmowsSession::http_put, FATAL error trying to configure SOAP with SSL");
+    if (!context) {
+        return -1;
+    }
+    PendingRequest pending(*connectionManager_, context.get());
+    struct soap* soap = context->soap();
+    const std::string url = getBaseUrl() + path;
+    if (sendBody(context.get(), SOAP_PUT, url, body, contentType, std::string()) != 0) {
+        return -3;
+    }
+    int result = 0;
+    bool headerReceived = false;
+    bool hasBody = false;
+    const int received = context->receiveHeader(headerReceived, hasBody);
+    if (!headerReceived || soap->status != 200) {
+        log("http put returned " + std::to_string(received), LOG_ERROR);
+        result = -5;
+    }
+    endReception(context.get());
+    return result;
+}
+
+std::string qmowsSession::parsePostExportPaperPresetData(const char* header) const {
+    if (header == nullptr) {
+        log("parsePostExportPaperPresetData, received a NULL soap input for parsing", LOG_ERROR);
+        return std::string();
+    }
+    const std::string text(header, strnlen(header, 1100));
+    const size_t found = text.find(locationHeader_);
+    if (found == std::string::npos) {
+        log("parsePostExportPaperPresetData, " + locationHeader_ + " not found in POST response as expected",
+            LOG_ERROR);
+        return std::string();
+    }
+    const size_t start = found + locationHeader_.size();
+    const size_t end = text.find('\r', start);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+int qmowsSession::http_post_export_paper_preset(const std::string& path, const std::string& body,
+                                                std::string& location, std::string& contentType) {
+    if (!WsPathRules::isPrinterPath(path)) {
+        log("qmowsSession::http_post_export_paper_preset - Refusing a URI that is not a path on the "
+            "printer: " +
+                path,
+            LOG_ERROR);
+        return -3;
+    }
+    std::unique_ptr<SoapSession> context = newRequestContext(
+        "qmowsSession::http_post_export_paper_preset, FATAL error trying to configure SOAP with SSL");
+    if (!context) {
+        return -1;
+    }
+    PendingRequest pending(*connectionManager_, context.get());
+    struct soap* soap = context->soap();
+    const std::string url = getBaseUrl() + path;
+    if (sendBody(context.get(), SOAP_POST_FILE, url, body, "text/xml;charset=utf-8", std::string()) != 0) {
+        return -3;
+    }
+    bool headerReceived = false;
+    bool hasBody = false;
+    context->receiveHeader(headerReceived, hasBody);
+    const int status = headerReceived ? soap->status : 0;
+    endReception(context.get());
+    if (status != 204) {
+        log("error performing POST request, returned HTTP code " + std::to_string(status), LOG_WARNING);
+        return -5;
+    }
+    const std::string found = parsePostExportPaperPresetData(context->receivedHeader().c_str());
+    if (found.empty()) {
+        logPaper("http_post, failed to extract a location URI from the POST response as expected",
+                 printerAddress_, LOG_ERROR);
+        return -5;
+    }
+    logPaper("http_post, extracted location " + found + " URI from the HTTP_NO_CONTENT response",
+             printerAddress_, LOG_INFO);
+    location = found;
+    contentType = context->receivedHeaderValue(kContentTypeHeader);
+    return 0;
+}
+
+int qmowsSession::http_get_export_paper_preset(const std::string& url, std::string& body,
+                                               std::string& contentType) {
+    if (!WsPathRules::isPrinterUrl(url)) {
+        log("qmowsSession::http_get_export_paper_preset - Refusing a location that is not a URL: " + url,
+            LOG_ERROR);
+        return -3;
+    }
+    std::unique_ptr<SoapSession> context = newRequestContext(
+        "qmowsSession::http_get_export_paper_preset, FATAL error trying to configure SOAP with SSL");
+    if (!context) {
+        return -1;
+    }
+    PendingRequest pending(*connectionManager_, context.get());
+    struct soap* soap = context->soap();
+    if (soap_GET(soap, url.c_str(), nullptr) != SOAP_OK) {
+        soap_closesock(soap);
+        return -3;
+    }
+    int result = -5;
+    bool headerReceived = false;
+    bool hasBody = false;
+    context->receiveHeader(headerReceived, hasBody);
+    if (headerReceived && soap->status == 204) {
+        result = -11;
+    } else if (headerReceived) {
+        bool ok = false;
+        std::string data = bodyText(context.get(), hasBody, ok);
+        if (!ok) {
+            log("GET request returned invalid or no data", LOG_WARNING);
+        } else {
+            body = data;
+            contentType = context->receivedHeaderValue(kContentTypeHeader);
+            if (soap->status != 200) {
+                log("GET request returned an invalid code: " + std::to_string(soap->status), LOG_WARNING);
+            } else {
+                result = 0;
+            }
+        }
+    }
+    endReception(context.get());
+    return result;
+}
+
+}  // namespace WebServiceHost

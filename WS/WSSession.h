@@ -1,0 +1,148 @@
+// The transport of the web-service back-end for one printer: turns paths of
+// the printer's web services into URLs, reaches the printer over HTTPS with a
+// fall-back to plain HTTP on a configurable port, fetches XML trees and parses
+// them with the binding of the schema generation the printer speaks, and
+// offers plain GET, POST and PUT requests for the operations.
+//
+// Threads: the updater thread alone uses the tree context (getTree); the
+// on-demand trees go through their holders, which serialise their users;
+// every plain request builds its own context and may run on any thread;
+// stop() may run on any thread while requests run. The protocol state, the
+// schema generation and the TLS flag are atomics read by every request and
+// written only by tree requests (no lock around read-modify sequences: two
+// requests failing together each move the state to one of its values).
+#ifndef ZVTL_WS_WSSESSION_H
+#define ZVTL_WS_WSSESSION_H
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "WS/WsPowerMode.h"
+#include "printer/OptionalEnum.h"
+
+class ConnectionManager;
+class SoapSession;
+class SoapSessionHolder;
+struct soap;
+
+namespace WebServiceHost {
+
+class qmowsSession {
+public:
+    enum ProtocolState : int32_t { HttpFallback = 0, HttpsConfirmed = 1, HttpsFirst = 2 };
+
+    // The on-demand trees, one holder each.
+    enum HolderKind : int32_t {
+        PaperListHolder,
+        CategoriesHolder,
+        JobQueuesHolder,
+        JobsHolder,
+        AlertsHolder
+    };
+
+    qmowsSession(const std::string& printerAddress, uint64_t timeoutMicroseconds, uint32_t fallbackPort);
+    virtual ~qmowsSession();
+    qmowsSession(const qmowsSession&) = delete;
+    qmowsSession& operator=(const qmowsSession&) = delete;
+
+    // Ends every request in flight and waits (bounded) for them; no restart.
+    void stop();
+    bool isRunning() const { return running_.load(); }
+
+    // Tree requests: the parsed root (owned by the context) and its binding
+    // type, or null. treeName names the tree in log lines and must be given;
+    // subPath and query may be null.
+    void* getDynamicTree(const std::string& path, SoapSession* context, int& documentType,
+                         const char* treeName, const char* subPath = nullptr, const char* query = nullptr);
+    // The polling walk's request through the tree context.
+    void* getTree(const std::string& path, int& documentType, const char* treeName,
+                  const char* subPath = nullptr, const char* query = nullptr);
+    // An on-demand tree: returns with the holder still acquired; the caller
+    // calls holder(kind).releaseSession() when done, also after a null result.
+    void* getHolderTree(HolderKind kind, const std::string& path, int& documentType, const char* treeName,
+                        const char* subPath = nullptr, const char* query = nullptr);
+    SoapSessionHolder& holder(HolderKind kind);
+
+    // The power mode of a Discovery document of either generation; {valid, 3}
+    // for no document or one the printer states no usable mode in, and for
+    // another document type (logged).
+    OptionalEnum<PowerMode> getDiscoveryPowerMode(void* document, int documentType);
+    // Reads the Discovery document on a context of their own.
+    bool isPrinterSleeping();
+    bool isPrinterUp();
+
+    int getTreeErrorClass() const;
+    struct soap* getTreeContext() const;
+    // Frees every object parsed in the tree context (end of a poll).
+    void cleanTreeContext();
+    int getSchemaGeneration() const { return schemaGeneration_.load(); }
+    ProtocolState getProtocolState() const { return protocolState_.load(); }
+    bool isTlsConfigured() const { return tlsConfigured_.load(); }
+    const std::string& getPrinterAddress() const { return printerAddress_; }
+    uint64_t getTimeOut() const { return timeout_; }
+
+    // Plain requests: 0 or a negative code (-1 TLS set-up or unexpected POST
+    // status, -3 not connected or not sent, -5 bad or missing reply, -11
+    // exported preset not ready).
+    int http_get(const std::string& path, std::string& body, std::string& contentType);
+    int http_post(const std::string& path, const std::string& body, const std::string& contentType,
+                  std::string& replyBody, std::string& replyContentType, bool withPort,
+                  const std::string& extraHeader);
+    int http_put(const std::string& path, const std::string& body, const std::string& contentType);
+    int http_post_export_paper_preset(const std::string& path, const std::string& body, std::string& location,
+                                      std::string& contentType);
+    int http_get_export_paper_preset(const std::string& url, std::string& body, std::string& contentType);
+
+    // URL forms of the current protocol state.
+    std::string getSchemeAndHost() const;
+    std::string getBaseUrl() const;
+    std::string buildTreeUrl(const std::string& path, const char* subPath, const char* query) const;
+
+    // 2 when the first element's first namespace attribute is "xmlns",
+    // "xmlns:tlws" or "xmlns:qmows2ns", 1 for another element, 0 when the
+    // text is no XML document.
+    static int detectSchemaGeneration(const std::string& text);
+    // The "Location: " value of an export reply header, or empty.
+    std::string parsePostExportPaperPresetData(const char* header) const;
+
+    // TLS handshakes made by the tree context (for tests and benchmarks).
+    unsigned int treeContextHandshakes() const;
+
+private:
+    enum StepResult : int32_t { StepOk = 0, StepFailed = -1, StepStopped = -12 };
+
+    int connectForGet(SoapSession* context, const std::string& url);
+    int beginReceive(SoapSession* context, bool& hasBody);
+    void endReception(SoapSession* context);
+    void* parseReply(SoapSession* context, bool hasBody, const std::string& url, int& documentType,
+                     const char* treeName);
+    // A new context for a plain request, set up for TLS when the state is an
+    // HTTPS one; null after the assertion when that fails.
+    std::unique_ptr<SoapSession> newRequestContext(const char* assertText);
+    int sendBody(SoapSession* context, int command, const std::string& url, const std::string& body,
+                 const std::string& contentType, const std::string& extraHeader);
+    void log(const std::string& text, int level) const;
+    OptionalEnum<PowerMode> readPowerMode(const char* assertText, bool& configured);
+
+    const std::string locationHeader_;
+    const uint32_t fallbackPort_;
+    const std::string printerAddress_;
+    const uint64_t timeout_;
+    std::atomic<int32_t> schemaGeneration_;
+    std::unique_ptr<SoapSession> treeContext_;
+    std::unique_ptr<SoapSessionHolder> paperListHolder_;
+    std::unique_ptr<SoapSessionHolder> categoriesHolder_;
+    std::unique_ptr<SoapSessionHolder> jobQueuesHolder_;
+    std::unique_ptr<SoapSessionHolder> jobsHolder_;
+    std::unique_ptr<SoapSessionHolder> alertsHolder_;
+    std::atomic<bool> tlsConfigured_;
+    std::atomic<ProtocolState> protocolState_;
+    std::atomic<bool> running_;
+    std::unique_ptr<ConnectionManager> connectionManager_;
+};
+
+}  // namespace WebServiceHost
+
+#endif

@@ -1,0 +1,308 @@
+#!/usr/bin/env python3
+"""A scriptable fake printer for the web-service tests.
+
+Listens on one loopback address only: HTTPS on 443, the HTTP fall-back on
+8080 and plain HTTP (wake-up) on 80 (all three can be moved with options).
+A JSON script says how each listener behaves and what each request gets:
+
+{
+  "https": "on" | "off" | "reset" | "stall",   # off: nothing listens;
+                                               # reset: accept, close at once;
+                                               # stall: accept, never answer
+  "http": "on" | "off",                        # ports 8080 and 80
+  "routes": {
+    "GET /QMOWebServices/TL/Discovery.xml": [step, step, ...]
+  }
+}
+
+A route key is "METHOD path", optionally with "?query", optionally behind a
+listener name ("https", "http", "wake"); the most specific key wins. Each
+request takes the next step of its route; the last step repeats. A step:
+
+  status        HTTP status (200)
+  content_type  Content-Type header ("text/xml"); null sends none
+  body          text body, or
+  file          fixture file name (in --fixtures); "{{ns:PREFIX}}" and
+                "{{address}}" are replaced in text fixtures
+  repeat        {"prefix": s, "unit": s, "count": n, "suffix": s}: a large
+                body generated on the fly
+  headers       extra header lines {"Name": "value"}
+  stall_after   send the header and this many body bytes, then stall
+  truncate_after send the header and this many body bytes, then close
+  close         close the connection without any reply
+  delay         seconds to wait before answering
+  gzip          send the body gzip-compressed (with Content-Encoding)
+
+Every request and every TLS handshake is recorded, before the reply is sent,
+as one line of the --log file:
+  REQ <listener> <method> <hex path> <hex query> <hex headers> <hex body>
+  TLS ok|fail|stalled
+"""
+
+import argparse
+import gzip
+import json
+import os
+import signal
+import socket
+import socketserver
+import ssl
+import sys
+import threading
+import time
+
+STOP = threading.Event()
+LOG_LOCK = threading.Lock()
+
+
+def load_namespaces(path):
+    table = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            prefix, uri = line.split(None, 1)
+            table[prefix] = uri.strip()
+    return table
+
+
+class Printer:
+    def __init__(self, args):
+        with open(args.script, encoding="utf-8") as f:
+            self.script = json.load(f)
+        self.address = args.address
+        self.fixtures = args.fixtures
+        self.namespaces = load_namespaces(args.namespaces)
+        self.log_file = open(args.log, "a", encoding="ascii")
+        self.counters = {}
+        self.lock = threading.Lock()
+
+    def record(self, line):
+        with LOG_LOCK:
+            self.log_file.write(line + "\n")
+            self.log_file.flush()
+
+    def next_step(self, listener, method, path, query):
+        routes = self.script.get("routes", {})
+        keys = []
+        full = method + " " + path + ("?" + query if query else "")
+        plain = method + " " + path
+        keys += [listener + " " + full, listener + " " + plain, full, plain]
+        for key in keys:
+            if key in routes:
+                steps = routes[key]
+                with self.lock:
+                    i = self.counters.get(key, 0)
+                    self.counters[key] = i + 1
+                return steps[min(i, len(steps) - 1)]
+        return {"status": 404, "body": ""}
+
+    def body_of(self, step):
+        if "repeat" in step:
+            r = step["repeat"]
+            return None, r
+        if "file" in step:
+            with open(os.path.join(self.fixtures, step["file"]), "rb") as f:
+                data = f.read()
+            try:
+                text = data.decode("utf-8")
+            except UnicodeDecodeError:
+                return data, None
+            for prefix, uri in self.namespaces.items():
+                text = text.replace("{{ns:%s}}" % prefix, uri)
+            text = text.replace("{{address}}", self.address)
+            return text.encode("utf-8"), None
+        return step.get("body", "").encode("utf-8"), None
+
+
+def stall_forever(conn):
+    while not STOP.is_set():
+        time.sleep(0.02)
+
+
+class Handler(socketserver.BaseRequestHandler):
+    listener = "http"
+    tls_context = None
+    tls_mode = "on"
+
+    def handle(self):
+        printer = self.server.printer
+        conn = self.request
+        conn.settimeout(10)
+        if self.listener == "https":
+            if self.tls_mode == "reset":
+                conn.close()
+                return
+            if self.tls_mode == "stall":
+                printer.record("TLS stalled")
+                stall_forever(conn)
+                return
+            try:
+                conn = self.tls_context.wrap_socket(conn, server_side=True, do_handshake_on_connect=False)
+                conn.do_handshake()
+                printer.record("TLS ok")
+            except (ssl.SSLError, OSError):
+                printer.record("TLS fail")
+                return
+        try:
+            self.serve(conn, printer)
+        except (OSError, ssl.SSLError):
+            pass
+        finally:
+            try:
+                conn.close()
+            except OSError:
+                pass
+
+    def serve(self, conn, printer):
+        reader = conn.makefile("rb")
+        request_line = reader.readline(65537)
+        if not request_line:
+            return
+        parts = request_line.decode("latin-1").rstrip("\r\n").split(" ")
+        if len(parts) < 2:
+            return
+        method, target = parts[0], parts[1]
+        path, _, query = target.partition("?")
+        headers = []
+        while True:
+            line = reader.readline(65537)
+            if not line or line in (b"\r\n", b"\n"):
+                break
+            text = line.decode("latin-1").rstrip("\r\n")
+            name, _, value = text.partition(":")
+            headers.append((name.strip(), value.strip()))
+        lower = {k.lower(): v for k, v in headers}
+        body = b""
+        if "content-length" in lower:
+            body = reader.read(int(lower["content-length"]))
+        elif lower.get("transfer-encoding", "").lower() == "chunked":
+            while True:
+                size = int(reader.readline().strip().split(b";")[0], 16)
+                if size == 0:
+                    reader.readline()
+                    break
+                body += reader.read(size)
+                reader.readline()
+        header_text = "".join("%s: %s\r\n" % (k, v) for k, v in headers)
+        printer.record("REQ %s %s %s %s %s %s" % (
+            self.listener, method, path.encode().hex() or "-", query.encode().hex() or "-",
+            header_text.encode("latin-1").hex() or "-", body.hex() or "-"))
+        step = printer.next_step(self.listener, method, path, query)
+        if step.get("delay"):
+            time.sleep(step["delay"])
+        if step.get("close"):
+            return
+        data, repeat = printer.body_of(step)
+        if step.get("gzip"):
+            if repeat is not None:
+                data = (repeat.get("prefix", "") + repeat.get("unit", "") * repeat["count"] +
+                        repeat.get("suffix", "")).encode()
+                repeat = None
+            data = gzip.compress(data, 9)
+            step = dict(step, headers=dict(step.get("headers", {}), **{"Content-Encoding": "gzip"}))
+        if repeat is not None:
+            prefix = repeat.get("prefix", "").encode()
+            unit = repeat.get("unit", "").encode()
+            suffix = repeat.get("suffix", "").encode()
+            length = len(prefix) + len(unit) * repeat["count"] + len(suffix)
+        else:
+            length = len(data)
+        status = step.get("status", 200)
+        head = "HTTP/1.1 %d %s\r\n" % (status, "OK" if status == 200 else "Status")
+        ctype = step.get("content_type", "text/xml")
+        if ctype is not None:
+            head += "Content-Type: %s\r\n" % ctype
+        for k, v in step.get("headers", {}).items():
+            head += "%s: %s\r\n" % (k, v)
+        if status not in (204, 304):
+            head += "Content-Length: %d\r\n" % length
+        head += "Connection: close\r\n\r\n"
+        conn.sendall(head.encode("latin-1"))
+        if status in (204, 304):
+            return
+        stall_after = step.get("stall_after")
+        if repeat is not None:
+            conn.sendall(prefix)
+            block = unit * max(1, 65536 // max(1, len(unit)))
+            per_block = len(block) // max(1, len(unit))
+            left = repeat["count"]
+            while left > 0 and not STOP.is_set():
+                n = min(left, per_block)
+                conn.sendall(block if n == per_block else unit * n)
+                left -= n
+            conn.sendall(suffix)
+        elif stall_after is not None:
+            conn.sendall(data[:stall_after])
+            stall_forever(conn)
+        elif step.get("truncate_after") is not None:
+            conn.sendall(data[:step["truncate_after"]])
+        else:
+            conn.sendall(data)
+
+
+class Server(socketserver.ThreadingTCPServer):
+    allow_reuse_address = True
+    daemon_threads = True
+    request_queue_size = 64
+
+
+def make_server(printer, address, port, listener, tls_context, tls_mode):
+    handler = type("H_" + listener, (Handler,), {
+        "listener": listener, "tls_context": tls_context, "tls_mode": tls_mode})
+    server = Server((address, port), handler)
+    server.printer = printer
+    return server
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--address", required=True)
+    parser.add_argument("--script", required=True)
+    parser.add_argument("--log", required=True)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--fixtures", default=os.path.join(os.path.dirname(__file__), "fixtures"))
+    parser.add_argument("--namespaces", default=os.path.join(
+        os.path.dirname(__file__), "..", "..", "generated", "namespaces.txt"))
+    parser.add_argument("--https-port", type=int, default=443)
+    parser.add_argument("--http-port", type=int, default=8080)
+    parser.add_argument("--wake-port", type=int, default=80)
+    args = parser.parse_args()
+    if not args.address.startswith("127."):
+        print("refusing to bind a non-loopback address", file=sys.stderr)
+        return 2
+
+    printer = Printer(args)
+    servers = []
+    https_mode = printer.script.get("https", "on")
+    if https_mode != "off":
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+        servers.append(make_server(printer, args.address, args.https_port, "https", context, https_mode))
+    if printer.script.get("http", "on") != "off":
+        servers.append(make_server(printer, args.address, args.http_port, "http", None, "on"))
+        servers.append(make_server(printer, args.address, args.wake_port, "wake", None, "on"))
+
+    def finish(*_):
+        STOP.set()
+        printer.log_file.flush()
+        os._exit(0)
+
+    signal.signal(signal.SIGTERM, finish)
+    signal.signal(signal.SIGINT, finish)
+    for server in servers:
+        threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True).start()
+    # The test stops reading once it has the line; never die of that.
+    try:
+        os.write(1, b"READY\n")
+    except OSError:
+        pass
+    while not STOP.is_set():
+        time.sleep(0.2)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,232 @@
+// Starts and stops the fake printer (testing/fakeprinter/fakeprinter.py) on a
+// loopback address of its own, and reads back what it recorded.
+//
+// Tests run in parallel: each instance takes the first free address of
+// 127.0.0.2 .. 127.0.0.253 by holding an exclusive lock file for it, and makes
+// a test CA with server certificates for that address in a temporary folder.
+// The printer is a direct child of the test and is always waited for.
+#ifndef ZVTL_TESTS_SUPPORT_FAKEPRINTERPROCESS_H
+#define ZVTL_TESTS_SUPPORT_FAKEPRINTERPROCESS_H
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+class FakePrinterProcess {
+public:
+    struct Request {
+        std::string listener;  // "https", "http" (fall-back port) or "wake"
+        std::string method;
+        std::string path;
+        std::string query;
+        std::string headers;  // "Name: value\r\n" lines as received
+        std::string body;
+
+        // The value of the first header of that name (case-insensitive).
+        std::string header(const std::string& name) const {
+            std::istringstream in(headers);
+            std::string line;
+            while (std::getline(in, line)) {
+                if (!line.empty() && line.back() == '\r') {
+                    line.pop_back();
+                }
+                auto colon = line.find(':');
+                if (colon != std::string::npos &&
+                    strcasecmp(line.substr(0, colon).c_str(), name.c_str()) == 0) {
+                    size_t start = colon + 1;
+                    while (start < line.size() && line[start] == ' ') {
+                        ++start;
+                    }
+                    return line.substr(start);
+                }
+            }
+            return std::string();
+        }
+    };
+
+    static std::string sourceDir() {
+        std::filesystem::path here(__FILE__);
+        return (here.parent_path().parent_path().parent_path() / "testing" / "fakeprinter").string();
+    }
+
+    FakePrinterProcess() {
+        std::filesystem::create_directories(lockDir());
+        for (int n = 2; n <= 253 && lockFd_ < 0; ++n) {
+            std::string candidate = "127.0.0." + std::to_string(n);
+            int fd =
+                ::open((lockDir() + "/" + candidate + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                continue;
+            }
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                lockFd_ = fd;
+                address_ = candidate;
+            } else {
+                ::close(fd);
+            }
+        }
+        std::string pattern = (std::filesystem::temp_directory_path() / "zvtl-fakeprinter-XXXXXX").string();
+        if (mkdtemp(&pattern[0]) != nullptr) {
+            dir_ = pattern;
+            std::string command = "bash '" + sourceDir() + "/make-certs.sh' '" + dir_ + "' " + address_;
+            certsMade_ = std::system(command.c_str()) == 0;
+        }
+    }
+
+    ~FakePrinterProcess() {
+        stop();
+        if (!dir_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir_, ignored);
+        }
+        if (lockFd_ >= 0) {
+            ::close(lockFd_);
+        }
+    }
+
+    FakePrinterProcess(const FakePrinterProcess&) = delete;
+    FakePrinterProcess& operator=(const FakePrinterProcess&) = delete;
+
+    bool usable() const { return lockFd_ >= 0 && certsMade_; }
+    const std::string& address() const { return address_; }
+    const std::string& dir() const { return dir_; }
+    std::string caFile() const { return dir_ + "/ca.pem"; }
+    std::string rogueCaFile() const { return dir_ + "/rogueca.pem"; }
+
+    // Starts the printer with a JSON script; cert is "server", "other" or
+    // "rogue". True once all its listeners are bound.
+    bool start(const std::string& scriptJson, const std::string& cert = "server") {
+        stop();
+        if (!usable()) {
+            return false;
+        }
+        {
+            std::ofstream script(dir_ + "/script.json", std::ios::trunc);
+            script << scriptJson;
+        }
+        std::remove(logPath().c_str());
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0) {
+            return false;
+        }
+        const std::string python =
+            std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+        const std::string program = sourceDir() + "/fakeprinter.py";
+        const std::string script = dir_ + "/script.json";
+        const std::string log = logPath();
+        const std::string certFile = dir_ + "/" + cert + ".pem";
+        const std::string keyFile = dir_ + "/" + cert + ".key";
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            ::execlp(python.c_str(), python.c_str(), program.c_str(), "--address", address_.c_str(),
+                     "--script", script.c_str(), "--log", log.c_str(), "--cert", certFile.c_str(), "--key",
+                     keyFile.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        if (pid_ < 0) {
+            ::close(out[0]);
+            return false;
+        }
+        std::string seen;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (seen.find("READY\n") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            struct pollfd p = {out[0], POLLIN, 0};
+            if (::poll(&p, 1, 100) > 0) {
+                char buffer[256];
+                ssize_t n = ::read(out[0], buffer, sizeof buffer);
+                if (n <= 0) {
+                    break;
+                }
+                seen.append(buffer, static_cast<size_t>(n));
+            }
+        }
+        ::close(out[0]);
+        if (seen.find("READY\n") == std::string::npos) {
+            stop();
+            return false;
+        }
+        return true;
+    }
+
+    void stop() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            pid_ = -1;
+        }
+    }
+
+    std::vector<Request> requests() const {
+        std::vector<Request> out;
+        std::ifstream in(logPath());
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string kind;
+            fields >> kind;
+            if (kind != "REQ") {
+                continue;
+            }
+            Request r;
+            std::string path, query, headers, body;
+            fields >> r.listener >> r.method >> path >> query >> headers >> body;
+            r.path = unhex(path);
+            r.query = unhex(query);
+            r.headers = unhex(headers);
+            r.body = unhex(body);
+            out.push_back(r);
+        }
+        return out;
+    }
+
+    // Handshakes the printer completed ("ok") or saw fail ("fail").
+    size_t handshakes(const std::string& outcome = "ok") const {
+        std::ifstream in(logPath());
+        std::string line;
+        size_t n = 0;
+        while (std::getline(in, line)) {
+            n += line == "TLS " + outcome;
+        }
+        return n;
+    }
+
+private:
+    static std::string lockDir() { return "/tmp/zvtl-fakeprinter-locks"; }
+    std::string logPath() const { return dir_ + "/requests.log"; }
+
+    static std::string unhex(const std::string& text) {
+        if (text == "-") {
+            return std::string();
+        }
+        std::string out;
+        for (size_t i = 0; i + 1 < text.size(); i += 2) {
+            out += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
+        }
+        return out;
+    }
+
+    int lockFd_ = -1;
+    std::string address_;
+    std::string dir_;
+    bool certsMade_ = false;
+    pid_t pid_ = -1;
+};
+
+#endif

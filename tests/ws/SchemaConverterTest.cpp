@@ -1,0 +1,408 @@
+// The schema converter: units, device status, activities, legacy status,
+// power mode, alerts, extra passes and region, for both generations.
+#include "WS/WSSchemaConverter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "WS/SoapSession.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+const std::string kPrinter = "printer-7";
+
+// Runs a conversion and reports how it asserted: the number of TLAssert lines
+// and of "(ASSERT) " records, and whether every one names the printer and
+// carries the message.
+struct Asserted {
+    size_t tlAsserts = 0;
+    size_t records = 0;
+    bool namesPrinterAndMessage = true;
+};
+
+Asserted asserted(const std::function<void()>& convert, const std::string& message = "") {
+    LogCapture capture;
+    convert();
+    LogCapture::flushPending();
+    Asserted out;
+    for (const auto& line : capture.texts()) {
+        const bool isAssert = line.find("TLAssert, ASSERTION FAILED: ") != std::string::npos &&
+                              line.find("(WARNING)") == std::string::npos;
+        const bool isRecord = line.find("(ASSERT) ") != std::string::npos;
+        out.tlAsserts += isAssert;
+        out.records += isRecord;
+        if ((isAssert || isRecord) && (line.find("(" + kPrinter + ")") == std::string::npos ||
+                                       line.find(message) == std::string::npos)) {
+            out.namesPrinterAndMessage = false;
+        }
+    }
+    return out;
+}
+
+void expectOneAssertion(const std::function<void()>& convert, const std::string& message) {
+    const Asserted a = asserted(convert, message);
+    EXPECT_EQ(a.tlAsserts, 1u) << message;
+    EXPECT_EQ(a.records, 1u) << message;
+    EXPECT_TRUE(a.namesPrinterAndMessage) << message;
+}
+
+void expectNoAssertion(const std::function<void()>& convert) {
+    const Asserted a = asserted(convert);
+    EXPECT_EQ(a.tlAsserts + a.records, 0u);
+}
+
+// ---- units ----
+
+TEST(SchemaConverterUnits, FirstGenerationDimensions) {
+    struct Case {
+        float value;
+        int unit;
+        Length expected;
+    };
+    const Case cases[] = {
+        {2.5f, 109, {25400.0, 2500000.0}}, {2.5f, 110, {25400.0, 25000.0}}, {2.5f, 111, {25400.0, 2500.0}},
+        {2.5f, 112, {25400.0, 2.5}},       {2.5f, 113, {1.0, 2.5}},
+    };
+    for (const Case& c : cases) {
+        soap10::qmowsns15__Dimension d;
+        d.Value = c.value;
+        d.Unit = static_cast<soap10::qmowsns15__DimensionUnit>(c.unit);
+        Length result;
+        expectNoAssertion([&] { result = qmowsConverter::fromDimensionToMicrons(d, kPrinter); });
+        EXPECT_EQ(result.unitsPerInch, c.expected.unitsPerInch) << c.unit;
+        EXPECT_EQ(result.value, c.expected.value) << c.unit;
+    }
+    soap10::qmowsns15__Dimension d;
+    d.Value = 2.5f;
+    d.Unit = static_cast<soap10::qmowsns15__DimensionUnit>(114);
+    Length result;
+    expectOneAssertion([&] { result = qmowsConverter::fromDimensionToMicrons(d, kPrinter); },
+                       "Error: fromDimensionToMicrons in the Web Service system, not valid unit format");
+    EXPECT_EQ(result.unitsPerInch, 0.0);
+    EXPECT_EQ(result.value, 0.0);
+}
+
+TEST(SchemaConverterUnits, SecondGenerationDimensionsByUnitText) {
+    SoapSession context(1000000);
+    struct Case {
+        const char* unit;
+        Length expected;
+        bool asserts;
+    };
+    const Case cases[] = {
+        {"m", {25400.0, 1500000.0}, false},
+        {"cm", {25400.0, 15000.0}, false},
+        {"mm", {25400.0, 1500.0}, false},
+        {"micron", {25400.0, 1.5}, false},
+        {"in", {1.0, 1.5}, false},
+        {"ft", {0.0, 0.0}, true},
+        {"l", {0.0, 0.0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        soap20::qmows2ns__UnitValues code;
+        ASSERT_EQ(soap20::soap_s2qmows2ns__UnitValues(context.soap(), c.unit, &code), SOAP_OK);
+        soap20::qmows2ns__Dimension d;
+        d.Value = 1.5f;
+        d.Unit = c.unit;
+        Length result;
+        auto convert = [&] {
+            result = qmowsConverter::fromDimensionToMicrons(d, static_cast<int>(code), kPrinter);
+        };
+        if (c.asserts) {
+            expectOneAssertion(
+                convert,
+                "Error: fromDimensionToMicrons in the Web Service system (qmows2ns__Dimension type), "
+                "not valid unit format");
+        } else {
+            expectNoAssertion(convert);
+        }
+        EXPECT_EQ(result.unitsPerInch, c.expected.unitsPerInch);
+        EXPECT_EQ(result.value, c.expected.value);
+    }
+}
+
+TEST(SchemaConverterUnits, DimensionMultipliesInSinglePrecision) {
+    soap10::qmowsns15__Dimension d;
+    d.Value = 0.1f;
+    d.Unit = soap10::qmowsns15__DimensionUnit__m;
+    EXPECT_EQ(qmowsConverter::fromDimensionToMicrons(d, kPrinter).value,
+              static_cast<double>(0.1f * 1000000.0f));
+}
+
+TEST(SchemaConverterUnits, FirstGenerationCapacities) {
+    struct Case {
+        float value;
+        int unit;
+        Volume expected;
+    };
+    const Case cases[] = {
+        {2.5f, 108, {2500, 0}}, {7.0f, 110, {0, 7}},           {0.9f, 109, {0, 0}},
+        {3.7f, 111, {3, 0}},    {1.5e9f, 110, {1, 500000000}}, {-2.5f, 109, {-2, 0}},
+    };
+    for (const Case& c : cases) {
+        soap10::qmowsns15__Volume v;
+        v.Value = c.value;
+        v.Unit = static_cast<soap10::qmowsns15__VolumeUnit>(c.unit);
+        Volume result;
+        expectNoAssertion([&] { result = qmowsConverter::fromCapacityToVolume(v, kPrinter); });
+        EXPECT_EQ(result, c.expected) << c.value << " " << c.unit;
+    }
+    soap10::qmowsns15__Volume v;
+    v.Value = 3.0f;
+    v.Unit = static_cast<soap10::qmowsns15__VolumeUnit>(112);
+    Volume result(9, 9);
+    expectOneAssertion([&] { result = qmowsConverter::fromCapacityToVolume(v, kPrinter); },
+                       "Error: fromCapacityToVolume in the Web Service system, not valid unit format");
+    EXPECT_EQ(result, Volume(0, 0));
+}
+
+TEST(SchemaConverterUnits, SecondGenerationCapacities) {
+    SoapSession context(1000000);
+    struct Case {
+        float value;
+        const char* unit;
+        Volume expected;
+        const char* message;  // null: no assertion
+    };
+    const Case cases[] = {
+        {2.5f, "l", {2500, 0}, nullptr},
+        {1.5e9f, "pl", {1, 500000000}, nullptr},
+        {1.0e9f, "pl", {1, 0}, nullptr},
+        {4.9f, "cc", {4, 0}, nullptr},
+        {3.0f, "W", {0, 0}, "Error: fromCapacityToVolume in the Web Service system, not a volume format"},
+        {3.0f, "ul", {0, 0}, "Error: fromCapacityToVolume in the Web Service system, not a volume format"},
+        {3.0f, "ml", {0, 0}, "Error: fromCapacityToVolume in the Web Service system, not valid unit format"},
+        {3.0f, "", {0, 0}, "Error: fromCapacityToVolume in the Web Service system, not valid unit format"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        soap20::qmows2ns__Volume v;
+        v.Value = c.value;
+        v.Unit = c.unit;
+        Volume result;
+        auto convert = [&] { result = qmowsConverter::fromCapacityToVolume(context.soap(), v, kPrinter); };
+        if (c.message != nullptr) {
+            expectOneAssertion(convert, c.message);
+        } else {
+            expectNoAssertion(convert);
+        }
+        EXPECT_EQ(result, c.expected);
+    }
+}
+
+TEST(SchemaConverterUnits, CapacitiesBeyondTheModelRangeSaturate) {
+    soap10::qmowsns15__Volume v;
+    v.Unit = soap10::qmowsns15__VolumeUnit__l;
+    v.Value = 1e30f;
+    EXPECT_EQ(qmowsConverter::fromCapacityToVolume(v, kPrinter), Volume(INT32_MAX, 0));
+    v.Unit = soap10::qmowsns15__VolumeUnit__pl;
+    v.Value = -1e30f;
+    EXPECT_EQ(qmowsConverter::fromCapacityToVolume(v, kPrinter), Volume(INT32_MIN, 0));
+    v.Value = std::nanf("");
+    EXPECT_EQ(qmowsConverter::fromCapacityToVolume(v, kPrinter), Volume(0, 0));
+}
+
+TEST(SchemaConverterUnits, MetricDistance) {
+    soap20::qmows2ns__MetricDistance d;
+    std::string upi = "UnitsPerInch";
+    d.Value = 12.5f;
+    d.UnitsPerInch = &upi;
+    Distance result;
+    expectNoAssertion([&] { result = qmowsConverter::getMetricDistance(&d, kPrinter); });
+    EXPECT_TRUE(result.isFloat);
+    EXPECT_EQ(result.floatValue, 12.5f);
+    EXPECT_EQ(result.floatResolution, 1.0f);
+
+    upi = "unitsperinch";
+    expectOneAssertion([&] { result = qmowsConverter::getMetricDistance(&d, kPrinter); },
+                       "Error: Not valid distance units: unitsperinch");
+    EXPECT_FALSE(result.isFloat);
+    EXPECT_EQ(result.value, 0);
+    EXPECT_EQ(result.resolution, 0u);
+
+    d.UnitsPerInch = nullptr;
+    expectOneAssertion([&] { result = qmowsConverter::getMetricDistance(&d, kPrinter); },
+                       "Error: Not valid distance units");
+    expectOneAssertion([&] { result = qmowsConverter::getMetricDistance(nullptr, kPrinter); },
+                       "Error: Not valid distance units");
+    EXPECT_FALSE(result.isFloat);
+}
+
+// ---- device status, activities, legacy status, power mode, alerts ----
+
+// Checks a table of code -> model value, then one unlisted code.
+template <class Code, class Result>
+void checkTable(const std::vector<std::pair<int, int>>& table, int unlistedCode, int fallback,
+                const std::string& message, Result (*convert)(Code, const std::string&)) {
+    for (const auto& entry : table) {
+        Result result{};
+        expectNoAssertion([&] { result = convert(static_cast<Code>(entry.first), kPrinter); });
+        EXPECT_EQ(static_cast<int>(result.value), entry.second) << "code " << entry.first;
+        EXPECT_TRUE(result.valid);
+    }
+    Result result{};
+    expectOneAssertion([&] { result = convert(static_cast<Code>(unlistedCode), kPrinter); }, message);
+    EXPECT_EQ(static_cast<int>(result.value), fallback);
+    EXPECT_TRUE(result.valid);
+}
+
+const std::vector<std::pair<int, int>> kStatusTable = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5},
+                                                       {5, 6}, {6, 7}, {7, 8}, {8, 9}};
+
+TEST(SchemaConverterDeviceStatus, StatusSeverityAndActivityType) {
+    const std::string status = "Error: fromSchemaToTL in the Web Service system, not valid device status";
+    checkTable<soap10::qmowsns14__StatusType, OptionalEnum<PrinterStatus>>(kStatusTable, 9, 0, status,
+                                                                           &qmowsConverter::fromSchemaToTL);
+    checkTable<soap20::qmows2ns__DeviceStatusTypeValues, OptionalEnum<PrinterStatus>>(
+        kStatusTable, -1, 0, status, &qmowsConverter::fromSchemaToTL);
+
+    const std::vector<std::pair<int, int>> severities = {{0, 1}, {1, 2}, {2, 3}, {3, 4}};
+    const std::string severity =
+        "Error: fromSchemaToTL in the Web Service system, not valid device status severity";
+    checkTable<soap10::qmowsns14__StatusSeverity, OptionalEnum<DeviceStatusSeverity>>(
+        severities, 4, 0, severity, &qmowsConverter::fromSchemaToTL);
+    checkTable<soap20::qmows2ns__DeviceStatusSeverityValues, OptionalEnum<DeviceStatusSeverity>>(
+        severities, 4, 0, severity, &qmowsConverter::fromSchemaToTL);
+
+    const std::vector<std::pair<int, int>> types = {{0, 1}, {1, 2}, {2, 3}};
+    const std::string type = "Error: fromSchemaToTL in the Web Service system, not valid activity type";
+    checkTable<soap10::qmowsns14__ActivityType, OptionalEnum<DeviceActivityType>>(
+        types, 3, 0, type, &qmowsConverter::fromSchemaToTL);
+    checkTable<soap20::qmows2ns__DeviceActivityTypeValues, OptionalEnum<DeviceActivityType>>(
+        types, 3, 0, type, &qmowsConverter::fromSchemaToTL);
+}
+
+TEST(SchemaConverterDeviceStatus, ActivityNamesDifferBetweenGenerations) {
+    const std::string message = "Error: fromSchemaToTL in the Web Service system, not valid activity name";
+    // First generation: 1 is Printing (3), 2 is Processing (2); ten values.
+    checkTable<soap10::qmowsns14__ActivityName, OptionalEnum<DeviceActivityName>>(
+        {{0, 1}, {1, 3}, {2, 2}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 10}}, 10, 0, message,
+        &qmowsConverter::fromSchemaToTL);
+    // Second generation: 1 is Processing, 2 is Printing; fifteen values.
+    std::vector<std::pair<int, int>> second;
+    for (int code = 0; code <= 14; ++code) {
+        second.emplace_back(code, code + 1);
+    }
+    checkTable<soap20::qmows2ns__DeviceActivityNameValues, OptionalEnum<DeviceActivityName>>(
+        second, 15, 0, message, &qmowsConverter::fromSchemaToTL);
+}
+
+TEST(SchemaConverterDeviceStatus, UnlistedLegacyCategoryIsAnError) {
+    checkTable<soap10::qmowsns19__StatusMessageCategory, OptionalEnum<PrinterStatusLegacyCategory>>(
+        {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}}, 6, 5,
+        "Error: fromSchemaToTL in the Web Service system, not valid legacy status category",
+        &qmowsConverter::fromSchemaToTL);
+}
+
+TEST(SchemaConverterDeviceStatus, PowerModes) {
+    const std::vector<std::pair<int, int>> modes = {{0, 1}, {1, 2}, {2, 8}};
+    const std::string message =
+        "Error: fromSchemaToTL in the Web Service system, not valid powermode value from Discovery";
+    checkTable<soap10::qmowsns15__PowerMode, OptionalEnum<PowerMode>>(modes, 3, 0, message,
+                                                                      &qmowsConverter::fromSchemaToTL);
+    checkTable<soap20::qmows2ns__PowerModeValues, OptionalEnum<PowerMode>>(modes, 3, 0, message,
+                                                                           &qmowsConverter::fromSchemaToTL);
+}
+
+TEST(SchemaConverterDeviceStatus, AlertSeverityIsThePlainInteger) {
+    const std::string message = "Error: fromSchemaToTL in the Web Service system, not valid alert severity";
+    for (int code = 0; code <= 2; ++code) {
+        expectNoAssertion([&] {
+            EXPECT_EQ(
+                qmowsConverter::fromSchemaToTL(static_cast<soap10::qmowsns22__Severity>(code), kPrinter),
+                code);
+            EXPECT_EQ(qmowsConverter::fromSchemaToTL(static_cast<soap20::qmows2ns__AlertSeverityValues>(code),
+                                                     kPrinter),
+                      code);
+        });
+    }
+    expectOneAssertion(
+        [&] {
+            EXPECT_EQ(qmowsConverter::fromSchemaToTL(static_cast<soap10::qmowsns22__Severity>(3), kPrinter),
+                      100);
+        },
+        message);
+    expectOneAssertion(
+        [&] {
+            EXPECT_EQ(qmowsConverter::fromSchemaToTL(static_cast<soap20::qmows2ns__AlertSeverityValues>(3),
+                                                     kPrinter),
+                      100);
+        },
+        message);
+}
+
+// ---- printer settings, power mode, region ----
+
+TEST(SchemaConverterSettings, ExtraPasses) {
+    struct Case {
+        const char* text;  // null: absent
+        int expected;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"on", 2, nullptr},
+        {"off", 1, nullptr},
+        {"Unknown By TLH", 0, nullptr},
+        {"ON", 0, "Error: qmowsConverter::getPrinterSettingsExtraPasses. Invalid value for extra passes."},
+        {"", 0, "Error: qmowsConverter::getPrinterSettingsExtraPasses. Invalid value for extra passes."},
+        {nullptr, 0, "Error: qmowsConverter::getPrinterSettingsExtraPasses. Null value for extra passes."},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text != nullptr ? c.text : "";
+        OptionalEnum<ExtraPasses> result;
+        auto convert = [&] {
+            result =
+                qmowsConverter::getPrinterSettingsExtraPasses(c.text != nullptr ? &text : nullptr, kPrinter);
+        };
+        if (c.message != nullptr) {
+            expectOneAssertion(convert, c.message);
+        } else {
+            expectNoAssertion(convert);
+        }
+        EXPECT_TRUE(result.valid);
+        EXPECT_EQ(result.value, c.expected) << text;
+    }
+}
+
+TEST(SchemaConverterSettings, PowerModeOfTheDiscoveryDocument) {
+    SoapSession context(1000000);
+    soap10::qmowsns15__PowerStateType state;
+    state.PowerMode = soap10::qmowsns15__PowerMode__PowerSave;
+    expectNoAssertion([&] {
+        EXPECT_EQ(qmowsConverter::getPowerMode(&state, kPrinter).value, 2);
+        EXPECT_EQ(
+            qmowsConverter::getPowerMode(static_cast<soap10::qmowsns15__PowerStateType*>(nullptr), kPrinter)
+                .value,
+            3);
+    });
+    const std::pair<const char*, int> texts[] = {{"Online", 1}, {"PowerSave", 2}, {"SystemCrashed", 8},
+                                                 {"online", 3}, {"Sleeping", 3},  {"", 3}};
+    for (const auto& t : texts) {
+        std::string text = t.first;
+        expectNoAssertion([&] {
+            const OptionalEnum<PowerMode> mode =
+                qmowsConverter::getPowerMode(context.soap(), &text, kPrinter);
+            EXPECT_TRUE(mode.valid);
+            EXPECT_EQ(mode.value, t.second) << t.first;
+        });
+    }
+    EXPECT_EQ(qmowsConverter::getPowerMode(context.soap(), nullptr, kPrinter).value, 3);
+}
+
+TEST(SchemaConverterSettings, RegionText) {
+    SoapSession context(1000000);
+    EXPECT_EQ(qmowsConverter::fromSchemaToTL(context.soap(), soap10::qmowsns16__DeviceRegionType__emea),
+              "emea");
+    EXPECT_EQ(qmowsConverter::fromSchemaToTL(context.soap(), soap10::qmowsns16__DeviceRegionType__ams),
+              "ams");
+    EXPECT_EQ(
+        qmowsConverter::fromSchemaToTL(context.soap(), static_cast<soap10::qmowsns16__DeviceRegionType>(7)),
+        "7");
+}
+
+}  // namespace

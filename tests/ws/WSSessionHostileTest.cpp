@@ -1,0 +1,100 @@
+// Malformed and hostile replies fail their request with a log line, within
+// the parser's limits, and leave the session working for the next poll.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "WS/WSSession.h"
+#include "WsTestSupport.h"
+#include "soap20H.h"
+
+using WebServiceHost::qmowsSession;
+
+namespace {
+
+const char* kOpen = "<tlws:Discovery xmlns:tlws='urn:any'>";
+
+std::string repeat(const std::string& prefix, const std::string& unit, long count,
+                   const std::string& suffix) {
+    return R"({"repeat": {"prefix": ")" + prefix + R"(", "unit": ")" + unit + R"(", "count": )" +
+           std::to_string(count) + R"(, "suffix": ")" + suffix + R"("}})";
+}
+
+class WSSessionHostileTest : public FakePrinterTest {};
+
+TEST_F(WSSessionHostileTest, EachFailsAloneAndTheNextPollWorks) {
+    const std::string trees = std::string(kOpen) + "<tlws:Trees><tlws:Tree><tlws:Name>";
+    const std::string close = "</tlws:Name></tlws:Tree></tlws:Trees></tlws:Discovery>";
+    std::string deepClose;
+    for (int i = 0; i < 10000; ++i) {
+        deepClose += "</tlws:Trees>";
+    }
+    deepClose += "</tlws:Discovery>";
+    struct Case {
+        const char* name;
+        std::string step;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"truncated XML", R"({"body": ")" + trees + R"(Ident"})",
+         "soap_get_element failed to get tree Discovery"},
+        {"not XML", R"({"body": "hello"})", "soap_get_element failed to get tree Discovery"},
+        {"wrong root", R"({"body": "<tlws:Unknown xmlns:tlws='urn:any'><tlws:Trees/></tlws:Unknown>"})",
+         "soap_get_element failed to get tree Discovery"},
+        {"nested 10000 deep", repeat(kOpen, "<tlws:Trees>", 10000, deepClose),
+         "soap_get_element failed to get tree Discovery"},
+        {"string over 1 MiB", repeat(trees, "a", 2 << 20, close),
+         "soap_get_element failed to get tree Discovery"},
+        {"200000 elements",
+         repeat(std::string(kOpen) + "<tlws:Trees>", "<tlws:Tree/>", 200000,
+                "</tlws:Trees></tlws:Discovery>"),
+         "soap_get_element failed to get tree Discovery"},
+        {"100 MB string", repeat(trees, "aaaaaaaaaa", 10000000, close),
+         "soap_get_element failed to get tree Discovery"},
+    };
+    // One printer; per case a path that answers well, then hostile, then well.
+    std::string routes;
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        routes += std::string(i > 0 ? "," : "") + "\"GET /D" + std::to_string(i) + "\": [" +
+                  R"({"file": "discovery2.xml"}, )" + cases[i].step + R"(, {"file": "discovery2.xml"})" + "]";
+    }
+    startPrinter(script(routes));
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        const std::string path = "/D" + std::to_string(i);
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        qmowsSession session(address(), 5000000, 8080);
+        int type = 0;
+        ASSERT_NE(session.getTree(path, type, "Discovery"), nullptr);
+        session.cleanTreeContext();
+        capture.take();
+
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(session.getTree(path, type, "Discovery"), nullptr);
+        EXPECT_EQ(type, 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+        auto lines = capture.take();
+        auto failed = linesWith(lines, c.logged);
+        ASSERT_EQ(failed.size(), 2u) << (lines.empty() ? "" : lines[0].second);
+        EXPECT_EQ(failed[0].first, LOG_ERROR);
+        EXPECT_EQ(linesWith(lines, "Error trying to get URI: " + path).size(), 2u);
+        session.cleanTreeContext();
+
+        EXPECT_NE(session.getTree(path, type, "Discovery"), nullptr);
+        EXPECT_EQ(type, SOAP_TYPE_soap20_qmows2ns__Discovery);
+        EXPECT_EQ(session.getProtocolState(), qmowsSession::HttpsConfirmed);
+        session.cleanTreeContext();
+    }
+}
+
+TEST_F(WSSessionHostileTest, CompressedRepliesAreReadWithinTheSameLimits) {
+    startPrinter(script(route(kDiscoveryRoute, R"({"file": "discovery2.xml", "gzip": true})")));
+    qmowsSession session(address(), 5000000, 8080);
+    int type = 0;
+    EXPECT_NE(session.getTree(kDiscoveryPath, type, "Discovery"), nullptr);
+    EXPECT_EQ(type, SOAP_TYPE_soap20_qmows2ns__Discovery);
+}
+
+}  // namespace
