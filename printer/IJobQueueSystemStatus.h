@@ -9,12 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "printer/IJobQueueTypes.h"
+#include "printer/OptionalEnum.h"
+
 namespace Tolvane {
 
 class IJobQueueSystemStatus {
 public:
-    // One job queue of the printer; defined by the job model.
-    class IJobQueue;
+    // One job queue of the printer, made and owned by the job model; what
+    // the printer model reads of it.
+    class IJobQueue {
+    public:
+        virtual OptionalEnum<IJobQueueTypes::QueueType> getType() = 0;
+        virtual std::string getName() = 0;
+        virtual ~IJobQueue() = default;
+    };
 
     using JobQueueList = std::vector<IJobQueue*>;
 
