@@ -21,7 +21,9 @@
 // job shares with its queue, pages and records; a manager's pending changes
 // are guarded by its manager mutex, taken inside it. No job-model lock is held
 // while a subscriber is called, nor while a synchronous unsubscribe waits for
-// the worker.
+// the worker: it posts its removals, releases its lock, waits, and locks again
+// to drop the managers left without subscribers. (A caller that holds the lock
+// itself around a synchronous unsubscribe keeps it held during that wait.)
 #ifndef ZVTL_PRINTER_JOB_H
 #define ZVTL_PRINTER_JOB_H
 
