@@ -231,6 +231,29 @@ void* qmowsSession::parseReply(SoapSession* context, bool hasBody, const std::st
     return root;
 }
 
+bool qmowsSession::fallBackToHttp(SoapSession* context, std::string& url, const std::string& path,
+                                  const char* subPath, const char* query, const HttpFallbackTexts& texts) {
+    if (protocolState_.load() != HttpsFirst) {
+        log(texts.failed + url + ". soap error = " + context->getErrorText(), LOG_ERROR);
+        return false;
+    }
+    log(texts.failed + url + ". Soap error = " + context->getErrorText() + texts.tryHttp, LOG_ERROR);
+    protocolState_.store(HttpFallback);
+    url = buildTreeUrl(path, subPath, query);
+    const int step = running_.load() ? connectForGet(context, url) : StepStopped;
+    if (step == StepOk) {
+        return true;
+    }
+    if (!running_.load()) {
+        log(texts.quit + url, LOG_INFO);
+        return false;
+    }
+    protocolState_.store(HttpsFirst);
+    log(texts.retryFailed + url + texts.retryFailedAfter + ". soap error = " + context->getErrorText(),
+        LOG_ERROR);
+    return false;
+}
+
 void* qmowsSession::getDynamicTree(const std::string& path, SoapSession* context, int& documentType,
                                    const char* treeName, const char* subPath, const char* query) {
     documentType = 0;
@@ -267,30 +290,11 @@ void* qmowsSession::getDynamicTree(const std::string& path, SoapSession* context
                 LOG_INFO);
             return nullptr;
         }
-        if (protocolState_.load() != HttpsFirst) {
-            log("Error trying to connect to printer tree " + url +
-                    ". soap error = " + context->getErrorText(),
-                LOG_ERROR);
-            return nullptr;
-        }
-        log("Error trying to connect to printer tree " + url + ". Soap error = " + context->getErrorText() +
-                ". Let's try HTTP:8080",
-            LOG_ERROR);
-        protocolState_.store(HttpFallback);
-        url = buildTreeUrl(path, subPath, query);
-        step = running_.load() ? connectForGet(context, url) : StepStopped;
-        if (step != StepOk) {
-            if (!running_.load()) {
-                log("qmowsSession::getDynamicTree - Application quit while performing an HTTP connection "
-                    "to " +
-                        url,
-                    LOG_INFO);
-                return nullptr;
-            }
-            protocolState_.store(HttpsFirst);
-            log("Error trying to connect to printer tree " + url + " using HTTP:8080." +
-                    ". soap error = " + context->getErrorText(),
-                LOG_ERROR);
+        static const HttpFallbackTexts kConnectTexts = {
+            "Error trying to connect to printer tree ", ". Let's try HTTP:8080",
+            "qmowsSession::getDynamicTree - Application quit while performing an HTTP connection to ",
+            "Error trying to connect to printer tree ", " using HTTP:8080."};
+        if (!fallBackToHttp(context, url, path, subPath, query, kConnectTexts)) {
             return nullptr;
         }
     }
@@ -304,31 +308,12 @@ void* qmowsSession::getDynamicTree(const std::string& path, SoapSession* context
                 LOG_WARNING);
             return nullptr;
         }
-        if (protocolState_.load() != HttpsFirst) {
-            log("Error trying to send request to get tree " + url +
-                    ". soap error = " + context->getErrorText(),
-                LOG_ERROR);
-            return nullptr;
-        }
-        log("Error trying to send request to get tree " + url + ". Soap error = " + context->getErrorText() +
-                ". Let's try HTTP:8080.",
-            LOG_ERROR);
-        protocolState_.store(HttpFallback);
-        url = buildTreeUrl(path, subPath, query);
-        step = running_.load() ? connectForGet(context, url) : StepStopped;
-        if (step != StepOk) {
-            if (!running_.load()) {
-                log("qmowsSession::getDynamicTree - Application quit while performing the second HTTP "
-                    "connection "
-                    "try to " +
-                        url,
-                    LOG_INFO);
-                return nullptr;
-            }
-            protocolState_.store(HttpsFirst);
-            log("Error trying to connect to printer tree using HTTP:8080 " + url +
-                    ". soap error = " + context->getErrorText(),
-                LOG_ERROR);
+        static const HttpFallbackTexts kReceiveTexts = {
+            "Error trying to send request to get tree ", ". Let's try HTTP:8080.",
+            "qmowsSession::getDynamicTree - Application quit while performing the second HTTP connection try "
+            "to ",
+            "Error trying to connect to printer tree using HTTP:8080 ", ""};
+        if (!fallBackToHttp(context, url, path, subPath, query, kReceiveTexts)) {
             return nullptr;
         }
         step = beginReceive(context, hasBody);
@@ -513,6 +498,22 @@ std::unique_ptr<SoapSession> qmowsSession::newRequestContext(const char* assertT
     return context;
 }
 
+std::unique_ptr<SoapSession> qmowsSession::newPrinterPathContext(const char* method, const std::string& path,
+                                                                 int& error) {
+    const std::string name = std::string("qmowsSession::") + method;
+    if (!WsPathRules::isPrinterPath(path)) {
+        log(name + " - Refusing a URI that is not a path on the printer: " + path, LOG_ERROR);
+        error = -3;
+        return nullptr;
+    }
+    std::unique_ptr<SoapSession> context =
+        newRequestContext((name + ", FATAL error trying to configure SOAP with SSL").c_str());
+    if (!context) {
+        error = -1;
+    }
+    return context;
+}
+
 int qmowsSession::sendBody(SoapSession* context, int command, const std::string& url, const std::string& body,
                            const std::string& contentType, const std::string& extraHeader) {
     struct soap* soap = context->soap();
@@ -531,14 +532,10 @@ int qmowsSession::sendBody(SoapSession* context, int command, const std::string&
 }
 
 int qmowsSession::http_get(const std::string& path, std::string& body, std::string& contentType) {
-    if (!WsPathRules::isPrinterPath(path)) {
-        log("qmowsSession::http_get - Refusing a URI that is not a path on the printer: " + path, LOG_ERROR);
-        return -3;
-    }
-    std::unique_ptr<SoapSession> context =
-        newRequestContext("qmowsSession::http_get, FATAL error trying to configure SOAP with SSL");
+    int error = 0;
+    std::unique_ptr<SoapSession> context = newPrinterPathContext("http_get", path, error);
     if (!context) {
-        return -1;
+        return error;
     }
     PendingRequest pending(*connectionManager_, context.get());
     struct soap* soap = context->soap();
@@ -564,14 +561,10 @@ int qmowsSession::http_get(const std::string& path, std::string& body, std::stri
 int qmowsSession::http_post(const std::string& path, const std::string& body, const std::string& contentType,
                             std::string& replyBody, std::string& replyContentType, bool withPort,
                             const std::string& extraHeader) {
-    if (!WsPathRules::isPrinterPath(path)) {
-        log("qmowsSession::http_post - Refusing a URI that is not a path on the printer: " + path, LOG_ERROR);
-        return -3;
-    }
-    std::unique_ptr<SoapSession> context =
-        newRequestContext("qmowsSession::http_post, FATAL error trying to configure SOAP with SSL");
+    int error = 0;
+    std::unique_ptr<SoapSession> context = newPrinterPathContext("http_post", path, error);
     if (!context) {
-        return -1;
+        return error;
     }
     PendingRequest pending(*connectionManager_, context.get());
     struct soap* soap = context->soap();
@@ -596,14 +589,10 @@ int qmowsSession::http_post(const std::string& path, const std::string& body, co
 }
 
 int qmowsSession::http_put(const std::string& path, const std::string& body, const std::string& contentType) {
-    if (!WsPathRules::isPrinterPath(path)) {
-        log("qmowsSession::http_put - Refusing a URI that is not a path on the printer: " + path, LOG_ERROR);
-        return -3;
-    }
-    std::unique_ptr<SoapSession> context =
-        newRequestContext("qmowsSession::http_put, FATAL error trying to configure SOAP with SSL");
+    int error = 0;
+    std::unique_ptr<SoapSession> context = newPrinterPathContext("http_put", path, error);
     if (!context) {
-        return -1;
+        return error;
     }
     PendingRequest pending(*connectionManager_, context.get());
     struct soap* soap = context->soap();
@@ -642,17 +631,11 @@ std::string qmowsSession::parsePostExportPaperPresetData(const char* header) con
 
 int qmowsSession::http_post_export_paper_preset(const std::string& path, const std::string& body,
                                                 std::string& location, std::string& contentType) {
-    if (!WsPathRules::isPrinterPath(path)) {
-        log("qmowsSession::http_post_export_paper_preset - Refusing a URI that is not a path on the "
-            "printer: " +
-                path,
-            LOG_ERROR);
-        return -3;
-    }
-    std::unique_ptr<SoapSession> context = newRequestContext(
-        "qmowsSession::http_post_export_paper_preset, FATAL error trying to configure SOAP with SSL");
+    int error = 0;
+    std::unique_ptr<SoapSession> context =
+        newPrinterPathContext("http_post_export_paper_preset", path, error);
     if (!context) {
-        return -1;
+        return error;
     }
     PendingRequest pending(*connectionManager_, context.get());
     struct soap* soap = context->soap();

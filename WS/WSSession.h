@@ -116,11 +116,32 @@ private:
     int connectForGet(SoapSession* context, const std::string& url);
     int beginReceive(SoapSession* context, bool& hasBody);
     void endReception(SoapSession* context);
+    // The log texts of one HTTPS step's fall-back to HTTP; failed, quit and
+    // retryFailed each stand before the URL.
+    struct HttpFallbackTexts {
+        const char* failed;            // the step failed, before its soap error
+        const char* tryHttp;           // behind the soap error when HTTP is tried
+        const char* quit;              // the session stopped during the retry
+        const char* retryFailed;       // the HTTP connect failed
+        const char* retryFailedAfter;  // between the URL and the soap error
+    };
+    // After a failed HTTPS step: gives up unless the state is HTTPS first,
+    // else switches to HTTP:8080, rebuilds url and connects again. False
+    // (logged) when the session gives up, fails or stops; a failed retry
+    // sets the state back to HTTPS first.
+    bool fallBackToHttp(SoapSession* context, std::string& url, const std::string& path, const char* subPath,
+                        const char* query, const HttpFallbackTexts& texts);
+
     void* parseReply(SoapSession* context, bool hasBody, const std::string& url, int& documentType,
                      const char* treeName);
     // A new context for a plain request, set up for TLS when the state is an
     // HTTPS one; null after the assertion when that fails.
     std::unique_ptr<SoapSession> newRequestContext(const char* assertText);
+    // The same for a request on a printer path by the named method: null
+    // with error -3 (logged) for a path that is not on the printer, -1 when
+    // TLS cannot be set up.
+    std::unique_ptr<SoapSession> newPrinterPathContext(const char* method, const std::string& path,
+                                                       int& error);
     int sendBody(SoapSession* context, int command, const std::string& url, const std::string& body,
                  const std::string& contentType, const std::string& extraHeader);
     void log(const std::string& text, int level) const;

@@ -1,7 +1,5 @@
 #include "printer/SlotGroupImpl.h"
 
-#include "printer/InkLevelChange.h"
-
 namespace Tolvane {
 
 namespace {
@@ -13,6 +11,14 @@ const char* const kGroupReferencesLeft =
 const char* const kSupplyGroupReferencesLeft =
     "Error: in the InkSystemStatusImpl system - when deleting supplyGroupSnapshotImpl, still references "
     "pointing to the object. Number of references: ";
+
+// The supply level of a snapshot, read through a supply reference of its own.
+Volume supplyLevel(SlotGroupImpl::SlotGroupSnapshotImpl* snapshot) {
+    IInkSystemStatus::ISupplyGroupSnapshot* supply = snapshot->getSupplyGroupSnapshot();
+    Volume level = supply->getLevel();
+    snapshot->deleteSupplyGroupSnapshot(supply);
+    return level;
+}
 
 }  // namespace
 
@@ -83,29 +89,10 @@ bool SlotGroupImpl::SlotGroupSnapshotImpl::deleteSupplyGroupSnapshot(
     return supplyGroup_.release(snapshot);
 }
 
-// --- subscriber lists ---
-
-void SlotGroupImpl::CInkSystemStatusSubscriberImpl::notifyOne(
-    IStatusSubscriber* subscriber, IInkSystemStatus::ISlotGroupSnapshot* snapshot) {
-    group_->getSlotGroupSnapshot(1);
-    subscriber->onStatusChange(snapshot);
-}
-
-void SlotGroupImpl::CInkSystemLevelSubscriberImpl::notifyOne(ILevelSubscriber* subscriber,
-                                                             IInkSystemStatus::ISlotGroupSnapshot* snapshot) {
-    group_->getSlotGroupSnapshot(1);
-    subscriber->onLevelChange(snapshot);
-    Volume level = group_->currentLevel();
-    auto guard = group_->holder_.lock();
-    group_->lastNotifiedLevel_ = level;
-}
-
 // --- SlotGroupImpl ---
 
 SlotGroupImpl::SlotGroupImpl()
-    : statusSubscribers_(this),
-      levelSubscribers_(this),
-      holder_(SnapshotHolderTexts{kGroupReferencesLeft, ""}, this) {}
+    : subscriptions_(holder_, &supplyLevel), holder_(SnapshotHolderTexts{kGroupReferencesLeft, ""}, this) {}
 
 std::string SlotGroupImpl::getColor() const {
     auto guard = holder_.lock();
@@ -136,19 +123,19 @@ bool SlotGroupImpl::deleteSnapshot(IInkSystemStatus::ISlotGroupSnapshot* snapsho
 }
 
 bool SlotGroupImpl::subscribeLevel(ILevelSubscriber* subscriber, const Volume& unit) {
-    return levelSubscribers_.subscribe(subscriber, unit);
+    return subscriptions_.subscribeLevel(subscriber, unit);
 }
 
 bool SlotGroupImpl::subscribe(IStatusSubscriber* subscriber, const Distance& unit) {
-    return statusSubscribers_.subscribe(subscriber, unit);
+    return subscriptions_.subscribe(subscriber, unit);
 }
 
 SlotGroupImpl::ILevelSubscriber* SlotGroupImpl::unsubscribeLevel(ILevelSubscriber* subscriber) {
-    return levelSubscribers_.unsubscribe(subscriber);
+    return subscriptions_.unsubscribeLevel(subscriber);
 }
 
 SlotGroupImpl::IStatusSubscriber* SlotGroupImpl::unsubscribe(IStatusSubscriber* subscriber) {
-    return statusSubscribers_.unsubscribe(subscriber);
+    return subscriptions_.unsubscribe(subscriber);
 }
 
 SlotGroupImpl::SlotGroupSnapshotImpl* SlotGroupImpl::getSlotGroupSnapshot(int32_t references) {
@@ -156,36 +143,8 @@ SlotGroupImpl::SlotGroupSnapshotImpl* SlotGroupImpl::getSlotGroupSnapshot(int32_
     return holder_.addReferences(references > 0 ? static_cast<uint32_t>(references) : 0u);
 }
 
-Volume SlotGroupImpl::currentLevel() {
-    SlotGroupSnapshotImpl* snapshot = getSlotGroupSnapshot(0);
-    IInkSystemStatus::ISupplyGroupSnapshot* supply = snapshot->getSupplyGroupSnapshot();
-    Volume level = supply->getLevel();
-    snapshot->deleteSupplyGroupSnapshot(supply);
-    return level;
-}
-
 void SlotGroupImpl::notifySubscribers() {
-    if (statusSubscribers_.subscriberCount() > 0) {
-        statusSubscribers_.notifyAll(getSlotGroupSnapshot(0));
-    }
-    if (levelSubscribers_.subscriberCount() == 0) {
-        return;
-    }
-    SlotGroupSnapshotImpl* snapshot = getSlotGroupSnapshot(0);
-    Volume level = currentLevel();
-    Volume last;
-    {
-        auto guard = holder_.lock();
-        if (!levelBaselineSet_) {
-            // Until now nobody asked for levels: the current level is where
-            // counting the used ink starts.
-            lastNotifiedLevel_ = level;
-            levelBaselineSet_ = true;
-            return;
-        }
-        last = lastNotifiedLevel_;
-    }
-    levelSubscribers_.notifyAll(snapshot, inkUsedSince(last, level));
+    subscriptions_.notifySubscribers();
 }
 
 bool SlotGroupImpl::writeSnapshot(const SlotGroupSnapshotImpl& fresh) {
@@ -238,14 +197,11 @@ void SlotGroupImpl::appendSlot(IInkSystemStatus::ISlot* slot) {
 }
 
 Volume SlotGroupImpl::getLastNotifiedLevel() const {
-    auto guard = holder_.lock();
-    return lastNotifiedLevel_;
+    return subscriptions_.getLastNotifiedLevel();
 }
 
 void SlotGroupImpl::setLastNotifiedLevel(const Volume& level) {
-    auto guard = holder_.lock();
-    lastNotifiedLevel_ = level;
-    levelBaselineSet_ = true;
+    subscriptions_.setLastNotifiedLevel(level);
 }
 
 }  // namespace Tolvane

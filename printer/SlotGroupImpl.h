@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "printer/GenericSubscriptionSystem.h"
 #include "printer/IInkSystemStatus.h"
 #include "printer/ITolvane.h"
+#include "printer/InkLevelSubscriptions.h"
 #include "printer/SnapshotHolder.h"
 #include "printer/SnapshotRefCount.h"
 
@@ -128,43 +128,14 @@ public:
     void setLastNotifiedLevel(const Volume& level);
 
 private:
-    class CInkSystemStatusSubscriberImpl
-        : public GenericSubscriptionSystem<IStatusSubscriber, IInkSystemStatus::ISlotGroupSnapshot> {
-    public:
-        explicit CInkSystemStatusSubscriberImpl(SlotGroupImpl* group) : group_(group) {}
-
-    protected:
-        void notifyOne(IStatusSubscriber* subscriber,
-                       IInkSystemStatus::ISlotGroupSnapshot* snapshot) override;
-
-    private:
-        SlotGroupImpl* group_;
-    };
-
-    class CInkSystemLevelSubscriberImpl
-        : public GenericSubscriptionSystemVolume<ILevelSubscriber, IInkSystemStatus::ISlotGroupSnapshot> {
-    public:
-        explicit CInkSystemLevelSubscriberImpl(SlotGroupImpl* group) : group_(group) {}
-
-    protected:
-        void notifyOne(ILevelSubscriber* subscriber, IInkSystemStatus::ISlotGroupSnapshot* snapshot) override;
-
-    private:
-        SlotGroupImpl* group_;
-    };
-
-    // The supply group's level, read through a reference of its own.
-    Volume currentLevel();
-
-    CInkSystemStatusSubscriberImpl statusSubscribers_;
-    CInkSystemLevelSubscriberImpl levelSubscribers_;
+    InkLevelSubscriptions<IInkSystemStatus::ISlotGroup, IInkSystemStatus::ISlotGroupSnapshot,
+                          SlotGroupSnapshotImpl>
+        subscriptions_;
     uint32_t id_ = 0;                              // guarded by holder_'s mutex
     std::string color_;                            // guarded by holder_'s mutex
     std::string agent_;                            // guarded by holder_'s mutex
     std::vector<IInkSystemStatus::ISlot*> slots_;  // not owned; guarded by holder_'s mutex
     SnapshotHolder<SlotGroupSnapshotImpl> holder_;
-    Volume lastNotifiedLevel_;                                               // guarded by holder_'s mutex
-    bool levelBaselineSet_ = false;                                          // guarded by holder_'s mutex
     OptionalEnum<ITolvane::Color> colorValue_{true, ITolvane::ColorYellow};  // guarded by holder_'s mutex
 };
 

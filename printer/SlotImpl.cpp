@@ -1,7 +1,5 @@
 #include "printer/SlotImpl.h"
 
-#include "printer/InkLevelChange.h"
-
 namespace Tolvane {
 
 namespace {
@@ -13,6 +11,14 @@ const char* const kSupplyReferencesLeft =
     "Error: in the InkSystemStatusImpl system - when deleting supplySnapshotImpl, still references pointing "
     "to "
     "the object. Number of references: ";
+
+// The supply level of a snapshot, read through a supply reference of its own.
+Volume supplyLevel(SlotImpl::SlotSnapshotImpl* snapshot) {
+    IInkSystemStatus::ISupplySnapshot* supply = snapshot->getInkSupplySnapshot();
+    Volume level = supply->getLevel();
+    snapshot->deleteInkSupplySnapshot(supply);
+    return level;
+}
 
 }  // namespace
 
@@ -161,29 +167,10 @@ bool SlotImpl::SlotSnapshotImpl::operator==(const SlotSnapshotImpl& other) const
            present == other.present && slotSupplyType == other.slotSupplyType && visible == other.visible;
 }
 
-// --- subscriber lists ---
-
-void SlotImpl::CInkSystemStatusSubscriberImpl::notifyOne(IStatusSubscriber* subscriber,
-                                                         IInkSystemStatus::ISlotSnapshot* snapshot) {
-    slot_->getSlotSnapshot(1);
-    subscriber->onStatusChange(snapshot);
-}
-
-void SlotImpl::CInkSystemLevelSubscriberImpl::notifyOne(ILevelSubscriber* subscriber,
-                                                        IInkSystemStatus::ISlotSnapshot* snapshot) {
-    slot_->getSlotSnapshot(1);
-    subscriber->onLevelChange(snapshot);
-    Volume level = slot_->currentLevel();
-    auto guard = slot_->holder_.lock();
-    slot_->lastNotifiedLevel_ = level;
-}
-
 // --- SlotImpl ---
 
 SlotImpl::SlotImpl()
-    : statusSubscribers_(this),
-      levelSubscribers_(this),
-      holder_(SnapshotHolderTexts{kSlotReferencesLeft, ""}, this) {}
+    : subscriptions_(holder_, &supplyLevel), holder_(SnapshotHolderTexts{kSlotReferencesLeft, ""}, this) {}
 
 std::string SlotImpl::getColor() const {
     auto guard = holder_.lock();
@@ -219,19 +206,19 @@ bool SlotImpl::deleteSnapshot(IInkSystemStatus::ISlotSnapshot* snapshot) {
 }
 
 bool SlotImpl::subscribeLevel(ILevelSubscriber* subscriber, const Volume& unit) {
-    return levelSubscribers_.subscribe(subscriber, unit);
+    return subscriptions_.subscribeLevel(subscriber, unit);
 }
 
 bool SlotImpl::subscribe(IStatusSubscriber* subscriber, const Distance& unit) {
-    return statusSubscribers_.subscribe(subscriber, unit);
+    return subscriptions_.subscribe(subscriber, unit);
 }
 
 SlotImpl::ILevelSubscriber* SlotImpl::unsubscribeLevel(ILevelSubscriber* subscriber) {
-    return levelSubscribers_.unsubscribe(subscriber);
+    return subscriptions_.unsubscribeLevel(subscriber);
 }
 
 SlotImpl::IStatusSubscriber* SlotImpl::unsubscribe(IStatusSubscriber* subscriber) {
-    return statusSubscribers_.unsubscribe(subscriber);
+    return subscriptions_.unsubscribe(subscriber);
 }
 
 SlotImpl::SlotSnapshotImpl* SlotImpl::getSlotSnapshot(int32_t references) {
@@ -239,36 +226,8 @@ SlotImpl::SlotSnapshotImpl* SlotImpl::getSlotSnapshot(int32_t references) {
     return holder_.addReferences(references > 0 ? static_cast<uint32_t>(references) : 0u);
 }
 
-Volume SlotImpl::currentLevel() {
-    SlotSnapshotImpl* snapshot = getSlotSnapshot(0);
-    IInkSystemStatus::ISupplySnapshot* supply = snapshot->getInkSupplySnapshot();
-    Volume level = supply->getLevel();
-    snapshot->deleteInkSupplySnapshot(supply);
-    return level;
-}
-
 void SlotImpl::notifySubscribers() {
-    if (statusSubscribers_.subscriberCount() > 0) {
-        statusSubscribers_.notifyAll(getSlotSnapshot(0));
-    }
-    if (levelSubscribers_.subscriberCount() == 0) {
-        return;
-    }
-    SlotSnapshotImpl* snapshot = getSlotSnapshot(0);
-    Volume level = currentLevel();
-    Volume last;
-    {
-        auto guard = holder_.lock();
-        if (!levelBaselineSet_) {
-            // Until now nobody asked for levels: the current level is where
-            // counting the used ink starts.
-            lastNotifiedLevel_ = level;
-            levelBaselineSet_ = true;
-            return;
-        }
-        last = lastNotifiedLevel_;
-    }
-    levelSubscribers_.notifyAll(snapshot, inkUsedSince(last, level));
+    subscriptions_.notifySubscribers();
 }
 
 bool SlotImpl::writeSnapshot(const SlotSnapshotImpl& fresh) {
@@ -340,14 +299,11 @@ OptionalEnum<ITolvane::Color> SlotImpl::getColorValue() const {
 }
 
 Volume SlotImpl::getLastNotifiedLevel() const {
-    auto guard = holder_.lock();
-    return lastNotifiedLevel_;
+    return subscriptions_.getLastNotifiedLevel();
 }
 
 void SlotImpl::setLastNotifiedLevel(const Volume& level) {
-    auto guard = holder_.lock();
-    lastNotifiedLevel_ = level;
-    levelBaselineSet_ = true;
+    subscriptions_.setLastNotifiedLevel(level);
 }
 
 }  // namespace Tolvane

@@ -18,9 +18,9 @@
 #include <cstdint>
 #include <string>
 
-#include "printer/GenericSubscriptionSystem.h"
 #include "printer/IInkSystemStatus.h"
 #include "printer/ITolvane.h"
+#include "printer/InkLevelSubscriptions.h"
 #include "printer/SnapshotHolder.h"
 #include "printer/SnapshotRefCount.h"
 
@@ -160,43 +160,14 @@ public:
     void setLastNotifiedLevel(const Volume& level);
 
 private:
-    class CInkSystemStatusSubscriberImpl
-        : public GenericSubscriptionSystem<IStatusSubscriber, IInkSystemStatus::ISlotSnapshot> {
-    public:
-        explicit CInkSystemStatusSubscriberImpl(SlotImpl* slot) : slot_(slot) {}
-
-    protected:
-        void notifyOne(IStatusSubscriber* subscriber, IInkSystemStatus::ISlotSnapshot* snapshot) override;
-
-    private:
-        SlotImpl* slot_;
-    };
-
-    class CInkSystemLevelSubscriberImpl
-        : public GenericSubscriptionSystemVolume<ILevelSubscriber, IInkSystemStatus::ISlotSnapshot> {
-    public:
-        explicit CInkSystemLevelSubscriberImpl(SlotImpl* slot) : slot_(slot) {}
-
-    protected:
-        void notifyOne(ILevelSubscriber* subscriber, IInkSystemStatus::ISlotSnapshot* snapshot) override;
-
-    private:
-        SlotImpl* slot_;
-    };
-
-    // The supply's level, read through a reference of its own.
-    Volume currentLevel();
-
-    CInkSystemStatusSubscriberImpl statusSubscribers_;
-    CInkSystemLevelSubscriberImpl levelSubscribers_;
+    InkLevelSubscriptions<IInkSystemStatus::ISlot, IInkSystemStatus::ISlotSnapshot, SlotSnapshotImpl>
+        subscriptions_;
     std::string color_;  // guarded by holder_'s mutex, as every field below
     uint32_t id_ = 0;
     std::string agent_;
     uint32_t tubeId_ = 0;
     uint32_t groupId_ = 0;
     SnapshotHolder<SlotSnapshotImpl> holder_;
-    Volume lastNotifiedLevel_;
-    bool levelBaselineSet_ = false;
     OptionalEnum<ITolvane::Color> colorValue_{true, ITolvane::ColorUnknownByTLH};
 };
 

@@ -9,6 +9,7 @@
 
 #include "printer/DeviceStatusText.h"
 #include "support/LogCapture.h"
+#include "support/WithoutLinePrefix.h"
 
 namespace {
 
@@ -20,12 +21,7 @@ using Overview = IDeviceStatus::IStatusSnapshot::IStatusOverview;
 const std::string kPrefix = "(P) (Status)(P)" + blanks(18);
 
 std::vector<std::string> withoutPrefix(const std::vector<std::string>& lines) {
-    std::vector<std::string> out;
-    for (const std::string& line : lines) {
-        EXPECT_EQ(line.substr(0, kPrefix.size()), kPrefix) << line;
-        out.push_back(line.substr(kPrefix.size()));
-    }
-    return out;
+    return withoutLinePrefix(kPrefix, lines);
 }
 
 OptionalEnum<PrinterStatus> status(PrinterStatus value, bool valid = true) {

@@ -9,6 +9,7 @@
 
 #include "printer/IdentificationText.h"
 #include "support/LogCapture.h"
+#include "support/WithoutLinePrefix.h"
 
 namespace {
 
@@ -18,12 +19,7 @@ using FeatureMap = IIdentification::FeatureMap;
 const std::string kPrefix = "(P) (Ident )(P)" + blanks(18);
 
 std::vector<std::string> withoutPrefix(const std::vector<std::string>& lines) {
-    std::vector<std::string> out;
-    for (const std::string& line : lines) {
-        EXPECT_EQ(line.substr(0, kPrefix.size()), kPrefix) << line;
-        out.push_back(line.substr(kPrefix.size()));
-    }
-    return out;
+    return withoutLinePrefix(kPrefix, lines);
 }
 
 // Each text field: its setter and its getter.

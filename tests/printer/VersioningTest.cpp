@@ -5,47 +5,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdarg>
-#include <cstdio>
-#include <mutex>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "printer/BaseVersioning.h"
-#include "printer/ILogging.h"
+#include "support/FakeLogging.h"
 
 namespace {
 
-using Call = std::pair<int, std::string>;
-
-// Records what it is asked to log.
-class FakeLogging : public ILogging {
-public:
-    bool isEnabled(int) override { return true; }
-    void setEnabled(int, bool) override {}
-    void log(int level, const std::string& text) override {
-        std::lock_guard<std::mutex> guard(mutex_);
-        calls_.emplace_back(level, text);
-    }
-    void log(int level, const char* format, ...) override __attribute__((format(printf, 3, 4))) {
-        char buffer[512];
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(buffer, sizeof buffer, format, args);
-        va_end(args);
-        log(level, std::string(buffer));
-    }
-    std::vector<Call> calls() {
-        std::lock_guard<std::mutex> guard(mutex_);
-        return calls_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<Call> calls_;
-};
+using Call = FakeLogging::Line;
 
 int64_t nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "printer/EventClock.h"
+#include "support/Eventually.h"
 
 class FakeEventClock : public Tolvane::EventClock {
 public:
@@ -31,19 +32,6 @@ public:
 private:
     std::atomic<int64_t> now_{0};
 };
-
-// Polls condition until it holds or timeout passes; true when it held.
-inline bool eventually(const std::function<bool()>& condition,
-                       std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // Real time for a thread that could act wrongly to have done so.
 inline void settle() {

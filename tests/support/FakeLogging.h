@@ -1,5 +1,5 @@
 // An ILogging that records what it is asked to log, with its level, for tests
-// of the job model's log lines.
+// of log lines. Thread-safe: the element under test may log from any thread.
 #ifndef ZVTL_TESTS_SUPPORT_FAKELOGGING_H
 #define ZVTL_TESTS_SUPPORT_FAKELOGGING_H
 
@@ -37,6 +37,11 @@ public:
         std::vector<Line> out;
         out.swap(lines_);
         return out;
+    }
+    // The lines logged since the last take, left in place.
+    std::vector<Line> calls() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return lines_;
     }
     std::vector<std::string> texts() {
         std::vector<std::string> out;

@@ -23,9 +23,10 @@
 #include "printer/SlotGroupImpl.h"
 #include "printer/SlotImpl.h"
 #include "printer/SlotPHImpl.h"
+#include "support/Eventually.h"
 #include "support/LogCapture.h"
-#include "support/RecordingPrinterSetter.h"
 #include "support/ScriptedBackEnd.h"
+#include "support/ScriptedPrinterRig.h"
 #include "updaterThread/TlwsRlxRetrievalManager.h"
 #include "updaterThread/UpdaterThread.h"
 
@@ -35,19 +36,8 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using Tolvane::TlwsRlxRetrievalManager;
 
-bool eventually(const std::function<bool()>& pred, milliseconds limit = milliseconds(5000)) {
-    const auto until = Clock::now() + limit;
-    while (!pred()) {
-        if (Clock::now() > until) {
-            return false;
-        }
-        std::this_thread::sleep_for(milliseconds(1));
-    }
-    return true;
-}
-
 // The client layer's create path over two scripted back-ends.
-struct PolledPrinter {
+struct PolledPrinter : ScriptedPrinterRig {
     explicit PolledPrinter(uint32_t period) {
         thread->setPollingTime(period);
         thread->setChooser(chooser);
@@ -57,14 +47,6 @@ struct PolledPrinter {
         delete chooser;
         chooser = nullptr;
     }
-
-    Journal journal;
-    ScriptedBackEnd* ws = new ScriptedBackEnd("ws", journal);
-    ScriptedBackEnd* rest = new ScriptedBackEnd("rest", journal);
-    std::unique_ptr<Tolvane::Printer> printer = std::make_unique<Tolvane::Printer>("P", ws, ws->getGetters());
-    RecordingPrinterSetter linker{journal, printer.get()};
-    Tolvane::UpdaterThread* thread = new Tolvane::UpdaterThread(nullptr, false, "P");
-    TlwsRlxRetrievalManager* chooser = new TlwsRlxRetrievalManager(thread, ws, rest, &linker, nullptr);
 };
 
 // One poll that adds a little of everything and writes what exists.

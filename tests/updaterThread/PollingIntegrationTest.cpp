@@ -16,9 +16,10 @@
 
 #include "printer/IDeviceStatusSetter.h"
 #include "printer/Printer.h"
+#include "support/Eventually.h"
 #include "support/LogCapture.h"
-#include "support/RecordingPrinterSetter.h"
 #include "support/ScriptedBackEnd.h"
+#include "support/ScriptedPrinterRig.h"
 #include "updaterThread/TlwsRlxRetrievalManager.h"
 #include "updaterThread/UpdaterThread.h"
 
@@ -27,17 +28,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using Tolvane::TlwsRlxRetrievalManager;
-
-bool eventually(const std::function<bool()>& pred, milliseconds limit = milliseconds(3000)) {
-    const auto until = Clock::now() + limit;
-    while (!pred()) {
-        if (Clock::now() > until) {
-            return false;
-        }
-        std::this_thread::sleep_for(milliseconds(1));
-    }
-    return true;
-}
 
 // Records the top-level status of every notification and the thread it
 // came on; gives each snapshot back.
@@ -65,7 +55,7 @@ public:
 // The create path of the client layer, with the web services silent on the
 // first poll (the printer is then unreachable) and answering from the
 // second on; REST never starts.
-struct ConnectedPrinter {
+struct ConnectedPrinter : ScriptedPrinterRig {
     ConnectedPrinter() {
         ws->onUpdate = [this](ScriptedBackEnd& self) {
             workerId = std::this_thread::get_id();
@@ -81,13 +71,6 @@ struct ConnectedPrinter {
         thread->setChooser(chooser);
     }
 
-    Journal journal;
-    ScriptedBackEnd* ws = new ScriptedBackEnd("ws", journal);
-    ScriptedBackEnd* rest = new ScriptedBackEnd("rest", journal);
-    std::unique_ptr<Tolvane::Printer> printer = std::make_unique<Tolvane::Printer>("P", ws, ws->getGetters());
-    RecordingPrinterSetter linker{journal, printer.get()};
-    Tolvane::UpdaterThread* thread = new Tolvane::UpdaterThread(nullptr, false, "P");
-    TlwsRlxRetrievalManager* chooser = new TlwsRlxRetrievalManager(thread, ws, rest, &linker, nullptr);
     std::atomic<std::thread::id> workerId{};
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "printer/RegistrySettings.h"
+#include "support/Eventually.h"
 #include "support/LogCapture.h"
 #include "support/RecordingPrinterSetter.h"
 #include "support/ScriptedBackEnd.h"
@@ -27,18 +28,6 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using Tolvane::TlwsRlxRetrievalManager;
 using Tolvane::UpdaterThread;
-
-// Polls pred every millisecond until it holds or the limit has passed.
-bool eventually(const std::function<bool()>& pred, milliseconds limit = milliseconds(3000)) {
-    const auto until = Clock::now() + limit;
-    while (!pred()) {
-        if (Clock::now() > until) {
-            return false;
-        }
-        std::this_thread::sleep_for(milliseconds(1));
-    }
-    return true;
-}
 
 std::string coreLine(const std::string& text) {
     return "(P) (Core  )" + formatPrinterColumn("P") + text;

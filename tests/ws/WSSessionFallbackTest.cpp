@@ -123,6 +123,18 @@ TEST_F(WSSessionFallbackTest, FailedHttpsReceptionFallsBackToo) {
                                  ". Soap error =  (soap http error = 404). Let's try HTTP:8080."));
 }
 
+TEST_F(WSSessionFallbackTest, FailedHttpsReceptionWithoutHttpReturnsToHttpsFirst) {
+    // HTTPS connects but answers 404; nothing listens on HTTP.
+    startPrinter(script(route("https " + std::string(kDiscoveryRoute), R"({"status": 404})"), "on", "off"));
+    LogCapture capture;
+    qmowsSession session(address(), 2000000, 8080);
+    int type = 0;
+    EXPECT_EQ(discovery(session, type), nullptr);
+    EXPECT_EQ(session.getProtocolState(), qmowsSession::HttpsFirst);
+    EXPECT_TRUE(capture.contains("Error trying to connect to printer tree using HTTP:8080 " +
+                                 url("http", ":8080") + ". soap error =  (soap tcp error = 28)"));
+}
+
 TEST_F(WSSessionFallbackTest, FirstAnswerFixesTheSchemaGeneration) {
     struct Case {
         const char* name;

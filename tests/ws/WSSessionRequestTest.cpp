@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WS/WSSession.h"
@@ -169,6 +170,29 @@ TEST_F(WSSessionRequestTest, PrinterSuppliedUrisMustBePaths) {
     EXPECT_EQ(session.http_get_export_paper_preset("https://" + address() + "/a b", body, contentType), -3);
     EXPECT_TRUE(printer_.requests().empty());
     EXPECT_EQ(session.http_get("/ok", body, contentType), 0);
+}
+
+TEST_F(WSSessionRequestTest, EachRequestNamesItselfWhenItRefusesAPath) {
+    startPrinter(script(""));
+    LogCapture capture;
+    qmowsSession session(address(), 2000000, 8080);
+    std::string body, type, location;
+    const std::string path = "//evil.example/x";
+    const std::pair<const char*, std::function<int()>> cases[] = {
+        {"http_get", [&] { return session.http_get(path, body, type); }},
+        {"http_post", [&] { return session.http_post(path, "<a/>", kXml, body, type, true, ""); }},
+        {"http_put", [&] { return session.http_put(path, "<a/>", kXml); }},
+        {"http_post_export_paper_preset",
+         [&] { return session.http_post_export_paper_preset(path, "<a/>", location, type); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        EXPECT_EQ(c.second(), -3);
+        EXPECT_TRUE(capture.contains(std::string("qmowsSession::") + c.first +
+                                     " - Refusing a URI that is not a path on the printer: " + path));
+        capture.take();
+    }
+    EXPECT_TRUE(printer_.requests().empty());
 }
 
 }  // namespace
