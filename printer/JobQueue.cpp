@@ -512,8 +512,6 @@ void JobQueue::unsubscribeFrom(std::deque<std::shared_ptr<Mgr>>& mgrs, Sub* subs
     for (const auto& mgr : unused) {
         mgr->shutdown(mayWait);
     }
-    // A delete-pending job may have been held by nothing else.
-    revisitJobs();
 }
 
 void JobQueue::unsubscribe(ProgressSubscriber* subscriber, bool atOnce) {

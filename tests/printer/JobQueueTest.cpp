@@ -3,6 +3,7 @@
 // job model's event queues.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <list>
 #include <memory>
 #include <string>
@@ -208,7 +209,7 @@ TEST_F(JobQueueTest, BackEndEventsWithoutTheLockAreLogged) {
     EXPECT_EQ(queue->getStatus().value, kPaused);
     EXPECT_FALSE(queue->addEvent([] {}, 3));
     EXPECT_TRUE(logged(capture.texts(), "JobQueue::addEvent. Tried to add an unknown event!!"));
-    int ran = 0;
+    std::atomic<int> ran{0};
     EXPECT_TRUE(queue->addEvent([&ran] { ++ran; }, 2));
     ASSERT_TRUE(flushQueueEvents());
     ASSERT_TRUE(::flush(jobEvents()));
