@@ -187,6 +187,15 @@ TEST_F(JobQueueTest, PrinterOrderCreatesMovesAndDeletesJobs) {
     jobSnapshot->getJob()->deleteJobSnapshot(jobSnapshot);
 }
 
+TEST_F(JobQueueTest, JobThatCannotBeMadeIsLeftOut) {
+    queue->refused = jobUuid(2).toString();
+    setOrder({1, 2, 3});
+    EXPECT_EQ(queueOrder(), texts({1, 3}));
+    queue->refused.clear();
+    setOrder({1, 2, 3});
+    EXPECT_EQ(queueOrder(), texts({1, 2, 3}));
+}
+
 TEST_F(JobQueueTest, MovesExchangeJobs) {
     setOrder({1, 2, 3, 4});
     queue->lock();
@@ -414,8 +423,63 @@ TEST_F(JobQueueTest, ProgressSubscribersGetTheNewestProgressOfEachJob) {
     const QueueCall call = s.calls()[0];
     EXPECT_EQ(call.progress, (std::vector<double>{20.0, 30.0}));
     EXPECT_TRUE(call.queueProgress);
+
+    // A back-end that locks only the job is served as well.
+    clock->advance(1000);
+    setJobProgressJobLockOnly(2, 40.0);
+    ASSERT_TRUE(eventually([&] { return s.count() == 2; }));
+    EXPECT_EQ(s.calls()[1].progress, (std::vector<double>{40.0}));
+    EXPECT_EQ(s.calls()[1].delivery, 1u);
     queue->unsubscribe(s.progressSub(), false);
     EXPECT_EQ(queue->getNumProgressSubscriberMgrs(), 0u);
+}
+
+// Two schedules for one batch: the first delivers at once, the second arms
+// the timer, which then finds nothing; that is no delivery and calls nobody.
+TEST_F(JobQueueTest, EmptyBatchIsNoDelivery) {
+    RecordingQueueSubscriber s;
+    queue->deleteJobQueueSnapshot(queue->subscribe(s.status(), queueMs(1000), -1));
+    ASSERT_TRUE(flushQueueEvents());
+    clock->advance(2000);
+    {
+        WorkerGate gate;
+        ASSERT_TRUE(gate.close(queueEvents()));
+        setQueueStatus(IJobQueueTypes::QueueStatusPaused);
+        setQueueStatus(IJobQueueTypes::QueueStatusRunning);
+    }
+    ASSERT_TRUE(eventually([&] { return s.count() == 1; }));
+    EXPECT_EQ(s.calls()[0].records.size(), 2u);
+    ASSERT_TRUE(flushQueueEvents());
+    clock->advance(1000);
+    settle();
+    ASSERT_TRUE(flushQueueEvents());
+    EXPECT_EQ(s.count(), 1u);
+    setQueueStatus(IJobQueueTypes::QueueStatusPaused);
+    ASSERT_TRUE(eventually([&] { return s.count() == 2; }));
+    EXPECT_EQ(s.calls()[1].delivery, 1u);
+    queue->unsubscribe(s.status(), false);
+}
+
+// A callback that needs the queue lock while another thread waits in a
+// synchronous unsubscribe: the wait must not hold the lock.
+TEST_F(JobQueueTest, CallbackTakesTheLockDuringABlockingUnsubscribe) {
+    RecordingQueueSubscriber s;
+    std::atomic<bool> inCallback{false};
+    std::atomic<bool> unsubscribing{false};
+    s.onCall = [&] {
+        inCallback = true;
+        eventually([&] { return unsubscribing.load(); });
+        settle();  // the unsubscribe is waiting by now
+        queue->deleteJobQueueSnapshot(queue->getJobQueueSnapshot(-1));
+    };
+    queue->deleteJobQueueSnapshot(queue->subscribe(s.status(), queueMs(0), -1));
+    ASSERT_TRUE(flushQueueEvents());
+    setOrder({1});
+    ASSERT_TRUE(eventually([&] { return inCallback.load(); }));
+    unsubscribing = true;
+    queue->unsubscribe(s.status(), false);
+    EXPECT_EQ(queue->getNumSubscriberMgrs(), 0u);
+    EXPECT_EQ(s.count(), 1u);
 }
 
 TEST_F(JobQueueTest, SubscriptionsShareAManagerOnceCarriedOut) {

@@ -51,6 +51,9 @@ public:
 
     Tolvane::Job* createJob(const Tolvane::TLUuid& uuid) override {
         ++created;
+        if (uuid.toString() == refused) {
+            return nullptr;
+        }
         Tolvane::JobIdentity identity;
         auto type = types.find(uuid.toString());
         identity.type = OptionalEnum<Tolvane::IJobTypes::Type>(
@@ -73,6 +76,7 @@ public:
 
     std::atomic<int> created{0};
     std::map<std::string, Tolvane::IJobTypes::Type> types;  // set before the job is made
+    std::string refused;                                    // no job is made for it
     FakeJobOperations operations;
 };
 
@@ -214,6 +218,18 @@ public:
             job.progress()->setProgress(value);
             job.progress()->unlock();
         });
+    }
+    // Through the job's lock alone, without the queue's.
+    void setJobProgressJobLockOnly(int n, double value) {
+        queue->lock();
+        Tolvane::Job* job = queue->findJob(jobUuid(n));
+        queue->unlock();
+        ASSERT_NE(job, nullptr);
+        job->lock();
+        job->progress()->lock();
+        job->progress()->setProgress(value);
+        job->progress()->unlock();
+        job->unlock();
     }
     // The job UUIDs of a queue snapshot, front first.
     static std::vector<std::string> uuidsOf(
