@@ -1,9 +1,13 @@
 // Cost of a job queue of 1000 jobs: a status change of one job from the
 // back-end's event to the subscriber's callback on the queue worker, and a
 // queue snapshot of every job. The snapshot benchmark also reports the heap
-// held per job and per job in a snapshot (glibc's allocator statistics).
+// held per job and per job in a snapshot (the allocator's statistics).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's allocator statistics (its header is not installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -95,8 +99,13 @@ public:
     std::atomic<uint64_t> calls{0};
 };
 
+// Bytes the program holds on the heap; sanitizers keep their own books.
 size_t heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
     return mallinfo2().uordblks;
+#endif
 }
 
 void BM_JobStatusChangeToSubscriber(benchmark::State& state) {

@@ -527,9 +527,9 @@ void JobQueue::collectJobChanges() {
     const uint64_t version = getVersion();
     const int64_t timestamp = getTimestamp();
     for (const auto& mgr : statusMgrs_) {
-        std::vector<TLUuid> current;
+        std::vector<const TLUuid*> current;
         for (Job* job : selectJobs(mgr->filter(), mgr->priority(), mgr->history())) {
-            current.push_back(job->getUuid());
+            current.push_back(&job->getUuid());
         }
         std::lock_guard<std::mutex> guard(mgr->managerMutex());
         mgr->collectJobChanges(current, status, version, timestamp);

@@ -49,15 +49,23 @@ bool JobQueue::JobQueueSubscriberMgr::isReported(const TLUuid& job) const {
 }
 
 void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
-    const std::vector<TLUuid>& current, const OptionalEnum<IJobQueueTypes::QueueStatus>& status,
+    const std::vector<const TLUuid*>& current, const OptionalEnum<IJobQueueTypes::QueueStatus>& status,
     uint64_t version, int64_t timestamp) {
-    const std::set<TLUuid> inCurrent(current.begin(), current.end());
+    // Most unlocks change nothing a selection shows.
+    if (current.size() == reported_.size() &&
+        std::equal(current.begin(), current.end(), reported_.begin(),
+                   [](const TLUuid* c, const TLUuid& r) { return *c == r; })) {
+        return;
+    }
+    auto byUuid = [](const TLUuid* a, const TLUuid* b) { return *a < *b; };
+    const std::set<const TLUuid*, decltype(byUuid)> inCurrent(current.begin(), current.end(), byUuid);
     auto record = [&](IJobQueueTypes::JobQueueChangeType type, const TLUuid& job, const TLUuid& refJob) {
         pending_->push_back(new JobQueueChange(changeType(type), status, version, timestamp, job, refJob));
     };
     auto r = reported_.begin();
-    for (const TLUuid& c : current) {
-        while (r != reported_.end() && *r != c && inCurrent.count(*r) == 0) {
+    for (const TLUuid* currentJob : current) {
+        const TLUuid& c = *currentJob;
+        while (r != reported_.end() && *r != c && inCurrent.count(&*r) == 0) {
             record(IJobQueueTypes::JobQueueChangeTypeJobDeleted, *r, TLUuid());
             r = reported_.erase(r);
         }

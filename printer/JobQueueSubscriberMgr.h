@@ -49,7 +49,8 @@ public:
     bool isReported(const TLUuid& job) const;
     // Appends the JOB_DELETED, JOB_ADDED and JOB_MOVED records that take the
     // reported jobs to current, each with the given queue status and stamp.
-    void collectJobChanges(const std::vector<TLUuid>& current,
+    // current points at the jobs' own UUIDs: no copy per job and unlock.
+    void collectJobChanges(const std::vector<const TLUuid*>& current,
                            const OptionalEnum<IJobQueueTypes::QueueStatus>& status, uint64_t version,
                            int64_t timestamp);
     const std::list<TLUuid>& reportedJobs() const { return reported_; }

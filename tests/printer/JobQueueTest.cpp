@@ -76,8 +76,12 @@ TEST(JobQueueCollectTest, RecordsTakeReportedJobsToTheCurrentOnes) {
             current.push_back(letter(*p));
         }
         std::vector<QueueRecord> got;
+        std::vector<const TLUuid*> pointers;
+        for (const TLUuid& u : current) {
+            pointers.push_back(&u);
+        }
         std::lock_guard<std::mutex> guard(mgr.managerMutex());
-        mgr.collectJobChanges(current, OptionalEnum<IJobQueueTypes::QueueStatus>(true, kPaused), 7, 8);
+        mgr.collectJobChanges(pointers, OptionalEnum<IJobQueueTypes::QueueStatus>(true, kPaused), 7, 8);
         for (const auto* change : mgr.pending()) {
             EXPECT_EQ(change->getVersion(), 7u);
             EXPECT_EQ(change->getTimestamp(), 8);
