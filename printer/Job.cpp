@@ -127,12 +127,18 @@ void Job::unlock() {
     }
     // This level's mark becomes the changed flag now.
     markedModified_ = false;
+    // A record of the same base keeps the shared mutex held from this release
+    // to the lock below: in between, the queue could otherwise remove and
+    // destroy a job that a client's last snapshot was just given back to.
+    settings_->lock();
     if (!Versioning::unlock()) {
+        settings_->unlock();
         return;
     }
     // The outermost lock is released: hand its changes out, locked again so
     // that nothing changes while the records are copied.
     lock();
+    settings_->unlock();
     ILogging* log = loggerPtr();
     if (progress_->isChanged() && !deletePending_) {
         if (owner_ != nullptr) {
@@ -211,9 +217,12 @@ void Job::deleteJobSnapshot(IJobSnapshot* snapshot) {
     loggerPtr()->log(kLevelInformation, "Job::deleteJobSnapshot(%s): numActiveSnapshots: %d", uuid.c_str(),
                      static_cast<int>(activeSnapshots_.size()));
     const bool deletePending = deletePending_;
+    // Read before the unlock: once it is released the queue may destroy this
+    // job.
+    IJobOwner* owner = owner_;
     unlock();
-    if (deletePending && owner_ != nullptr) {
-        owner_->revisitJobs();
+    if (deletePending && owner != nullptr) {
+        owner->revisitJobs();
     }
 }
 
@@ -347,9 +356,12 @@ void Job::unsubscribeFrom(std::deque<std::shared_ptr<Mgr>>& mgrs, Sub* subscribe
     log->log(kLevelDetail, "Job::unsubscribe%s(%s) done: numSubscriptionMgrs: %d", label, uuid.c_str(),
              static_cast<int>(mgrs.size()));
     const bool deletePending = deletePending_;
+    // Read before the unlock: once it is released the queue may destroy this
+    // job.
+    IJobOwner* owner = owner_;
     unlock();
-    if (deletePending && owner_ != nullptr) {
-        owner_->revisitJobs();
+    if (deletePending && owner != nullptr) {
+        owner->revisitJobs();
     }
 }
 

@@ -8,10 +8,11 @@
 #include "printer/IJobQueueSystemStatus.h"
 #include "printer/JobQueueDump.h"
 #include "support/LogCapture.h"
+#include "support/StubJobQueue.h"
 
 namespace {
 
-class FakeQueue : public Tolvane::IJobQueueSystemStatus::IJobQueue {
+class FakeQueue : public StubJobQueue {
 public:
     FakeQueue(std::string name, OptionalEnum<Tolvane::IJobQueueTypes::QueueType> type)
         : name_(std::move(name)), type_(type) {}
