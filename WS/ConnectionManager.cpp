@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "WS/SoapSession.h"
-#include "printer/CoreLog.h"
+#include "printer/core/CoreLog.h"
 
 ConnectionManager::ConnectionManager(std::string printerAddress)
     : waitLimitMs_(5000), printerAddress_(std::move(printerAddress)) {}

@@ -21,8 +21,8 @@
 #include <ostream>
 
 #include "WS/UserAgentOverride.h"
-#include "printer/CoreLog.h"
-#include "printer/RegistrySettings.h"
+#include "printer/core/CoreLog.h"
+#include "printer/core/RegistrySettings.h"
 #include "stdsoap2.h"
 
 namespace {

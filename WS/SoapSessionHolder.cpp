@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "WS/SoapSession.h"
-#include "printer/CoreLog.h"
+#include "printer/core/CoreLog.h"
 
 SoapSessionHolder::SoapSessionHolder(std::string printerAddress, uint64_t timeoutMicroseconds)
     : waitLimitMs_(5000),

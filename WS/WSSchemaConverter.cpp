@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "printer/CoreLog.h"
-#include "printer/TruncateReal.h"
+#include "printer/core/CoreLog.h"
+#include "printer/core/TruncateReal.h"
 
 namespace {
 

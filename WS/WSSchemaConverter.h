@@ -12,13 +12,13 @@
 #include <string>
 
 #include "WS/WsPowerMode.h"
-#include "printer/DeviceStatusTypes.h"
-#include "printer/Distance.h"
-#include "printer/ExtraPasses.h"
-#include "printer/IAlertSnapshot.h"
-#include "printer/Length.h"
-#include "printer/OptionalEnum.h"
-#include "printer/Volume.h"
+#include "printer/core/Distance.h"
+#include "printer/core/Length.h"
+#include "printer/core/OptionalEnum.h"
+#include "printer/core/Volume.h"
+#include "printer/status/DeviceStatusTypes.h"
+#include "printer/status/ExtraPasses.h"
+#include "printer/status/IAlertSnapshot.h"
 #include "soap10H.h"
 #include "soap20H.h"
 

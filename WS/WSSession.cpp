@@ -11,7 +11,7 @@
 #include "WS/SoapSessionHolder.h"
 #include "WS/WSSchemaConverter.h"
 #include "WS/WsPathRules.h"
-#include "printer/CoreLog.h"
+#include "printer/core/CoreLog.h"
 #include "soap10H.h"
 #include "soap20H.h"
 #include "stdsoap2.h"

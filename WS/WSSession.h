@@ -20,7 +20,7 @@
 #include <string>
 
 #include "WS/WsPowerMode.h"
-#include "printer/OptionalEnum.h"
+#include "printer/core/OptionalEnum.h"
 
 class ConnectionManager;
 class SoapSession;

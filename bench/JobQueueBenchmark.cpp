@@ -16,11 +16,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <string>
 #include <thread>
 
-#include "printer/BaseVersioning.h"
-#include "printer/CoreLog.h"
-#include "printer/IJobStatus.h"
-#include "printer/JobPrintImpl.h"
-#include "printer/JobQueue.h"
+#include "printer/core/BaseVersioning.h"
+#include "printer/core/CoreLog.h"
+#include "printer/jobs/JobPrintImpl.h"
+#include "printer/jobs/JobQueue.h"
+#include "printer/jobs/records/IJobStatus.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "printer/CoreLog.h"
+#include "printer/core/CoreLog.h"
 
 namespace {
 

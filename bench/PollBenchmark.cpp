@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "printer/CoreLog.h"
-#include "printer/IDeviceStatusSetter.h"
-#include "printer/LiquidTankImpl.h"
-#include "printer/MaintenanceDump.h"
-#include "printer/Printer.h"
-#include "printer/SlotImpl.h"
+#include "printer/core/CoreLog.h"
+#include "printer/ink/SlotImpl.h"
+#include "printer/maintenance/LiquidTankImpl.h"
+#include "printer/maintenance/MaintenanceLog.h"
+#include "printer/root/Printer.h"
+#include "printer/status/IDeviceStatusSetter.h"
 #include "updaterThread/IRetrievalBackEnd.h"
 #include "updaterThread/TlwsRlxRetrievalManager.h"
 #include "updaterThread/UpdaterThread.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "printer/GenericSubscriptionSystem.h"
-#include "printer/SnapshotHolder.h"
+#include "printer/core/GenericSubscriptionSystem.h"
+#include "printer/core/SnapshotHolder.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "WS/SoapBindings.h"
 #include "WS/SoapSession.h"
 #include "WS/WSSession.h"
-#include "printer/CoreLog.h"
-#include "printer/RegistrySettings.h"
+#include "printer/core/CoreLog.h"
+#include "printer/core/RegistrySettings.h"
 #include "stdsoap2.h"
 #include "tests/support/FakePrinterProcess.h"
 

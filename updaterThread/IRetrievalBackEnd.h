@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "printer/IPrinterUpdater.h"
-#include "printer/PrinterGetters.h"
+#include "printer/root/IPrinterUpdater.h"
+#include "printer/root/PrinterGetters.h"
 #include "updaterThread/IPollUpdater.h"
 
 namespace Tolvane {

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <utility>
 
-#include "printer/CoreLog.h"
+#include "printer/core/CoreLog.h"
 
 namespace Tolvane {
 

@@ -22,7 +22,7 @@
 #include <memory>
 #include <string>
 
-#include "printer/PrinterSetter.h"
+#include "printer/root/PrinterSetter.h"
 #include "updaterThread/IPollUpdater.h"
 #include "updaterThread/IRetrievalBackEnd.h"
 #include "updaterThread/UpdaterThread.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "printer/CoreLog.h"
-#include "printer/RegistrySettings.h"
+#include "printer/core/CoreLog.h"
+#include "printer/core/RegistrySettings.h"
 #include "updaterThread/TlwsRlxRetrievalManager.h"
 
 namespace Tolvane {

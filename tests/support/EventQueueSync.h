@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include "printer/EventQueue.h"
+#include "printer/jobs/EventQueue.h"
 #include "support/FakeEventClock.h"
 
 // True once everything pushed before has run (within 5 s).

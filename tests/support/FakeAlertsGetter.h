@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "printer/IAlertsGetter.h"
+#include "printer/status/IAlertsGetter.h"
 
 class FakeAlertsGetter : public Tolvane::IAlertsGetter {
 public:

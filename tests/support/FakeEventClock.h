@@ -14,7 +14,7 @@
 #include <mutex>
 #include <thread>
 
-#include "printer/EventClock.h"
+#include "printer/jobs/EventClock.h"
 #include "support/Eventually.h"
 
 class FakeEventClock : public Tolvane::EventClock {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "printer/IJobOperations.h"
+#include "printer/jobs/IJobOperations.h"
 
 class FakeJobOperations : public Tolvane::IJobOperations {
 public:

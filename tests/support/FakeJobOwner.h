@@ -8,8 +8,8 @@
 #include <mutex>
 #include <string>
 
-#include "printer/EventQueue.h"
-#include "printer/IJobOwner.h"
+#include "printer/jobs/EventQueue.h"
+#include "printer/jobs/IJobOwner.h"
 
 class FakeJobOwner : public Tolvane::IJobOwner {
 public:

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "printer/ILogging.h"
+#include "printer/core/ILogging.h"
 
 class FakeLogging : public ILogging {
 public:

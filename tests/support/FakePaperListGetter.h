@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "printer/IPaperListGetter.h"
+#include "printer/status/IPaperListGetter.h"
 
 class FakePaperListGetter : public Tolvane::IPaperListGetter {
 public:

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "printer/BaseVersioning.h"
-#include "printer/IJob2D.h"
-#include "printer/IJobProgress.h"
-#include "printer/IJobStatus.h"
-#include "printer/IPage2DProgress.h"
-#include "printer/IPage2DStatus.h"
-#include "printer/JobPrintImpl.h"
-#include "printer/Page.h"
+#include "printer/core/BaseVersioning.h"
+#include "printer/jobs/IJob2D.h"
+#include "printer/jobs/JobPrintImpl.h"
+#include "printer/jobs/Page.h"
+#include "printer/jobs/records/IJobProgress.h"
+#include "printer/jobs/records/IJobStatus.h"
+#include "printer/jobs/records/IPage2DProgress.h"
+#include "printer/jobs/records/IPage2DStatus.h"
 #include "support/EventQueueSync.h"
 #include "support/FakeEventClock.h"
 #include "support/FakeJobOperations.h"

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "printer/BaseVersioning.h"
-#include "printer/IJob2DPrintProgress.h"
-#include "printer/IJobStatus.h"
-#include "printer/JobModelEventQueues.h"
-#include "printer/JobPrintImpl.h"
-#include "printer/JobQueue.h"
+#include "printer/core/BaseVersioning.h"
+#include "printer/jobs/JobModelEventQueues.h"
+#include "printer/jobs/JobPrintImpl.h"
+#include "printer/jobs/JobQueue.h"
+#include "printer/jobs/records/IJob2DPrintProgress.h"
+#include "printer/jobs/records/IJobStatus.h"
 #include "support/EventQueueSync.h"
 #include "support/FakeEventClock.h"
 #include "support/FakeJobOperations.h"

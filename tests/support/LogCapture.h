@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "printer/CoreLog.h"
+#include "printer/core/CoreLog.h"
 
 class LogCapture {
 public:

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "printer/IMediaSystemStatus.h"
+#include "printer/media/IMediaSystemStatus.h"
 
 class RecordingMediaSubscriber : public IMediaSystemStatus::IStatusSubscriber {
 public:

@@ -4,7 +4,7 @@
 #ifndef ZVTL_TESTS_SUPPORT_RECORDINGPRINTERSETTER_H
 #define ZVTL_TESTS_SUPPORT_RECORDINGPRINTERSETTER_H
 
-#include "printer/PrinterSetter.h"
+#include "printer/root/PrinterSetter.h"
 #include "support/ScriptedBackEnd.h"
 
 class RecordingPrinterSetter final : public Tolvane::PrinterSetter {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "printer/IPrinterUpdater.h"
+#include "printer/root/IPrinterUpdater.h"
 
 template <class Base = Tolvane::IPrinterUpdater>
 class RecordingPrinterUpdater : public Base {

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "printer/Printer.h"
+#include "printer/root/Printer.h"
 #include "support/RecordingPrinterSetter.h"
 #include "support/ScriptedBackEnd.h"
 #include "updaterThread/TlwsRlxRetrievalManager.h"

@@ -3,7 +3,7 @@
 #ifndef ZVTL_TESTS_SUPPORT_STUBJOBQUEUE_H
 #define ZVTL_TESTS_SUPPORT_STUBJOBQUEUE_H
 
-#include "printer/IJobQueueSystemStatus.h"
+#include "printer/jobs/IJobQueueSystemStatus.h"
 
 class StubJobQueue : public Tolvane::IJobQueueSystemStatus::IJobQueue {
 public:

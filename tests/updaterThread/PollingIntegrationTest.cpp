@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "printer/IDeviceStatusSetter.h"
-#include "printer/Printer.h"
+#include "printer/root/Printer.h"
+#include "printer/status/IDeviceStatusSetter.h"
 #include "support/Eventually.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedBackEnd.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "printer/RegistrySettings.h"
+#include "printer/core/RegistrySettings.h"
 #include "support/Eventually.h"
 #include "support/LogCapture.h"
 #include "support/RecordingPrinterSetter.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "printer/RegistrySettings.h"
+#include "printer/core/RegistrySettings.h"
 #include "support/FakePrinterProcess.h"
 #include "support/LogCapture.h"
 #include "support/TempRegistry.h"

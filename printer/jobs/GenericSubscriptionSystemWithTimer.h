@@ -1,0 +1,290 @@
+// The subscriber list of a job-model subscription: it delivers on its event
+// queue's worker, never on the thread that changed the model, and calls its
+// subscribers no more often than their minimum interval ("minTime"). Changes
+// that arrive within the interval are collected by the derived manager and
+// delivered together when the interval has passed.
+//
+// A manager derives from it, keeps its pending payload under managerMutex(),
+// implements notify (take the payload out, deliver it) and notifyOne (call one
+// subscriber). Managers are always held by std::shared_ptr: every function the
+// manager posts, and its timer's callback, hold only a weak reference, so work
+// still queued for a manager that its owner dropped finds nothing.
+//
+//   auto mgr = std::make_shared<MyManager>(&jobEvents);
+//   jobEvents.push(mgr->subscribeTask(sub, Distance(1000, 9600u)));
+//   { lock manager; add a change to the pending payload; }
+//   jobEvents.push(mgr->scheduleTask());   // delivers now or when the interval ends
+//   mgr->unsubscribeAndWait(sub);          // no call to sub after this returns
+//   mgr->detach();                         // before the owner lets go of it
+//
+// Threads: the owner's threads fill the payload and post; the worker runs
+// scheduleNotification, notify, deliver, the removals and every subscriber
+// call; the alarm thread only posts back to the worker. Lock order: manager
+// mutex, then the subscriber-list mutex; timer mutex, then the event queue's
+// mutex. No lock is held while a subscriber is called. Once detach returns no
+// further delivery reaches a subscriber; a derived manager must not reach its
+// owner after that (it checks isDetached() under managerMutex(), or keeps what
+// a delivery needs by value).
+#ifndef ZVTL_PRINTER_GENERICSUBSCRIPTIONSYSTEMWITHTIMER_H
+#define ZVTL_PRINTER_GENERICSUBSCRIPTIONSYSTEMWITHTIMER_H
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <mutex>
+
+#include "printer/core/Distance.h"
+#include "printer/core/GenericSubscriptionSystem.h"
+#include "printer/jobs/EventQueue.h"
+#include "printer/jobs/NotificationCallback.h"
+#include "printer/jobs/NotificationTimer.h"
+
+namespace Tolvane {
+
+template <class Sub, class Payload>
+class GenericSubscriptionSystemWithTimer
+    : public GenericSubscriptionSystemWithChangeUnit<Sub, Payload, Distance>,
+      public NotificationCallback<Sub>,
+      public std::enable_shared_from_this<GenericSubscriptionSystemWithTimer<Sub, Payload>> {
+    using List = GenericSubscriptionSystemWithChangeUnit<Sub, Payload, Distance>;
+
+    struct RemovalState {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool complete = false;  // guarded by mutex
+
+        void finish() {
+            {
+                std::lock_guard<std::mutex> guard(mutex);
+                complete = true;
+            }
+            done.notify_all();
+        }
+    };
+
+public:
+    // One synchronous removal handed to the worker.
+    class RemovalTicket {
+    public:
+        // False when the event queue refused the hand-off (it is stopped);
+        // the subscriber was then removed at once.
+        bool posted() const { return posted_; }
+        // Returns once the removal has been carried out.
+        void wait() const {
+            std::unique_lock<std::mutex> lock(state_->mutex);
+            state_->done.wait(lock, [this] { return state_->complete; });
+        }
+
+    private:
+        friend class GenericSubscriptionSystemWithTimer;
+        RemovalTicket() : state_(std::make_shared<RemovalState>()) {}
+
+        std::shared_ptr<RemovalState> state_;
+        bool posted_ = true;
+    };
+
+    // queue is not owned and outlives the manager's posting and cancelling.
+    explicit GenericSubscriptionSystemWithTimer(EventQueue* queue)
+        : queue_(queue), lastDeliveryMicros_(queue->clock().nowMicros()), timer_(queue) {}
+    ~GenericSubscriptionSystemWithTimer() override = default;
+
+    bool subscribe(Sub* subscriber, const Distance& minInterval) override {
+        std::lock_guard<std::mutex> guard(managerMutex_);
+        return List::subscribe(subscriber, minInterval);
+    }
+
+    Sub* unsubscribe(Sub* subscriber) override {
+        std::lock_guard<std::mutex> guard(managerMutex_);
+        return List::unsubscribe(subscriber);
+    }
+
+    // On the worker, after the owner added a change: delivers at once when
+    // the minimum interval has passed since the last delivery, otherwise arms
+    // the timer for the end of the interval (replacing an armed one).
+    void scheduleNotification() {
+        if (isDetached()) {
+            return;
+        }
+        // Whole milliseconds since the last delivery, truncated.
+        const int64_t elapsed = (queue_->clock().nowMicros() - lastDeliveryMicros_.load()) / 1000;
+        const Distance interval = this->combinedChangeUnit();
+        if (interval <= Distance(clampToInt32(elapsed), 9600u)) {
+            this->notify();
+            return;
+        }
+        std::weak_ptr<GenericSubscriptionSystemWithTimer> weak = this->weak_from_this();
+        timer_.start(static_cast<int64_t>(interval.valueAt(9600u)) - elapsed, [weak] {
+            if (auto self = weak.lock()) {
+                self->notifyIfAttached();
+            }
+        });
+    }
+
+    // Calls every subscriber with payload, in subscription order, on the
+    // calling thread; false (and the delivery clock unchanged) when nobody
+    // was called. A subscriber removed or a manager detached while the
+    // delivery runs gets no call from it any more.
+    bool deliver(Payload payload) {
+        typename List::EntryList copy;
+        {
+            std::lock_guard<std::mutex> guard(managerMutex_);
+            if (detached_) {
+                return false;
+            }
+            this->copySubscriptions(copy);
+        }
+        bool reached = false;
+        for (const typename List::Entry& entry : copy) {
+            if (!isStillSubscribed(entry.subscriber)) {
+                continue;
+            }
+            this->notifyOne(entry.subscriber, payload);
+            reached = true;
+        }
+        if (!reached) {
+            return false;
+        }
+        deliveries_.fetch_add(1);
+        lastDeliveryMicros_.store(queue_->clock().nowMicros());
+        return true;
+    }
+
+    // Functions for the event queue; each holds a weak reference only.
+    std::function<void()> scheduleTask() {
+        std::weak_ptr<GenericSubscriptionSystemWithTimer> weak = this->weak_from_this();
+        return [weak] {
+            if (auto self = weak.lock()) {
+                self->scheduleNotification();
+            }
+        };
+    }
+
+    std::function<void()> subscribeTask(Sub* subscriber, const Distance& minInterval) {
+        std::weak_ptr<GenericSubscriptionSystemWithTimer> weak = this->weak_from_this();
+        return [weak, subscriber, minInterval] {
+            if (auto self = weak.lock()) {
+                self->subscribe(subscriber, minInterval);
+            }
+        };
+    }
+
+    // Hands the removal of subscriber to the worker, behind every delivery
+    // already posted, so that none reaches it once the ticket is complete. On
+    // the worker itself (inside a delivery) the subscriber is removed at once
+    // and the ticket is complete already. A removal the queue refuses or
+    // drops at a stop is carried out at once, since nothing delivers any more.
+    RemovalTicket postRemoval(Sub* subscriber) {
+        RemovalTicket ticket;
+        if (queue_->isWorkerThread()) {
+            unsubscribe(subscriber);
+            ticket.state_->finish();
+            return ticket;
+        }
+        auto job = std::make_shared<RemovalJob>(this->weak_from_this(), subscriber, ticket.state_);
+        ticket.posted_ = queue_->push([job] { job->run(); });
+        return ticket;  // a refused job runs when its last reference goes here
+    }
+
+    // postRemoval and wait; false when the queue refused the hand-off.
+    bool unsubscribeAndWait(Sub* subscriber) {
+        RemovalTicket ticket = postRemoval(subscriber);
+        ticket.wait();
+        return ticket.posted();
+    }
+
+    // Ends every delivery to this manager's subscribers and cancels its timer;
+    // the owner calls it before it lets go of the manager.
+    void detach() {
+        {
+            std::lock_guard<std::mutex> guard(managerMutex_);
+            detached_ = true;
+        }
+        timer_.cancel();
+    }
+
+    bool isDetached() const {
+        std::lock_guard<std::mutex> guard(managerMutex_);
+        return detached_;
+    }
+
+    // Deliveries that reached at least one subscriber: the delivery number a
+    // subscriber call passes on.
+    uint64_t deliveries() const { return deliveries_.load(); }
+    EventQueue* eventQueue() const { return queue_; }
+    NotificationTimer& timer() { return timer_; }
+    // Guards the derived manager's pending payload and the subscriber changes.
+    std::mutex& managerMutex() const { return managerMutex_; }
+
+private:
+    // Held by the posted function alone: when that function is destroyed
+    // without having run, the removal is carried out there and then.
+    struct RemovalJob {
+        RemovalJob(std::weak_ptr<GenericSubscriptionSystemWithTimer> m, Sub* s,
+                   std::shared_ptr<RemovalState> st)
+            : manager(std::move(m)), subscriber(s), state(std::move(st)) {}
+        RemovalJob(const RemovalJob&) = delete;
+        RemovalJob& operator=(const RemovalJob&) = delete;
+        ~RemovalJob() {
+            if (!ran) {
+                run();
+            }
+        }
+        void run() {
+            ran = true;
+            if (auto self = manager.lock()) {
+                self->unsubscribe(subscriber);
+            }
+            state->finish();
+        }
+
+        std::weak_ptr<GenericSubscriptionSystemWithTimer> manager;
+        Sub* subscriber;
+        std::shared_ptr<RemovalState> state;
+        bool ran = false;
+    };
+
+    static int32_t clampToInt32(int64_t v) {
+        if (v > std::numeric_limits<int32_t>::max()) {
+            return std::numeric_limits<int32_t>::max();
+        }
+        if (v < std::numeric_limits<int32_t>::min()) {
+            return std::numeric_limits<int32_t>::min();
+        }
+        return static_cast<int32_t>(v);
+    }
+
+    void notifyIfAttached() {
+        if (!isDetached()) {
+            this->notify();
+        }
+    }
+
+    bool isStillSubscribed(Sub* subscriber) const {
+        std::lock_guard<std::mutex> managerGuard(managerMutex_);
+        if (detached_) {
+            return false;
+        }
+        std::lock_guard<std::mutex> listGuard(this->mutex_);
+        for (const typename List::Entry& entry : this->entries_) {
+            if (entry.subscriber == subscriber) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    EventQueue* const queue_;
+    std::atomic<uint64_t> deliveries_{0};
+    // Set at construction and by deliveries that reached someone.
+    std::atomic<int64_t> lastDeliveryMicros_;
+    mutable std::mutex managerMutex_;
+    bool detached_ = false;  // guarded by managerMutex_
+    NotificationTimer timer_;
+};
+
+}  // namespace Tolvane
+
+#endif

@@ -1,0 +1,815 @@
+#include "printer/jobs/JobQueue.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "printer/jobs/JobQueueChange.h"
+#include "printer/jobs/JobQueueProgressChange.h"
+#include "printer/jobs/JobQueueProgressSubscriberMgr.h"
+#include "printer/jobs/JobQueueSnapshot.h"
+#include "printer/jobs/JobQueueSubscriberMgr.h"
+#include "printer/jobs/JobSnapshot.h"
+#include "printer/jobs/records/IJobStatus.h"
+#include "printer/jobs/records/JobTypesText.h"
+
+namespace Tolvane {
+
+namespace {
+const int kLevelError = 0;
+const int kLevelDetail = 2;
+const int kLevelInformation = 3;
+const int kLevelTrace = 4;
+const int32_t kFirstFinishedStatus = IJobTypes::JobStatusCompleted;
+
+// The interval as the log lines print it: value over resolution.
+double seconds(const Distance& interval) {
+    if (interval.isFloat) {
+        return static_cast<double>(interval.floatValue / interval.floatResolution);
+    }
+    return static_cast<double>(
+        static_cast<float>(static_cast<double>(interval.value) / static_cast<double>(interval.resolution)));
+}
+
+bool sameInterval(const Distance& a, const Distance& b) {
+    return !(a < b) && !(b < a);
+}
+
+bool sameFilter(const JobQueue::StatusVector* a, const JobQueue::StatusVector* b) {
+    if (a == nullptr || b == nullptr) {
+        return a == b;
+    }
+    if (a->size() != b->size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a->size(); ++i) {
+        if ((*a)[i].value != (*b)[i].value) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string statusText(const JobQueue::StatusVector& statusVector) {
+    std::string text = "<";
+    for (size_t i = 0; i < statusVector.size(); ++i) {
+        if (i > 0) {
+            text += ", ";
+        }
+        text += statusVector[i].toString("");
+    }
+    return text + ">";
+}
+
+int32_t jobStatusValue(const Job& job) {
+    return job.status() != nullptr ? job.status()->getJobStatus().value : 0;
+}
+
+std::string jobName(const Job& job) {
+    return job.settings() != nullptr ? job.settings()->getName() : std::string();
+}
+}  // namespace
+
+JobQueue::JobQueue(const std::string& name, bool persistent, BaseVersioning* base,
+                   const std::string& loggerName, OptionalEnum<IJobQueueTypes::QueueType> type)
+    : OwnedLogger(loggerName, "JobQueue"),
+      Versioning(base, loggerPtr()),
+      base_(base),
+      type_(type),
+      name_(name),
+      persistent_(persistent),
+      status_(true, IJobQueueTypes::QueueStatusRunning) {
+    loggerPtr()->log(kLevelInformation, "JobQueue::JobQueue(%s)", name_.c_str());
+    progress_.reset(new IJobQueueProgress(*this, name_));
+    events_ = JobModelEventQueues::acquire();
+}
+
+JobQueue::~JobQueue() {
+    ILogging* log = loggerPtr();
+    const char* name = name_.c_str();
+    lock();
+    destroying_ = true;
+    const bool mayWait = !heldByCaller();
+    log->log(kLevelInformation, "JobQueue::~JobQueue(%s)", name);
+    if (!activeSnapshots_.empty()) {
+        log->log(kLevelError, "JobQueue::~JobQueue(%s): number of job queue snapshots active: %d", name,
+                 static_cast<int>(activeSnapshots_.size()));
+    }
+    activeSnapshots_.clear();
+    StatusMgrs statusMgrs;
+    statusMgrs.swap(statusMgrs_);
+    ProgressMgrs progressMgrs;
+    progressMgrs.swap(progressMgrs_);
+    for (auto& mgr : statusMgrs) {
+        mgr->timer().cancel();
+    }
+    for (auto& mgr : progressMgrs) {
+        mgr->timer().cancel();
+    }
+    while (!jobs_.empty()) {
+        jobs_.pop_front();
+    }
+    jobsByUuid_.clear();
+    --lockDepth_;
+    Versioning::unlock();
+    // Without the lock: the wait for the worker must not block a callback
+    // that takes it.
+    for (auto& mgr : statusMgrs) {
+        mgr->shutdown(mayWait);
+    }
+    for (auto& mgr : progressMgrs) {
+        mgr->shutdown(mayWait);
+    }
+    statusMgrs.clear();
+    progressMgrs.clear();
+    progress_.reset();
+    JobModelEventQueues::release();
+}
+
+void JobQueue::lock() {
+    Versioning::lock();
+    ++lockDepth_;
+}
+
+OptionalEnum<IJobQueueTypes::QueueStatus> JobQueue::getStatus() {
+    lock();
+    const OptionalEnum<IJobQueueTypes::QueueStatus> status = status_;
+    --lockDepth_;
+    Versioning::unlock();
+    return status;
+}
+
+void JobQueue::checkLocked(const char* event) {
+    if (lockDepth_ < 1) {
+        loggerPtr()->log(kLevelError, "%s(): object not locked", event);
+    }
+}
+
+std::vector<Job*> JobQueue::selectJobs(const StatusVector* filter, int32_t priority, int32_t history) const {
+    std::vector<Job*> taken;
+    int32_t finished = 0;
+    for (auto it = jobs_.rbegin(); it != jobs_.rend(); ++it) {
+        Job* job = it->get();
+        if (job->isDeletePending()) {
+            continue;
+        }
+        if (priority >= 0 && job->getPriority() != priority) {
+            continue;
+        }
+        const int32_t status = jobStatusValue(*job);
+        if (filter != nullptr && std::none_of(filter->begin(), filter->end(),
+                                              [status](const OptionalEnum<IJobTypes::JobStatus>& s) {
+                                                  return s.value == status;
+                                              })) {
+            continue;
+        }
+        if (status >= kFirstFinishedStatus) {
+            if (history >= 0 && finished >= history) {
+                continue;
+            }
+            ++finished;
+        }
+        taken.push_back(job);
+    }
+    std::reverse(taken.begin(), taken.end());
+    return taken;
+}
+
+JobQueue::QueueSnapshot* JobQueue::buildJobQueueSnapshot(const StatusVector* filter, int32_t priority,
+                                                         int32_t history) {
+    std::unique_ptr<JobQueueSnapshot> snapshot(new JobQueueSnapshot(*this));
+    for (Job* job : selectJobs(filter, priority, history)) {
+        addJobSnapshotToQueue(*snapshot, *job);
+    }
+    QueueSnapshot* handedOut = snapshot.get();
+    activeSnapshots_.emplace(handedOut, std::move(snapshot));
+    return handedOut;
+}
+
+void JobQueue::addJobSnapshotToQueue(JobQueueSnapshot& snapshot, Job& job) {
+    IJobSnapshot* taken = job.getJobSnapshot();
+    auto* own = dynamic_cast<JobSnapshot*>(taken);
+    if (own == nullptr) {
+        if (taken != nullptr) {
+            job.deleteJobSnapshot(taken);
+        }
+        return;
+    }
+    loggerPtr()->log(kLevelTrace, "JobQueue::addJobSnapshotToQueue(%s, %s)", name_.c_str(),
+                     job.getUuid().toString().c_str());
+    snapshot.addJobSnapshot(own);
+}
+
+JobQueue::QueueSnapshot* JobQueue::getJobQueueSnapshot(int32_t history) {
+    lock();
+    ILogging* log = loggerPtr();
+    log->log(kLevelInformation, "JobQueue::getJobQueueSnapshot(%s, %d)", name_.c_str(), history);
+    QueueSnapshot* snapshot = buildJobQueueSnapshot(nullptr, -1, history);
+    log->log(kLevelInformation,
+             "JobQueue::getJobQueueSnapshot(%s, %d) done: numJobs: %d, numActiveSnapshots: %d", name_.c_str(),
+             history, static_cast<int>(snapshot->getNumberOfJobs()),
+             static_cast<int>(activeSnapshots_.size()));
+    unlock();
+    return snapshot;
+}
+
+JobQueue::QueueSnapshot* JobQueue::getJobQueueSnapshotWithPriority(int32_t priority, int32_t history) {
+    lock();
+    ILogging* log = loggerPtr();
+    log->log(kLevelInformation, "JobQueue::getJobQueueSnapshotWithPriority(%s, priority: %d, history: %d)",
+             name_.c_str(), priority, history);
+    QueueSnapshot* snapshot = buildJobQueueSnapshot(nullptr, priority, history);
+    log->log(kLevelInformation,
+             "JobQueue::getJobQueueSnapshotWithPriority(%s, priority: %d, history: %d) done: numJobs: %d, "
+             "numActiveSnapshots: %d",
+             name_.c_str(), priority, history, static_cast<int>(snapshot->getNumberOfJobs()),
+             static_cast<int>(activeSnapshots_.size()));
+    unlock();
+    return snapshot;
+}
+
+JobQueue::QueueSnapshot* JobQueue::getJobQueueSnapshotWithStatus(const StatusVector& statusVector,
+                                                                 int32_t history) {
+    lock();
+    ILogging* log = loggerPtr();
+    const std::string text = statusText(statusVector);
+    log->log(kLevelInformation, "JobQueue::getJobQueueSnapshotWithStatus(%s, statusVector: %s, history: %d)",
+             name_.c_str(), text.c_str(), history);
+    QueueSnapshot* snapshot = buildJobQueueSnapshot(&statusVector, -1, history);
+    log->log(kLevelInformation,
+             "JobQueue::getJobQueueSnapshotWithStatus(%s, statusVector: %s, history: %d) done: numJobs: %d, "
+             "numActiveSnapshots: %d",
+             name_.c_str(), text.c_str(), history, static_cast<int>(snapshot->getNumberOfJobs()),
+             static_cast<int>(activeSnapshots_.size()));
+    unlock();
+    return snapshot;
+}
+
+void JobQueue::deleteJobQueueSnapshot(QueueSnapshot* snapshot) {
+    lock();
+    ILogging* log = loggerPtr();
+    log->log(kLevelInformation, "JobQueue::deleteJobQueueSnapshot(%s)", name_.c_str());
+    std::unique_ptr<JobQueueSnapshot> removed;
+    auto it = activeSnapshots_.find(snapshot);
+    if (it == activeSnapshots_.end()) {
+        log->log(kLevelError, "JobQueue::deleteJobQueueSnapshot(%s): cannot remove job queue snapshot",
+                 name_.c_str());
+    } else {
+        removed = std::move(it->second);
+        activeSnapshots_.erase(it);
+    }
+    log->log(kLevelInformation, "JobQueue::deleteJobQueueSnapshot(%s) done: numActiveSnapshots: %d",
+             name_.c_str(), static_cast<int>(activeSnapshots_.size()));
+    // Gives its job snapshots back; delete-pending jobs go at the unlock.
+    removed.reset();
+    unlock();
+}
+
+IJobSnapshot* JobQueue::getJobSnapshotWithUuid(const Uuid& uuid) {
+    lock();
+    ILogging* log = loggerPtr();
+    const std::string uuidText = uuid.toString();
+    log->log(kLevelInformation, "JobQueue::getJobSnapshotWithUuid(%s, %s)", name_.c_str(), uuidText.c_str());
+    IJobSnapshot* result = nullptr;
+    Job* job = findJob(uuid);
+    if (job != nullptr && !job->isDeletePending()) {
+        IJobSnapshot* taken = job->getJobSnapshot();
+        if (dynamic_cast<JobSnapshot*>(taken) != nullptr) {
+            log->log(kLevelInformation, "JobQueue::getJobSnapshotWithUuid(%s, %s): job name: \"%s\"",
+                     name_.c_str(), uuidText.c_str(), jobName(*job).c_str());
+            result = taken;
+        } else if (taken != nullptr) {
+            job->deleteJobSnapshot(taken);
+        }
+    }
+    unlock();
+    return result;
+}
+
+IJob* JobQueue::acquireJob(const Uuid& uuid) {
+    lock();
+    ILogging* log = loggerPtr();
+    const std::string uuidText = uuid.toString();
+    log->log(kLevelDetail, "JobQueue::acquireJob(%s, %s)", name_.c_str(), uuidText.c_str());
+    Job* job = findJob(uuid);
+    if (job != nullptr && job->isDeletePending()) {
+        job = nullptr;
+    }
+    if (job != nullptr) {
+        job->adquire();
+        log->log(kLevelDetail, "JobQueue::acquireJob(%s, %s), JobName = %s", name_.c_str(), uuidText.c_str(),
+                 jobName(*job).c_str());
+    }
+    unlock();
+    return job;
+}
+
+void JobQueue::releaseFound(Job& job) {
+    if (job.release() && job.isRemovable()) {
+        jobDeleted(&job);
+    }
+}
+
+void JobQueue::releaseJob(const Uuid& uuid) {
+    lock();
+    loggerPtr()->log(kLevelInformation, "JobQueue::releaseJob(%s, %s)", name_.c_str(),
+                     uuid.toString().c_str());
+    Job* job = findJob(uuid);
+    if (job != nullptr) {
+        releaseFound(*job);
+    }
+    unlock();
+}
+
+void JobQueue::releaseJob(IJob* job) {
+    lock();
+    ILogging* log = loggerPtr();
+    // Looked up by identity first: a pointer from elsewhere is never used.
+    Job* found = nullptr;
+    for (const auto& held : jobs_) {
+        if (static_cast<IJob*>(held.get()) == job) {
+            found = held.get();
+            break;
+        }
+    }
+    log->log(kLevelInformation, "JobQueue::releaseJob(%s, %s)", name_.c_str(),
+             found != nullptr ? found->getUuid().toString().c_str() : "");
+    if (found == nullptr) {
+        log->log(kLevelError, "JobQueue::releaseJob(). Job not found in the queue!!!");
+    } else {
+        releaseFound(*found);
+    }
+    unlock();
+}
+
+Job* JobQueue::findJob(const Uuid& uuid) {
+    auto it = jobsByUuid_.find(TLUuid(uuid));
+    return it != jobsByUuid_.end() ? it->second : nullptr;
+}
+
+bool JobQueue::addEvent(std::function<void()> function, int32_t target) {
+    EventQueue* queueEvents = events_.queueEvents.get();
+    EventQueue* jobEvents = events_.jobEvents.get();
+    switch (target) {
+        case 0:
+            return queueEvents->push(std::move(function));
+        case 1:
+            return jobEvents->push(std::move(function));
+        case 2:
+            return queueEvents->push(function) && jobEvents->push(std::move(function));
+        default:
+            loggerPtr()->log(kLevelError, "JobQueue::addEvent. Tried to add an unknown event!!");
+            return false;
+    }
+}
+
+std::shared_ptr<JobQueue::JobQueueSubscriberMgr> JobQueue::findSubscriberMgr(const Distance& minInterval,
+                                                                             const StatusVector* filter,
+                                                                             int32_t priority,
+                                                                             int32_t history) {
+    for (const auto& mgr : statusMgrs_) {
+        if (sameInterval(mgr->combinedChangeUnit(), minInterval) && sameFilter(mgr->filter(), filter) &&
+            mgr->priority() == priority && mgr->history() == history) {
+            return mgr;
+        }
+    }
+    return nullptr;
+}
+
+void JobQueue::addSubscriber(StatusSubscriber* subscriber, QueueSnapshot* snapshot,
+                             const Distance& minInterval, const StatusVector* filter, int32_t priority,
+                             int32_t history) {
+    std::shared_ptr<JobQueueSubscriberMgr> mgr = findSubscriberMgr(minInterval, filter, priority, history);
+    if (mgr == nullptr) {
+        std::list<TLUuid> reported;
+        for (const IJobSnapshot* jobSnapshot : snapshot->getJobSnapshots()) {
+            reported.push_back(jobSnapshot->getUuid());
+        }
+        mgr = std::make_shared<JobQueueSubscriberMgr>(events_.queueEvents.get(), name_, type_, sharedLogger(),
+                                                      reported, filter, priority, history);
+        statusMgrs_.push_back(mgr);
+    }
+    if (!addEvent(mgr->trackedSubscribeTask(subscriber, minInterval), 0)) {
+        loggerPtr()->log(kLevelError,
+                         "JobQueue::addSubscriber. Error trying to add callback to add subscriber.");
+    }
+    loggerPtr()->log(
+        kLevelDetail,
+        "JobQueue::addSubscriber(%s, priority: %d, minTime: %.1f\", history: %d) done: numJobs: %d, "
+        "numSubscriptionMgrs: %d, numSubscriptionsThisMgr: %d",
+        name_.c_str(), priority, seconds(minInterval), history, static_cast<int>(snapshot->getNumberOfJobs()),
+        static_cast<int>(statusMgrs_.size()), static_cast<int>(mgr->subscriberCount()));
+}
+
+JobQueue::QueueSnapshot* JobQueue::subscribe(StatusSubscriber* subscriber, const Distance& minInterval,
+                                             int32_t history) {
+    lock();
+    loggerPtr()->log(kLevelInformation, "JobQueue::subscribe(%s, minTime: %.1f\", history: %d)",
+                     name_.c_str(), seconds(minInterval), history);
+    QueueSnapshot* snapshot = buildJobQueueSnapshot(nullptr, -1, history);
+    addSubscriber(subscriber, snapshot, minInterval, nullptr, -1, history);
+    unlock();
+    return snapshot;
+}
+
+JobQueue::QueueSnapshot* JobQueue::subscribeWithPriority(StatusSubscriber* subscriber, int32_t priority,
+                                                         const Distance& minInterval, int32_t history) {
+    lock();
+    loggerPtr()->log(kLevelInformation,
+                     "JobQueue::subscribeWithPriority(%s, priority: %d, minTime: %.1f\", history: %d)",
+                     name_.c_str(), priority, seconds(minInterval), history);
+    QueueSnapshot* snapshot = buildJobQueueSnapshot(nullptr, priority, history);
+    addSubscriber(subscriber, snapshot, minInterval, nullptr, priority, history);
+    unlock();
+    return snapshot;
+}
+
+JobQueue::QueueSnapshot* JobQueue::subscribeWithStatus(StatusSubscriber* subscriber,
+                                                       const StatusVector& statusVector,
+                                                       const Distance& minInterval, int32_t history) {
+    lock();
+    loggerPtr()->log(kLevelInformation,
+                     "JobQueue::subscribeWithStatus(%s, statusVector: %s, minTime: %.1f\", history: %d)",
+                     name_.c_str(), statusText(statusVector).c_str(), seconds(minInterval), history);
+    QueueSnapshot* snapshot = buildJobQueueSnapshot(&statusVector, -1, history);
+    addSubscriber(subscriber, snapshot, minInterval, &statusVector, -1, history);
+    unlock();
+    return snapshot;
+}
+
+JobQueue::QueueSnapshot* JobQueue::subscribe(ProgressSubscriber* subscriber, const Distance& minInterval,
+                                             int32_t history) {
+    lock();
+    ILogging* log = loggerPtr();
+    log->log(kLevelInformation, "JobQueue::subscribe progress(%s, minTime: %.1f\", history: %d)",
+             name_.c_str(), seconds(minInterval), history);
+    QueueSnapshot* snapshot = buildJobQueueSnapshot(nullptr, -1, history);
+    auto mgr = std::make_shared<JobQueueProgressSubscriberMgr>(events_.queueEvents.get(), name_, type_,
+                                                               sharedLogger());
+    progressMgrs_.push_back(mgr);
+    if (!addEvent(mgr->trackedSubscribeTask(subscriber, minInterval), 0)) {
+        log->log(kLevelError, "JobQueue::subscribe. Error trying to add callback to add subscriber.");
+    }
+    log->log(kLevelDetail,
+             "JobQueue::subscribe progress(%s, minTime: %.1f\", history: %d) done: numJobs: %d, "
+             "numActiveSnapshots: %d, numSubscriptionMgrs: %d, numSubscriptionsThisMgr: %d",
+             name_.c_str(), seconds(minInterval), history, static_cast<int>(snapshot->getNumberOfJobs()),
+             static_cast<int>(activeSnapshots_.size()), static_cast<int>(progressMgrs_.size()),
+             static_cast<int>(mgr->subscriberCount()));
+    unlock();
+    return snapshot;
+}
+
+template <class Mgr, class Sub>
+void JobQueue::unsubscribeFrom(std::deque<std::shared_ptr<Mgr>>& mgrs, Sub* subscriber, bool atOnce,
+                               const char* label) {
+    lock();
+    ILogging* log = loggerPtr();
+    const char* name = name_.c_str();
+    const bool mayWait = !heldByCaller();
+    log->log(kLevelInformation, "JobQueue::unsubscribe%s(%s)", label, name);
+    std::vector<std::shared_ptr<Mgr>> touched(mgrs.begin(), mgrs.end());
+    if (atOnce) {
+        for (const auto& mgr : touched) {
+            mgr->unsubscribe(subscriber);
+        }
+    } else {
+        // Every removal is handed to the worker now; the lock is released
+        // before waiting, so that a callback running meanwhile may take it.
+        using Ticket = typename Mgr::RemovalTicket;
+        std::vector<Ticket> tickets;
+        for (const auto& mgr : touched) {
+            tickets.push_back(mgr->postRemoval(subscriber));
+            if (!tickets.back().posted()) {
+                log->log(kLevelError,
+                         "JobQueue::unsubscribe. Error trying to add callback to remove subscriber.");
+            }
+        }
+        unlock();
+        for (const Ticket& ticket : tickets) {
+            ticket.wait();
+        }
+        lock();
+    }
+    std::vector<std::shared_ptr<Mgr>> unused;
+    for (const auto& mgr : touched) {
+        auto it = std::find(mgrs.begin(), mgrs.end(), mgr);
+        if (it == mgrs.end()) {
+            continue;  // dropped by a concurrent unsubscribe
+        }
+        log->log(kLevelDetail, "JobQueue::unsubscribe%s(%s): numSubscriptionsThisMgr: %d", label, name,
+                 static_cast<int>(mgr->subscriberCount()));
+        if (mgr->isUnused()) {
+            mgr->timer().cancel();
+            unused.push_back(mgr);
+            mgrs.erase(it);
+        }
+    }
+    log->log(kLevelDetail, "JobQueue::unsubscribe%s(%s) done: numSubscriptionMgrs: %d", label, name,
+             static_cast<int>(mgrs.size()));
+    unlock();
+    // Out of the lock: the manager waits until nothing of it runs any more.
+    for (const auto& mgr : unused) {
+        mgr->shutdown(mayWait);
+    }
+}
+
+void JobQueue::unsubscribe(ProgressSubscriber* subscriber, bool atOnce) {
+    unsubscribeFrom(progressMgrs_, subscriber, atOnce, " progress");
+}
+
+void JobQueue::unsubscribe(StatusSubscriber* subscriber, bool atOnce) {
+    unsubscribeFrom(statusMgrs_, subscriber, atOnce, "");
+}
+
+void JobQueue::collectJobChanges() {
+    const OptionalEnum<IJobQueueTypes::QueueStatus> status = status_;
+    const uint64_t version = getVersion();
+    const int64_t timestamp = getTimestamp();
+    for (const auto& mgr : statusMgrs_) {
+        std::vector<const TLUuid*> current;
+        for (Job* job : selectJobs(mgr->filter(), mgr->priority(), mgr->history())) {
+            current.push_back(&job->getUuid());
+        }
+        std::lock_guard<std::mutex> guard(mgr->managerMutex());
+        mgr->collectJobChanges(current, status, version, timestamp);
+    }
+}
+
+void JobQueue::unlock() {
+    if (jobsChanged_) {
+        collectJobChanges();
+        jobsChanged_ = false;
+        setModifiedFlag();
+    }
+    --lockDepth_;
+    if (!Versioning::unlock()) {
+        return;
+    }
+    lock();
+    ILogging* log = loggerPtr();
+    if (!destroying_) {
+        removeDeletedJobs();
+    }
+    if (isChanged()) {
+        for (const auto& mgr : statusMgrs_) {
+            std::lock_guard<std::mutex> guard(mgr->managerMutex());
+            if (!mgr->pending().empty() && !addEvent(mgr->scheduleTask(), 0)) {
+                log->log(kLevelError, "JobQueue::unlock. Error trying to add callback to notify.");
+            }
+        }
+        clearChanged();
+    }
+    if (progress_->isChanged()) {
+        for (const auto& mgr : progressMgrs_) {
+            std::lock_guard<std::mutex> guard(mgr->managerMutex());
+            JobQueueProgressNotification& pending = mgr->pending();
+            if (pending.changes->empty()) {
+                continue;
+            }
+            pending.progress.reset(progress_->clone());
+            if (!addEvent(mgr->scheduleTask(), 0)) {
+                log->log(kLevelError, "JobQueue::unlock. Error trying to add callback to notify progress");
+            }
+        }
+        progress_->clearChanged();
+    }
+    --lockDepth_;
+    Versioning::unlock();
+}
+
+void JobQueue::revisitJobs() {
+    lock();
+    unlock();
+}
+
+void JobQueue::removeDeletedJobs() {
+    for (uint32_t p = 0; p < jobs_.size();) {
+        if (jobs_[p]->isRemovable()) {
+            jobDeleted(p);
+        } else {
+            ++p;
+        }
+    }
+}
+
+void JobQueue::setStatus(const OptionalEnum<IJobQueueTypes::QueueStatus>& status) {
+    checkLocked("JobQueue::setStatus");
+    if (status.value == status_.value) {
+        return;
+    }
+    loggerPtr()->log(kLevelDetail, "JobQueue::setStatus(%s, %s)", name_.c_str(), status.toString("").c_str());
+    status_ = status;
+    setModifiedFlag();
+    for (const auto& mgr : statusMgrs_) {
+        auto* change = new JobQueueChange(OptionalEnum<IJobQueueTypes::JobQueueChangeType>(
+                                              true, IJobQueueTypes::JobQueueChangeTypeQueueStatusChanged),
+                                          status, getVersion(), getTimestamp(), TLUuid(), TLUuid());
+        lock();
+        {
+            std::lock_guard<std::mutex> guard(mgr->managerMutex());
+            mgr->pending().push_back(change);
+        }
+        unlock();
+    }
+}
+
+void JobQueue::jobQueueOrderUpdated(const std::list<TLUuid>& order) {
+    checkLocked("JobQueue::jobQueueOrderUpdated");
+    ILogging* log = loggerPtr();
+    log->log(kLevelInformation, "JobQueue::jobQueueOrderUpdated(%s)", name_.c_str());
+    const std::set<TLUuid> named(order.begin(), order.end());
+    uint32_t p = 0;
+    auto dropOrPass = [&](bool markFirst) {
+        Job* job = jobs_[p].get();
+        if (markFirst && !job->isDeletePending()) {
+            jobBeingDeleted(job);
+        }
+        if (job->isDeletePending() && job->isRemovable()) {
+            jobDeleted(p);
+        } else {
+            ++p;
+        }
+    };
+    for (const TLUuid& u : order) {
+        while (p < jobs_.size() && jobs_[p]->getUuid() != u && named.count(jobs_[p]->getUuid()) == 0) {
+            dropOrPass(true);
+        }
+        auto entry = jobsByUuid_.find(u);
+        if (entry != jobsByUuid_.end()) {
+            if (entry->second == nullptr) {
+                log->log(kLevelError, "JobQueue::jobQueueOrderUpdated(): UUID %s refers to a job NULL",
+                         u.toString().c_str());
+            } else if (entry->second->isDeletePending()) {
+                log->log(
+                    kLevelInformation,
+                    "JobQueue::jobQueueOrderUpdated job deleted due to a glitch, recovered before actual "
+                    "delete");
+                entry->second->clearDeletePending();
+                jobsChanged_ = true;
+            }
+        }
+        if (!(p < jobs_.size() && jobs_[p]->getUuid() == u)) {
+            if (entry == jobsByUuid_.end()) {
+                Job* job = createJob(u);
+                if (job == nullptr) {
+                    continue;  // nothing stands at p for this UUID
+                }
+                jobInserted(job, p);
+            } else {
+                for (uint32_t k = p; k < jobs_.size(); ++k) {
+                    if (jobs_[k]->getUuid() == u) {
+                        jobMoved(k, p);
+                        break;
+                    }
+                }
+            }
+        }
+        if (p < jobs_.size()) {
+            ++p;
+        }
+    }
+    while (p < jobs_.size()) {
+        dropOrPass(true);
+    }
+}
+
+void JobQueue::jobInserted(Job* job, uint32_t position) {
+    checkLocked("JobQueue::jobInserted");
+    if (job == nullptr) {
+        return;
+    }
+    std::string reference;
+    if (position < jobs_.size()) {
+        reference = jobs_[position]->getUuid().toString();
+        jobs_.emplace(jobs_.begin() + position, job);
+    } else {
+        jobs_.emplace_back(job);
+    }
+    jobsByUuid_[job->getUuid()] = job;
+    setModifiedFlag();
+    loggerPtr()->log(kLevelDetail, "JobQueue::jobInserted(%s, %s, %s). Queue size: %d. map size: %d",
+                     name_.c_str(), job->getUuid().toString().c_str(), reference.c_str(),
+                     static_cast<int>(jobs_.size()), static_cast<int>(jobsByUuid_.size()));
+    jobsChanged_ = true;
+}
+
+void JobQueue::jobMoved(uint32_t from, uint32_t to) {
+    checkLocked("JobQueue::jobMoved");
+    const size_t count = jobs_.size();
+    if (from >= count) {
+        loggerPtr()->log(kLevelError, "JobQueue::jobMoved(%s): position %u out of range, ignored",
+                         name_.c_str(), from);
+        return;
+    }
+    const std::string moved = jobs_[from]->getUuid().toString();
+    std::string reference;
+    if (to < count) {
+        reference = jobs_[to]->getUuid().toString();
+    } else {
+        to = static_cast<uint32_t>(count);  // past the back: the last place
+    }
+    if (from <= to && to > 0) {
+        --to;
+    }
+    std::swap(jobs_[from], jobs_[to]);
+    setModifiedFlag();
+    loggerPtr()->log(kLevelDetail, "JobQueue::jobMoved(%s, %s, %s). Queue size: %d. map size: %d",
+                     name_.c_str(), moved.c_str(), reference.c_str(), static_cast<int>(jobs_.size()),
+                     static_cast<int>(jobsByUuid_.size()));
+    jobsChanged_ = true;
+}
+
+void JobQueue::jobBeingDeleted(Job* job) {
+    checkLocked("JobQueue::jobBeingDeleted");
+    if (job == nullptr) {
+        return;
+    }
+    job->toDelete();
+    setModifiedFlag();
+    loggerPtr()->log(kLevelDetail, "JobQueue::jobBeingDeleted(%s, %s)", name_.c_str(),
+                     job->getUuid().toString().c_str());
+    jobsChanged_ = true;
+}
+
+void JobQueue::jobDeleted(Job* job) {
+    checkLocked("JobQueue::jobDeleted");
+    for (uint32_t p = 0; p < jobs_.size(); ++p) {
+        if (jobs_[p].get() == job) {
+            jobDeleted(p);
+            return;
+        }
+    }
+    loggerPtr()->log(kLevelError, "JobQueue::jobDeleted(%s, %s): job not found in the queue, ignored !!!",
+                     name_.c_str(), job != nullptr ? job->getUuid().toString().c_str() : "");
+}
+
+void JobQueue::jobDeleted(uint32_t position) {
+    checkLocked("JobQueue::jobDeleted");
+    if (position >= jobs_.size()) {
+        loggerPtr()->log(kLevelError, "JobQueue::jobDeleted(%s): position %u out of range, ignored",
+                         name_.c_str(), position);
+        return;
+    }
+    const TLUuid uuid = jobs_[position]->getUuid();
+    auto entry = jobsByUuid_.find(uuid);
+    if (entry == jobsByUuid_.end()) {
+        loggerPtr()->log(kLevelError, "JobQueue::jobDeleted(): UUID %s not found", uuid.toString().c_str());
+        return;
+    }
+    jobsByUuid_.erase(entry);
+    std::unique_ptr<Job> job = std::move(jobs_[position]);
+    jobs_.erase(jobs_.begin() + position);
+    loggerPtr()->log(kLevelDetail, "JobQueue::jobDeleted(%s, %s). Queue size: %d. map size: %d",
+                     name_.c_str(), uuid.toString().c_str(), static_cast<int>(jobs_.size()),
+                     static_cast<int>(jobsByUuid_.size()));
+}
+
+void JobQueue::jobUpdated(Job& job) {
+    setModifiedFlag();
+    loggerPtr()->log(kLevelInformation, "JobQueue::jobUpdated(%s, %s)", name_.c_str(),
+                     job.getUuid().toString().c_str());
+    const IJobQueueTypes::QueueStatus value = static_cast<IJobQueueTypes::QueueStatus>(status_.value);
+    const OptionalEnum<IJobQueueTypes::QueueStatus> status =
+        status_.value < 4 ? OptionalEnum<IJobQueueTypes::QueueStatus>(true, value)
+                          : OptionalEnum<IJobQueueTypes::QueueStatus>(false, 0);
+    for (const auto& mgr : statusMgrs_) {
+        std::lock_guard<std::mutex> guard(mgr->managerMutex());
+        if (!mgr->isReported(job.getUuid())) {
+            continue;
+        }
+        auto& pending = mgr->pending();
+        for (auto it = pending.begin(); it != pending.end();) {
+            if ((*it)->getType().value == IJobQueueTypes::JobQueueChangeTypeJobChanged &&
+                (*it)->getJob() == job.getUuid()) {
+                delete *it;
+                it = pending.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        pending.push_back(new JobQueueChange(OptionalEnum<IJobQueueTypes::JobQueueChangeType>(
+                                                 true, IJobQueueTypes::JobQueueChangeTypeJobChanged),
+                                             status, getVersion(), getTimestamp(), job.getUuid(), TLUuid()));
+    }
+    jobsChanged_ = true;
+}
+
+void JobQueue::jobProgressUpdated(Job& job) {
+    loggerPtr()->log(kLevelInformation, "JobQueue::jobProgressUpdated(%s, %s)", name_.c_str(),
+                     job.getUuid().toString().c_str());
+    // The queue is locked first, so that an outermost unlock here finds the
+    // progress record's changed flag set and delivers.
+    lock();
+    progress_->lock();
+    progress_->setModifiedFlag();
+    for (const auto& mgr : progressMgrs_) {
+        auto* change = new JobQueueProgressChange(job.getUuid(), job.progress()->clone());
+        std::lock_guard<std::mutex> guard(mgr->managerMutex());
+        mgr->replaceJobProgress(change);
+    }
+    progress_->unlock();
+    unlock();
+}
+
+}  // namespace Tolvane

@@ -1,0 +1,114 @@
+#include "printer/jobs/JobQueueProgressSubscriberMgr.h"
+
+#include <utility>
+
+#include "printer/jobs/JobModelEventQueues.h"
+#include "printer/jobs/JobQueueProgressChange.h"
+
+namespace Tolvane {
+
+namespace {
+const int kLevelDetail = 2;
+const int kLevelTrace = 4;
+}  // namespace
+
+JobQueue::JobQueueProgressSubscriberMgr::JobQueueProgressSubscriberMgr(
+    EventQueue* queue, const std::string& queueName, const OptionalEnum<IJobQueueTypes::QueueType>& queueType,
+    std::shared_ptr<ILogging> logger)
+    : GenericSubscriptionSystemWithTimer(queue),
+      pending_(new JobQueueProgressNotification()),
+      queueName_(queueName),
+      queueType_(queueType),
+      logger_(std::move(logger)) {}
+
+JobQueue::JobQueueProgressSubscriberMgr::~JobQueueProgressSubscriberMgr() = default;
+
+void JobQueue::JobQueueProgressSubscriberMgr::replaceJobProgress(JobQueueProgressChange* change) {
+    auto& changes = *pending_->changes;
+    for (auto it = changes.begin(); it != changes.end();) {
+        if ((*it)->getJob() == change->getJob()) {
+            delete *it;
+            it = changes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    changes.push_back(change);
+}
+
+std::function<void()> JobQueue::JobQueueProgressSubscriberMgr::trackedSubscribeTask(
+    IJobQueueProgressSubscriber* subscriber, const Distance& minInterval) {
+    ++subscriptionsOnTheirWay_;
+    std::weak_ptr<JobQueueProgressSubscriberMgr> weak =
+        std::static_pointer_cast<JobQueueProgressSubscriberMgr>(shared_from_this());
+    std::shared_ptr<void> onItsWay(nullptr, [weak](void*) {
+        if (auto self = weak.lock()) {
+            --self->subscriptionsOnTheirWay_;
+        }
+    });
+    std::function<void()> task = subscribeTask(subscriber, minInterval);
+    return [task, onItsWay] { task(); };
+}
+
+bool JobQueue::JobQueueProgressSubscriberMgr::isUnused() const {
+    return subscriberCount() == 0 && subscriptionsOnTheirWay_.load() == 0;
+}
+
+void JobQueue::JobQueueProgressSubscriberMgr::shutdown(bool mayWait) {
+    logger_->log(kLevelDetail, "JobQueue::JobQueueProgressSubscriberMgr::~JobQueueProgressSubscriberMgr");
+    {
+        std::lock_guard<std::mutex> managerGuard(managerMutex());
+        std::lock_guard<std::mutex> listGuard(this->mutex_);
+        this->entries_.clear();
+        this->updateChangeUnit();
+    }
+    detach();
+    logger_->log(kLevelDetail, "JobQueue::JobQueueProgressSubscriberMgr::subscriberList_ cleared");
+    JobModelEventQueues::syncWithWorker(*eventQueue(), mayWait);
+    logger_->log(kLevelDetail, "JobQueue::JobQueueProgressSubscriberMgr::notificationThread queue synced");
+}
+
+void JobQueue::JobQueueProgressSubscriberMgr::notify() {
+    std::unique_ptr<JobQueueProgressNotification> inDelivery(new JobQueueProgressNotification());
+    {
+        std::lock_guard<std::mutex> guard(managerMutex());
+        logger_->log(kLevelTrace, "JobQueue::JobQueueProgressSubscriberMgr::notify(): num changes: %d",
+                     static_cast<int>(pending_->changes->size()));
+        inDelivery.swap(pending_);
+    }
+    if (!inDelivery->changes->empty()) {
+        deliver(*inDelivery);
+    }
+}
+
+void JobQueue::JobQueueProgressSubscriberMgr::notifyOne(IJobQueueProgressSubscriber* subscriber,
+                                                        const JobQueueProgressNotification& payload) {
+    const char* name = queueName_.c_str();
+    const IJobQueueProgress* progress = payload.progress.get();
+    logger_->log(kLevelDetail,
+                 "JobQueue::JobQueueProgressSubscriberMgr::callSubscriber(%s): CompletionTime: %.0f\", num "
+                 "changes: %d, mod: %lld",
+                 name,
+                 progress != nullptr ? static_cast<double>(progress->getCompletionTime()) / 1000.0 : 0.0,
+                 static_cast<int>(payload.changes->size()),
+                 static_cast<long long>(progress != nullptr ? progress->getVersion() : 0));
+    for (const auto* change : *payload.changes) {
+        const IJobProgress* job = change->getProgress();
+        logger_->log(kLevelTrace, "\tJob: %s, progress: %.0f%%, mod: %lld",
+                     change->getJob().toString().c_str(), job != nullptr ? job->getProgress() : 0.0,
+                     static_cast<long long>(job != nullptr ? job->getVersion() : 0));
+    }
+    if (payload.changes->empty()) {
+        return;
+    }
+    logger_->log(
+        kLevelTrace,
+        "JobQueue::JobQueueProgressSubscriberMgr::callSubscriber(%s): calls onProgressChange callback", name);
+    subscriber->onProgressChange(deliveries(), queueType_, payload.progress.get(), *payload.changes);
+    logger_->log(kLevelDetail,
+                 "JobQueue::JobQueueProgressSubscriberMgr::callSubscriber(%s): returns from onProgressChange "
+                 "callback",
+                 name);
+}
+
+}  // namespace Tolvane

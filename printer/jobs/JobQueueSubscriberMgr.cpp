@@ -1,0 +1,168 @@
+#include "printer/jobs/JobQueueSubscriberMgr.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "printer/jobs/JobModelEventQueues.h"
+#include "printer/jobs/JobQueueChange.h"
+#include "printer/jobs/records/JobTypesText.h"
+
+namespace Tolvane {
+
+namespace {
+const int kLevelDetail = 2;
+const int kLevelTrace = 4;
+
+OptionalEnum<IJobQueueTypes::JobQueueChangeType> changeType(IJobQueueTypes::JobQueueChangeType type) {
+    return OptionalEnum<IJobQueueTypes::JobQueueChangeType>(true, type);
+}
+}  // namespace
+
+JobQueue::JobQueueSubscriberMgr::JobQueueSubscriberMgr(
+    EventQueue* queue, const std::string& queueName, const OptionalEnum<IJobQueueTypes::QueueType>& queueType,
+    std::shared_ptr<ILogging> logger, const std::list<TLUuid>& reported, const StatusVector* filter,
+    int32_t priority, int32_t history)
+    : GenericSubscriptionSystemWithTimer(queue),
+      pending_(new ChangeList()),
+      reported_(reported),
+      queueName_(queueName),
+      queueType_(queueType),
+      logger_(std::move(logger)),
+      filter_(filter != nullptr ? new StatusVector(*filter) : nullptr),
+      priority_(priority),
+      history_(history) {}
+
+JobQueue::JobQueueSubscriberMgr::~JobQueueSubscriberMgr() {
+    destroy(*pending_);
+}
+
+void JobQueue::JobQueueSubscriberMgr::destroy(ChangeList& list) {
+    for (auto* change : list) {
+        delete change;
+    }
+    list.clear();
+}
+
+bool JobQueue::JobQueueSubscriberMgr::isReported(const TLUuid& job) const {
+    return std::find(reported_.begin(), reported_.end(), job) != reported_.end();
+}
+
+void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
+    const std::vector<const TLUuid*>& current, const OptionalEnum<IJobQueueTypes::QueueStatus>& status,
+    uint64_t version, int64_t timestamp) {
+    // Most unlocks change nothing a selection shows.
+    if (current.size() == reported_.size() &&
+        std::equal(current.begin(), current.end(), reported_.begin(),
+                   [](const TLUuid* c, const TLUuid& r) { return *c == r; })) {
+        return;
+    }
+    auto byUuid = [](const TLUuid* a, const TLUuid* b) { return *a < *b; };
+    const std::set<const TLUuid*, decltype(byUuid)> inCurrent(current.begin(), current.end(), byUuid);
+    auto record = [&](IJobQueueTypes::JobQueueChangeType type, const TLUuid& job, const TLUuid& refJob) {
+        pending_->push_back(new JobQueueChange(changeType(type), status, version, timestamp, job, refJob));
+    };
+    auto r = reported_.begin();
+    for (const TLUuid* currentJob : current) {
+        const TLUuid& c = *currentJob;
+        while (r != reported_.end() && *r != c && inCurrent.count(&*r) == 0) {
+            record(IJobQueueTypes::JobQueueChangeTypeJobDeleted, *r, TLUuid());
+            r = reported_.erase(r);
+        }
+        if (r != reported_.end() && *r == c) {
+            ++r;
+            continue;
+        }
+        const TLUuid refJob = r != reported_.end() ? *r : TLUuid();
+        auto old = std::find(reported_.begin(), reported_.end(), c);
+        if (old == reported_.end()) {
+            record(IJobQueueTypes::JobQueueChangeTypeJobAdded, c, refJob);
+        } else {
+            record(IJobQueueTypes::JobQueueChangeTypeJobMoved, c, refJob);
+            reported_.erase(old);  // never r: r's job differs from c
+        }
+        reported_.insert(r, c);
+    }
+    while (r != reported_.end()) {
+        record(IJobQueueTypes::JobQueueChangeTypeJobDeleted, *r, TLUuid());
+        r = reported_.erase(r);
+    }
+}
+
+bool JobQueue::JobQueueSubscriberMgr::hasPendingChanges() const {
+    std::lock_guard<std::mutex> guard(managerMutex());
+    return !pending_->empty();
+}
+
+std::function<void()> JobQueue::JobQueueSubscriberMgr::trackedSubscribeTask(
+    IJobQueueStatusSubscriber* subscriber, const Distance& minInterval) {
+    ++subscriptionsOnTheirWay_;
+    std::weak_ptr<JobQueueSubscriberMgr> weak =
+        std::static_pointer_cast<JobQueueSubscriberMgr>(shared_from_this());
+    // Counts down when the last copy of the function goes, run or dropped.
+    std::shared_ptr<void> onItsWay(nullptr, [weak](void*) {
+        if (auto self = weak.lock()) {
+            --self->subscriptionsOnTheirWay_;
+        }
+    });
+    std::function<void()> task = subscribeTask(subscriber, minInterval);
+    return [task, onItsWay] { task(); };
+}
+
+bool JobQueue::JobQueueSubscriberMgr::isUnused() const {
+    return subscriberCount() == 0 && subscriptionsOnTheirWay_.load() == 0;
+}
+
+void JobQueue::JobQueueSubscriberMgr::shutdown(bool mayWait) {
+    logger_->log(kLevelDetail, "JobQueue::JobQueueSubscriberMgr::~JobQueueSubscriberMgr");
+    {
+        std::lock_guard<std::mutex> managerGuard(managerMutex());
+        std::lock_guard<std::mutex> listGuard(this->mutex_);
+        this->entries_.clear();
+        this->updateChangeUnit();
+    }
+    detach();
+    logger_->log(kLevelDetail, "JobQueue::JobQueueSubscriberMgr::subscriberList_ cleared");
+    JobModelEventQueues::syncWithWorker(*eventQueue(), mayWait);
+    logger_->log(kLevelDetail, "JobQueue::JobQueueSubscriberMgr::notificationThread queue synced");
+}
+
+void JobQueue::JobQueueSubscriberMgr::notify() {
+    std::unique_ptr<ChangeList> inDelivery(new ChangeList());
+    {
+        std::lock_guard<std::mutex> guard(managerMutex());
+        logger_->log(kLevelTrace, "JobQueue::JobQueueSubscriberMgr::notify(): num changes: %d",
+                     static_cast<int>(pending_->size()));
+        inDelivery.swap(pending_);
+    }
+    // A batch without records is no delivery: it neither calls anybody nor
+    // counts.
+    if (!inDelivery->empty()) {
+        deliver(*inDelivery);
+    }
+    destroy(*inDelivery);
+}
+
+void JobQueue::JobQueueSubscriberMgr::notifyOne(IJobQueueStatusSubscriber* subscriber,
+                                                const ChangeList& changes) {
+    const char* name = queueName_.c_str();
+    logger_->log(kLevelDetail, "JobQueue::JobQueueSubscriberMgr::callSubscriber(%s): num changes: %d", name,
+                 static_cast<int>(changes.size()));
+    for (const auto* change : changes) {
+        logger_->log(kLevelTrace, "\tType: %s, status: %s, job: %s, refJob: %s, mod: %lld",
+                     change->getType().toString("").c_str(), change->getStatus().toString("").c_str(),
+                     change->getJob().toString().c_str(), change->getRefJob().toString().c_str(),
+                     static_cast<long long>(change->getVersion()));
+    }
+    if (changes.empty()) {
+        return;
+    }
+    logger_->log(kLevelTrace,
+                 "JobQueue::JobQueueSubscriberMgr::callSubscriber(%s): calls callback onQueueChange", name);
+    subscriber->onQueueChange(deliveries(), queueType_, changes);
+    logger_->log(kLevelDetail,
+                 "JobQueue::JobQueueSubscriberMgr::callSubscriber(%s): returns from callback onQueueChange",
+                 name);
+}
+
+}  // namespace Tolvane

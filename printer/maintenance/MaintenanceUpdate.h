@@ -1,0 +1,70 @@
+// The write of one maintenance element reported by a read of the printer's
+// maintenance tree, the same for all eight kinds:
+//
+//   updateMaintenanceElement<CartridgeImpl>(cartridges, id,
+//       [&](CartridgeSnapshotImpl& fresh) { fresh.id = id; fresh.isPresent = ...; },
+//       cartridgeSubscriber, dumpCartridge, printerName);
+//
+// The first element of the list with that key is updated; when there is none
+// a new element is made, keyed, filled without notification, appended and
+// announced to the subscriber (when one is given). The fresh reading starts
+// with the kind's defaults, so a value the report omits falls back to its
+// default. An existing element whose reading changed notifies its
+// subscribers. The kind's block is written in every case. Runs on the
+// updater thread; the list is the printer's, which owns what is appended.
+#ifndef ZVTL_PRINTER_MAINTENANCEUPDATE_H
+#define ZVTL_PRINTER_MAINTENANCEUPDATE_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "printer/maintenance/MaintenanceSetter.h"
+
+namespace Tolvane {
+
+template <class ElementImpl, class Fill>
+typename ElementImpl::IElement* updateMaintenanceElement(
+    std::vector<typename ElementImpl::IElement*>& list, const typename ElementImpl::KeyType& key, Fill&& fill,
+    typename MaintenanceSetter<typename ElementImpl::IElement, typename ElementImpl::KeyType>::ISubscriber*
+        added,
+    void (*dump)(typename ElementImpl::IElement*, const std::string&), const std::string& printerName) {
+    using IElement = typename ElementImpl::IElement;
+
+    ElementImpl* element = nullptr;
+    for (IElement* candidate : list) {
+        if (candidate->getId() == key) {
+            // The lists hold only elements the back-end made of this kind.
+            element = static_cast<ElementImpl*>(candidate);
+            break;
+        }
+    }
+    std::unique_ptr<ElementImpl> made;
+    if (element == nullptr) {
+        made = std::make_unique<ElementImpl>();
+        made->setKey(key);
+        element = made.get();
+    }
+
+    auto* reference = element->getSnapshot();
+    typename ElementImpl::SnapshotImpl fresh(element);
+    fill(fresh);
+    if (element->updateSnapshot(fresh) && !made) {
+        element->notifySubscribers();
+    }
+    element->deleteSnapshot(reference);
+
+    if (made) {
+        list.push_back(made.get());
+        made.release();
+        if (added != nullptr) {
+            added->onElementAdded(element);
+        }
+    }
+    dump(element, printerName);
+    return element;
+}
+
+}  // namespace Tolvane
+
+#endif

@@ -1,0 +1,70 @@
+// The printer's paper list as clients see it: the version text the back-end
+// read last, with subscribers told on every read, and the paper list, the
+// paper categories and the paper-preset import, which are not kept in the
+// model but fetched from the printer through the back-end on request.
+//
+// Threads: requests run on the calling client thread and reach the printer
+// from there; notifications run on the updater thread.
+#ifndef ZVTL_PRINTER_IPAPERLISTSTATUS_H
+#define ZVTL_PRINTER_IPAPERLISTSTATUS_H
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "printer/core/PropertyRecord.h"
+
+class IPaperListStatus {
+public:
+    // Pairs of texts of a paper or category, in the order the printer gave.
+    using Localizations = std::vector<std::pair<std::string, std::string>>;
+
+    class IStatusSubscriber {
+    public:
+        virtual ~IStatusSubscriber() = default;
+        virtual void onStatusChange(const std::string* version) = 0;
+    };
+
+    // A paper of the printer's list; made and owned by the back-end.
+    class IPaper {
+    public:
+        virtual ~IPaper() = default;
+        virtual std::string getId() const = 0;
+        virtual std::string getCategory() const = 0;
+        virtual std::string getDonor() const = 0;
+        virtual std::string getRevision() const = 0;
+        virtual Localizations getLocalizations() const = 0;
+        virtual bool isVisible() const = 0;
+        virtual PropertyMap getProperties() const = 0;
+    };
+
+    // A paper category; made and owned by the back-end.
+    class ICategory {
+    public:
+        virtual ~ICategory() = default;
+        virtual std::string getId() const = 0;
+        virtual std::string getOrder() const = 0;
+        virtual Localizations getLocalizations() const = 0;
+    };
+
+    using PaperList = std::vector<IPaper*>;
+    using CategoryList = std::vector<ICategory*>;
+    using LocaleFilter = std::set<std::string>;
+
+    virtual ~IPaperListStatus() = default;
+    // Subscribers hear of every read of the version, changed or not.
+    virtual bool subscribe(IStatusSubscriber* subscriber) = 0;
+    virtual IStatusSubscriber* unsubscribe(IStatusSubscriber* subscriber) = 0;
+    // Appends the printer's papers for the given locales.
+    virtual void getPaperList(PaperList& papers, const LocaleFilter& locales) = 0;
+    virtual void getCategoryList(CategoryList& categories) = 0;
+    virtual std::string getPaperListVersion() const = 0;
+    // The import-status code is the back-end's; 2 and 3 mean an import in
+    // progress.
+    virtual bool importPaperPreset(const char* preset, int32_t& importStatus) = 0;
+    virtual bool checkImportStatus(int32_t& importStatus) = 0;
+};
+
+#endif

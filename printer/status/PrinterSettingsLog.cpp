@@ -1,0 +1,24 @@
+#include "printer/status/PrinterSettingsLog.h"
+
+#include "printer/core/CoreLog.h"
+
+void dumpDefaultPrintingConfiguration(Tolvane::IPrinterSettings* settings, const std::string& printerName) {
+    if (settings == nullptr) {
+        return;
+    }
+    Tolvane::IPrinterSettings::IDefaultPrintingConfigurationSnapshot* snapshot = settings->getSnapshot();
+    if (snapshot == nullptr) {
+        return;
+    }
+    const std::string column = formatPrinterColumn(printerName);
+    lockLog();
+    createLogRecord(LOG_DETAIL, printerName) << "(Settings)" << column << "Default Printing Configuration "
+                                             << " {";
+    // The valid flag is not consulted: an invalid value prints its table text.
+    createLogRecord(LOG_DETAIL, printerName)
+        << "(Settings)" << column << "\tExtra passes                      "
+        << snapshot->getPrintingQuality()->getExtraPasses().toString("");
+    createLogRecord(LOG_DETAIL, printerName) << "(Settings)" << column << " }";
+    flushLogRecords();
+    settings->deleteSnapshot(snapshot);
+}

@@ -1,0 +1,617 @@
+// Job queues: change collection, selections, the printer's order, queue
+// snapshots, deliveries to both subscription kinds, manager lifetime and the
+// job model's event queues.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "printer/jobs/JobModelEventQueues.h"
+#include "printer/jobs/JobQueueChange.h"
+#include "printer/jobs/JobQueueSnapshot.h"
+#include "printer/jobs/JobQueueSubscriberMgr.h"
+#include "support/JobQueueFixture.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using Tolvane::IJobQueueTypes;
+using Tolvane::IJobTypes;
+using Tolvane::JobQueue;
+using Tolvane::TLUuid;
+using QueueSnapshot = Tolvane::IJobQueueSystemStatus::IJobQueueSnapshot;
+
+const int kAdded = IJobQueueTypes::JobQueueChangeTypeJobAdded;
+const int kChanged = IJobQueueTypes::JobQueueChangeTypeJobChanged;
+const int kMoved = IJobQueueTypes::JobQueueChangeTypeJobMoved;
+const int kDeleted = IJobQueueTypes::JobQueueChangeTypeJobDeleted;
+const int kStatusChanged = IJobQueueTypes::JobQueueChangeTypeQueueStatusChanged;
+const int kRunning = IJobQueueTypes::QueueStatusRunning;
+const int kPaused = IJobQueueTypes::QueueStatusPaused;
+
+bool logged(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Job letters A.. as numbers 1..; 0 stands for "no job".
+TLUuid letter(char c) {
+    return c == 0 ? TLUuid() : jobUuid(c - 'A' + 1);
+}
+
+struct CollectCase {
+    const char* current;
+    // type, job, refJob (0: empty)
+    std::vector<std::tuple<int, char, char>> records;
+};
+
+TEST(JobQueueCollectTest, RecordsTakeReportedJobsToTheCurrentOnes) {
+    const std::vector<CollectCase> cases = {
+        {"ABC", {}},
+        {"AC", {{kDeleted, 'B', 0}}},
+        {"ABCD", {{kAdded, 'D', 0}}},
+        {"DABC", {{kAdded, 'D', 'A'}}},
+        {"BAC", {{kMoved, 'B', 'A'}}},
+        {"CAB", {{kMoved, 'C', 'A'}}},
+        {"BCA", {{kMoved, 'B', 'A'}, {kMoved, 'C', 'A'}}},
+        {"ADC", {{kDeleted, 'B', 0}, {kAdded, 'D', 'C'}}},
+        {"BC", {{kDeleted, 'A', 0}}},
+        {"", {{kDeleted, 'A', 0}, {kDeleted, 'B', 0}, {kDeleted, 'C', 0}}},
+    };
+    Tolvane::EventQueue events;
+    std::shared_ptr<ILogging> logger(createLogging("test"));
+    for (const CollectCase& c : cases) {
+        SCOPED_TRACE(c.current);
+        JobQueue::JobQueueSubscriberMgr mgr(&events, "Q", OptionalEnum<IJobQueueTypes::QueueType>(true, 2),
+                                            logger, {letter('A'), letter('B'), letter('C')}, nullptr, -1, -1);
+        std::vector<TLUuid> current;
+        for (const char* p = c.current; *p != 0; ++p) {
+            current.push_back(letter(*p));
+        }
+        std::vector<QueueRecord> got;
+        std::vector<const TLUuid*> pointers;
+        for (const TLUuid& u : current) {
+            pointers.push_back(&u);
+        }
+        std::lock_guard<std::mutex> guard(mgr.managerMutex());
+        mgr.collectJobChanges(pointers, OptionalEnum<IJobQueueTypes::QueueStatus>(true, kPaused), 7, 8);
+        for (const auto* change : mgr.pending()) {
+            EXPECT_EQ(change->getVersion(), 7u);
+            EXPECT_EQ(change->getTimestamp(), 8);
+            got.push_back(QueueRecord{change->getType().value, change->getJob(), change->getRefJob(),
+                                      change->getStatus().value});
+        }
+        std::vector<QueueRecord> expected;
+        for (const auto& r : c.records) {
+            expected.push_back(
+                QueueRecord{std::get<0>(r), letter(std::get<1>(r)), letter(std::get<2>(r)), kPaused});
+        }
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(std::vector<TLUuid>(mgr.reportedJobs().begin(), mgr.reportedJobs().end()), current);
+    }
+}
+
+using JobQueueTest = JobQueueFixture;
+
+TEST_F(JobQueueTest, NewQueueRunsWithoutJobs) {
+    EXPECT_EQ(queue->getStatus().value, kRunning);
+    EXPECT_TRUE(queue->getStatus().valid);
+    QueueSnapshot* snapshot = queue->getJobQueueSnapshot(-1);
+    EXPECT_EQ(snapshot->getNumberOfJobs(), 0u);
+    EXPECT_EQ(queue->getNumActiveSnapshots(), 1u);
+    EXPECT_EQ(snapshot->getJobSnapshotWithUuid(jobUuid(1)), nullptr);
+    EXPECT_EQ(snapshot->getEstimatedTimeUntilDone(nullptr), 0u);
+    EXPECT_EQ(snapshot->getEstimatedTimeUntilStart(nullptr), 0u);
+    EXPECT_EQ(snapshot->getJobQueue(), queue.get());
+    queue->deleteJobQueueSnapshot(snapshot);
+    EXPECT_EQ(queue->getNumActiveSnapshots(), 0u);
+}
+
+TEST_F(JobQueueTest, SelectionsByHistoryPriorityAndStatus) {
+    setOrder({1, 2, 3, 4});
+    setJobStatus(1, IJobTypes::JobStatusPrinting);
+    setJobStatus(3, IJobTypes::JobStatusCompleted);
+    setJobStatus(4, IJobTypes::JobStatusDeleted);
+    changeJob(2, [](Tolvane::Job& job) { job.setJobPriority(5); });
+
+    struct Case {
+        int32_t history;
+        std::vector<int> jobs;
+    };
+    for (const Case& c :
+         {Case{-1, {1, 2, 3, 4}}, Case{1, {1, 2, 4}}, Case{0, {1, 2}}, Case{2, {1, 2, 3, 4}}}) {
+        SCOPED_TRACE(c.history);
+        QueueSnapshot* plain = queue->getJobQueueSnapshot(c.history);
+        QueueSnapshot* anyPriority = queue->getJobQueueSnapshotWithPriority(-1, c.history);
+        EXPECT_EQ(uuidsOf(plain), texts(c.jobs));
+        EXPECT_EQ(uuidsOf(anyPriority), texts(c.jobs));
+        EXPECT_TRUE(plain->isEqual(anyPriority));
+        queue->deleteJobQueueSnapshot(plain);
+        queue->deleteJobQueueSnapshot(anyPriority);
+    }
+
+    QueueSnapshot* five = queue->getJobQueueSnapshotWithPriority(5, -1);
+    EXPECT_EQ(uuidsOf(five), texts({2}));
+    queue->deleteJobQueueSnapshot(five);
+
+    using Status = OptionalEnum<IJobTypes::JobStatus>;
+    QueueSnapshot* printing =
+        queue->getJobQueueSnapshotWithStatus({Status(false, IJobTypes::JobStatusPrinting)}, -1);
+    EXPECT_EQ(uuidsOf(printing), texts({1}));  // valid flags are not compared
+    queue->deleteJobQueueSnapshot(printing);
+
+    LogCapture capture;
+    QueueSnapshot* none = queue->getJobQueueSnapshotWithStatus({}, -1);
+    EXPECT_EQ(none->getNumberOfJobs(), 0u);
+    queue->deleteJobQueueSnapshot(none);
+    EXPECT_TRUE(
+        logged(capture.texts(), "JobQueue::getJobQueueSnapshotWithStatus(Q, statusVector: <>, history: -1)"));
+    EXPECT_EQ(queue->getNumActiveSnapshots(), 0u);
+}
+
+TEST_F(JobQueueTest, PrinterOrderCreatesMovesAndDeletesJobs) {
+    setOrder({1, 2});
+    EXPECT_EQ(queue->created, 2);
+    setOrder({2, 1});
+    EXPECT_EQ(queueOrder(), texts({2, 1}));
+    setOrder({2, 3, 1});
+    EXPECT_EQ(queue->created, 3);  // only the new UUID
+    EXPECT_EQ(queueOrder(), texts({2, 3, 1}));
+
+    // An acquired job stays, delete-pending and invisible, until released.
+    Tolvane::IJob* held = queue->acquireJob(jobUuid(3));
+    ASSERT_NE(held, nullptr);
+    setOrder({});
+    EXPECT_EQ(queueOrder(), texts({3}));
+    EXPECT_TRUE(queue->jobAt(0)->isDeletePending());
+    EXPECT_EQ(queue->acquireJob(jobUuid(3)), nullptr);
+    EXPECT_EQ(queue->getJobSnapshotWithUuid(jobUuid(3)), nullptr);
+    QueueSnapshot* snapshot = queue->getJobQueueSnapshot(-1);
+    EXPECT_EQ(snapshot->getNumberOfJobs(), 0u);
+    queue->deleteJobQueueSnapshot(snapshot);
+    queue->releaseJob(jobUuid(3));
+    EXPECT_EQ(queue->getNumJobs(), 0u);
+
+    // Named again before it could go: taken back.
+    setOrder({4});
+    Tolvane::IJobSnapshot* jobSnapshot = queue->getJobSnapshotWithUuid(jobUuid(4));
+    ASSERT_NE(jobSnapshot, nullptr);
+    setOrder({});
+    EXPECT_EQ(queue->getNumJobs(), 1u);
+    setOrder({4});
+    EXPECT_FALSE(queue->jobAt(0)->isDeletePending());
+    EXPECT_EQ(queue->created, 4);
+    jobSnapshot->getJob()->deleteJobSnapshot(jobSnapshot);
+}
+
+TEST_F(JobQueueTest, JobThatCannotBeMadeIsLeftOut) {
+    queue->refused = jobUuid(2).toString();
+    setOrder({1, 2, 3});
+    EXPECT_EQ(queueOrder(), texts({1, 3}));
+    queue->refused.clear();
+    setOrder({1, 2, 3});
+    EXPECT_EQ(queueOrder(), texts({1, 2, 3}));
+}
+
+TEST_F(JobQueueTest, MovesExchangeJobs) {
+    setOrder({1, 2, 3, 4});
+    queue->lock();
+    queue->jobMoved(3, 1);
+    queue->unlock();
+    EXPECT_EQ(queueOrder(), texts({1, 4, 3, 2}));
+    queue->lock();
+    queue->jobMoved(1, 3);
+    queue->jobMoved(0, 100);  // past the back: the last place
+    queue->jobMoved(9, 0);    // no such job: ignored
+    queue->jobDeleted(9u);
+    queue->unlock();
+    EXPECT_EQ(queueOrder(), texts({2, 3, 4, 1}));
+}
+
+TEST_F(JobQueueTest, BackEndEventsWithoutTheLockAreLogged) {
+    LogCapture capture;
+    queue->setStatus(OptionalEnum<IJobQueueTypes::QueueStatus>(true, kPaused));
+    EXPECT_TRUE(logged(capture.texts(), "JobQueue::setStatus(): object not locked"));
+    EXPECT_EQ(queue->getStatus().value, kPaused);
+    EXPECT_FALSE(queue->addEvent([] {}, 3));
+    EXPECT_TRUE(logged(capture.texts(), "JobQueue::addEvent. Tried to add an unknown event!!"));
+    std::atomic<int> ran{0};
+    EXPECT_TRUE(queue->addEvent([&ran] { ++ran; }, 2));
+    ASSERT_TRUE(flushQueueEvents());
+    ASSERT_TRUE(::flush(jobEvents()));
+    EXPECT_EQ(ran, 2);
+}
+
+TEST_F(JobQueueTest, SnapshotComparisons) {
+    setOrder({1, 2});
+    QueueSnapshot* before = queue->getJobQueueSnapshot(-1);
+    setOrder({1, 2, 3});
+    setJobStatus(2, IJobTypes::JobStatusPrinting);
+    QueueSnapshot* after = queue->getJobQueueSnapshot(-1);
+    std::list<const Tolvane::Uuid*> added;
+    std::list<const Tolvane::Uuid*> removed;
+    std::list<const Tolvane::Uuid*> changed;
+    EXPECT_FALSE(before->compare(after, added, removed, changed));
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added.front()->toString(), jobUuid(3).toString());
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed.front()->toString(), jobUuid(2).toString());
+    EXPECT_TRUE(removed.empty());
+    // The other way round the new job is gone.
+    EXPECT_FALSE(after->compare(before, added, removed, changed));
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed.front()->toString(), jobUuid(3).toString());
+    EXPECT_TRUE(after->compare(after, added, removed, changed));
+    EXPECT_TRUE(added.empty() && removed.empty() && changed.empty());
+
+    setOrder({2, 1, 3});
+    QueueSnapshot* reordered = queue->getJobQueueSnapshot(-1);
+    EXPECT_FALSE(after->compare(reordered, added, removed, changed));
+    EXPECT_TRUE(added.empty() && removed.empty() && changed.empty());
+
+    setOrder({1, 2, 3});
+    setQueueStatus(IJobQueueTypes::QueueStatusPaused);
+    QueueSnapshot* paused = queue->getJobQueueSnapshot(-1);
+    EXPECT_FALSE(after->compare(paused, added, removed, changed));
+    EXPECT_TRUE(added.empty() && removed.empty() && changed.empty());
+    EXPECT_GT(paused->getVersion(), before->getVersion());
+
+    for (QueueSnapshot* s : {before, after, reordered, paused}) {
+        queue->deleteJobQueueSnapshot(s);
+    }
+    LogCapture capture;
+    queue->deleteJobQueueSnapshot(before);  // given back already: only looked up
+    EXPECT_TRUE(
+        logged(capture.texts(), "JobQueue::deleteJobQueueSnapshot(Q): cannot remove job queue snapshot"));
+}
+
+TEST_F(JobQueueTest, EstimatedTimesSumThePrintJobs) {
+    queue->types[jobUuid(2).toString()] = IJobTypes::TypeScan;
+    setOrder({1, 2, 3, 4});
+    setPrintingTime(1, 10);
+    setPrintingTime(2, 99);  // a scan job: not counted
+    setPrintingTime(3, 20);
+    setPrintingTime(4, 30);
+    QueueSnapshot* snapshot = queue->getJobQueueSnapshot(-1);
+    QueueSnapshot* other = queue->getJobQueueSnapshot(-1);
+    const auto& jobs = snapshot->getJobSnapshots();
+    struct Case {
+        const Tolvane::IJobSnapshot* job;
+        uint64_t done;
+        uint64_t start;
+    };
+    for (const Case& c : {Case{jobs[0], 10, 0}, Case{jobs[1], 10, 10}, Case{jobs[2], 30, 10},
+                          Case{jobs[3], 60, 30}, Case{other->getJobSnapshots()[2], 60, 60}}) {
+        EXPECT_EQ(snapshot->getEstimatedTimeUntilDone(c.job), c.done);
+        EXPECT_EQ(snapshot->getEstimatedTimeUntilStart(c.job), c.start);
+    }
+    queue->deleteJobQueueSnapshot(snapshot);
+    queue->deleteJobQueueSnapshot(other);
+}
+
+TEST_F(JobQueueTest, QueueSnapshotKeepsItsJobsUntilGivenBack) {
+    setOrder({1, 2});
+    QueueSnapshot* snapshot = queue->getJobQueueSnapshot(-1);
+    setOrder({2});
+    EXPECT_EQ(queue->getNumJobs(), 2u);  // job 1: delete-pending, held by the snapshot
+    queue->deleteJobQueueSnapshot(snapshot);
+    EXPECT_EQ(queueOrder(), texts({2}));
+}
+
+TEST_F(JobQueueTest, StatusChangesWithinOneIntervalComeInOneBatch) {
+    setOrder({1});
+    RecordingQueueSubscriber s;
+    queue->deleteJobQueueSnapshot(queue->subscribe(s.status(), queueMs(1000), -1));
+    ASSERT_TRUE(flushQueueEvents());
+    setQueueStatus(IJobQueueTypes::QueueStatusPaused);
+    setQueueStatus(IJobQueueTypes::QueueStatusRunning);
+    setQueueStatus(IJobQueueTypes::QueueStatusRunning);  // no change
+    ASSERT_TRUE(flushQueueEvents());
+    EXPECT_EQ(s.count(), 0u);
+    clock->advance(1000);
+    ASSERT_TRUE(eventually([&] { return s.count() == 1; }));
+    const QueueCall call = s.calls()[0];
+    EXPECT_EQ(call.delivery, 0u);
+    EXPECT_EQ(call.records, (std::vector<QueueRecord>{{kStatusChanged, TLUuid(), TLUuid(), kPaused},
+                                                      {kStatusChanged, TLUuid(), TLUuid(), kRunning}}));
+    clock->advance(5000);
+    setQueueStatus(IJobQueueTypes::QueueStatusRunning);
+    ASSERT_TRUE(flushQueueEvents());
+    settle();
+    EXPECT_EQ(s.count(), 1u);
+
+    LogCapture capture;
+    queue->unsubscribe(s.status(), false);
+    EXPECT_EQ(queue->getNumSubscriberMgrs(), 0u);
+    const std::vector<std::string> lines = capture.texts();
+    EXPECT_TRUE(logged(lines, "JobQueue::JobQueueSubscriberMgr::subscriberList_ cleared"));
+    EXPECT_TRUE(logged(lines, "JobQueue::JobQueueSubscriberMgr::notificationThread queue synced"));
+}
+
+TEST_F(JobQueueTest, JobChangesReachStatusSubscribers) {
+    setOrder({1, 2, 3});
+    RecordingQueueSubscriber all;
+    RecordingQueueSubscriber unfinished;
+    queue->deleteJobQueueSnapshot(queue->subscribe(all.status(), queueMs(0), -1));
+    queue->deleteJobQueueSnapshot(queue->subscribe(unfinished.status(), queueMs(0), 0));
+    ASSERT_TRUE(flushQueueEvents());
+    EXPECT_EQ(queue->getNumSubscriberMgrs(), 2u);  // another history: another manager
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<QueueRecord> all;
+        std::vector<QueueRecord> unfinished;
+    };
+    const TLUuid none;
+    const std::vector<Case> cases = {
+        {"inserted at the front",
+         [&] {
+             setOrder({4, 1, 2, 3});
+         },
+         {{kAdded, jobUuid(4), jobUuid(1), kRunning}},
+         {{kAdded, jobUuid(4), jobUuid(1), kRunning}}},
+        {"moved from the back to the front",
+         [&] {
+             setOrder({3, 4, 1, 2});
+         },
+         {{kMoved, jobUuid(3), jobUuid(4), kRunning}},
+         {{kMoved, jobUuid(3), jobUuid(4), kRunning}}},
+        // The walk keeps the job it meets first in place and moves the others
+        // in front of it.
+        {"moved back",
+         [&] {
+             setOrder({4, 1, 2, 3});
+         },
+         {{kMoved, jobUuid(4), jobUuid(3), kRunning},
+          {kMoved, jobUuid(1), jobUuid(3), kRunning},
+          {kMoved, jobUuid(2), jobUuid(3), kRunning}},
+         {{kMoved, jobUuid(4), jobUuid(3), kRunning},
+          {kMoved, jobUuid(1), jobUuid(3), kRunning},
+          {kMoved, jobUuid(2), jobUuid(3), kRunning}}},
+        {"three updates in one lock",
+         [&] {
+             queue->lock();
+             setJobStatus(1, IJobTypes::JobStatusPrinting);
+             setJobStatus(1, IJobTypes::JobStatusPaused);
+             setJobStatus(1, IJobTypes::JobStatusPrinting);
+             queue->unlock();
+         },
+         {{kChanged, jobUuid(1), none, kRunning}},
+         {{kChanged, jobUuid(1), none, kRunning}}},
+        {"completed leaves a history of 0",
+         [&] { setJobStatus(2, IJobTypes::JobStatusCompleted); },
+         {{kChanged, jobUuid(2), none, kRunning}},
+         {{kChanged, jobUuid(2), none, kRunning}, {kDeleted, jobUuid(2), none, kRunning}}},
+        {"deleted by the printer",
+         [&] {
+             setOrder({4, 2, 3});
+         },
+         {{kDeleted, jobUuid(1), none, kRunning}},
+         {{kDeleted, jobUuid(1), none, kRunning}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t allBefore = all.count();
+        const size_t unfinishedBefore = unfinished.count();
+        c.change();
+        ASSERT_TRUE(eventually([&] { return all.count() == allBefore + 1; }));
+        ASSERT_TRUE(eventually([&] { return unfinished.count() == unfinishedBefore + 1; }));
+        EXPECT_EQ(all.calls().back().records, c.all);
+        EXPECT_EQ(unfinished.calls().back().records, c.unfinished);
+        EXPECT_EQ(all.calls().back().delivery, allBefore);
+    }
+    queue->unsubscribe(all.status(), false);
+    queue->unsubscribe(unfinished.status(), false);
+}
+
+TEST_F(JobQueueTest, ProgressSubscribersGetTheNewestProgressOfEachJob) {
+    setOrder({1, 2});
+    RecordingQueueSubscriber s;
+    queue->deleteJobQueueSnapshot(queue->subscribe(s.progressSub(), queueMs(1000), -1));
+    ASSERT_TRUE(flushQueueEvents());
+    setJobProgress(1, 10.0);
+    setJobProgress(2, 20.0);
+    setJobProgress(1, 30.0);
+    ASSERT_TRUE(flushQueueEvents());
+    EXPECT_EQ(s.count(), 0u);
+    clock->advance(1000);
+    ASSERT_TRUE(eventually([&] { return s.count() == 1; }));
+    const QueueCall call = s.calls()[0];
+    EXPECT_EQ(call.progress, (std::vector<double>{20.0, 30.0}));
+    EXPECT_TRUE(call.queueProgress);
+
+    // A back-end that locks only the job is served as well.
+    clock->advance(1000);
+    setJobProgressJobLockOnly(2, 40.0);
+    ASSERT_TRUE(eventually([&] { return s.count() == 2; }));
+    EXPECT_EQ(s.calls()[1].progress, (std::vector<double>{40.0}));
+    EXPECT_EQ(s.calls()[1].delivery, 1u);
+    queue->unsubscribe(s.progressSub(), false);
+    EXPECT_EQ(queue->getNumProgressSubscriberMgrs(), 0u);
+}
+
+// Two schedules for one batch: the first delivers at once, the second arms
+// the timer, which then finds nothing; that is no delivery and calls nobody.
+TEST_F(JobQueueTest, EmptyBatchIsNoDelivery) {
+    RecordingQueueSubscriber s;
+    queue->deleteJobQueueSnapshot(queue->subscribe(s.status(), queueMs(1000), -1));
+    ASSERT_TRUE(flushQueueEvents());
+    clock->advance(2000);
+    {
+        WorkerGate gate;
+        ASSERT_TRUE(gate.close(queueEvents()));
+        setQueueStatus(IJobQueueTypes::QueueStatusPaused);
+        setQueueStatus(IJobQueueTypes::QueueStatusRunning);
+    }
+    ASSERT_TRUE(eventually([&] { return s.count() == 1; }));
+    EXPECT_EQ(s.calls()[0].records.size(), 2u);
+    ASSERT_TRUE(flushQueueEvents());
+    clock->advance(1000);
+    settle();
+    ASSERT_TRUE(flushQueueEvents());
+    EXPECT_EQ(s.count(), 1u);
+    setQueueStatus(IJobQueueTypes::QueueStatusPaused);
+    ASSERT_TRUE(eventually([&] { return s.count() == 2; }));
+    EXPECT_EQ(s.calls()[1].delivery, 1u);
+    queue->unsubscribe(s.status(), false);
+}
+
+// A callback that needs the queue lock while another thread waits in a
+// synchronous unsubscribe: the wait must not hold the lock.
+TEST_F(JobQueueTest, CallbackTakesTheLockDuringABlockingUnsubscribe) {
+    RecordingQueueSubscriber s;
+    std::atomic<bool> inCallback{false};
+    std::atomic<bool> unsubscribing{false};
+    s.onCall = [&] {
+        inCallback = true;
+        eventually([&] { return unsubscribing.load(); });
+        settle();  // the unsubscribe is waiting by now
+        queue->deleteJobQueueSnapshot(queue->getJobQueueSnapshot(-1));
+    };
+    queue->deleteJobQueueSnapshot(queue->subscribe(s.status(), queueMs(0), -1));
+    ASSERT_TRUE(flushQueueEvents());
+    setOrder({1});
+    ASSERT_TRUE(eventually([&] { return inCallback.load(); }));
+    unsubscribing = true;
+    queue->unsubscribe(s.status(), false);
+    EXPECT_EQ(queue->getNumSubscriberMgrs(), 0u);
+    EXPECT_EQ(s.count(), 1u);
+}
+
+TEST_F(JobQueueTest, SubscriptionsShareAManagerOnceCarriedOut) {
+    RecordingQueueSubscriber a;
+    RecordingQueueSubscriber b;
+    RecordingQueueSubscriber stranger;
+    queue->deleteJobQueueSnapshot(queue->subscribe(a.status(), queueMs(500), -1));
+    ASSERT_TRUE(flushQueueEvents());
+    queue->deleteJobQueueSnapshot(queue->subscribe(b.status(), queueMs(500), -1));
+    ASSERT_TRUE(flushQueueEvents());
+    EXPECT_EQ(queue->getNumSubscriberMgrs(), 1u);
+    queue->unsubscribe(stranger.status(), false);
+    EXPECT_EQ(queue->getNumSubscriberMgrs(), 1u);
+    queue->unsubscribe(a.status(), false);
+    EXPECT_EQ(queue->getNumSubscriberMgrs(), 1u);
+    queue->unsubscribe(b.status(), false);
+    EXPECT_EQ(queue->getNumSubscriberMgrs(), 0u);
+}
+
+// A manager left without subscribers waits until nothing of it runs on the
+// worker, except where that wait could deadlock: with the queue lock held by
+// the caller, or on the worker itself.
+TEST_F(JobQueueTest, ManagerShutdownSyncsWithTheWorkerOnlyWhereItIsSafe) {
+    RecordingQueueSubscriber s;
+    queue->deleteJobQueueSnapshot(queue->subscribe(s.status(), queueMs(0), -1));
+    ASSERT_TRUE(flushQueueEvents());
+    {
+        WorkerGate gate;
+        ASSERT_TRUE(gate.close(queueEvents()));
+        std::atomic<bool> done{false};
+        std::thread unsubscriber([&] {
+            queue->unsubscribe(s.status(), true);
+            done = true;
+        });
+        settle();
+        EXPECT_FALSE(done);  // waits behind the gate
+        gate.open();
+        unsubscriber.join();
+        EXPECT_TRUE(done);
+    }
+    queue->deleteJobQueueSnapshot(queue->subscribe(s.status(), queueMs(0), -1));
+    ASSERT_TRUE(flushQueueEvents());
+    {
+        WorkerGate gate;
+        ASSERT_TRUE(gate.close(queueEvents()));
+        queue->lock();
+        queue->unsubscribe(s.status(), true);  // returns although the worker is held
+        queue->unlock();
+        EXPECT_EQ(queue->getNumSubscriberMgrs(), 0u);
+    }
+    // From inside its own callback, synchronously.
+    RecordingQueueSubscriber self;
+    self.onCall = [&] { queue->unsubscribe(self.status(), false); };
+    queue->deleteJobQueueSnapshot(queue->subscribe(self.status(), queueMs(0), -1));
+    ASSERT_TRUE(flushQueueEvents());
+    setOrder({1});
+    ASSERT_TRUE(eventually([&] { return self.count() == 1; }));
+    ASSERT_TRUE(eventually([&] {
+        queue->lock();
+        const bool gone = queue->getNumSubscriberMgrs() == 0;
+        queue->unlock();
+        return gone;
+    }));
+    setOrder({2});
+    ASSERT_TRUE(flushQueueEvents());
+    EXPECT_EQ(self.count(), 1u);
+}
+
+TEST_F(JobQueueTest, UnsubscribedJobIsRemovedOnceNothingHoldsIt) {
+    setOrder({1});
+    RecordingQueueSubscriber s;
+    queue->deleteJobQueueSnapshot(queue->subscribe(s.status(), queueMs(0), -1));
+    Tolvane::IJob* job = queue->acquireJob(jobUuid(1));
+    ASSERT_NE(job, nullptr);
+    queue->releaseJob(job);
+    Tolvane::IJob* foreign = reinterpret_cast<Tolvane::IJob*>(&s);
+    LogCapture capture;
+    queue->releaseJob(foreign);  // only compared, never used
+    EXPECT_TRUE(logged(capture.texts(), "JobQueue::releaseJob(). Job not found in the queue!!!"));
+    queue->unsubscribe(s.status(), false);
+}
+
+class JobModelEventQueuesTest : public ::testing::Test {};
+
+TEST_F(JobModelEventQueuesTest, FirstQueueCreatesTheLastDestroysALaterGetsANewPair) {
+    using Tolvane::JobModelEventQueues;
+    ASSERT_EQ(JobModelEventQueues::liveCount(), 0);
+    BaseVersioning base;
+    auto first = std::make_unique<TestJobQueue>(&base, "Q1");
+    const JobModelEventQueues::Pair pair = JobModelEventQueues::current();
+    ASSERT_TRUE(pair.queueEvents && pair.jobEvents);
+    EXPECT_NE(pair.queueEvents, pair.jobEvents);
+    EXPECT_FALSE(pair.queueEvents->isStopped());
+    EXPECT_EQ(first->jobEventQueue(), pair.jobEvents.get());
+    auto second = std::make_unique<TestJobQueue>(&base, "Q2");
+    EXPECT_EQ(second->queueEventQueue(), pair.queueEvents.get());
+    first.reset();
+    EXPECT_FALSE(pair.jobEvents->isStopped());
+    second.reset();
+    EXPECT_TRUE(pair.queueEvents->isStopped());
+    EXPECT_TRUE(pair.jobEvents->isStopped());
+    EXPECT_FALSE(JobModelEventQueues::current().queueEvents);
+    auto later = std::make_unique<TestJobQueue>(&base, "Q3");
+    EXPECT_NE(later->queueEventQueue(), pair.queueEvents.get());
+    EXPECT_FALSE(later->queueEventQueue()->isStopped());
+    later.reset();
+    EXPECT_EQ(JobModelEventQueues::liveCount(), 0);
+}
+
+TEST_F(JobModelEventQueuesTest, QueueDestroyedFromItsOwnCallback) {
+    BaseVersioning base;
+    auto* queue = new TestJobQueue(&base);
+    std::atomic<bool> destroyed{false};
+    RecordingQueueSubscriber s;
+    RecordingQueueSubscriber progress;
+    s.onCall = [&] {
+        delete queue;
+        destroyed = true;
+    };
+    queue->deleteJobQueueSnapshot(queue->subscribe(s.status(), queueMs(0), -1));
+    queue->deleteJobQueueSnapshot(queue->subscribe(progress.progressSub(), queueMs(0), -1));
+    LogCapture capture;
+    queue->lock();
+    queue->jobQueueOrderUpdated(jobUuids({1}));
+    queue->unlock();
+    ASSERT_TRUE(eventually([&] { return destroyed.load(); }));
+    EXPECT_TRUE(eventually([] { return Tolvane::JobModelEventQueues::liveCount() == 0; }));
+    EXPECT_FALSE(Tolvane::JobModelEventQueues::current().queueEvents);
+}
+
+}  // namespace
