@@ -266,7 +266,8 @@ void* qmowsSession::getDynamicTree(const std::string& path, SoapSession* context
         return nullptr;
     }
     if (!WsPathRules::isPrinterPath(path) ||
-        (subPath != nullptr && !WsPathRules::isPrinterSubPath(subPath))) {
+        (subPath != nullptr && !WsPathRules::isPrinterSubPath(subPath)) ||
+        !WsPathRules::isPrinterUrl(url, printerAddress_)) {
         log("qmowsSession::getDynamicTree - Refusing a tree URI that is not a path on the printer: " + url,
             LOG_ERROR);
         return nullptr;
@@ -499,9 +500,9 @@ std::unique_ptr<SoapSession> qmowsSession::newRequestContext(const char* assertT
 }
 
 std::unique_ptr<SoapSession> qmowsSession::newPrinterPathContext(const char* method, const std::string& path,
-                                                                 int& error) {
+                                                                 const std::string& url, int& error) {
     const std::string name = std::string("qmowsSession::") + method;
-    if (!WsPathRules::isPrinterPath(path)) {
+    if (!WsPathRules::isPrinterPath(path) || !WsPathRules::isPrinterUrl(url, printerAddress_)) {
         log(name + " - Refusing a URI that is not a path on the printer: " + path, LOG_ERROR);
         error = -3;
         return nullptr;
@@ -533,13 +534,13 @@ int qmowsSession::sendBody(SoapSession* context, int command, const std::string&
 
 int qmowsSession::http_get(const std::string& path, std::string& body, std::string& contentType) {
     int error = 0;
-    std::unique_ptr<SoapSession> context = newPrinterPathContext("http_get", path, error);
+    const std::string url = getBaseUrl() + path;
+    std::unique_ptr<SoapSession> context = newPrinterPathContext("http_get", path, url, error);
     if (!context) {
         return error;
     }
     PendingRequest pending(*connectionManager_, context.get());
     struct soap* soap = context->soap();
-    const std::string url = getBaseUrl() + path;
     if (soap_GET(soap, url.c_str(), nullptr) != SOAP_OK) {
         soap_closesock(soap);
         return -3;
@@ -562,13 +563,13 @@ int qmowsSession::http_post(const std::string& path, const std::string& body, co
                             std::string& replyBody, std::string& replyContentType, bool withPort,
                             const std::string& extraHeader) {
     int error = 0;
-    std::unique_ptr<SoapSession> context = newPrinterPathContext("http_post", path, error);
+    const std::string url = (withPort ? getBaseUrl() : getSchemeAndHost()) + path;
+    std::unique_ptr<SoapSession> context = newPrinterPathContext("http_post", path, url, error);
     if (!context) {
         return error;
     }
     PendingRequest pending(*connectionManager_, context.get());
     struct soap* soap = context->soap();
-    const std::string url = (withPort ? getBaseUrl() : getSchemeAndHost()) + path;
     if (sendBody(context.get(), SOAP_POST_FILE, url, body, contentType, extraHeader) != 0) {
         return -3;
     }
@@ -590,13 +591,13 @@ int qmowsSession::http_post(const std::string& path, const std::string& body, co
 
 int qmowsSession::http_put(const std::string& path, const std::string& body, const std::string& contentType) {
     int error = 0;
-    std::unique_ptr<SoapSession> context = newPrinterPathContext("http_put", path, error);
+    const std::string url = getBaseUrl() + path;
+    std::unique_ptr<SoapSession> context = newPrinterPathContext("http_put", path, url, error);
     if (!context) {
         return error;
     }
     PendingRequest pending(*connectionManager_, context.get());
     struct soap* soap = context->soap();
-    const std::string url = getBaseUrl() + path;
     if (sendBody(context.get(), SOAP_PUT, url, body, contentType, std::string()) != 0) {
         return -3;
     }
@@ -632,14 +633,14 @@ std::string qmowsSession::parsePostExportPaperPresetData(const char* header) con
 int qmowsSession::http_post_export_paper_preset(const std::string& path, const std::string& body,
                                                 std::string& location, std::string& contentType) {
     int error = 0;
+    const std::string url = getBaseUrl() + path;
     std::unique_ptr<SoapSession> context =
-        newPrinterPathContext("http_post_export_paper_preset", path, error);
+        newPrinterPathContext("http_post_export_paper_preset", path, url, error);
     if (!context) {
         return error;
     }
     PendingRequest pending(*connectionManager_, context.get());
     struct soap* soap = context->soap();
-    const std::string url = getBaseUrl() + path;
     if (sendBody(context.get(), SOAP_POST_FILE, url, body, "text/xml;charset=utf-8", std::string()) != 0) {
         return -3;
     }
@@ -667,8 +668,10 @@ int qmowsSession::http_post_export_paper_preset(const std::string& path, const s
 
 int qmowsSession::http_get_export_paper_preset(const std::string& url, std::string& body,
                                                std::string& contentType) {
-    if (!WsPathRules::isPrinterUrl(url)) {
-        log("qmowsSession::http_get_export_paper_preset - Refusing a location that is not a URL: " + url,
+    if (!WsPathRules::isPrinterUrl(url, printerAddress_)) {
+        log("qmowsSession::http_get_export_paper_preset - Refusing a location that is not a URL on the "
+            "printer: " +
+                url,
             LOG_ERROR);
         return -3;
     }
