@@ -79,19 +79,41 @@ public:
 
     static SoapSession* owner(struct soap* soap) { return static_cast<SoapSession*>(soap->user); }
 
+    // True (logged once) when the current request has run out of time.
+    static bool requestExpired(struct soap* soap) {
+        SoapSession* self = owner(soap);
+        if (!self->hasRequestDeadline_ || std::chrono::steady_clock::now() < self->requestDeadline_) {
+            return false;
+        }
+        if (!self->deadlineLogged_) {
+            self->deadlineLogged_ = true;
+            logCore("SoapSession - Time out: the request took longer than its limit of " +
+                        std::to_string(self->requestDeadlineMilliseconds()) + " ms",
+                    soap->host, LOG_ERROR);
+        }
+        soap->errnum = 0;
+        return true;
+    }
+
     static WaitResult wait(struct soap* soap, int fd, short events, int runtimeTimeout) {
         SoapSession* self = owner(soap);
         if (self->woken_.load()) {
             return WaitResult::Woken;
         }
+        if (requestExpired(soap)) {
+            return WaitResult::TimedOut;
+        }
         const int limit = timeoutMilliseconds(runtimeTimeout);
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(limit < 0 ? 0 : limit);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit < 0 ? 0 : limit);
+        if (self->hasRequestDeadline_ && (limit < 0 || self->requestDeadline_ < deadline)) {
+            deadline = self->requestDeadline_;
+        }
+        const bool bounded = limit >= 0 || self->hasRequestDeadline_;
         for (;;) {
             int remaining = -1;
-            if (limit >= 0) {
+            if (bounded) {
                 auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now());
+                    deadline - std::chrono::steady_clock::now() + std::chrono::microseconds(999));
                 remaining = left.count() < 0 ? 0 : static_cast<int>(left.count());
             }
             struct pollfd fds[2] = {{fd, events, 0}, {self->wakeFd_, POLLIN, 0}};
@@ -108,6 +130,7 @@ public:
             }
             if (r == 0) {
                 soap->errnum = 0;
+                requestExpired(soap);
                 return WaitResult::TimedOut;
             }
             return WaitResult::Ready;
@@ -208,6 +231,12 @@ public:
     static SOAP_SOCKET open(struct soap* soap, const char* endpoint, const char* host, int port) {
         SoapSession* self = owner(soap);
         self->receivedHeader_.clear();
+        const uint64_t bound = self->requestDeadlineMilliseconds();
+        self->hasRequestDeadline_ = bound > 0;
+        self->deadlineLogged_ = false;
+        if (bound > 0) {
+            self->requestDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(bound);
+        }
         const bool tls = std::strncmp(endpoint, "https:", 6) == 0;
         // A context that is not set up as a verifying TLS client never
         // speaks HTTPS: the try fails like a failed connection.
@@ -295,6 +324,9 @@ public:
         }
         const int fd = soap->socket;
         for (;;) {
+            if (requestExpired(soap)) {
+                return 0;
+            }
             short events = POLLIN;
             if (soap->ssl != nullptr) {
                 ERR_clear_error();
@@ -334,6 +366,8 @@ SoapSession::SoapSession(uint64_t timeoutMicroseconds)
       sslConfigured_(false),
       woken_(false),
       handshakes_(0),
+      hasRequestDeadline_(false),
+      deadlineLogged_(false),
       previousParseHeader_(nullptr) {
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd_ < 0) {
@@ -376,6 +410,13 @@ void SoapSession::setTimeOut(uint64_t timeoutMicroseconds) {
     soap_->recv_timeout = value;
     soap_->send_timeout = value;
     soap_->connect_timeout = value;
+}
+
+uint64_t SoapSession::requestDeadlineMilliseconds() const {
+    // Connect, send and receive time-outs summed; at least one millisecond
+    // for any time-out at all.
+    const uint64_t milliseconds = timeout_ / 1000;
+    return timeout_ == 0 ? 0 : 3 * (milliseconds > 0 ? milliseconds : 1);
 }
 
 int SoapSession::configSoapSSL() {

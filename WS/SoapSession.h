@@ -16,6 +16,7 @@
 #define ZVTL_WS_SOAPSESSION_H
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -38,7 +39,13 @@ public:
     // Receive, send and connect time-outs. Below one second the whole-second
     // value would be 0, which the runtime reads as "no time-out": that is
     // logged, and the exact value is applied in microseconds instead.
+    // Each wait is bounded by them; a whole request (from its connect to the
+    // last byte of the reply) by the three summed, so a printer that sends a
+    // byte now and then cannot hold a request for ever, while a slow but
+    // steady large reply still completes.
     void setTimeOut(uint64_t timeoutMicroseconds);
+    // The bound of a whole request, in milliseconds (0: none).
+    uint64_t requestDeadlineMilliseconds() const;
     uint64_t getTimeOut() const { return timeout_; }
 
     // Sets the context up as a verifying TLS client (CA from the settings
@@ -81,6 +88,11 @@ private:
     std::atomic<bool> woken_;
     unsigned int handshakes_;
     std::string receivedHeader_;
+    // The current request's end (set when it connects) and whether its
+    // passing was logged; request thread only.
+    std::chrono::steady_clock::time_point requestDeadline_;
+    bool hasRequestDeadline_;
+    bool deadlineLogged_;
     int (*previousParseHeader_)(struct soap*, const char*, const char*);
 };
 

@@ -11,6 +11,7 @@
 #include "WS/SoapSessionHolder.h"
 #include "WS/WSSchemaConverter.h"
 #include "WS/WsPathRules.h"
+#include "WS/XmlReplyNormaliser.h"
 #include "printer/core/CoreLog.h"
 #include "soap10H.h"
 #include "soap20H.h"
@@ -195,6 +196,16 @@ void* qmowsSession::parseReply(SoapSession* context, bool hasBody, const std::st
         return nullptr;
     }
     void* root = nullptr;
+    // Limits first, before any parser (the generation detection's too).
+    std::string normalised;
+    if (bodyOk) {
+        const int checked =
+            XmlReplyNormaliser::normalise(body.data(), body.size(), soap->maxlevel, normalised);
+        if (checked != SOAP_OK) {
+            soap->error = checked;
+            bodyOk = false;
+        }
+    }
     if (bodyOk) {
         int generation = schemaGeneration_.load();
         if (generation == 0) {
@@ -219,8 +230,7 @@ void* qmowsSession::parseReply(SoapSession* context, bool hasBody, const std::st
             documentType = 0;
             return nullptr;
         }
-        soap_set_namespaces(soap, SoapBindings::namespaces(generation));
-        root = SoapBindings::readRoot(soap, generation, body.data(), body.size(), documentType);
+        root = SoapBindings::readNormalisedRoot(soap, generation, normalised, documentType);
     }
     if (root == nullptr) {
         documentType = 0;
