@@ -391,18 +391,23 @@ void* qmowsSession::getHolderTree(HolderKind kind, const std::string& path, int&
 }
 
 OptionalEnum<PowerMode> qmowsSession::getDiscoveryPowerMode(void* document, int documentType) {
+    return powerModeOf(treeContext_->soap(), document, documentType);
+}
+
+OptionalEnum<PowerMode> qmowsSession::powerModeOf(struct soap* lookUp, void* document,
+                                                  int documentType) const {
     if (document == nullptr) {
         return OptionalEnum<PowerMode>(true, PowerModeNotStated);
     }
     if (documentType == SOAP_TYPE_soap10_Discovery) {
-        return qmowsConverter::getPowerMode(static_cast<soap10::Discovery*>(document)->PowerState,
+        return qmowsConverter::getPowerMode(lookUp, static_cast<soap10::Discovery*>(document)->PowerState,
                                             printerAddress_);
     }
     if (documentType == SOAP_TYPE_soap20_qmows2ns__Discovery) {
         const soap20::qmows2ns__PowerStateType* state =
             static_cast<soap20::qmows2ns__Discovery*>(document)->PowerState;
-        return qmowsConverter::getPowerMode(treeContext_->soap(),
-                                            state != nullptr ? state->PowerMode : nullptr, printerAddress_);
+        return qmowsConverter::getPowerMode(lookUp, state != nullptr ? state->PowerMode : nullptr,
+                                            printerAddress_);
     }
     logDiscov("Unexpected Discovery object", printerAddress_, LOG_INFO);
     return OptionalEnum<PowerMode>(true, PowerModeNotStated);
@@ -421,14 +426,9 @@ OptionalEnum<PowerMode> qmowsSession::readPowerMode(const char* assertText, bool
     int type = 0;
     void* document = getDynamicTree("/QMOWebServices/TL/Discovery.xml", context.get(), type, "Discovery",
                                     nullptr, "flavor=brevan");
-    // The look-up of a second-generation text runs on the reading context.
-    if (type == SOAP_TYPE_soap20_qmows2ns__Discovery && document != nullptr) {
-        const soap20::qmows2ns__PowerStateType* powerState =
-            static_cast<soap20::qmows2ns__Discovery*>(document)->PowerState;
-        return qmowsConverter::getPowerMode(
-            context->soap(), powerState != nullptr ? powerState->PowerMode : nullptr, printerAddress_);
-    }
-    return getDiscoveryPowerMode(document, type);
+    // The text look-ups run on the reading context, not on the tree context
+    // of the updater thread.
+    return powerModeOf(context->soap(), document, type);
 }
 
 bool qmowsSession::isPrinterSleeping() {

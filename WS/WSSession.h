@@ -146,6 +146,8 @@ private:
                  const std::string& contentType, const std::string& extraHeader);
     void log(const std::string& text, int level) const;
     OptionalEnum<PowerMode> readPowerMode(const char* assertText, bool& configured);
+    // The power mode of a Discovery document, its texts looked up on lookUp.
+    OptionalEnum<PowerMode> powerModeOf(struct soap* lookUp, void* document, int documentType) const;
 
     const std::string locationHeader_;
     const uint32_t fallbackPort_;

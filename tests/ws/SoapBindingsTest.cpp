@@ -215,4 +215,33 @@ TEST(XmlReplyNormaliserTest, LimitsHoldBeforeAnyParser) {
     }
 }
 
+// Absent optional elements read as absent, not as 0.
+TEST(SoapBindingsTest, AbsentModificationNumberIsAbsent) {
+    const std::string second =
+        "<t:Discovery xmlns:t='" + kOwn +
+        "'><t:Trees><t:Tree><t:Name>A</t:Name></t:Tree><t:Tree><t:Name>B</t:Name>"
+        "<t:ModificationNumber>0</t:ModificationNumber></t:Tree></t:Trees></t:Discovery>";
+    SoapSession context(1000000);
+    int type = 0;
+    void* root = SoapBindings::readRoot(context.soap(), 2, second.data(), second.size(), type);
+    ASSERT_NE(root, nullptr);
+    const auto& trees = static_cast<soap20::qmows2ns__Discovery*>(root)->Trees->Tree;
+    ASSERT_EQ(trees.size(), 2u);
+    EXPECT_EQ(trees[0].ModificationNumber, nullptr);
+    ASSERT_NE(trees[1].ModificationNumber, nullptr);
+    EXPECT_EQ(*trees[1].ModificationNumber, 0);
+
+    const std::string first =
+        "<Discovery><Trees><Tree><Name>A</Name></Tree><Tree><Name>B</Name>"
+        "<ModificationNumber>7</ModificationNumber></Tree></Trees></Discovery>";
+    root = SoapBindings::readRoot(context.soap(), 1, first.data(), first.size(), type);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(type, SOAP_TYPE_soap10_Discovery);
+    const auto& firstTrees = static_cast<soap10::Discovery*>(root)->Trees->Tree;
+    ASSERT_EQ(firstTrees.size(), 2u);
+    EXPECT_EQ(firstTrees[0].ModificationNumber, nullptr);
+    ASSERT_NE(firstTrees[1].ModificationNumber, nullptr);
+    EXPECT_EQ(*firstTrees[1].ModificationNumber, 7);
+}
+
 }  // namespace
