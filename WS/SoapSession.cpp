@@ -196,6 +196,14 @@ public:
         return connected;
     }
 
+    // Keeps the verifier's reason when the handshake failed on the certificate.
+    static void noteRefusal(struct soap* soap, SSL* ssl) {
+        const long result = SSL_get_verify_result(ssl);
+        if (result != X509_V_OK) {
+            owner(soap)->refusedCertificate_ = X509_verify_cert_error_string(result);
+        }
+    }
+
     static bool handshake(struct soap* soap, int fd, SSL* ssl, const char* host) {
         SSL_set_fd(ssl, fd);
         // Verify the chain and the printer's name or address; never relaxed.
@@ -216,7 +224,11 @@ public:
             }
             int e = SSL_get_error(ssl, r);
             short events = e == SSL_ERROR_WANT_READ ? POLLIN : e == SSL_ERROR_WANT_WRITE ? POLLOUT : 0;
-            if (events == 0 || wait(soap, fd, events, soap->connect_timeout) != WaitResult::Ready) {
+            if (events == 0) {
+                noteRefusal(soap, ssl);
+                return false;
+            }
+            if (wait(soap, fd, events, soap->connect_timeout) != WaitResult::Ready) {
                 return false;
             }
         }
@@ -225,12 +237,16 @@ public:
         if (peer != nullptr) {
             X509_free(peer);
         }
+        if (!verified) {
+            noteRefusal(soap, ssl);
+        }
         return verified;
     }
 
     static SOAP_SOCKET open(struct soap* soap, const char* endpoint, const char* host, int port) {
         SoapSession* self = owner(soap);
         self->receivedHeader_.clear();
+        self->refusedCertificate_.clear();
         const uint64_t bound = self->requestDeadlineMilliseconds();
         self->hasRequestDeadline_ = bound > 0;
         self->deadlineLogged_ = false;

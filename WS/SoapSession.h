@@ -64,6 +64,10 @@ public:
         return soap_;
     }
 
+    // Why the last connect refused the printer's certificate (the
+    // verifier's reason), or empty when it did not.
+    const std::string& refusedCertificate() const { return refusedCertificate_; }
+
     // TLS handshakes completed on this context (for tests and benchmarks).
     unsigned int handshakes() const { return handshakes_; }
 
@@ -88,6 +92,7 @@ private:
     std::atomic<bool> woken_;
     unsigned int handshakes_;
     std::string receivedHeader_;
+    std::string refusedCertificate_;
     // The current request's end (set when it connects) and whether its
     // passing was logged; request thread only.
     std::chrono::steady_clock::time_point requestDeadline_;

@@ -248,10 +248,17 @@ bool qmowsSession::fallBackToHttp(SoapSession* context, std::string& url, const 
         return false;
     }
     log(texts.failed + url + ". Soap error = " + context->getErrorText() + texts.tryHttp, LOG_ERROR);
+    const std::string refused = context->refusedCertificate();
     protocolState_.store(HttpFallback);
     url = buildTreeUrl(path, subPath, query);
     const int step = running_.load() ? connectForGet(context, url) : StepStopped;
     if (step == StepOk) {
+        // Reached as specified, but nothing of it is protected any more.
+        if (!refused.empty()) {
+            log("qmowsSession::getDynamicTree - WARNING the printer's certificate was refused (" + refused +
+                    "): the session now speaks plain HTTP, unencrypted and unauthenticated, to " + url,
+                LOG_WARNING);
+        }
         return true;
     }
     if (!running_.load()) {

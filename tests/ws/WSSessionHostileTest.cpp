@@ -118,6 +118,19 @@ TEST_F(WSSessionHostileTest, EachFailsAloneAndTheNextPollWorks) {
     }
 }
 
+// The limits hold before the first reply's generation detection parses it.
+TEST_F(WSSessionHostileTest, AHostileFirstReplyIsRefusedBeforeTheGenerationIsDetected) {
+    startPrinter(script(route(
+        kDiscoveryRoute, repeat("<tlws:Discovery xmlns:tlws='urn:any'", " a{n}=''", 20000, "/>", true))));
+    LogCapture capture;
+    qmowsSession session(address(), 5000000, 8080);
+    int type = 0;
+    EXPECT_EQ(session.getTree(kDiscoveryPath, type, "Discovery"), nullptr);
+    EXPECT_EQ(session.getSchemaGeneration(), 0);
+    EXPECT_TRUE(capture.contains(
+        "soap_get_element failed to get tree Discovery. soap error =  (soap xml error = 44)"));
+}
+
 TEST_F(WSSessionHostileTest, CompressedRepliesAreReadWithinTheSameLimits) {
     startPrinter(script(route(kDiscoveryRoute, R"({"file": "discovery2.xml", "gzip": true})")));
     qmowsSession session(address(), 5000000, 8080);
