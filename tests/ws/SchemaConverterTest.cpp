@@ -514,6 +514,14 @@ TEST(SchemaConverterDocuments, UnlistedFirstGenerationValuesReachTheirConversion
                   DeviceActivityNameInstallingAccessory);
     });
     EXPECT_EQ(activities->CurrentActivities->Activity[1].Type, nullptr);
+    // Alert severities come the same way: code 3 asserts and gives 100.
+    auto severityOf = [&](const std::string& t) {
+        return qmowsConverter::fromSchemaToTL(
+            qmowsConverter::schemaCode(soap, t, soap10::soap_s2qmowsns22__Severity), kPrinter);
+    };
+    expectNoAssertion([&] { EXPECT_EQ(severityOf("Warning"), 1); });
+    expectOneAssertion([&] { EXPECT_EQ(severityOf("3"), 100); },
+                       "Error: fromSchemaToTL in the Web Service system, not valid alert severity");
     EXPECT_EQ(soap->error, SOAP_OK);
 }
 
