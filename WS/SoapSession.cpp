@@ -8,6 +8,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -43,6 +44,44 @@ int timeoutMilliseconds(int runtimeTimeout) {
     }
     return -1;
 }
+
+// OpenSSL writes to the socket with write(): a printer that has closed its
+// end would kill the whole client process with SIGPIPE. While one of these
+// guards lives, SIGPIPE is blocked on the calling thread; one raised by the
+// guarded call is consumed before the old mask comes back (the process's
+// own handling of SIGPIPE is never touched).
+class SigpipeGuard {
+public:
+    SigpipeGuard() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigemptyset(&pending);
+        pendingBefore_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+        blocked_ = pthread_sigmask(SIG_BLOCK, &pipe_, &previous_) == 0;
+    }
+    ~SigpipeGuard() {
+        if (!blocked_) {
+            return;
+        }
+        sigset_t pending;
+        sigemptyset(&pending);
+        if (!pendingBefore_ && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+            const struct timespec none = {0, 0};
+            while (sigtimedwait(&pipe_, nullptr, &none) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    SigpipeGuard(const SigpipeGuard&) = delete;
+    SigpipeGuard& operator=(const SigpipeGuard&) = delete;
+
+private:
+    sigset_t pipe_;
+    sigset_t previous_;
+    bool pendingBefore_ = false;
+    bool blocked_ = false;
+};
 
 void initialiseTlsOnce() {
     static std::once_flag once;
@@ -218,7 +257,11 @@ public:
         }
         for (;;) {
             ERR_clear_error();
-            int r = SSL_connect(ssl);
+            int r;
+            {
+                SigpipeGuard guard;
+                r = SSL_connect(ssl);
+            }
             if (r == 1) {
                 break;
             }
@@ -278,6 +321,7 @@ public:
     static int close(struct soap* soap) {
         if (soap->ssl != nullptr) {
             // One non-blocking close_notify; a stalled peer is not waited for.
+            SigpipeGuard guard;
             SSL_shutdown(soap->ssl);
             SSL_free(soap->ssl);
             soap->ssl = nullptr;
@@ -300,7 +344,11 @@ public:
             short events = POLLOUT;
             if (soap->ssl != nullptr) {
                 ERR_clear_error();
-                int w = SSL_write(soap->ssl, data, n > 0x7fffffff ? 0x7fffffff : static_cast<int>(n));
+                int w;
+                {
+                    SigpipeGuard guard;
+                    w = SSL_write(soap->ssl, data, n > 0x7fffffff ? 0x7fffffff : static_cast<int>(n));
+                }
                 if (w > 0) {
                     r = w;
                 } else {
@@ -346,7 +394,12 @@ public:
             short events = POLLIN;
             if (soap->ssl != nullptr) {
                 ERR_clear_error();
-                int r = SSL_read(soap->ssl, buffer, n > 0x7fffffff ? 0x7fffffff : static_cast<int>(n));
+                int r;
+                {
+                    // A read may write too (alerts, key updates).
+                    SigpipeGuard guard;
+                    r = SSL_read(soap->ssl, buffer, n > 0x7fffffff ? 0x7fffffff : static_cast<int>(n));
+                }
                 if (r > 0) {
                     return static_cast<size_t>(r);
                 }

@@ -38,6 +38,7 @@ request takes the next step of its route; the last step repeats. A step:
   raw           send this text as the whole reply (status line, header and
                 body, "\r\n" written out), then close
   close         close the connection without any reply
+  reset         reset the connection (RST) without any reply
   delay         seconds to wait before answering
   gzip          send the body gzip-compressed (with Content-Encoding)
 
@@ -55,6 +56,7 @@ import signal
 import socket
 import socketserver
 import ssl
+import struct
 import sys
 import threading
 import time
@@ -202,6 +204,9 @@ class Handler(socketserver.BaseRequestHandler):
             time.sleep(step["delay"])
         if step.get("close"):
             return
+        if step.get("reset"):
+            conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            return
         if "raw" in step:
             conn.sendall(step["raw"].encode("latin-1"))
             return
@@ -297,6 +302,7 @@ def main():
         print("refusing to bind a non-loopback address", file=sys.stderr)
         return 2
 
+    parent = os.getppid()
     printer = Printer(args)
     servers = []
     https_mode = printer.script.get("https", "on")
@@ -333,7 +339,12 @@ def main():
         os.write(1, b"READY\n")
     except OSError:
         pass
+    # A test that dies (a crash, a time-out kill) cannot stop its printer:
+    # leave with the parent, so no stale printer holds the address when the
+    # next test takes it.
     while not STOP.is_set():
+        if os.getppid() != parent:
+            finish()
         time.sleep(0.2)
     return 0
 

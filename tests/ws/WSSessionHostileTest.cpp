@@ -75,6 +75,9 @@ TEST_F(WSSessionHostileTest, EachFailsAloneAndTheNextPollWorks) {
          R"({"raw": "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n)"
          R"(7FFFFFFFFFFFFFFF\r\n<tlws:Discovery xmlns:tlws='urn:any'><tlws:Trees/></tlws:Discovery>"})",
          "soap_get_element failed to get tree Discovery"},
+        // The TLS layer writes to the reset connection (its close): that must
+        // not raise SIGPIPE in the client's process.
+        {"connection reset", R"({"reset": true})", "Error trying to send request to get tree"},
         // A redirect is not followed: the tree is simply not there.
         {"redirect", R"({"status": 302, "headers": {"Location": "/elsewhere"}, "body": ""})",
          "(soap http error = 302)"},
