@@ -8,7 +8,9 @@
 // eventfd together; wake() makes that eventfd readable for good, so the
 // current wait and every later one of this context fail at once. The eventfd
 // is closed only by the destructor, so a concurrent wake() never touches a
-// reused descriptor.
+// reused descriptor. Every wait is also bounded by the request's own limit
+// (see setTimeOut), and no write, TLS ones included, raises SIGPIPE in the
+// client's process when a printer drops its end.
 //
 // Threads: one thread at a time uses the context (the request's thread);
 // wake() may be called from any thread (a stopping session).
