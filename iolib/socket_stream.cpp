@@ -1,0 +1,113 @@
+#include "iolib/socket_stream.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "iolib/clock.h"
+#include "iolib/connection_socket_stream.h"
+#include "iolib/datagram_socket_stream.h"
+#include "platform/PollWait.h"
+
+namespace iolib {
+namespace impl {
+
+namespace {
+
+// Waits for the descriptor within what is left of the deadline.
+HRESULT wait(int fd, bool writing, bool unlimited, uint64_t deadline) {
+    const uint32_t left = unlimited ? PollWait::forever : remaining_time(deadline);
+    const PollWait::Result result = writing ? PollWait::writable(fd, left) : PollWait::readable(fd, left);
+    if (result == PollWait::Result::timedOut) {
+        return E_TIMEDOUT;
+    }
+    return result == PollWait::Result::ready ? S_OK : E_FAIL;
+}
+
+bool wouldBlock(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
+
+}  // namespace
+
+socket_stream::socket_stream(const void* socket_address, uint32_t length) {
+    const uint32_t kept = std::min<uint32_t>(length, sizeof(peer_));
+    std::memcpy(peer_, socket_address, kept);
+    peer_length_ = static_cast<int32_t>(kept);
+}
+
+socket_stream::~socket_stream() {
+    close(true, 0);
+}
+
+HRESULT socket_stream::close_(bool /*force*/, uint32_t /*timeout*/) {
+    return ::close(handle()) == 0 ? S_OK : E_FAIL;
+}
+
+HRESULT socket_stream::write_(const void* buffer, uint32_t length, uint32_t* written, uint32_t timeout) {
+    const int fd = handle();
+    const bool unlimited = timeout == PollWait::forever;
+    const uint64_t deadline = make_deadline(timeout);
+    for (;;) {
+        const HRESULT ready = wait(fd, true, unlimited, deadline);
+        if (ready != S_OK) {
+            return ready;
+        }
+        const ssize_t count = ::send(fd, buffer, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (count >= 0) {
+            *written = static_cast<uint32_t>(count);
+            return S_OK;
+        }
+        if (!wouldBlock(errno)) {
+            return E_FAIL;
+        }
+    }
+}
+
+HRESULT socket_stream::read_(void* buffer, uint32_t length, uint32_t* read, uint32_t timeout) {
+    const int fd = handle();
+    const bool unlimited = timeout == PollWait::forever;
+    const uint64_t deadline = make_deadline(timeout);
+    for (;;) {
+        const HRESULT ready = wait(fd, false, unlimited, deadline);
+        if (ready != S_OK) {
+            return ready;
+        }
+        const ssize_t count = ::recv(fd, buffer, length, MSG_DONTWAIT);
+        if (count > 0) {
+            *read = static_cast<uint32_t>(count);
+            return S_OK;
+        }
+        if (count == 0) {
+            return E_ABORT;
+        }
+        if (!wouldBlock(errno)) {
+            return E_FAIL;
+        }
+    }
+}
+
+HRESULT socket_stream::ioctl_(uint32_t /*code*/, const void* /*in*/, uint32_t /*in_length*/, void* /*out*/,
+                              uint32_t /*out_length*/, uint32_t* /*returned*/, uint32_t /*timeout*/) {
+    return E_UNEXPECTED;
+}
+
+}  // namespace impl
+
+stream* create_socket_stream(const void* socket_address, uint32_t length, bool datagram) {
+    if (socket_address == nullptr || length == 0 || length > sockaddr_buffer_size) {
+        return nullptr;
+    }
+    impl::socket_stream* made = nullptr;
+    if (datagram) {
+        made = new impl::datagram_socket_stream(socket_address, length);
+    } else {
+        made = new impl::connection_socket_stream(socket_address, length);
+    }
+    made->addref();
+    return made;
+}
+
+}  // namespace iolib
