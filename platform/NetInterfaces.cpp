@@ -2,7 +2,10 @@
 
 #include <ifaddrs.h>
 #include <linux/if_packet.h>
+#include <net/if.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -18,6 +21,28 @@ socklen_t addressLength(int family) {
         default:
             return sizeof(sockaddr);
     }
+}
+
+// For a device without a link-layer address (a TUN device, say), whose
+// AF_PACKET entry carries none: index and hardware type from the kernel,
+// asked through a socket of the calling thread's namespace.
+void askKernel(NetInterfaces::Interface& item) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return;
+    }
+    ifreq request{};
+    if (item.name.size() < sizeof(request.ifr_name)) {
+        std::memcpy(request.ifr_name, item.name.c_str(), item.name.size() + 1);
+        const bool haveType = ::ioctl(fd, SIOCGIFHWADDR, &request) == 0;
+        const unsigned short type = request.ifr_hwaddr.sa_family;
+        if (haveType && ::ioctl(fd, SIOCGIFINDEX, &request) == 0) {
+            item.hasLink = true;
+            item.hardwareType = type;
+            item.index = request.ifr_ifindex;
+        }
+    }
+    ::close(fd);
 }
 
 }  // namespace
@@ -60,6 +85,11 @@ bool NetInterfaces::list(std::vector<Interface>& out) {
         sockaddr_storage copy{};
         std::memcpy(&copy, entry->ifa_addr, addressLength(family));
         item->addresses.push_back(copy);
+    }
+    for (auto& item : out) {
+        if (!item.hasLink) {
+            askKernel(item);
+        }
     }
     return true;
 }

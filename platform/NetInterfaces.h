@@ -1,7 +1,9 @@
 // The network interfaces of the calling thread's network namespace, as
 // getifaddrs reports them, grouped by interface. The link-layer entry of an
 // interface (AF_PACKET) gives its index and hardware type; it is not listed
-// among the addresses.
+// among the addresses. A device without a link-layer address (TUN) has an
+// empty link entry: its index and type are then asked of the kernel through
+// a socket, which is as much of the thread's namespace as getifaddrs.
 //
 // Threads: any thread; each call reads the kernel's tables afresh.
 #ifndef ZVTL_PLATFORM_NETINTERFACES_H

@@ -81,6 +81,8 @@ TEST(LocalAddressesTest, OnlyRoutableAddressesOfRunningAdaptersCount) {
     ASSERT_TRUE(ns.addVeth("zdn0", "zdn1"));
     ASSERT_TRUE(ns.addAddress("zdn0", "198.51.100.5/24"));
     ASSERT_TRUE(ns.ipIn({"link", "set", "zdn0", "down"}));
+    // Its peer stays up but without a carrier: up, not running.
+    ASSERT_TRUE(ns.addAddress("zdn1", "198.51.100.6/24"));
     ASSERT_TRUE(ns.waitFor("zup0", "fe80::"));
     ns.run([&] {
         TunDevice tun("ztun0");
