@@ -37,20 +37,34 @@ TEST(SentryTest, LongSendHoldsTheSendSideOnly) {
         ASSERT_TRUE(stream);
         ASSERT_EQ(stream->open(kSecond), iolib::S_OK);
 
+        // Tells when the sender has handed its first bytes to the socket: it
+        // is then inside send, holding the send side.
+        class FirstBytes : public std::streambuf {
+        public:
+            std::atomic<bool> seen{false};
+
+        protected:
+            std::streamsize xsputn(const char*, std::streamsize count) override {
+                seen = true;
+                return count;
+            }
+        };
+        FirstBytes firstBytes;
+        ASSERT_EQ(stream->dump(&firstBytes, nullptr), iolib::S_OK);
+
         const std::vector<char> payload(64u << 20, 'p');
-        std::atomic<bool> sending{false};
         iolib::HRESULT sendResult = iolib::S_OK;
         Clock::time_point sendEnded;
         std::thread sender([&] {
-            sending = true;
             sendResult =
                 stream->send(payload.data(), static_cast<uint32_t>(payload.size()), nullptr, 10 * kSecond);
             sendEnded = Clock::now();
         });
-        while (!sending) {
-            std::this_thread::yield();
+        const auto started = Clock::now();
+        while (!firstBytes.seen && Clock::now() - started < std::chrono::seconds(5)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(firstBytes.seen) << "the sender never got going";
 
         EXPECT_EQ(stream->send("x", 1, nullptr, kSecond), iolib::E_ACCESSDENIED);
         EXPECT_TRUE(log.has("sentry is busy(send)")) << log.dump();
@@ -68,6 +82,7 @@ TEST(SentryTest, LongSendHoldsTheSendSideOnly) {
         EXPECT_EQ(stream->close(true, 0), iolib::S_OK);
         EXPECT_EQ(stream->is_open(), iolib::E_FAIL);
         sender.join();
+        EXPECT_EQ(stream->dump(nullptr, nullptr), iolib::S_OK);
         EXPECT_EQ(sendResult, iolib::E_FAIL);
         EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(sendEnded - closing).count(), 2000)
             << "the forced close did not end the send";

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -73,8 +74,13 @@ public:
             limit.rlim_cur = 2048;
             setrlimit(RLIMIT_NOFILE, &limit);
         }
+        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (null < 0) {
+            return;
+        }
+        fds_.push_back(null);
         while (fds_.size() < 1100) {
-            const int fd = ::dup(0);
+            const int fd = ::fcntl(null, F_DUPFD_CLOEXEC, 0);
             if (fd < 0) {
                 break;
             }
@@ -158,14 +164,22 @@ TEST(StreamTest, SendingAfterAResetFailsWithoutASignal) {
     struct sigaction previous {};
     ASSERT_EQ(sigaction(SIGPIPE, &counting, &previous), 0);
     ns.run([] {
+        std::atomic<bool> opened{false};
         TcpServer server;
-        server.serve([](int fd) {
+        // Resets the connection once the client has it open.
+        server.serve([&](int fd) {
+            const auto start = Clock::now();
+            while (!opened && Clock::now() - start < std::chrono::seconds(5)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             const linger reset{1, 0};
             setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
         });
         ref<iolib::stream> stream = streamTo(server.port());
         ASSERT_TRUE(stream);
-        ASSERT_EQ(stream->open(kSecond), iolib::S_OK);
+        const iolib::HRESULT open = stream->open(kSecond);
+        opened = true;
+        ASSERT_EQ(open, iolib::S_OK);
         server.join();
         iolib::HRESULT result = iolib::S_OK;
         for (int attempt = 0; attempt < 50 && result == iolib::S_OK; ++attempt) {
