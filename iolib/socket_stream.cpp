@@ -17,17 +17,37 @@ namespace impl {
 namespace {
 
 // Waits for the descriptor within what is left of the deadline.
-HRESULT wait(int fd, bool writing, bool unlimited, uint64_t deadline) {
-    const uint32_t left = unlimited ? PollWait::forever : remaining_time(deadline);
-    const PollWait::Result result = writing ? PollWait::writable(fd, left) : PollWait::readable(fd, left);
-    if (result == PollWait::Result::timedOut) {
-        return E_TIMEDOUT;
-    }
-    return result == PollWait::Result::ready ? S_OK : E_FAIL;
-}
-
 bool wouldBlock(int error) {
     return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
+
+// Waits until the socket is ready and moves bytes with a non-blocking call,
+// waiting again when the call finds nothing to do, until the timeout runs out.
+template <class Move>
+HRESULT transfer(int fd, bool writing, uint32_t timeout, uint32_t* moved, Move move) {
+    const bool unlimited = timeout == PollWait::forever;
+    const uint64_t deadline = make_deadline(timeout);
+    for (;;) {
+        const uint32_t left = unlimited ? PollWait::forever : remaining_time(deadline);
+        const PollWait::Result ready = writing ? PollWait::writable(fd, left) : PollWait::readable(fd, left);
+        if (ready == PollWait::Result::timedOut) {
+            return E_TIMEDOUT;
+        }
+        if (ready != PollWait::Result::ready) {
+            return E_FAIL;
+        }
+        const ssize_t count = move();
+        if (count > 0 || (count == 0 && writing)) {
+            *moved = static_cast<uint32_t>(count);
+            return S_OK;
+        }
+        if (count == 0) {
+            return E_ABORT;  // the peer closed
+        }
+        if (!wouldBlock(errno)) {
+            return E_FAIL;
+        }
+    }
 }
 
 }  // namespace
@@ -48,45 +68,13 @@ HRESULT socket_stream::close_(bool /*force*/, uint32_t /*timeout*/) {
 
 HRESULT socket_stream::write_(const void* buffer, uint32_t length, uint32_t* written, uint32_t timeout) {
     const int fd = handle();
-    const bool unlimited = timeout == PollWait::forever;
-    const uint64_t deadline = make_deadline(timeout);
-    for (;;) {
-        const HRESULT ready = wait(fd, true, unlimited, deadline);
-        if (ready != S_OK) {
-            return ready;
-        }
-        const ssize_t count = ::send(fd, buffer, length, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (count >= 0) {
-            *written = static_cast<uint32_t>(count);
-            return S_OK;
-        }
-        if (!wouldBlock(errno)) {
-            return E_FAIL;
-        }
-    }
+    return transfer(fd, true, timeout, written,
+                    [&] { return ::send(fd, buffer, length, MSG_NOSIGNAL | MSG_DONTWAIT); });
 }
 
 HRESULT socket_stream::read_(void* buffer, uint32_t length, uint32_t* read, uint32_t timeout) {
     const int fd = handle();
-    const bool unlimited = timeout == PollWait::forever;
-    const uint64_t deadline = make_deadline(timeout);
-    for (;;) {
-        const HRESULT ready = wait(fd, false, unlimited, deadline);
-        if (ready != S_OK) {
-            return ready;
-        }
-        const ssize_t count = ::recv(fd, buffer, length, MSG_DONTWAIT);
-        if (count > 0) {
-            *read = static_cast<uint32_t>(count);
-            return S_OK;
-        }
-        if (count == 0) {
-            return E_ABORT;
-        }
-        if (!wouldBlock(errno)) {
-            return E_FAIL;
-        }
-    }
+    return transfer(fd, false, timeout, read, [&] { return ::recv(fd, buffer, length, MSG_DONTWAIT); });
 }
 
 HRESULT socket_stream::ioctl_(uint32_t /*code*/, const void* /*in*/, uint32_t /*in_length*/, void* /*out*/,

@@ -10,7 +10,7 @@
 //   ns.addAddress("va", "192.0.2.1/24");
 //   ns.run([&] { ...code under test, on a thread inside the namespace... });
 //
-// Names carry the test's pid ("zvtl-<pid>-<n>"), so concurrently running
+// Names carry the test's pid ("zvtl-<pid>-<tag><n>"), so concurrently running
 // test processes never collide; namespaces left by dead processes are
 // deleted first. A namespace is deleted when its object goes, also when the
 // test fails. Needs root and iproute2: ZVTL_REQUIRE_NETNS skips without
