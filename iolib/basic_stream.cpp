@@ -4,12 +4,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "iolib/clock.h"
 #include "iolib/log.h"
 
 namespace iolib {
 namespace impl {
+
+namespace {
+
+// How long a forced close waits for an operation of another thread to end.
+constexpr uint32_t kForcedCloseWait = 1000000;
+
+}  // namespace
 
 // One side of the stream, held for a scope.
 class basic_stream::side {
@@ -68,11 +77,24 @@ HRESULT basic_stream::close(bool force, uint32_t timeout) {
     side sending;
     side receiving;
     const bool both = sending.take(send_sentry_) && receiving.take(receive_sentry_);
-    if (!both && force && !sending.taken()) {
-        receiving.take(receive_sentry_);
-    }
     if (!both && !force) {
         return busy("close");
+    }
+    if (!both) {
+        // Another thread is inside an operation. Wake it and let it go before
+        // the handle closes, so that it never works on a descriptor number the
+        // process may already have reused; if it holds on, close all the same.
+        if (handle() != -1) {
+            interrupt_();
+        }
+        const uint64_t deadline = make_deadline(kForcedCloseWait);
+        while (!(sending.taken() || sending.take(send_sentry_)) ||
+               !(receiving.taken() || receiving.take(receive_sentry_))) {
+            if (remaining_time(deadline) == 0) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     HRESULT result = E_UNEXPECTED;
     if (handle() != -1) {
@@ -218,6 +240,8 @@ HRESULT basic_stream::dump(std::streambuf* sent_copy, std::streambuf* received_c
 HRESULT basic_stream::close_(bool /*force*/, uint32_t /*timeout*/) {
     return ::close(handle()) == 0 ? S_OK : E_FAIL;
 }
+
+void basic_stream::interrupt_() {}
 
 HRESULT basic_stream::write_(const void* /*buffer*/, uint32_t /*length*/, uint32_t* /*written*/,
                              uint32_t /*timeout*/) {

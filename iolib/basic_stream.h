@@ -5,7 +5,9 @@
 // Sentries: send holds the send side, recv the receive side; open, close,
 // ioctl and dump hold both (send side first). A side is taken by an atomic
 // exchange; a taken side refuses with E_ACCESSDENIED and the report
-// "sentry is busy(<operation>)", except for close with force, which goes on.
+// "sentry is busy(<operation>)", except for close with force, which goes on:
+// it interrupts the operation of the other thread and waits (up to a second)
+// for it to end before the handle is closed.
 //
 // Threads: one sender and one receiver at a time. The handle is atomic so that
 // a forced close may run while the other side is in use; chunk sizes and copy
@@ -41,6 +43,9 @@ protected:
     virtual HRESULT open_(uint32_t timeout, uint32_t* send_chunk, uint32_t* receive_chunk, bool* chunked) = 0;
     // Closes the handle.
     virtual HRESULT close_(bool force, uint32_t timeout);
+    // Makes an operation that waits on the handle in another thread end soon;
+    // the handle stays open. The base has nothing to interrupt.
+    virtual void interrupt_();
     // Move at most length bytes within the timeout; E_TIMEDOUT when it ran out.
     // The base has no handle I/O of its own: E_NOTIMPL.
     virtual HRESULT write_(const void* buffer, uint32_t length, uint32_t* written, uint32_t timeout);

@@ -66,6 +66,10 @@ HRESULT socket_stream::close_(bool /*force*/, uint32_t /*timeout*/) {
     return ::close(handle()) == 0 ? S_OK : E_FAIL;
 }
 
+void socket_stream::interrupt_() {
+    ::shutdown(handle(), SHUT_RDWR);
+}
+
 HRESULT socket_stream::write_(const void* buffer, uint32_t length, uint32_t* written, uint32_t timeout) {
     const int fd = handle();
     return transfer(fd, true, timeout, written,

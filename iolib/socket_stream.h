@@ -25,6 +25,8 @@ protected:
     ~socket_stream() override;
 
     HRESULT close_(bool force, uint32_t timeout) override;
+    // Shuts both directions down, which wakes a waiting send or recv.
+    void interrupt_() override;
     HRESULT write_(const void* buffer, uint32_t length, uint32_t* written, uint32_t timeout) override;
     HRESULT read_(void* buffer, uint32_t length, uint32_t* read, uint32_t timeout) override;
     HRESULT ioctl_(uint32_t code, const void* in, uint32_t in_length, void* out, uint32_t out_length,

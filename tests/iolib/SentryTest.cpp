@@ -80,6 +80,8 @@ TEST(SentryTest, LongSendHoldsTheSendSideOnly) {
 
         const auto closing = Clock::now();
         EXPECT_EQ(stream->close(true, 0), iolib::S_OK);
+        // The send had let go of its side before the socket closed.
+        EXPECT_EQ(stream->send("x", 1, nullptr, 0), iolib::E_UNEXPECTED);
         EXPECT_EQ(stream->is_open(), iolib::E_FAIL);
         sender.join();
         EXPECT_EQ(stream->dump(nullptr, nullptr), iolib::S_OK);
