@@ -94,9 +94,12 @@ inline size_t drain(int fd, int timeoutMs) {
     return total;
 }
 
-// A closed stream to 127.0.0.1:port, made through an address and its endpoint.
-inline iolib::ref<iolib::stream> streamTo(uint16_t port, uint32_t flags = 0) {
-    iolib::ref<iolib::address> address(iolib::create_address(iolib::af_inet, "127.0.0.1"));
+// A closed stream to 127.0.0.1:port (or [::1]:port), made through an address
+// and its endpoint.
+inline iolib::ref<iolib::stream> streamTo(uint16_t port, uint32_t flags = 0,
+                                          int32_t family = iolib::af_inet) {
+    iolib::ref<iolib::address> address(
+        iolib::create_address(family, family == iolib::af_inet6 ? "::1" : "127.0.0.1"));
     if (!address) {
         return {};
     }

@@ -199,30 +199,54 @@ TEST(StreamTest, DatagramStreamSendsAtMostOneLargestMessage) {
     ZVTL_REQUIRE_NETNS();
     NetworkNamespace ns("dg");
     ns.run([] {
-        const int receiver = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        const sockaddr_in address = loopback(0);
-        ASSERT_EQ(::bind(receiver, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-        const int size = 1 << 20;
-        setsockopt(receiver, SOL_SOCKET, SO_RCVBUF, &size, sizeof(size));
+        struct Case {
+            int32_t family;
+            uint32_t largest;
+        };
+        const std::vector<char> message(65528, 'm');
+        for (const Case& c : {Case{iolib::af_inet, 65507}, Case{iolib::af_inet6, 65527}}) {
+            SCOPED_TRACE(c.largest);
+            const bool v6 = c.family == iolib::af_inet6;
+            const int receiver = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            sockaddr_storage local{};
+            if (v6) {
+                auto& in6 = reinterpret_cast<sockaddr_in6&>(local);
+                in6.sin6_family = AF_INET6;
+                in6.sin6_addr = in6addr_loopback;
+            } else {
+                reinterpret_cast<sockaddr_in&>(local) = loopback(0);
+            }
+            ASSERT_EQ(::bind(receiver, reinterpret_cast<const sockaddr*>(&local),
+                             v6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in)),
+                      0);
+            const int size = 1 << 20;
+            setsockopt(receiver, SOL_SOCKET, SO_RCVBUF, &size, sizeof(size));
+            sockaddr_storage bound{};
+            socklen_t length = sizeof(bound);
+            getsockname(receiver, reinterpret_cast<sockaddr*>(&bound), &length);
+            const uint16_t port = ntohs(reinterpret_cast<const sockaddr_in&>(bound).sin_port);
 
-        ref<iolib::stream> stream = streamTo(boundPort(receiver), 1);
-        ASSERT_TRUE(stream);
-        ASSERT_EQ(stream->open(kSecond), iolib::S_OK);
-        const std::vector<char> message(65508, 'm');
-        uint32_t sent = 0;
-        EXPECT_EQ(stream->send(message.data(), 65507, &sent, kSecond), iolib::S_OK);
-        EXPECT_EQ(sent, 65507u);
-        EXPECT_EQ(stream->send(message.data(), 65508, &sent, kSecond), iolib::E_FAIL);
-        std::vector<char> got(70000);
-        EXPECT_EQ(::recv(receiver, got.data(), got.size(), MSG_DONTWAIT), 65507);
-        EXPECT_EQ(::recv(receiver, got.data(), got.size(), MSG_DONTWAIT), -1) << "a second datagram arrived";
+            ref<iolib::stream> stream = streamTo(port, 1, c.family);
+            ASSERT_TRUE(stream);
+            ASSERT_EQ(stream->open(kSecond), iolib::S_OK);
+            uint32_t sent = 0;
+            EXPECT_EQ(stream->send(message.data(), c.largest, &sent, kSecond), iolib::S_OK);
+            EXPECT_EQ(sent, c.largest);
+            EXPECT_EQ(stream->send(message.data(), c.largest + 1, &sent, kSecond), iolib::E_FAIL);
+            std::vector<char> got(70000);
+            EXPECT_EQ(::recv(receiver, got.data(), got.size(), MSG_DONTWAIT),
+                      static_cast<ssize_t>(c.largest));
+            EXPECT_EQ(::recv(receiver, got.data(), got.size(), MSG_DONTWAIT), -1)
+                << "a second datagram arrived";
+            ::close(receiver);
+        }
 
         // Port 161 always gets a datagram stream.
         ref<iolib::stream> snmp = streamTo(161);
         ASSERT_TRUE(snmp);
         ASSERT_EQ(snmp->open(kSecond), iolib::S_OK);
+        uint32_t sent = 0;
         EXPECT_EQ(snmp->send(message.data(), 65508, &sent, kSecond), iolib::E_FAIL);
-        ::close(receiver);
     });
 }
 
