@@ -389,7 +389,7 @@ void JobQueue::addSubscriber(StatusSubscriber* subscriber, QueueSnapshot* snapsh
                                                       reported, filter, priority, history);
         statusMgrs_.push_back(mgr);
     }
-    if (!addEvent(mgr->trackedSubscribeTask(subscriber, minInterval), 0)) {
+    if (!addEvent(mgr->subscribeTask(subscriber, minInterval), 0)) {
         loggerPtr()->log(kLevelError,
                          "JobQueue::addSubscriber. Error trying to add callback to add subscriber.");
     }
@@ -447,7 +447,7 @@ JobQueue::QueueSnapshot* JobQueue::subscribe(ProgressSubscriber* subscriber, con
     auto mgr = std::make_shared<JobQueueProgressSubscriberMgr>(events_.queueEvents.get(), name_, type_,
                                                                sharedLogger());
     progressMgrs_.push_back(mgr);
-    if (!addEvent(mgr->trackedSubscribeTask(subscriber, minInterval), 0)) {
+    if (!addEvent(mgr->subscribeTask(subscriber, minInterval), 0)) {
         log->log(kLevelError, "JobQueue::subscribe. Error trying to add callback to add subscriber.");
     }
     log->log(kLevelDetail,
@@ -471,7 +471,7 @@ void JobQueue::unsubscribeFrom(std::deque<std::shared_ptr<Mgr>>& mgrs, Sub* subs
     std::vector<std::shared_ptr<Mgr>> touched(mgrs.begin(), mgrs.end());
     if (atOnce) {
         for (const auto& mgr : touched) {
-            mgr->unsubscribe(subscriber);
+            mgr->unsubscribeAtOnce(subscriber);
         }
     } else {
         // Every removal is handed to the worker now; the lock is released

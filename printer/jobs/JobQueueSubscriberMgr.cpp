@@ -94,25 +94,6 @@ bool JobQueue::JobQueueSubscriberMgr::hasPendingChanges() const {
     return !pending_->empty();
 }
 
-std::function<void()> JobQueue::JobQueueSubscriberMgr::trackedSubscribeTask(
-    IJobQueueStatusSubscriber* subscriber, const Distance& minInterval) {
-    ++subscriptionsOnTheirWay_;
-    std::weak_ptr<JobQueueSubscriberMgr> weak =
-        std::static_pointer_cast<JobQueueSubscriberMgr>(shared_from_this());
-    // Counts down when the last copy of the function goes, run or dropped.
-    std::shared_ptr<void> onItsWay(nullptr, [weak](void*) {
-        if (auto self = weak.lock()) {
-            --self->subscriptionsOnTheirWay_;
-        }
-    });
-    std::function<void()> task = subscribeTask(subscriber, minInterval);
-    return [task, onItsWay] { task(); };
-}
-
-bool JobQueue::JobQueueSubscriberMgr::isUnused() const {
-    return subscriberCount() == 0 && subscriptionsOnTheirWay_.load() == 0;
-}
-
 void JobQueue::JobQueueSubscriberMgr::shutdown(bool mayWait) {
     logger_->log(kLevelDetail, "JobQueue::JobQueueSubscriberMgr::~JobQueueSubscriberMgr");
     {

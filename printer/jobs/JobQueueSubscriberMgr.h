@@ -15,7 +15,6 @@
 #ifndef ZVTL_PRINTER_JOBQUEUESUBSCRIBERMGR_H
 #define ZVTL_PRINTER_JOBQUEUESUBSCRIBERMGR_H
 
-#include <atomic>
 #include <functional>
 #include <list>
 #include <memory>
@@ -61,12 +60,6 @@ public:
     int32_t priority() const { return priority_; }
     int32_t history() const { return history_; }
 
-    // A subscribe function for the worker, counted as on its way until it
-    // has run (or was dropped).
-    std::function<void()> trackedSubscribeTask(IJobQueueStatusSubscriber* subscriber,
-                                               const Distance& minInterval);
-    // No subscriber and none on its way.
-    bool isUnused() const;
     // Ends every delivery: clears the subscribers, detaches, and waits until
     // nothing posted for it is queued or running (see syncWithWorker).
     void shutdown(bool mayWait);
@@ -85,7 +78,6 @@ private:
     const std::unique_ptr<StatusVector> filter_;
     const int32_t priority_;
     const int32_t history_;
-    std::atomic<int> subscriptionsOnTheirWay_{0};
 };
 
 }  // namespace Tolvane

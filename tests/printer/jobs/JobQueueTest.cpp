@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <list>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "printer/jobs/JobQueueChange.h"
 #include "printer/jobs/JobQueueSnapshot.h"
 #include "printer/jobs/JobQueueSubscriberMgr.h"
+#include "support/JobFixture.h"
 #include "support/JobQueueFixture.h"
 #include "support/LogCapture.h"
 
@@ -564,6 +567,81 @@ TEST_F(JobQueueTest, UnsubscribedJobIsRemovedOnceNothingHoldsIt) {
     queue->releaseJob(foreign);  // only compared, never used
     EXPECT_TRUE(logged(capture.texts(), "JobQueue::releaseJob(). Job not found in the queue!!!"));
     queue->unsubscribe(s.status(), false);
+}
+
+// Two clients leave a delete-pending job that nobody acquired, both in the
+// blocking way. The first to finish leaves the job unused, but the queue
+// must keep it until the second, still waiting for its removal, is done.
+TEST_F(JobQueueTest, DeletePendingJobOutlivesEveryBlockingUnsubscribe) {
+    setOrder({1});
+    Tolvane::IJob* job = queue->acquireJob(jobUuid(1));
+    ASSERT_NE(job, nullptr);
+    RecordingJobSubscriber s;
+    auto* sub = static_cast<Tolvane::IJob::IJobSubscriber*>(&s);
+    job->deleteJobSnapshot(job->subscribe(sub, ms(0)));
+    ASSERT_TRUE(::flush(jobEvents()));
+    queue->releaseJob(job);
+    setOrder({});  // delete-pending, kept by its subscriber manager
+    auto jobsHeld = [this] {
+        queue->lock();
+        const size_t n = queue->getNumJobs();
+        queue->unlock();
+        return n;
+    };
+    ASSERT_EQ(jobsHeld(), 1u);
+
+    LogCapture capture;
+    // Once a client has logged its unsubscribe and the lock is free again,
+    // its removal is queued.
+    auto leave = [&](size_t nth) {
+        std::future<void> done = std::async(std::launch::async, [job, sub] { job->unsubscribe(sub, false); });
+        EXPECT_TRUE(eventually([&] { return capture.count("Job::unsubscribe(") >= nth; }));
+        jobsHeld();
+        return done;
+    };
+    WorkerGate first;
+    WorkerGate second;
+    ASSERT_TRUE(first.close(jobEvents()));
+    std::future<void> a = leave(1);
+    ASSERT_TRUE(second.closeBehind(jobEvents()));
+    std::future<void> b = leave(2);
+
+    first.open();  // a's removal runs; b's waits behind the second gate
+    ASSERT_EQ(a.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(jobsHeld(), 1u);
+    second.open();
+    ASSERT_EQ(b.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(jobsHeld(), 0u);
+}
+
+// At-once unsubscribes on a client thread while the subscriptions are still
+// queued for the worker: a withdrawn one never takes effect, a later one of
+// the same subscriber does.
+TEST_F(JobQueueTest, AtOnceUnsubscribeWithdrawsASubscriptionStillOnItsWay) {
+    RecordingQueueSubscriber keeper;  // keeps the shared manager meanwhile
+    RecordingQueueSubscriber withdrawn;
+    RecordingQueueSubscriber back;
+    {
+        WorkerGate gate;
+        ASSERT_TRUE(gate.close(queueEvents()));
+        for (RecordingQueueSubscriber* s : {&keeper, &withdrawn, &back}) {
+            queue->deleteJobQueueSnapshot(queue->subscribe(s->status(), queueMs(0), -1));
+        }
+        queue->unsubscribe(withdrawn.status(), true);
+        queue->unsubscribe(back.status(), true);
+        queue->deleteJobQueueSnapshot(queue->subscribe(back.status(), queueMs(0), -1));
+    }
+    ASSERT_TRUE(flushQueueEvents());
+    setOrder({1});
+    ASSERT_TRUE(flushQueueEvents());
+    EXPECT_EQ(keeper.count(), 1u);
+    EXPECT_EQ(withdrawn.count(), 0u);
+    EXPECT_EQ(back.count(), 1u);
+    queue->unsubscribe(keeper.status(), false);
+    queue->unsubscribe(back.status(), false);
+    queue->lock();
+    EXPECT_EQ(queue->getNumSubscriberMgrs(), 0u);
+    queue->unlock();
 }
 
 class JobModelEventQueuesTest : public ::testing::Test {};
