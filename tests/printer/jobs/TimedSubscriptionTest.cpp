@@ -170,10 +170,12 @@ TEST_F(TimedSubscriptionTest, ChangesWithinTheIntervalArriveTogetherWhenItEnds) 
 // right after it waits a whole interval instead of going out with the timer.
 TEST_F(TimedSubscriptionTest, DeliveriesStayAnIntervalApartWhenTheTimerFiresBehindAnImmediateOne) {
     std::atomic<bool> addOnCall{false};
+    std::atomic<bool> added{false};
     first.onCall = [&] {
         if (addOnCall.exchange(false)) {
             manager->add(4);
             queue.push(manager->scheduleTask());
+            added = true;
         }
     };
     subscribe(&first, 1000);
@@ -191,7 +193,8 @@ TEST_F(TimedSubscriptionTest, DeliveriesStayAnIntervalApartWhenTheTimerFiresBehi
         ASSERT_TRUE(eventually([this] { return !manager->timer().isArmed(); }));
         addOnCall = true;
     }
-    ASSERT_TRUE(flush());
+    ASSERT_TRUE(eventually([&] { return added.load(); }));
+    ASSERT_TRUE(flush());  // behind the schedule of change 4
     ASSERT_EQ(first.count(), 2u);
     EXPECT_EQ(first.calls()[1].changes, (std::vector<int>{2, 3}));
 
