@@ -23,8 +23,8 @@
 // while a subscriber is called, nor while a synchronous unsubscribe waits for
 // the worker: it posts its removals, releases its lock, waits, and locks again
 // to drop the managers left without subscribers; while it waits the job is
-// not removable. (A caller that holds the lock
-// itself around a synchronous unsubscribe keeps it held during that wait.)
+// not removable. (A caller that holds the lock itself around a synchronous
+// unsubscribe keeps it held during that wait.)
 #ifndef ZVTL_PRINTER_JOB_H
 #define ZVTL_PRINTER_JOB_H
 
