@@ -835,8 +835,11 @@ void JobQueue::jobDeleted(uint32_t position) {
     jobs_.erase(jobs_.begin() + position);
     updatedJobs_.erase(job.get());
     deletePendingJobs_.erase(job.get());
-    // Reported nowhere yet: the next collection looks at every selection.
-    collectEverySelection_ = true;
+    if (!job->isDeletePending()) {
+        // A job still shown went without a word: the next collection looks
+        // at every selection.
+        collectEverySelection_ = true;
+    }
     loggerPtr()->log(kLevelDetail, "JobQueue::jobDeleted(%s, %s). Queue size: %d. map size: %d",
                      name_.c_str(), uuid.toString().c_str(), static_cast<int>(jobs_.size()),
                      static_cast<int>(jobsByUuid_.size()));
