@@ -23,7 +23,8 @@ extern "C" {
  * leaves the callbacks as they were (no callback: standard output). A second
  * call logs that the library is already started and returns true. False when
  * a part of the start-up failed (the library counts as started all the same).
- * Threads: call it first, never alongside another call of the library. */
+ * Threads: call it first, never alongside another call of the library. The
+ * callback runs with the log locks held and must not call the library. */
 ZVTL_API bool initZvtlhost(LogCallback callback);
 
 /* Stops what initZvtlhost started; false when the library was not started.
@@ -41,7 +42,8 @@ ZVTL_API void zvtlSetLogLevel(int level);
 ZVTL_API int zvtlGetLogLevel(void);
 
 /* Sets the dump log's callback (null: standard output) and its threshold to
- * 0; the core log is untouched. Threads: set it before other work. */
+ * 0; the core log is untouched. Threads: set it before other work. The
+ * callback runs with the log locks held and must not call the library. */
 ZVTL_API void TLBpub_setSDKLogCallback(LogCallback callback);
 
 #ifdef __cplusplus
