@@ -10,6 +10,7 @@ packages=(
   clang-format util-linux
   gsoap libgsoap-dev libssl-dev openssl libtinyxml2-dev libxml2-dev python3
   iproute2 uuid-dev
+  libcurl4-openssl-dev rapidjson-dev
 )
 
 missing=()
