@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -25,7 +27,22 @@ void startLibrary() {
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_PERSIST_STATE, 1);
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_LOAD_HOST_FILES, 1);
+        // No MIB files: identifiers are always given as numbers. No flag
+        // covers the module list, which comes from the environment.
+        netsnmp_ds_set_string(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_MIBDIRS, "");
+        setenv("MIBS", "", 1);
+        // No flag keeps the start-up from making folders in the persistent
+        // directory: give it a private one for the time of the start-up.
+        std::string pattern = (std::filesystem::temp_directory_path() / "zvtlhost-snmp-XXXXXX").string();
+        const bool privateDir = mkdtemp(&pattern[0]) != nullptr;
+        if (privateDir) {
+            netsnmp_ds_set_string(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_PERSISTENT_DIR, pattern.c_str());
+        }
         init_snmp("zvtlhost");
+        if (privateDir) {
+            std::error_code ignored;
+            std::filesystem::remove_all(pattern, ignored);
+        }
     });
 }
 
