@@ -37,11 +37,11 @@ inline std::string mediaStatusOid(int n) {
 
 // The suite's agent. Suite derives from AgentFixture<Suite> and provides
 // static SnmpTables tables().
-template <class Suite>
+template <class Suite, SnmpSimProcess::Endpoint kEndpoint = SnmpSimProcess::Endpoint::AgentPort>
 class AgentFixture : public TempRegistry {
 protected:
     static void SetUpTestSuite() {
-        agent() = std::make_unique<SnmpSimProcess>();
+        agent() = std::make_unique<SnmpSimProcess>(kEndpoint);
         if (agent()->usable()) {
             started() = agent()->start(Suite::tables());
         }
