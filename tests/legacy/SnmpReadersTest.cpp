@@ -262,11 +262,22 @@ TEST_F(SnmpReadersTest, Identification) {
         }
     }
 
+    // Without a setter nothing is asked: a silent agent would log a failure.
+    useCommunity("zv-silent");
+    {
+        LegacyHost::SNMPSession session(address(), kTimeout);
+        LegacyHost::SNMPIdentification(&session).update(nullptr, false);
+        const auto lines = takeLines();
+        EXPECT_EQ(countMessage(lines, "Identification setter is NULL!!!"), 1u);
+        EXPECT_EQ(countMessage(lines, "Update identification failed: SNMP++ Get Error: 0"), 0u);
+        std::string model = "unchanged";
+        EXPECT_FALSE(LegacyHost::SNMPIdentification(&session).getModelName(model));
+        EXPECT_EQ(model, "unchanged");
+        EXPECT_EQ(countMessage(takeLines(), "Update getModelName failed: SNMP++ Get Error: 0"), 1u);
+    }
     useCommunity("zv-ident-2");
     LegacyHost::SNMPSession session(address(), kTimeout);
     LegacyHost::SNMPIdentification reader(&session);
-    reader.update(nullptr, false);
-    EXPECT_EQ(countMessage(takeLines(), "Identification setter is NULL!!!"), 1u);
     std::string model = "unchanged";
     EXPECT_TRUE(reader.getModelName(model));
     EXPECT_EQ(model, "ZV Neva 500");
