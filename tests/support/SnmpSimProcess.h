@@ -60,13 +60,7 @@ public:
                 port_ = 1099;
             }
         } else {
-            for (int n = 2; n <= 253 && lockFd_ < 0; ++n) {
-                const std::string candidate = "127.0.0." + std::to_string(n);
-                if (takeLock(candidate, false)) {
-                    address_ = candidate;
-                    port_ = 161;
-                }
-            }
+            takeAddress(2);
         }
         if (lockFd_ < 0) {
             skipReason_ = "no free loopback endpoint for the SNMP agent";
@@ -92,8 +86,50 @@ public:
     const std::string& address() const { return address_; }
 
     // Writes the tables and starts the agent; true once it answers a request
-    // of the first community.
+    // of the first community. An agent that cannot bind (a process that
+    // outlived its test still holds the port) moves on to the next address.
     bool start(const SnmpTables& tables) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            bool exited = false;
+            if (startOnce(tables, exited)) {
+                return true;
+            }
+            if (!exited || port_ != 161) {
+                return false;
+            }
+            const int next = std::stoi(address_.substr(address_.rfind('.') + 1)) + 1;
+            ::close(lockFd_);
+            lockFd_ = -1;
+            if (!takeAddress(next)) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    void stop() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    bool takeAddress(int from) {
+        for (int n = from; n <= 253; ++n) {
+            const std::string candidate = "127.0.0." + std::to_string(n);
+            if (takeLock(candidate, false)) {
+                address_ = candidate;
+                port_ = 161;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool startOnce(const SnmpTables& tables, bool& exited) {
         stop();
         if (!usable() || tables.empty() || !writeTables(tables)) {
             return false;
@@ -126,22 +162,13 @@ public:
             return false;
         }
         if (!waitForAnswer(tables.begin()->first)) {
+            exited = pid_ < 0;
             stop();
             return false;
         }
         return true;
     }
 
-    void stop() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-            pid_ = -1;
-        }
-    }
-
-private:
     static std::string lockDir() { return "/tmp/zvtl-fakeprinter-locks"; }
 
     bool takeLock(const std::string& name, bool wait) {
