@@ -11,6 +11,7 @@ packages=(
   gsoap libgsoap-dev libssl-dev openssl libtinyxml2-dev libxml2-dev python3
   iproute2 uuid-dev
   libcurl4-openssl-dev rapidjson-dev
+  libsnmp-dev snmp snmpsim
 )
 
 missing=()
