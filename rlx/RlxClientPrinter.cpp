@@ -301,14 +301,14 @@ void RlxClientPrinter::parseDiscovery(const std::string& body) {
         RlxMessages::write("Error parsing the JSON discovery tree.");
         return;
     }
-    auto services = document.IsObject() ? document.FindMember("services") : document.MemberEnd();
-    if (!document.IsObject() || services == document.MemberEnd() || !services->value.IsArray()) {
+    if (!document.IsObject() || !document.HasMember("services") || !document["services"].IsArray()) {
         RlxMessages::write("Services element not found in the discovery tree!!");
         return;
     }
+    const rapidjson::Value& services = document["services"];
     // Results handed out stay as they are: the new one is built beside them.
     auto result = std::make_shared<DiscoveryResult>(*discoveryResult_);
-    for (const rapidjson::Value& service : services->value.GetArray()) {
+    for (const rapidjson::Value& service : services.GetArray()) {
         const rapidjson::Value* gun = stringMember(service, "serviceGun");
         if (gun == nullptr) {
             RlxMessages::write("service gun missing!!");

@@ -19,6 +19,7 @@
 #include "rlx/RlxClientPrinter.h"
 #include "rlx/RlxMessages.h"
 #include "rlx/RlxPrinterSettings.h"
+#include "support/Eventually.h"
 #include "support/FakePrinterProcess.h"
 #include "support/TempRegistry.h"
 
@@ -116,6 +117,18 @@ protected:
     }
     size_t count(const std::string& method, const std::string& path) const {
         return requestsTo(method, path).size();
+    }
+
+    // True once the fake has received a request for path.
+    bool eventuallyRequested(const std::string& path) const {
+        return eventually([&] {
+            for (const Request& r : printer_.requests()) {
+                if (r.path == path) {
+                    return true;
+                }
+            }
+            return false;
+        });
     }
 
     std::vector<std::string> messages() {
