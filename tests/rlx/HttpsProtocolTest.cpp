@@ -2,6 +2,8 @@
 // request sends, what it keeps of the answer, and whom it trusts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,36 @@ TEST_F(HttpsProtocolTest, UntrustedCertificatesFail) {
         ASSERT_EQ(lines.size(), messagesBefore + 1);
         EXPECT_EQ(lines.back().rfind("Error retrieving URL " + baseUrl() + "/t/c, response = ", 0), 0u)
             << lines.back();
+    }
+}
+
+// The trusted authorities are read for every request; a configured one
+// replaces the system's store.
+TEST_F(HttpsProtocolTest, TrustedAuthoritiesFromTheSettings) {
+    const std::string hashed = printer_.dir() + "/hashed";
+    std::filesystem::create_directories(hashed);
+    std::filesystem::copy_file(printer_.caFile(), hashed + "/ca.pem");
+    ASSERT_EQ(std::system(("openssl rehash '" + hashed + "' >/dev/null 2>&1").c_str()), 0);
+    struct Case {
+        std::string caFile;
+        std::string caPath;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {printer_.caFile(), "", true},
+        {printer_.rogueCaFile(), "", false},
+        {"", hashed, true},
+        {printer_.rogueCaFile(), hashed, true},
+        {"", "", false},  // the system's store knows no test CA
+    };
+    startRest(R"("open": ["/t/ca"], "routes": {"GET /t/ca": [{"body": "x"}]})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caFile + " | " + c.caPath);
+        ASSERT_TRUE(writeRegistryValue(registryKeyPath(), "CAFile", c.caFile));
+        ASSERT_TRUE(writeRegistryValue(registryKeyPath(), "CAPath", c.caPath));
+        std::string body;
+        ProtocolRequest request(baseUrl() + "/t/ca", &body, 5000);
+        EXPECT_EQ(transport_.get(request), c.ok);
     }
 }
 

@@ -158,6 +158,27 @@ TEST_F(RlxConnectionTest, CredentialsNeverTravelOverPlainHttp) {
     EXPECT_EQ(printer_.handshakes("ok") + printer_.handshakes("fail"), 0u);
 }
 
+// A task's future may outlive its maker: destruction waits for the task.
+TEST_F(RlxConnectionTest, DestructionWaitsForRunningTasks) {
+    startRest(R"("discovery": )" + oneLinkDiscovery("/rlx/r") +
+              R"(, "open": ["/rlx/servicesDiscovery", "/rlx/r"],
+                 "routes": {"GET /rlx/r": [{"body": "late", "delay": 0.3}]})");
+    auto client = makeClient();
+    ASSERT_EQ(client->connect().get(), Status::Connected);
+    auto handler = client->getResourceHandler("svc.resource.r");
+    ASSERT_NE(handler, nullptr);
+    auto response = handler->get(nullptr);
+    handler.reset();
+    EXPECT_EQ(response.get().body, "late");
+
+    printer_.stop();
+    startRest(
+        R"("routes": {"GET /rlx/servicesDiscovery": [{"file": "servicesDiscovery.json", "delay": 0.3}]})");
+    auto status = client->connect();
+    client.reset();
+    EXPECT_EQ(status.get(), Status::Connected);
+}
+
 // New settings take effect at the next request; what was recorded stays.
 TEST_F(RlxConnectionTest, NewSettingsKeepTheLinks) {
     startRest(R"("discovery": )" + oneLinkDiscovery("/rlx/r") +
