@@ -2,6 +2,7 @@
 // a bad token reply leaves behind, and two threads that need one at once.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <string>
 #include <vector>
@@ -188,6 +189,37 @@ TEST_F(RlxTokenTest, ConcurrentRefusalsShareOneTokenRequest) {
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[2].header("Authorization"), "Bearer tok-1");
     EXPECT_EQ(sent[3].header("Authorization"), "Bearer tok-1");
+}
+
+// The connect task holds the client lock while it waits for another thread's
+// token request; storing that token must not need the lock.
+TEST_F(RlxTokenTest, ConnectWaitsForAnotherThreadsToken) {
+    connectWith(R"("open": [], "token_expire_after": 2, "token": [{}, {"delay": 0.5}],
+                   "routes": {"GET /rlx/r": [{"body": "fresh"}]})");
+    ASSERT_EQ(read().body, "fresh");  // the second use of tok-1 revokes it
+    auto pending = handler_->get(nullptr);
+    ASSERT_TRUE(eventually([&] { return posts() == 2; }));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(client_->connect().get(), Status::Connected);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_EQ(pending.get().body, "fresh");
+    EXPECT_EQ(posts(), 2u);
+    EXPECT_EQ(requestsTo("GET", RlxClientPrinter::kDiscoveryPath).back().header("Authorization"),
+              "Bearer tok-2");
+    EXPECT_FALSE(hasMessage("Time out reached"));
+}
+
+// Credentials that became insecure are not sent either: the transport speaks
+// https only.
+TEST_F(RlxTokenTest, TokenRequestsNeverUsePlainHttp) {
+    connectWith(R"("routes": {"GET /rlx/r": [{"body": "fresh"}]})");
+    auto plain = settings();
+    plain->secure = false;
+    client_->setPrinterSettings(std::move(plain));
+    EXPECT_EQ(read().httpStatusCode, 401);
+    EXPECT_EQ(posts(), 0u);
+    EXPECT_TRUE(hasMessage("Error posting to URL http://" + printer_.address() + ":" + std::to_string(kPort) +
+                           RlxClientPrinter::kTokenPath));
 }
 
 }  // namespace
