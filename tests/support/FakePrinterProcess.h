@@ -14,6 +14,7 @@
 #include <stdlib.h>
 #include <strings.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -144,8 +145,15 @@ public:
             argv.push_back(&arg[0]);
         }
         argv.push_back(nullptr);
+        const pid_t parent = ::getpid();
         pid_ = ::fork();
         if (pid_ == 0) {
+            // A test that dies (a sanitizer abort) takes its printer along, so
+            // that no stray printer keeps the address after its lock is gone.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent) {
+                ::_exit(127);
+            }
             ::dup2(out[1], 1);
             ::execvp(python.c_str(), argv.data());
             ::_exit(127);
