@@ -8,6 +8,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -44,6 +45,44 @@ int timeoutMilliseconds(int runtimeTimeout) {
     return -1;
 }
 
+// OpenSSL writes to the socket with write(): a printer that has closed its
+// end would kill the whole client process with SIGPIPE. While one of these
+// guards lives, SIGPIPE is blocked on the calling thread; one raised by the
+// guarded call is consumed before the old mask comes back (the process's
+// own handling of SIGPIPE is never touched).
+class SigpipeGuard {
+public:
+    SigpipeGuard() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigemptyset(&pending);
+        pendingBefore_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+        blocked_ = pthread_sigmask(SIG_BLOCK, &pipe_, &previous_) == 0;
+    }
+    ~SigpipeGuard() {
+        if (!blocked_) {
+            return;
+        }
+        sigset_t pending;
+        sigemptyset(&pending);
+        if (!pendingBefore_ && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+            const struct timespec none = {0, 0};
+            while (sigtimedwait(&pipe_, nullptr, &none) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    SigpipeGuard(const SigpipeGuard&) = delete;
+    SigpipeGuard& operator=(const SigpipeGuard&) = delete;
+
+private:
+    sigset_t pipe_;
+    sigset_t previous_;
+    bool pendingBefore_ = false;
+    bool blocked_ = false;
+};
+
 void initialiseTlsOnce() {
     static std::once_flag once;
     std::call_once(once, [] { soap_ssl_init(); });
@@ -79,19 +118,41 @@ public:
 
     static SoapSession* owner(struct soap* soap) { return static_cast<SoapSession*>(soap->user); }
 
+    // True (logged once) when the current request has run out of time.
+    static bool requestExpired(struct soap* soap) {
+        SoapSession* self = owner(soap);
+        if (!self->hasRequestDeadline_ || std::chrono::steady_clock::now() < self->requestDeadline_) {
+            return false;
+        }
+        if (!self->deadlineLogged_) {
+            self->deadlineLogged_ = true;
+            logCore("SoapSession - Time out: the request took longer than its limit of " +
+                        std::to_string(self->requestDeadlineMilliseconds()) + " ms",
+                    soap->host, LOG_ERROR);
+        }
+        soap->errnum = 0;
+        return true;
+    }
+
     static WaitResult wait(struct soap* soap, int fd, short events, int runtimeTimeout) {
         SoapSession* self = owner(soap);
         if (self->woken_.load()) {
             return WaitResult::Woken;
         }
+        if (requestExpired(soap)) {
+            return WaitResult::TimedOut;
+        }
         const int limit = timeoutMilliseconds(runtimeTimeout);
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(limit < 0 ? 0 : limit);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit < 0 ? 0 : limit);
+        if (self->hasRequestDeadline_ && (limit < 0 || self->requestDeadline_ < deadline)) {
+            deadline = self->requestDeadline_;
+        }
+        const bool bounded = limit >= 0 || self->hasRequestDeadline_;
         for (;;) {
             int remaining = -1;
-            if (limit >= 0) {
+            if (bounded) {
                 auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now());
+                    deadline - std::chrono::steady_clock::now() + std::chrono::microseconds(999));
                 remaining = left.count() < 0 ? 0 : static_cast<int>(left.count());
             }
             struct pollfd fds[2] = {{fd, events, 0}, {self->wakeFd_, POLLIN, 0}};
@@ -108,6 +169,7 @@ public:
             }
             if (r == 0) {
                 soap->errnum = 0;
+                requestExpired(soap);
                 return WaitResult::TimedOut;
             }
             return WaitResult::Ready;
@@ -173,6 +235,14 @@ public:
         return connected;
     }
 
+    // Keeps the verifier's reason when the handshake failed on the certificate.
+    static void noteRefusal(struct soap* soap, SSL* ssl) {
+        const long result = SSL_get_verify_result(ssl);
+        if (result != X509_V_OK) {
+            owner(soap)->refusedCertificate_ = X509_verify_cert_error_string(result);
+        }
+    }
+
     static bool handshake(struct soap* soap, int fd, SSL* ssl, const char* host) {
         SSL_set_fd(ssl, fd);
         // Verify the chain and the printer's name or address; never relaxed.
@@ -187,13 +257,21 @@ public:
         }
         for (;;) {
             ERR_clear_error();
-            int r = SSL_connect(ssl);
+            int r;
+            {
+                SigpipeGuard guard;
+                r = SSL_connect(ssl);
+            }
             if (r == 1) {
                 break;
             }
             int e = SSL_get_error(ssl, r);
             short events = e == SSL_ERROR_WANT_READ ? POLLIN : e == SSL_ERROR_WANT_WRITE ? POLLOUT : 0;
-            if (events == 0 || wait(soap, fd, events, soap->connect_timeout) != WaitResult::Ready) {
+            if (events == 0) {
+                noteRefusal(soap, ssl);
+                return false;
+            }
+            if (wait(soap, fd, events, soap->connect_timeout) != WaitResult::Ready) {
                 return false;
             }
         }
@@ -202,12 +280,22 @@ public:
         if (peer != nullptr) {
             X509_free(peer);
         }
+        if (!verified) {
+            noteRefusal(soap, ssl);
+        }
         return verified;
     }
 
     static SOAP_SOCKET open(struct soap* soap, const char* endpoint, const char* host, int port) {
         SoapSession* self = owner(soap);
         self->receivedHeader_.clear();
+        self->refusedCertificate_.clear();
+        const uint64_t bound = self->requestDeadlineMilliseconds();
+        self->hasRequestDeadline_ = bound > 0;
+        self->deadlineLogged_ = false;
+        if (bound > 0) {
+            self->requestDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(bound);
+        }
         const bool tls = std::strncmp(endpoint, "https:", 6) == 0;
         // A context that is not set up as a verifying TLS client never
         // speaks HTTPS: the try fails like a failed connection.
@@ -233,6 +321,7 @@ public:
     static int close(struct soap* soap) {
         if (soap->ssl != nullptr) {
             // One non-blocking close_notify; a stalled peer is not waited for.
+            SigpipeGuard guard;
             SSL_shutdown(soap->ssl);
             SSL_free(soap->ssl);
             soap->ssl = nullptr;
@@ -255,7 +344,11 @@ public:
             short events = POLLOUT;
             if (soap->ssl != nullptr) {
                 ERR_clear_error();
-                int w = SSL_write(soap->ssl, data, n > 0x7fffffff ? 0x7fffffff : static_cast<int>(n));
+                int w;
+                {
+                    SigpipeGuard guard;
+                    w = SSL_write(soap->ssl, data, n > 0x7fffffff ? 0x7fffffff : static_cast<int>(n));
+                }
                 if (w > 0) {
                     r = w;
                 } else {
@@ -295,10 +388,18 @@ public:
         }
         const int fd = soap->socket;
         for (;;) {
+            if (requestExpired(soap)) {
+                return 0;
+            }
             short events = POLLIN;
             if (soap->ssl != nullptr) {
                 ERR_clear_error();
-                int r = SSL_read(soap->ssl, buffer, n > 0x7fffffff ? 0x7fffffff : static_cast<int>(n));
+                int r;
+                {
+                    // A read may write too (alerts, key updates).
+                    SigpipeGuard guard;
+                    r = SSL_read(soap->ssl, buffer, n > 0x7fffffff ? 0x7fffffff : static_cast<int>(n));
+                }
                 if (r > 0) {
                     return static_cast<size_t>(r);
                 }
@@ -334,6 +435,8 @@ SoapSession::SoapSession(uint64_t timeoutMicroseconds)
       sslConfigured_(false),
       woken_(false),
       handshakes_(0),
+      hasRequestDeadline_(false),
+      deadlineLogged_(false),
       previousParseHeader_(nullptr) {
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd_ < 0) {
@@ -376,6 +479,13 @@ void SoapSession::setTimeOut(uint64_t timeoutMicroseconds) {
     soap_->recv_timeout = value;
     soap_->send_timeout = value;
     soap_->connect_timeout = value;
+}
+
+uint64_t SoapSession::requestDeadlineMilliseconds() const {
+    // Connect, send and receive time-outs summed; at least one millisecond
+    // for any time-out at all.
+    const uint64_t milliseconds = timeout_ / 1000;
+    return timeout_ == 0 ? 0 : 3 * (milliseconds > 0 ? milliseconds : 1);
 }
 
 int SoapSession::configSoapSSL() {

@@ -8,7 +8,9 @@
 // eventfd together; wake() makes that eventfd readable for good, so the
 // current wait and every later one of this context fail at once. The eventfd
 // is closed only by the destructor, so a concurrent wake() never touches a
-// reused descriptor.
+// reused descriptor. Every wait is also bounded by the request's own limit
+// (see setTimeOut), and no write, TLS ones included, raises SIGPIPE in the
+// client's process when a printer drops its end.
 //
 // Threads: one thread at a time uses the context (the request's thread);
 // wake() may be called from any thread (a stopping session).
@@ -16,6 +18,7 @@
 #define ZVTL_WS_SOAPSESSION_H
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -38,7 +41,13 @@ public:
     // Receive, send and connect time-outs. Below one second the whole-second
     // value would be 0, which the runtime reads as "no time-out": that is
     // logged, and the exact value is applied in microseconds instead.
+    // Each wait is bounded by them; a whole request (from its connect to the
+    // last byte of the reply) by the three summed, so a printer that sends a
+    // byte now and then cannot hold a request for ever, while a slow but
+    // steady large reply still completes.
     void setTimeOut(uint64_t timeoutMicroseconds);
+    // The bound of a whole request, in milliseconds (0: none).
+    uint64_t requestDeadlineMilliseconds() const;
     uint64_t getTimeOut() const { return timeout_; }
 
     // Sets the context up as a verifying TLS client (CA from the settings
@@ -56,6 +65,10 @@ public:
     struct soap* soap() const {
         return soap_;
     }
+
+    // Why the last connect refused the printer's certificate (the
+    // verifier's reason), or empty when it did not.
+    const std::string& refusedCertificate() const { return refusedCertificate_; }
 
     // TLS handshakes completed on this context (for tests and benchmarks).
     unsigned int handshakes() const { return handshakes_; }
@@ -81,6 +94,12 @@ private:
     std::atomic<bool> woken_;
     unsigned int handshakes_;
     std::string receivedHeader_;
+    std::string refusedCertificate_;
+    // The current request's end (set when it connects) and whether its
+    // passing was logged; request thread only.
+    std::chrono::steady_clock::time_point requestDeadline_;
+    bool hasRequestDeadline_;
+    bool deadlineLogged_;
     int (*previousParseHeader_)(struct soap*, const char*, const char*);
 };
 

@@ -42,6 +42,24 @@ OptionalEnum<E> valid(int32_t value) {
     return OptionalEnum<E>(true, value);
 }
 
+// The first-generation unit texts at their codes.
+struct UnitText {
+    const char* text;
+    int code;
+};
+const UnitText kDimensionUnits[] = {{"m", 109}, {"cm", 110}, {"mm", 111}, {"micron", 112}, {"in", 113}};
+const UnitText kVolumeUnits[] = {{"l", 108}, {"cc", 109}, {"pl", 110}, {"ml", 111}};
+
+template <size_t N>
+int unitCode(const UnitText (&table)[N], const std::string& text) {
+    for (const UnitText& unit : table) {
+        if (text == unit.text) {
+            return unit.code;
+        }
+    }
+    return qmowsConverter::kUnlistedCode;
+}
+
 }  // namespace
 
 // ---- units ----
@@ -49,7 +67,7 @@ OptionalEnum<E> valid(int32_t value) {
 Length qmowsConverter::fromDimensionToMicrons(const soap10::qmowsns15__Dimension& dimension,
                                               const std::string& printer) {
     const float value = dimension.Value;
-    switch (static_cast<int>(dimension.Unit)) {
+    switch (unitCode(kDimensionUnits, dimension.Unit)) {
         case 109:
             return Length(25400.0, static_cast<double>(value * 1000000.0f));
         case 110:
@@ -95,7 +113,7 @@ Length qmowsConverter::fromDimensionToMicrons(const soap20::qmows2ns__Dimension&
 Volume qmowsConverter::fromCapacityToVolume(const soap10::qmowsns15__Volume& capacity,
                                             const std::string& printer) {
     const float value = capacity.Value;
-    switch (static_cast<int>(capacity.Unit)) {
+    switch (unitCode(kVolumeUnits, capacity.Unit)) {
         case 108:
             return millilitresToVolume(value * 1000.0f);
         case 109:
@@ -204,6 +222,11 @@ OptionalEnum<PrinterStatus> qmowsConverter::fromSchemaToTL(soap10::qmowsns14__St
     return deviceStatus(static_cast<int>(code), printer);
 }
 
+OptionalEnum<PrinterStatus> qmowsConverter::fromSchemaToTL(SchemaCode<soap10::qmowsns14__StatusType> code,
+                                                           const std::string& printer) {
+    return deviceStatus(code.value, printer);
+}
+
 OptionalEnum<PrinterStatus> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__DeviceStatusTypeValues code,
                                                            const std::string& printer) {
     return deviceStatus(static_cast<int>(code), printer);
@@ -212,6 +235,11 @@ OptionalEnum<PrinterStatus> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__Dev
 OptionalEnum<DeviceStatusSeverity> qmowsConverter::fromSchemaToTL(soap10::qmowsns14__StatusSeverity code,
                                                                   const std::string& printer) {
     return deviceStatusSeverity(static_cast<int>(code), printer);
+}
+
+OptionalEnum<DeviceStatusSeverity> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns14__StatusSeverity> code, const std::string& printer) {
+    return deviceStatusSeverity(code.value, printer);
 }
 
 OptionalEnum<DeviceStatusSeverity> qmowsConverter::fromSchemaToTL(
@@ -225,14 +253,24 @@ OptionalEnum<DeviceActivityType> qmowsConverter::fromSchemaToTL(soap10::qmowsns1
 }
 
 OptionalEnum<DeviceActivityType> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns14__ActivityType> code, const std::string& printer) {
+    return activityType(code.value, printer);
+}
+
+OptionalEnum<DeviceActivityType> qmowsConverter::fromSchemaToTL(
     soap20::qmows2ns__DeviceActivityTypeValues code, const std::string& printer) {
     return activityType(static_cast<int>(code), printer);
 }
 
 OptionalEnum<DeviceActivityName> qmowsConverter::fromSchemaToTL(soap10::qmowsns14__ActivityName code,
                                                                 const std::string& printer) {
+    return fromSchemaToTL(SchemaCode<soap10::qmowsns14__ActivityName>{static_cast<int>(code)}, printer);
+}
+
+OptionalEnum<DeviceActivityName> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns14__ActivityName> code, const std::string& printer) {
     // The first generation lists Printing (1) before Processing (2).
-    const int c = static_cast<int>(code);
+    const int c = code.value;
     switch (c) {
         case 0:
             return valid<DeviceActivityName>(DeviceActivityNameNoActivity);
@@ -261,7 +299,13 @@ OptionalEnum<DeviceActivityName> qmowsConverter::fromSchemaToTL(
 
 OptionalEnum<PrinterStatusLegacyCategory> qmowsConverter::fromSchemaToTL(
     soap10::qmowsns19__StatusMessageCategory code, const std::string& printer) {
-    const int c = static_cast<int>(code);
+    return fromSchemaToTL(SchemaCode<soap10::qmowsns19__StatusMessageCategory>{static_cast<int>(code)},
+                          printer);
+}
+
+OptionalEnum<PrinterStatusLegacyCategory> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns19__StatusMessageCategory> code, const std::string& printer) {
+    const int c = code.value;
     if (c >= 0 && c <= 5) {
         return valid<PrinterStatusLegacyCategory>(c + 1);
     }
@@ -275,6 +319,11 @@ OptionalEnum<PowerMode> qmowsConverter::fromSchemaToTL(soap10::qmowsns15__PowerM
     return powerMode(static_cast<int>(code), printer);
 }
 
+OptionalEnum<PowerMode> qmowsConverter::fromSchemaToTL(SchemaCode<soap10::qmowsns15__PowerMode> code,
+                                                       const std::string& printer) {
+    return powerMode(code.value, printer);
+}
+
 OptionalEnum<PowerMode> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__PowerModeValues code,
                                                        const std::string& printer) {
     return powerMode(static_cast<int>(code), printer);
@@ -283,6 +332,11 @@ OptionalEnum<PowerMode> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__PowerMo
 Tolvane::IAlertSnapshot::Severity qmowsConverter::fromSchemaToTL(soap10::qmowsns22__Severity code,
                                                                  const std::string& printer) {
     return alertSeverity(static_cast<int>(code), printer);
+}
+
+Tolvane::IAlertSnapshot::Severity qmowsConverter::fromSchemaToTL(SchemaCode<soap10::qmowsns22__Severity> code,
+                                                                 const std::string& printer) {
+    return alertSeverity(code.value, printer);
 }
 
 Tolvane::IAlertSnapshot::Severity qmowsConverter::fromSchemaToTL(soap20::qmows2ns__AlertSeverityValues code,
@@ -310,12 +364,14 @@ OptionalEnum<ExtraPasses> qmowsConverter::getPrinterSettingsExtraPasses(const st
     return valid<ExtraPasses>(ExtraPassesUnknownByTLH);
 }
 
-OptionalEnum<PowerMode> qmowsConverter::getPowerMode(const soap10::qmowsns15__PowerStateType* powerState,
+OptionalEnum<PowerMode> qmowsConverter::getPowerMode(struct soap* soap,
+                                                     const soap10::qmowsns15__PowerStateType* powerState,
                                                      const std::string& printer) {
-    if (powerState == nullptr) {
+    if (powerState == nullptr || powerState->PowerMode == nullptr) {
         return valid<PowerMode>(PowerModeNotStated);
     }
-    return fromSchemaToTL(powerState->PowerMode, printer);
+    return fromSchemaToTL(schemaCode(soap, *powerState->PowerMode, soap10::soap_s2qmowsns15__PowerMode),
+                          printer);
 }
 
 OptionalEnum<PowerMode> qmowsConverter::getPowerMode(struct soap* soap, const std::string* text,
@@ -325,6 +381,20 @@ OptionalEnum<PowerMode> qmowsConverter::getPowerMode(struct soap* soap, const st
         return valid<PowerMode>(PowerModeNotStated);
     }
     return fromSchemaToTL(code, printer);
+}
+
+int qmowsConverter::decimalCode(const std::string& text) {
+    if (text.empty() || text.size() > 10) {
+        return kUnlistedCode;
+    }
+    int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return kUnlistedCode;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value <= INT32_MAX ? static_cast<int>(value) : kUnlistedCode;
 }
 
 std::string qmowsConverter::fromSchemaToTL(struct soap* soap, soap10::qmowsns16__DeviceRegionType code) {

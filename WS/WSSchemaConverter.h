@@ -22,9 +22,34 @@
 #include "soap10H.h"
 #include "soap20H.h"
 
+// A first-generation schema code that may lie outside its enumeration's
+// list (a printer's value the schema does not know).
+template <class E>
+struct SchemaCode {
+    int value;
+};
+
 class qmowsConverter {
 public:
+    // The code of a first-generation enumerated text (the bindings read such
+    // elements as text): its position in the schema's list through the
+    // binding's look-up, else the number the text writes in decimal, else
+    // kUnlistedCode; the context's error is left as it was. The result goes
+    // to fromSchemaToTL, which asserts on a code outside its table.
+    static constexpr int kUnlistedCode = -1;
+    template <class E>
+    static SchemaCode<E> schemaCode(struct soap* soap, const std::string& text,
+                                    int (*lookUp)(struct soap*, const char*, E*)) {
+        E code;
+        const int error = soap->error;
+        const bool found = lookUp(soap, text.c_str(), &code) == 0;
+        soap->error = error;
+        return SchemaCode<E>{found ? static_cast<int>(code) : decimalCode(text)};
+    }
+
     // ---- units ----
+    // The first-generation records carry their unit as text ("m", "cm",
+    // "mm", "micron", "in"; "l", "cc", "pl", "ml"), taken at its code.
     static Length fromDimensionToMicrons(const soap10::qmowsns15__Dimension& dimension,
                                          const std::string& printer);
     // unitCode: the record's Unit text as looked up in qmows2ns__UnitValues.
@@ -64,14 +89,39 @@ public:
     static Tolvane::IAlertSnapshot::Severity fromSchemaToTL(soap20::qmows2ns__AlertSeverityValues code,
                                                             const std::string& printer);
 
+    // The same conversions of first-generation codes that may lie outside
+    // their enumeration (from schemaCode); the enumeration overloads above
+    // forward to these.
+    static OptionalEnum<PrinterStatus> fromSchemaToTL(SchemaCode<soap10::qmowsns14__StatusType> code,
+                                                      const std::string& printer);
+    static OptionalEnum<DeviceStatusSeverity> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns14__StatusSeverity> code, const std::string& printer);
+    static OptionalEnum<DeviceActivityType> fromSchemaToTL(SchemaCode<soap10::qmowsns14__ActivityType> code,
+                                                           const std::string& printer);
+    static OptionalEnum<DeviceActivityName> fromSchemaToTL(SchemaCode<soap10::qmowsns14__ActivityName> code,
+                                                           const std::string& printer);
+    static OptionalEnum<PrinterStatusLegacyCategory> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns19__StatusMessageCategory> code, const std::string& printer);
+    static OptionalEnum<PowerMode> fromSchemaToTL(SchemaCode<soap10::qmowsns15__PowerMode> code,
+                                                  const std::string& printer);
+    static Tolvane::IAlertSnapshot::Severity fromSchemaToTL(SchemaCode<soap10::qmowsns22__Severity> code,
+                                                            const std::string& printer);
+
     // ---- printer settings, power mode, region ----
     static OptionalEnum<ExtraPasses> getPrinterSettingsExtraPasses(const std::string* text,
                                                                    const std::string& printer);
-    static OptionalEnum<PowerMode> getPowerMode(const soap10::qmowsns15__PowerStateType* powerState,
+    // First generation: {valid, 3} for an absent record or an absent mode;
+    // otherwise the mode's code (soap: the context of the look-up).
+    static OptionalEnum<PowerMode> getPowerMode(struct soap* soap,
+                                                const soap10::qmowsns15__PowerStateType* powerState,
                                                 const std::string& printer);
     static OptionalEnum<PowerMode> getPowerMode(struct soap* soap, const std::string* text,
                                                 const std::string& printer);
     static std::string fromSchemaToTL(struct soap* soap, soap10::qmowsns16__DeviceRegionType code);
+
+private:
+    // The whole text as a decimal int, else kUnlistedCode.
+    static int decimalCode(const std::string& text);
 };
 
 #endif

@@ -11,6 +11,7 @@
 #include "WS/SoapSessionHolder.h"
 #include "WS/WSSchemaConverter.h"
 #include "WS/WsPathRules.h"
+#include "WS/XmlReplyNormaliser.h"
 #include "printer/core/CoreLog.h"
 #include "soap10H.h"
 #include "soap20H.h"
@@ -195,6 +196,16 @@ void* qmowsSession::parseReply(SoapSession* context, bool hasBody, const std::st
         return nullptr;
     }
     void* root = nullptr;
+    // Limits first, before any parser (the generation detection's too).
+    std::string normalised;
+    if (bodyOk) {
+        const int checked =
+            XmlReplyNormaliser::normalise(body.data(), body.size(), soap->maxlevel, normalised);
+        if (checked != SOAP_OK) {
+            soap->error = checked;
+            bodyOk = false;
+        }
+    }
     if (bodyOk) {
         int generation = schemaGeneration_.load();
         if (generation == 0) {
@@ -219,8 +230,7 @@ void* qmowsSession::parseReply(SoapSession* context, bool hasBody, const std::st
             documentType = 0;
             return nullptr;
         }
-        soap_set_namespaces(soap, SoapBindings::namespaces(generation));
-        root = SoapBindings::readRoot(soap, generation, body.data(), body.size(), documentType);
+        root = SoapBindings::readNormalisedRoot(soap, generation, normalised, documentType);
     }
     if (root == nullptr) {
         documentType = 0;
@@ -238,10 +248,17 @@ bool qmowsSession::fallBackToHttp(SoapSession* context, std::string& url, const 
         return false;
     }
     log(texts.failed + url + ". Soap error = " + context->getErrorText() + texts.tryHttp, LOG_ERROR);
+    const std::string refused = context->refusedCertificate();
     protocolState_.store(HttpFallback);
     url = buildTreeUrl(path, subPath, query);
     const int step = running_.load() ? connectForGet(context, url) : StepStopped;
     if (step == StepOk) {
+        // Reached as specified, but nothing of it is protected any more.
+        if (!refused.empty()) {
+            log("qmowsSession::getDynamicTree - WARNING the printer's certificate was refused (" + refused +
+                    "): the session now speaks plain HTTP, unencrypted and unauthenticated, to " + url,
+                LOG_WARNING);
+        }
         return true;
     }
     if (!running_.load()) {
@@ -266,7 +283,8 @@ void* qmowsSession::getDynamicTree(const std::string& path, SoapSession* context
         return nullptr;
     }
     if (!WsPathRules::isPrinterPath(path) ||
-        (subPath != nullptr && !WsPathRules::isPrinterSubPath(subPath))) {
+        (subPath != nullptr && !WsPathRules::isPrinterSubPath(subPath)) ||
+        !WsPathRules::isPrinterUrl(url, printerAddress_)) {
         log("qmowsSession::getDynamicTree - Refusing a tree URI that is not a path on the printer: " + url,
             LOG_ERROR);
         return nullptr;
@@ -380,18 +398,23 @@ void* qmowsSession::getHolderTree(HolderKind kind, const std::string& path, int&
 }
 
 OptionalEnum<PowerMode> qmowsSession::getDiscoveryPowerMode(void* document, int documentType) {
+    return powerModeOf(treeContext_->soap(), document, documentType);
+}
+
+OptionalEnum<PowerMode> qmowsSession::powerModeOf(struct soap* lookUp, void* document,
+                                                  int documentType) const {
     if (document == nullptr) {
         return OptionalEnum<PowerMode>(true, PowerModeNotStated);
     }
     if (documentType == SOAP_TYPE_soap10_Discovery) {
-        return qmowsConverter::getPowerMode(static_cast<soap10::Discovery*>(document)->PowerState,
+        return qmowsConverter::getPowerMode(lookUp, static_cast<soap10::Discovery*>(document)->PowerState,
                                             printerAddress_);
     }
     if (documentType == SOAP_TYPE_soap20_qmows2ns__Discovery) {
         const soap20::qmows2ns__PowerStateType* state =
             static_cast<soap20::qmows2ns__Discovery*>(document)->PowerState;
-        return qmowsConverter::getPowerMode(treeContext_->soap(),
-                                            state != nullptr ? state->PowerMode : nullptr, printerAddress_);
+        return qmowsConverter::getPowerMode(lookUp, state != nullptr ? state->PowerMode : nullptr,
+                                            printerAddress_);
     }
     logDiscov("Unexpected Discovery object", printerAddress_, LOG_INFO);
     return OptionalEnum<PowerMode>(true, PowerModeNotStated);
@@ -410,14 +433,9 @@ OptionalEnum<PowerMode> qmowsSession::readPowerMode(const char* assertText, bool
     int type = 0;
     void* document = getDynamicTree("/QMOWebServices/TL/Discovery.xml", context.get(), type, "Discovery",
                                     nullptr, "flavor=brevan");
-    // The look-up of a second-generation text runs on the reading context.
-    if (type == SOAP_TYPE_soap20_qmows2ns__Discovery && document != nullptr) {
-        const soap20::qmows2ns__PowerStateType* powerState =
-            static_cast<soap20::qmows2ns__Discovery*>(document)->PowerState;
-        return qmowsConverter::getPowerMode(
-            context->soap(), powerState != nullptr ? powerState->PowerMode : nullptr, printerAddress_);
-    }
-    return getDiscoveryPowerMode(document, type);
+    // The text look-ups run on the reading context, not on the tree context
+    // of the updater thread.
+    return powerModeOf(context->soap(), document, type);
 }
 
 bool qmowsSession::isPrinterSleeping() {
@@ -499,9 +517,9 @@ std::unique_ptr<SoapSession> qmowsSession::newRequestContext(const char* assertT
 }
 
 std::unique_ptr<SoapSession> qmowsSession::newPrinterPathContext(const char* method, const std::string& path,
-                                                                 int& error) {
+                                                                 const std::string& url, int& error) {
     const std::string name = std::string("qmowsSession::") + method;
-    if (!WsPathRules::isPrinterPath(path)) {
+    if (!WsPathRules::isPrinterPath(path) || !WsPathRules::isPrinterUrl(url, printerAddress_)) {
         log(name + " - Refusing a URI that is not a path on the printer: " + path, LOG_ERROR);
         error = -3;
         return nullptr;
@@ -533,13 +551,13 @@ int qmowsSession::sendBody(SoapSession* context, int command, const std::string&
 
 int qmowsSession::http_get(const std::string& path, std::string& body, std::string& contentType) {
     int error = 0;
-    std::unique_ptr<SoapSession> context = newPrinterPathContext("http_get", path, error);
+    const std::string url = getBaseUrl() + path;
+    std::unique_ptr<SoapSession> context = newPrinterPathContext("http_get", path, url, error);
     if (!context) {
         return error;
     }
     PendingRequest pending(*connectionManager_, context.get());
     struct soap* soap = context->soap();
-    const std::string url = getBaseUrl() + path;
     if (soap_GET(soap, url.c_str(), nullptr) != SOAP_OK) {
         soap_closesock(soap);
         return -3;
@@ -562,13 +580,13 @@ int qmowsSession::http_post(const std::string& path, const std::string& body, co
                             std::string& replyBody, std::string& replyContentType, bool withPort,
                             const std::string& extraHeader) {
     int error = 0;
-    std::unique_ptr<SoapSession> context = newPrinterPathContext("http_post", path, error);
+    const std::string url = (withPort ? getBaseUrl() : getSchemeAndHost()) + path;
+    std::unique_ptr<SoapSession> context = newPrinterPathContext("http_post", path, url, error);
     if (!context) {
         return error;
     }
     PendingRequest pending(*connectionManager_, context.get());
     struct soap* soap = context->soap();
-    const std::string url = (withPort ? getBaseUrl() : getSchemeAndHost()) + path;
     if (sendBody(context.get(), SOAP_POST_FILE, url, body, contentType, extraHeader) != 0) {
         return -3;
     }
@@ -590,13 +608,13 @@ int qmowsSession::http_post(const std::string& path, const std::string& body, co
 
 int qmowsSession::http_put(const std::string& path, const std::string& body, const std::string& contentType) {
     int error = 0;
-    std::unique_ptr<SoapSession> context = newPrinterPathContext("http_put", path, error);
+    const std::string url = getBaseUrl() + path;
+    std::unique_ptr<SoapSession> context = newPrinterPathContext("http_put", path, url, error);
     if (!context) {
         return error;
     }
     PendingRequest pending(*connectionManager_, context.get());
     struct soap* soap = context->soap();
-    const std::string url = getBaseUrl() + path;
     if (sendBody(context.get(), SOAP_PUT, url, body, contentType, std::string()) != 0) {
         return -3;
     }
@@ -632,14 +650,14 @@ std::string qmowsSession::parsePostExportPaperPresetData(const char* header) con
 int qmowsSession::http_post_export_paper_preset(const std::string& path, const std::string& body,
                                                 std::string& location, std::string& contentType) {
     int error = 0;
+    const std::string url = getBaseUrl() + path;
     std::unique_ptr<SoapSession> context =
-        newPrinterPathContext("http_post_export_paper_preset", path, error);
+        newPrinterPathContext("http_post_export_paper_preset", path, url, error);
     if (!context) {
         return error;
     }
     PendingRequest pending(*connectionManager_, context.get());
     struct soap* soap = context->soap();
-    const std::string url = getBaseUrl() + path;
     if (sendBody(context.get(), SOAP_POST_FILE, url, body, "text/xml;charset=utf-8", std::string()) != 0) {
         return -3;
     }
@@ -667,8 +685,10 @@ int qmowsSession::http_post_export_paper_preset(const std::string& path, const s
 
 int qmowsSession::http_get_export_paper_preset(const std::string& url, std::string& body,
                                                std::string& contentType) {
-    if (!WsPathRules::isPrinterUrl(url)) {
-        log("qmowsSession::http_get_export_paper_preset - Refusing a location that is not a URL: " + url,
+    if (!WsPathRules::isPrinterUrl(url, printerAddress_)) {
+        log("qmowsSession::http_get_export_paper_preset - Refusing a location that is not a URL on the "
+            "printer: " +
+                url,
             LOG_ERROR);
         return -3;
     }

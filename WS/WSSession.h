@@ -138,14 +138,16 @@ private:
     // HTTPS one; null after the assertion when that fails.
     std::unique_ptr<SoapSession> newRequestContext(const char* assertText);
     // The same for a request on a printer path by the named method: null
-    // with error -3 (logged) for a path that is not on the printer, -1 when
-    // TLS cannot be set up.
+    // with error -3 (logged) for a path or URL that is not on the printer, -1
+    // when TLS cannot be set up.
     std::unique_ptr<SoapSession> newPrinterPathContext(const char* method, const std::string& path,
-                                                       int& error);
+                                                       const std::string& url, int& error);
     int sendBody(SoapSession* context, int command, const std::string& url, const std::string& body,
                  const std::string& contentType, const std::string& extraHeader);
     void log(const std::string& text, int level) const;
     OptionalEnum<PowerMode> readPowerMode(const char* assertText, bool& configured);
+    // The power mode of a Discovery document, its texts looked up on lookUp.
+    OptionalEnum<PowerMode> powerModeOf(struct soap* lookUp, void* document, int documentType) const;
 
     const std::string locationHeader_;
     const uint32_t fallbackPort_;

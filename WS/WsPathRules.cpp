@@ -14,16 +14,41 @@ bool hasControlOrBlank(const std::string& text) {
 }  // namespace
 
 bool WsPathRules::isPrinterPath(const std::string& path) {
-    return !path.empty() && path[0] == '/' && path.compare(0, 2, "//") != 0 && !hasControlOrBlank(path);
+    if (path.empty() || path[0] != '/' || hasControlOrBlank(path)) {
+        return false;
+    }
+    const std::string beforeQuery = path.substr(0, path.find('?'));
+    return beforeQuery.find('@') == std::string::npos && beforeQuery.find("//") == std::string::npos;
 }
 
 bool WsPathRules::isPrinterSubPath(const std::string& subPath) {
     return subPath.empty() || (subPath[0] != '/' && isPrinterPath("/" + subPath));
 }
 
-bool WsPathRules::isPrinterUrl(const std::string& url) {
-    return (url.compare(0, 7, "http://") == 0 || url.compare(0, 8, "https://") == 0) &&
-           !hasControlOrBlank(url);
+bool WsPathRules::isPrinterUrl(const std::string& url, const std::string& printerAddress) {
+    size_t host = 0;
+    if (url.compare(0, 7, "http://") == 0) {
+        host = 7;
+    } else if (url.compare(0, 8, "https://") == 0) {
+        host = 8;
+    } else {
+        return false;
+    }
+    if (printerAddress.empty() || hasControlOrBlank(url) || url.find('@') != std::string::npos ||
+        url.compare(host, printerAddress.size(), printerAddress) != 0) {
+        return false;
+    }
+    size_t p = host + printerAddress.size();
+    if (p < url.size() && url[p] == ':') {
+        const size_t digits = ++p;
+        while (p < url.size() && url[p] >= '0' && url[p] <= '9') {
+            ++p;
+        }
+        if (p == digits || p - digits > 5) {
+            return false;
+        }
+    }
+    return p == url.size() || url[p] == '/';
 }
 
 std::string WsPathRules::encodeQueryValue(const std::string& value) {

@@ -1,6 +1,10 @@
 // What the web-service session accepts from a printer before it turns a text
 // into a URL, and how client-supplied query values are written.
 //
+// The runtime's URL parser takes everything before an "@" anywhere in a URL
+// (path and query included) for user information and the text behind it for
+// the host, so no URL the session sends may hold an "@".
+//
 // Threads: stateless.
 #ifndef ZVTL_WS_WSPATHRULES_H
 #define ZVTL_WS_WSPATHRULES_H
@@ -9,16 +13,19 @@
 
 class WsPathRules {
 public:
-    // A path on the printer: starts with "/" and not with "//" (which would
-    // name another host; an "@" can then only be part of the path), and has
-    // no control characters or blanks (which could end the request line or
-    // add header lines).
+    // A path on the printer: starts with "/", has no "@" and no "//" before
+    // its query (either would name another host or user), and no control
+    // characters or blanks anywhere (which could end the request line or add
+    // header lines).
     static bool isPrinterPath(const std::string& path);
     // A sub-path appended behind "/": the same rules without the leading "/".
     static bool isPrinterSubPath(const std::string& subPath);
-    // A whole URL taken from a reply (the export location): no control
-    // characters or blanks, and an http or https scheme.
-    static bool isPrinterUrl(const std::string& url);
+    // A whole URL on the printer at printerAddress: an http or https scheme,
+    // exactly that address as host, optionally a decimal port, then nothing
+    // or a path; no "@", control characters or blanks anywhere. Every URL
+    // the session requests passes this, also one taken from a reply (the
+    // export location).
+    static bool isPrinterUrl(const std::string& url, const std::string& printerAddress);
     // Percent-encodes every byte outside the unreserved set
     // (A-Z a-z 0-9 - . _ ~); normal values come out unchanged.
     static std::string encodeQueryValue(const std::string& value);

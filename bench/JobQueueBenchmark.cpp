@@ -1,7 +1,11 @@
-// Cost of a job queue of 1000 jobs: a status change of one job from the
-// back-end's event to the subscriber's callback on the queue worker, and a
-// queue snapshot of every job. The snapshot benchmark also reports the heap
-// held per job and per job in a snapshot (the allocator's statistics).
+// Cost of a job queue of 100, 1,000 and 10,000 jobs with one status
+// subscriber: a poll that adds every job, one that changes every job's
+// status, one that reverses the order (each timed up to the end of the
+// poll's unlock, the subscriber's delivery awaited untimed), a status change
+// of one job from the back-end's event to the subscriber's callback on the
+// queue worker, and a queue snapshot of every job. The snapshot benchmark also
+// reports the heap held per job and per job in a snapshot (the allocator's
+// statistics).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -23,8 +27,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "printer/jobs/records/IJobStatus.h"
 
 namespace {
-
-const int kJobs = 1000;
 
 void discard(int, const char* line) {
     benchmark::DoNotOptimize(line);
@@ -76,14 +78,33 @@ public:
     bool setJobPriority(const Tolvane::Uuid&, int32_t) override { return false; }
     bool removeJob(const Tolvane::Uuid&) override { return false; }
 
-    void fill(int count) {
+    void fill(int count) { poll(orderOf(count)); }
+    // One poll of the printer's job list.
+    void poll(const std::list<Tolvane::TLUuid>& order) {
+        lock();
+        jobQueueOrderUpdated(order);
+        unlock();
+    }
+    // One poll that sets every job's status.
+    void setEveryStatus(int32_t status) {
+        lock();
+        for (size_t i = 0; i < getNumJobs(); ++i) {
+            Tolvane::Job* job = jobAt(i);
+            job->lock();
+            job->status()->lock();
+            job->status()->setJobStatus(OptionalEnum<Tolvane::IJobTypes::JobStatus>(true, status));
+            job->status()->unlock();
+            job->unlock();
+        }
+        unlock();
+    }
+
+    static std::list<Tolvane::TLUuid> orderOf(int count) {
         std::list<Tolvane::TLUuid> order;
         for (int n = 0; n < count; ++n) {
             order.push_back(uuidOf(n));
         }
-        lock();
-        jobQueueOrderUpdated(order);
-        unlock();
+        return order;
     }
 
 private:
@@ -96,7 +117,31 @@ public:
                        const std::list<IJobQueueChange*>&) override {
         calls.fetch_add(1, std::memory_order_release);
     }
+    // Waits until the worker has delivered a call after the one seen before.
+    void awaitCallAfter(uint64_t before) const {
+        while (calls.load(std::memory_order_acquire) == before) {
+            std::this_thread::yield();
+        }
+    }
     std::atomic<uint64_t> calls{0};
+};
+
+int32_t otherStatus(int32_t status) {
+    return status == Tolvane::IJobTypes::JobStatusPrinting ? Tolvane::IJobTypes::JobStatusPaused
+                                                           : Tolvane::IJobTypes::JobStatusPrinting;
+}
+
+// A queue with jobs and one status subscriber of no minimum interval.
+struct SubscribedQueue {
+    explicit SubscribedQueue(int jobs) {
+        queue.fill(jobs);
+        queue.deleteJobQueueSnapshot(queue.subscribe(&subscriber, Distance(0, 9600u), -1));
+    }
+    ~SubscribedQueue() { queue.unsubscribe(&subscriber, false); }
+
+    BaseVersioning base;
+    BenchQueue queue{&base};
+    CountingSubscriber subscriber;
 };
 
 // Bytes the program holds on the heap; sanitizers keep their own books.
@@ -108,44 +153,104 @@ size_t heapInUse() {
 #endif
 }
 
+void BM_PollAddingEveryJob(benchmark::State& state) {
+    CoreLogSink::set(&discard, 4);
+    {
+        const int jobs = static_cast<int>(state.range(0));
+        const std::list<Tolvane::TLUuid> order = BenchQueue::orderOf(jobs);
+        // Keeps the job model's event queues between the queues made here.
+        BaseVersioning keeperBase;
+        BenchQueue keeper(&keeperBase);
+        for (auto _ : state) {
+            state.PauseTiming();
+            auto subscribed = std::make_unique<SubscribedQueue>(0);
+            const uint64_t before = subscribed->subscriber.calls.load(std::memory_order_acquire);
+            state.ResumeTiming();
+            subscribed->queue.poll(order);
+            state.PauseTiming();
+            subscribed->subscriber.awaitCallAfter(before);
+            subscribed.reset();
+            state.ResumeTiming();
+        }
+        state.SetItemsProcessed(state.iterations() * jobs);
+    }
+    CoreLogSink::set(nullptr, 0);
+}
+BENCHMARK(BM_PollAddingEveryJob)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_PollChangingEveryJob(benchmark::State& state) {
+    CoreLogSink::set(&discard, 4);
+    {
+        const int jobs = static_cast<int>(state.range(0));
+        SubscribedQueue subscribed(jobs);
+        int32_t status = Tolvane::IJobTypes::JobStatusPrinting;
+        for (auto _ : state) {
+            const uint64_t before = subscribed.subscriber.calls.load(std::memory_order_acquire);
+            status = otherStatus(status);
+            subscribed.queue.setEveryStatus(status);
+            state.PauseTiming();
+            subscribed.subscriber.awaitCallAfter(before);
+            state.ResumeTiming();
+        }
+        state.SetItemsProcessed(state.iterations() * jobs);
+    }
+    CoreLogSink::set(nullptr, 0);
+}
+BENCHMARK(BM_PollChangingEveryJob)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_PollReversingTheOrder(benchmark::State& state) {
+    CoreLogSink::set(&discard, 4);
+    {
+        const int jobs = static_cast<int>(state.range(0));
+        SubscribedQueue subscribed(jobs);
+        std::list<Tolvane::TLUuid> order = BenchQueue::orderOf(jobs);
+        for (auto _ : state) {
+            const uint64_t before = subscribed.subscriber.calls.load(std::memory_order_acquire);
+            order.reverse();
+            subscribed.queue.poll(order);
+            state.PauseTiming();
+            subscribed.subscriber.awaitCallAfter(before);
+            state.ResumeTiming();
+        }
+        state.SetItemsProcessed(state.iterations() * jobs);
+    }
+    CoreLogSink::set(nullptr, 0);
+}
+BENCHMARK(BM_PollReversingTheOrder)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 void BM_JobStatusChangeToSubscriber(benchmark::State& state) {
     CoreLogSink::set(&discard, 4);
     {
-        BaseVersioning base;
-        BenchQueue queue(&base);
-        queue.fill(kJobs);
-        CountingSubscriber subscriber;
-        queue.deleteJobQueueSnapshot(queue.subscribe(&subscriber, Distance(0, 9600u), -1));
+        const int jobs = static_cast<int>(state.range(0));
+        SubscribedQueue subscribed(jobs);
+        BenchQueue& queue = subscribed.queue;
         int32_t status = Tolvane::IJobTypes::JobStatusPrinting;
         for (auto _ : state) {
-            const uint64_t before = subscriber.calls.load(std::memory_order_acquire);
-            status = status == Tolvane::IJobTypes::JobStatusPrinting ? Tolvane::IJobTypes::JobStatusPaused
-                                                                     : Tolvane::IJobTypes::JobStatusPrinting;
+            const uint64_t before = subscribed.subscriber.calls.load(std::memory_order_acquire);
+            status = otherStatus(status);
             queue.lock();
-            Tolvane::Job* job = queue.findJob(uuidOf(kJobs / 2));
+            Tolvane::Job* job = queue.findJob(uuidOf(jobs / 2));
             job->lock();
             job->status()->lock();
             job->status()->setJobStatus(OptionalEnum<Tolvane::IJobTypes::JobStatus>(true, status));
             job->status()->unlock();
             job->unlock();
             queue.unlock();
-            while (subscriber.calls.load(std::memory_order_acquire) == before) {
-                std::this_thread::yield();
-            }
+            subscribed.subscriber.awaitCallAfter(before);
         }
-        queue.unsubscribe(&subscriber, false);
     }
     CoreLogSink::set(nullptr, 0);
 }
-BENCHMARK(BM_JobStatusChangeToSubscriber)->UseRealTime();
+BENCHMARK(BM_JobStatusChangeToSubscriber)->Arg(100)->Arg(1000)->Arg(10000)->UseRealTime();
 
 void BM_QueueSnapshot(benchmark::State& state) {
     CoreLogSink::set(&discard, 4);
     {
+        const int jobs = static_cast<int>(state.range(0));
         BaseVersioning base;
         const size_t empty = heapInUse();
         std::unique_ptr<BenchQueue> queue(new BenchQueue(&base));
-        queue->fill(kJobs);
+        queue->fill(jobs);
         const size_t filled = heapInUse();
         Tolvane::IJobQueueSystemStatus::IJobQueueSnapshot* held = queue->getJobQueueSnapshot(-1);
         const size_t withSnapshot = heapInUse();
@@ -155,12 +260,12 @@ void BM_QueueSnapshot(benchmark::State& state) {
             benchmark::DoNotOptimize(snapshot->getNumberOfJobs());
             queue->deleteJobQueueSnapshot(snapshot);
         }
-        state.SetItemsProcessed(state.iterations() * kJobs);
-        state.counters["bytes_per_job"] = static_cast<double>(filled - empty) / kJobs;
-        state.counters["bytes_per_job_in_snapshot"] = static_cast<double>(withSnapshot - filled) / kJobs;
+        state.SetItemsProcessed(state.iterations() * jobs);
+        state.counters["bytes_per_job"] = static_cast<double>(filled - empty) / jobs;
+        state.counters["bytes_per_job_in_snapshot"] = static_cast<double>(withSnapshot - filled) / jobs;
     }
     CoreLogSink::set(nullptr, 0);
 }
-BENCHMARK(BM_QueueSnapshot);
+BENCHMARK(BM_QueueSnapshot)->Arg(100)->Arg(1000)->Arg(10000);
 
 }  // namespace

@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-format util-linux
   gsoap libgsoap-dev libssl-dev openssl libtinyxml2-dev libxml2-dev python3
+  iproute2 uuid-dev
   libcurl4-openssl-dev rapidjson-dev
 )
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice, under ASan+UBSan and under TSan, after a
-# short run of the benchmarks. Any sanitizer report fails the run.
+# short run of the benchmarks and a check of the installed package. Any
+# sanitizer report fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -27,6 +28,8 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 status=0
+echo "== installed package (Release build) =="
+"$root/tests/install/check-install.sh" "$build_dir/bench" || status=1
 echo "== tests under ASan+UBSan =="
 ctest --test-dir "$build_dir/asan" -j"$jobs" --output-on-failure || status=1
 echo "== tests under TSan =="

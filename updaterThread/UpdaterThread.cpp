@@ -31,6 +31,9 @@ struct UpdaterThread::State {
     std::atomic<TlwsRlxRetrievalManager*> chooser{nullptr};
     std::atomic<bool> startRefused{false};
     std::atomic<std::thread::id> workerId{};
+    // Set once by the loop when it has begun (under runMutex, with
+    // runCondition): start waits for it, also when the loop ends at once.
+    bool loopEntered{false};
 
     std::mutex pollMutex;
     std::condition_variable pollCondition;
@@ -117,7 +120,10 @@ void UpdaterThread::setChooser(TlwsRlxRetrievalManager* chooser) {
 }
 
 bool UpdaterThread::start() {
-    State& s = *state_;
+    // The worker may destroy this object during its first poll (a legacy
+    // printer polls before it waits): keep the state for the whole call.
+    const std::shared_ptr<State> keep = state_;
+    State& s = *keep;
     if (s.running) {
         s.log("UpdaterThread::start - updater thread already running!");
         return true;
@@ -140,17 +146,22 @@ bool UpdaterThread::start() {
     // A loop ended from inside a poll was not joined; collect it first.
     s.join();
     {
+        std::lock_guard<std::mutex> guard(s.runMutex);
+        s.loopEntered = false;
+    }
+    {
         std::lock_guard<std::mutex> guard(s.threadMutex);
-        std::shared_ptr<State> shared = state_;
-        s.thread = std::thread([shared] { run(shared); });
+        s.thread = std::thread([keep] { run(keep); });
         s.workerId = s.thread.get_id();
     }
-    const auto started = std::chrono::steady_clock::now();
-    while (s.endSignal && std::chrono::steady_clock::now() - started < std::chrono::milliseconds(15000)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    bool entered;
+    {
+        std::unique_lock<std::mutex> lock(s.runMutex);
+        entered =
+            s.runCondition.wait_for(lock, std::chrono::milliseconds(15000), [&s] { return s.loopEntered; });
     }
-    s.log(s.endSignal ? "UpdaterThread::start - WARNING Thread is not running!!!!"
-                      : "UpdaterThread::start - Thread started");
+    s.log(entered ? "UpdaterThread::start - Thread started"
+                  : "UpdaterThread::start - WARNING Thread is not running!!!!");
     return false;
 }
 
@@ -158,7 +169,12 @@ void UpdaterThread::run(const std::shared_ptr<State>& shared) {
     State& s = *shared;
     s.workerId = std::this_thread::get_id();
     s.endSignal = false;
-    s.running = true;
+    {
+        std::lock_guard<std::mutex> guard(s.runMutex);
+        s.running = true;
+        s.loopEntered = true;
+    }
+    s.runCondition.notify_all();
     s.log("UpdaterThread - Thread started");
     while (!s.endSignal) {
         if (s.updateBeforeWait) {

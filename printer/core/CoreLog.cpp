@@ -1,78 +1,23 @@
 #include "printer/core/CoreLog.h"
 
-#include <atomic>
 #include <cstdio>
-#include <iostream>
-#include <list>
-#include <locale>
-#include <memory>
-#include <mutex>
+
+#include "printer/core/LogChannel.h"
 
 namespace {
 
-// One pending line.
-struct LogRecord {
-    LogRecord(int lvl, std::string cat) : level(lvl), category(std::move(cat)) {
-        text.imbue(std::locale::classic());
-    }
-    std::ostringstream text;
-    int level;
-    std::string category;
-};
-
-using RecordList = std::list<std::unique_ptr<LogRecord>>;
-
-// Both mutexes are constant-initialised, so they exist before any static
-// constructor of the library can log.
-std::mutex coreLogMutex;
-std::mutex logRecordListMutex;
-
-// Guarded by logRecordListMutex.
-RecordList pendingLogRecords;
-// Records logged from inside the client's callback; moved to the pending list
-// at the end of the flush that called it. Guarded by logRecordListMutex.
-RecordList deferredLogRecords;
-// Number of pending records, readable without a lock, so that a line below the
-// threshold can be skipped when no earlier record waits for a flush.
-std::atomic<size_t> pendingCount{0};
-
-std::atomic<LogCallback> sinkCallback{nullptr};
-std::atomic<int> sinkThreshold{0};
-
-// How often this thread has taken the log lock without flushing; the mutex is
-// locked only by the outermost one.
-thread_local int logLockDepth = 0;
-// This thread holds logRecordListMutex (it is inside a flush).
-thread_local bool holdsRecordList = false;
+// Built on first use, so that it exists before any static constructor of the
+// library can log.
+LogChannel& coreLog() {
+    static LogChannel channel(LogChannel::EmptyCategory::TextAlone);
+    return channel;
+}
 
 const size_t kColumnWidth = 21;
 const size_t kMaxNameInColumn = 19;
 
-std::ostringstream& appendRecordLocked(int level, std::string category) {
-    auto record = std::make_unique<LogRecord>(level, std::move(category));
-    std::ostringstream& stream = record->text;
-    if (holdsRecordList) {
-        deferredLogRecords.push_back(std::move(record));
-    } else {
-        pendingLogRecords.push_back(std::move(record));
-        pendingCount.fetch_add(1, std::memory_order_relaxed);
-    }
-    return stream;
-}
-
-std::ostringstream& appendRecord(int level, std::string category) {
-    if (holdsRecordList) {
-        return appendRecordLocked(level, std::move(category));
-    }
-    std::lock_guard<std::mutex> guard(logRecordListMutex);
-    return appendRecordLocked(level, std::move(category));
-}
-
-// True when a line of this level can be dropped without changing what is
-// delivered: the sink will not take it and no record waits for a flush.
 bool skippable(int level) {
-    return level < sinkThreshold.load(std::memory_order_relaxed) &&
-           pendingCount.load(std::memory_order_relaxed) == 0 && logLockDepth == 0;
+    return coreLog().skippable(level);
 }
 
 void logTagged(const char* tag, const std::string& message, const std::string& printer, int level) {
@@ -92,80 +37,40 @@ void logCategory(const char* tag, const std::string& message, const std::string&
 }  // namespace
 
 void CoreLogSink::set(LogCallback callback, int threshold) {
-    sinkCallback.store(callback);
-    sinkThreshold.store(threshold);
+    coreLog().setCallback(callback);
+    coreLog().setThreshold(threshold);
 }
 void CoreLogSink::setCallback(LogCallback callback) {
-    sinkCallback.store(callback);
+    coreLog().setCallback(callback);
 }
 void CoreLogSink::setThreshold(int threshold) {
-    sinkThreshold.store(threshold);
+    coreLog().setThreshold(threshold);
 }
 LogCallback CoreLogSink::callback() {
-    return sinkCallback.load();
+    return coreLog().callback();
 }
 int CoreLogSink::threshold() {
-    return sinkThreshold.load();
+    return coreLog().threshold();
 }
 
 void writeLogLine(int level, std::string category, std::string text) {
-    if (level < sinkThreshold.load()) {
-        return;
-    }
-    LogCallback callback = sinkCallback.load();
-    if (callback != nullptr) {
-        std::string line = category.empty() ? std::move(text) : "(" + category + ") " + text;
-        callback(level, line.c_str());
-    } else {
-        std::cout << text << std::endl;
-    }
+    coreLog().writeLine(level, category, text);
 }
 
 std::ostringstream& createLogRecord(int level, std::string category) {
-    return appendRecord(level, std::move(category));
+    return coreLog().createRecord(level, std::move(category));
 }
 
 std::ostringstream& createAssertLogRecord() {
-    return appendRecord(LOG_WARNING, "n/a");
+    return coreLog().createRecord(LOG_WARNING, "n/a");
 }
 
 void lockLog() {
-    if (logLockDepth++ == 0) {
-        coreLogMutex.lock();
-    }
+    coreLog().lock();
 }
 
 void flushLogRecords() {
-    if (logLockDepth == 0) {
-        // Called without the lock: take it, so the unlock below is balanced.
-        lockLog();
-    }
-    if (logLockDepth > 1) {
-        // A nested lock of this thread: the outermost flush delivers.
-        --logLockDepth;
-        return;
-    }
-    if (holdsRecordList) {
-        // Logged from inside the callback of a flush of this thread.
-        return;
-    }
-    {
-        std::lock_guard<std::mutex> guard(logRecordListMutex);
-        holdsRecordList = true;
-        while (!pendingLogRecords.empty()) {
-            std::unique_ptr<LogRecord> record = std::move(pendingLogRecords.front());
-            pendingLogRecords.pop_front();
-            pendingCount.fetch_sub(1, std::memory_order_relaxed);
-            writeLogLine(record->level, record->category, record->text.str());
-        }
-        holdsRecordList = false;
-        if (!deferredLogRecords.empty()) {
-            pendingCount.fetch_add(deferredLogRecords.size(), std::memory_order_relaxed);
-            pendingLogRecords.splice(pendingLogRecords.end(), deferredLogRecords);
-        }
-    }
-    logLockDepth = 0;
-    coreLogMutex.unlock();
+    coreLog().flush();
 }
 
 std::string formatPrinterColumn(const std::string& name) {
@@ -280,17 +185,7 @@ void TLAssert(int /*line*/, const char* /*file*/, const char* message) {
 namespace {
 void reportWithRecord(const char* file, int line, const std::string& text) {
     TLAssert(line, file, text.c_str());
-    // One complete record under the list mutex alone: a concurrent flush of
-    // another thread never sees it half written.
-    auto record = std::make_unique<LogRecord>(LOG_WARNING, "n/a");
-    record->text << "(ASSERT) " << text;
-    if (holdsRecordList) {
-        deferredLogRecords.push_back(std::move(record));
-        return;
-    }
-    std::lock_guard<std::mutex> guard(logRecordListMutex);
-    pendingLogRecords.push_back(std::move(record));
-    pendingCount.fetch_add(1, std::memory_order_relaxed);
+    coreLog().appendRecord(LOG_WARNING, "n/a", "(ASSERT) " + text);
 }
 }  // namespace
 

@@ -15,11 +15,13 @@
 //   { lock manager; add a change to the pending payload; }
 //   jobEvents.push(mgr->scheduleTask());   // delivers now or when the interval ends
 //   mgr->unsubscribeAndWait(sub);          // no call to sub after this returns
+//   mgr->unsubscribeAtOnce(other);         // also withdraws one still on its way
 //   mgr->detach();                         // before the owner lets go of it
 //
 // Threads: the owner's threads fill the payload and post; the worker runs
-// scheduleNotification, notify, deliver, the removals and every subscriber
-// call; the alarm thread only posts back to the worker. Lock order: manager
+// scheduleNotification, notify, deliver, the subscriptions, the removals and
+// every subscriber call; the alarm thread only posts back to the worker. The
+// manager mutex guards the subscriptions on their way. Lock order: manager
 // mutex, then the subscriber-list mutex; timer mutex, then the event queue's
 // mutex. No lock is held while a subscriber is called. Once detach returns no
 // further delivery reaches a subscriber; a derived manager must not reach its
@@ -28,6 +30,7 @@
 #ifndef ZVTL_PRINTER_GENERICSUBSCRIPTIONSYSTEMWITHTIMER_H
 #define ZVTL_PRINTER_GENERICSUBSCRIPTIONSYSTEMWITHTIMER_H
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -35,6 +38,8 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "printer/core/Distance.h"
 #include "printer/core/GenericSubscriptionSystem.h"
@@ -103,7 +108,8 @@ public:
 
     // On the worker, after the owner added a change: delivers at once when
     // the minimum interval has passed since the last delivery, otherwise arms
-    // the timer for the end of the interval (replacing an armed one).
+    // the timer for the end of the interval (replacing an armed one). Two
+    // deliveries are never closer together than the interval.
     void scheduleNotification() {
         if (isDetached()) {
             return;
@@ -112,13 +118,19 @@ public:
         const int64_t elapsed = (queue_->clock().nowMicros() - lastDeliveryMicros_.load()) / 1000;
         const Distance interval = this->combinedChangeUnit();
         if (interval <= Distance(clampToInt32(elapsed), 9600u)) {
+            // This delivery takes everything pending: an armed timer would
+            // deliver again before the interval has passed.
+            timer_.cancel();
             this->notify();
             return;
         }
+        // When the alarm's delivery reaches the worker it looks again: an
+        // immediate delivery may have run since the alarm fired, and then
+        // the timer is armed anew for the rest of the interval.
         std::weak_ptr<GenericSubscriptionSystemWithTimer> weak = this->weak_from_this();
         timer_.start(static_cast<int64_t>(interval.valueAt(9600u)) - elapsed, [weak] {
             if (auto self = weak.lock()) {
-                self->notifyIfAttached();
+                self->scheduleNotification();
             }
         });
     }
@@ -162,13 +174,37 @@ public:
         };
     }
 
+    // The subscription counts as on its way until the function has run, or
+    // was dropped without running, or an at-once removal withdrew it.
     std::function<void()> subscribeTask(Sub* subscriber, const Distance& minInterval) {
-        std::weak_ptr<GenericSubscriptionSystemWithTimer> weak = this->weak_from_this();
-        return [weak, subscriber, minInterval] {
-            if (auto self = weak.lock()) {
-                self->subscribe(subscriber, minInterval);
-            }
-        };
+        auto arrival = std::make_shared<Arrival>(this->weak_from_this(), subscriber);
+        {
+            std::lock_guard<std::mutex> guard(managerMutex_);
+            arrivals_.push_back(arrival.get());
+        }
+        return [arrival, minInterval] { arrival->run(minInterval); };
+    }
+
+    // Removes subscriber without waiting for the worker. Off the worker it
+    // also withdraws its subscriptions still on their way, which would
+    // otherwise take effect after this returned; a delivery already running
+    // may still reach it. On the worker only the subscriber list changes.
+    void unsubscribeAtOnce(Sub* subscriber) {
+        if (queue_->isWorkerThread()) {
+            unsubscribe(subscriber);
+            return;
+        }
+        std::lock_guard<std::mutex> guard(managerMutex_);
+        for (auto it = arrivals_.begin(); it != arrivals_.end();) {
+            it = (*it)->subscriber == subscriber ? arrivals_.erase(it) : it + 1;
+        }
+        List::unsubscribe(subscriber);
+    }
+
+    // No subscriber and none on its way: the owner may drop the manager.
+    bool isUnused() const {
+        std::lock_guard<std::mutex> guard(managerMutex_);
+        return arrivals_.empty() && this->subscriberCount() == 0;
     }
 
     // Hands the removal of subscriber to the worker, behind every delivery
@@ -219,6 +255,43 @@ public:
     std::mutex& managerMutex() const { return managerMutex_; }
 
 private:
+    // One subscription posted to the worker, held by the posted function
+    // alone; the manager lists it until it is carried out or withdrawn.
+    struct Arrival {
+        Arrival(std::weak_ptr<GenericSubscriptionSystemWithTimer> m, Sub* s)
+            : manager(std::move(m)), subscriber(s) {}
+        Arrival(const Arrival&) = delete;
+        Arrival& operator=(const Arrival&) = delete;
+        // Dropped without running: no longer on its way.
+        ~Arrival() {
+            if (auto self = manager.lock()) {
+                std::lock_guard<std::mutex> guard(self->managerMutex_);
+                self->takeArrival(this);
+            }
+        }
+        void run(const Distance& minInterval) {
+            if (auto self = manager.lock()) {
+                std::lock_guard<std::mutex> guard(self->managerMutex_);
+                if (self->takeArrival(this)) {
+                    self->List::subscribe(subscriber, minInterval);
+                }
+            }
+        }
+
+        const std::weak_ptr<GenericSubscriptionSystemWithTimer> manager;
+        Sub* const subscriber;
+    };
+
+    // True when arrival was still listed (managerMutex_ held).
+    bool takeArrival(const Arrival* arrival) {
+        auto it = std::find(arrivals_.begin(), arrivals_.end(), arrival);
+        if (it == arrivals_.end()) {
+            return false;
+        }
+        arrivals_.erase(it);
+        return true;
+    }
+
     // Held by the posted function alone: when that function is destroyed
     // without having run, the removal is carried out there and then.
     struct RemovalJob {
@@ -256,12 +329,6 @@ private:
         return static_cast<int32_t>(v);
     }
 
-    void notifyIfAttached() {
-        if (!isDetached()) {
-            this->notify();
-        }
-    }
-
     bool isStillSubscribed(Sub* subscriber) const {
         std::lock_guard<std::mutex> managerGuard(managerMutex_);
         if (detached_) {
@@ -282,6 +349,8 @@ private:
     std::atomic<int64_t> lastDeliveryMicros_;
     mutable std::mutex managerMutex_;
     bool detached_ = false;  // guarded by managerMutex_
+    // Subscriptions on their way to the worker, in posting order.
+    std::vector<const Arrival*> arrivals_;  // guarded by managerMutex_
     NotificationTimer timer_;
 };
 

@@ -89,8 +89,8 @@ void Job::setRecords(IJobSettings* settings, IJobStatus* status, IJobProgress* p
 }
 
 bool Job::isRemovable() const {
-    return deletePending_ && acquireCount_ <= 0 && activeSnapshots_.empty() && subscriberMgrs_.empty() &&
-           progressMgrs_.empty();
+    return deletePending_ && acquireCount_ <= 0 && waitingUnsubscribes_ == 0 && activeSnapshots_.empty() &&
+           subscriberMgrs_.empty() && progressMgrs_.empty();
 }
 
 Page* Job::findPage(uint32_t pageId) const {
@@ -254,7 +254,7 @@ IJobSnapshot* Job::subscribeCommon(IJobSubscriber* subscriber, const Distance& m
     }
     JobSnapshot* snapshot = buildJobSnapshot();
     std::shared_ptr<JobSubscriberMgr> mgr = managerFor(subscriberMgrs_, minInterval, withPages);
-    if (mgr == nullptr || !post(mgr->trackedSubscribeTask(subscriber, minInterval))) {
+    if (mgr == nullptr || !post(mgr->subscribeTask(subscriber, minInterval))) {
         log->log(kLevelError, "Job::subscribeCommon. Error trying to add callback to add subscriber.");
     }
     log->log(kLevelDetail,
@@ -280,7 +280,7 @@ IJobSnapshot* Job::subscribeCommon(IJobProgressSubscriber* subscriber, const Dis
     }
     JobSnapshot* snapshot = buildJobSnapshot();
     std::shared_ptr<JobProgressSubscriberMgr> mgr = managerFor(progressMgrs_, minInterval, withPages);
-    if (mgr == nullptr || !post(mgr->trackedSubscribeTask(subscriber, minInterval))) {
+    if (mgr == nullptr || !post(mgr->subscribeTask(subscriber, minInterval))) {
         log->log(kLevelError, "Job::subscribeCommon. Error trying to add callback to add subscriber.");
     }
     log->log(kLevelDetail,
@@ -320,7 +320,7 @@ void Job::unsubscribeFrom(std::deque<std::shared_ptr<Mgr>>& mgrs, Sub* subscribe
     std::vector<std::shared_ptr<Mgr>> touched(mgrs.begin(), mgrs.end());
     if (atOnce) {
         for (const auto& mgr : touched) {
-            mgr->unsubscribe(subscriber);
+            mgr->unsubscribeAtOnce(subscriber);
         }
     } else {
         // Every removal is handed to the worker now; the lock is released
@@ -333,11 +333,16 @@ void Job::unsubscribeFrom(std::deque<std::shared_ptr<Mgr>>& mgrs, Sub* subscribe
                 log->log(kLevelError, "Job::unsubscribe. Error trying to add callback to remove subscriber.");
             }
         }
+        // Keeps the job while the lock is released: another unsubscribe may
+        // leave it unused meanwhile, and the queue must not destroy a job
+        // that this call locks again after its wait.
+        ++waitingUnsubscribes_;
         unlock();
         for (const Ticket& ticket : tickets) {
             ticket.wait();
         }
         lock();
+        --waitingUnsubscribes_;
     }
     for (const auto& mgr : touched) {
         auto it = std::find(mgrs.begin(), mgrs.end(), mgr);

@@ -22,8 +22,9 @@
 // are guarded by its manager mutex, taken inside it. No job-model lock is held
 // while a subscriber is called, nor while a synchronous unsubscribe waits for
 // the worker: it posts its removals, releases its lock, waits, and locks again
-// to drop the managers left without subscribers. (A caller that holds the lock
-// itself around a synchronous unsubscribe keeps it held during that wait.)
+// to drop the managers left without subscribers; while it waits the job is
+// not removable. (A caller that holds the lock itself around a synchronous
+// unsubscribe keeps it held during that wait.)
 #ifndef ZVTL_PRINTER_JOB_H
 #define ZVTL_PRINTER_JOB_H
 
@@ -121,7 +122,8 @@ public:
     size_t getNumActiveSnapshots() const { return activeSnapshots_.size(); }
     size_t getNumSubscriberMgrs() const { return subscriberMgrs_.size(); }
     size_t getNumProgressSubscriberMgrs() const { return progressMgrs_.size(); }
-    // Delete-pending, no acquire, no snapshot and no manager left.
+    // Delete-pending, no acquire, no snapshot, no manager and no blocking
+    // unsubscribe left.
     bool isRemovable() const;
     IJobOwner* getOwner() const { return owner_; }
 
@@ -181,6 +183,8 @@ private:
     JobIdentity identity_;
     uint32_t numPages_ = 0;
     int32_t acquireCount_ = 0;
+    // Blocking unsubscribes waiting for the worker with the lock released.
+    int32_t waitingUnsubscribes_ = 0;
     bool deletePending_ = false;
     // The job was marked modified in the lock level being released.
     bool markedModified_ = false;

@@ -36,25 +36,6 @@ bool Job::JobProgressSubscriberMgr::hasPendingChanges() const {
     return !pendingPages_->empty() || pendingJob_ != nullptr;
 }
 
-std::function<void()> Job::JobProgressSubscriberMgr::trackedSubscribeTask(
-    IJob::IJobProgressSubscriber* subscriber, const Distance& minInterval) {
-    ++subscriptionsOnTheirWay_;
-    std::weak_ptr<JobProgressSubscriberMgr> weak =
-        std::static_pointer_cast<JobProgressSubscriberMgr>(shared_from_this());
-    // Counts down when the last copy of the function goes, run or dropped.
-    std::shared_ptr<void> onItsWay(nullptr, [weak](void*) {
-        if (auto self = weak.lock()) {
-            --self->subscriptionsOnTheirWay_;
-        }
-    });
-    std::function<void()> task = subscribeTask(subscriber, minInterval);
-    return [task, onItsWay] { task(); };
-}
-
-bool Job::JobProgressSubscriberMgr::isUnused() const {
-    return subscriberCount() == 0 && subscriptionsOnTheirWay_.load() == 0;
-}
-
 void Job::JobProgressSubscriberMgr::notify() {
     std::unique_ptr<ChangeList> pagesInDelivery(new ChangeList());
     std::unique_ptr<IJobProgress> jobInDelivery;

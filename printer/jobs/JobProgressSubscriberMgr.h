@@ -13,7 +13,6 @@
 #ifndef ZVTL_PRINTER_JOBPROGRESSSUBSCRIBERMGR_H
 #define ZVTL_PRINTER_JOBPROGRESSSUBSCRIBERMGR_H
 
-#include <atomic>
 #include <functional>
 #include <list>
 #include <memory>
@@ -48,9 +47,6 @@ public:
     // Takes ownership, replacing the copy still pending.
     void replaceJobProgress(IJobProgress* copy) { pendingJob_.reset(copy); }
     bool hasPendingChanges() const;
-    std::function<void()> trackedSubscribeTask(IJob::IJobProgressSubscriber* subscriber,
-                                               const Distance& minInterval);
-    bool isUnused() const;
 
 protected:
     void notifyOne(IJob::IJobProgressSubscriber* subscriber, const ChangeList& changes) override;
@@ -65,7 +61,6 @@ private:
     const std::string uuidText_;
     const std::shared_ptr<ILogging> logger_;
     const bool withPages_;
-    std::atomic<int> subscriptionsOnTheirWay_{0};
 };
 
 }  // namespace Tolvane

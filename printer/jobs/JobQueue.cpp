@@ -1,7 +1,9 @@
 #include "printer/jobs/JobQueue.h"
 
 #include <algorithm>
-#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "printer/jobs/JobQueueChange.h"
@@ -110,6 +112,8 @@ JobQueue::~JobQueue() {
         jobs_.pop_front();
     }
     jobsByUuid_.clear();
+    updatedJobs_.clear();
+    deletePendingJobs_.clear();
     --lockDepth_;
     Versioning::unlock();
     // Without the lock: the wait for the worker must not block a callback
@@ -145,25 +149,28 @@ void JobQueue::checkLocked(const char* event) {
     }
 }
 
+bool JobQueue::isVisible(const Job& job, const StatusVector* filter, int32_t priority) {
+    if (job.isDeletePending()) {
+        return false;
+    }
+    if (priority >= 0 && job.getPriority() != priority) {
+        return false;
+    }
+    const int32_t status = jobStatusValue(job);
+    return filter == nullptr ||
+           std::any_of(filter->begin(), filter->end(),
+                       [status](const OptionalEnum<IJobTypes::JobStatus>& s) { return s.value == status; });
+}
+
 std::vector<Job*> JobQueue::selectJobs(const StatusVector* filter, int32_t priority, int32_t history) const {
     std::vector<Job*> taken;
     int32_t finished = 0;
     for (auto it = jobs_.rbegin(); it != jobs_.rend(); ++it) {
         Job* job = it->get();
-        if (job->isDeletePending()) {
+        if (!isVisible(*job, filter, priority)) {
             continue;
         }
-        if (priority >= 0 && job->getPriority() != priority) {
-            continue;
-        }
-        const int32_t status = jobStatusValue(*job);
-        if (filter != nullptr && std::none_of(filter->begin(), filter->end(),
-                                              [status](const OptionalEnum<IJobTypes::JobStatus>& s) {
-                                                  return s.value == status;
-                                              })) {
-            continue;
-        }
-        if (status >= kFirstFinishedStatus) {
+        if (jobStatusValue(*job) >= kFirstFinishedStatus) {
             if (history >= 0 && finished >= history) {
                 continue;
             }
@@ -389,7 +396,7 @@ void JobQueue::addSubscriber(StatusSubscriber* subscriber, QueueSnapshot* snapsh
                                                       reported, filter, priority, history);
         statusMgrs_.push_back(mgr);
     }
-    if (!addEvent(mgr->trackedSubscribeTask(subscriber, minInterval), 0)) {
+    if (!addEvent(mgr->subscribeTask(subscriber, minInterval), 0)) {
         loggerPtr()->log(kLevelError,
                          "JobQueue::addSubscriber. Error trying to add callback to add subscriber.");
     }
@@ -447,7 +454,7 @@ JobQueue::QueueSnapshot* JobQueue::subscribe(ProgressSubscriber* subscriber, con
     auto mgr = std::make_shared<JobQueueProgressSubscriberMgr>(events_.queueEvents.get(), name_, type_,
                                                                sharedLogger());
     progressMgrs_.push_back(mgr);
-    if (!addEvent(mgr->trackedSubscribeTask(subscriber, minInterval), 0)) {
+    if (!addEvent(mgr->subscribeTask(subscriber, minInterval), 0)) {
         log->log(kLevelError, "JobQueue::subscribe. Error trying to add callback to add subscriber.");
     }
     log->log(kLevelDetail,
@@ -471,7 +478,7 @@ void JobQueue::unsubscribeFrom(std::deque<std::shared_ptr<Mgr>>& mgrs, Sub* subs
     std::vector<std::shared_ptr<Mgr>> touched(mgrs.begin(), mgrs.end());
     if (atOnce) {
         for (const auto& mgr : touched) {
-            mgr->unsubscribe(subscriber);
+            mgr->unsubscribeAtOnce(subscriber);
         }
     } else {
         // Every removal is handed to the worker now; the lock is released
@@ -527,6 +534,20 @@ void JobQueue::collectJobChanges() {
     const uint64_t version = getVersion();
     const int64_t timestamp = getTimestamp();
     for (const auto& mgr : statusMgrs_) {
+        // A history count makes a job's visibility depend on the others.
+        bool compare = collectEverySelection_ || mgr->history() >= 0;
+        if (!compare) {
+            std::lock_guard<std::mutex> guard(mgr->managerMutex());
+            for (Job* job : updatedJobs_) {
+                if (isVisible(*job, mgr->filter(), mgr->priority()) != mgr->isReported(job->getUuid())) {
+                    compare = true;
+                    break;
+                }
+            }
+        }
+        if (!compare) {
+            continue;
+        }
         std::vector<const TLUuid*> current;
         for (Job* job : selectJobs(mgr->filter(), mgr->priority(), mgr->history())) {
             current.push_back(&job->getUuid());
@@ -534,6 +555,8 @@ void JobQueue::collectJobChanges() {
         std::lock_guard<std::mutex> guard(mgr->managerMutex());
         mgr->collectJobChanges(current, status, version, timestamp);
     }
+    collectEverySelection_ = false;
+    updatedJobs_.clear();
 }
 
 void JobQueue::unlock() {
@@ -584,6 +607,10 @@ void JobQueue::revisitJobs() {
 }
 
 void JobQueue::removeDeletedJobs() {
+    if (std::none_of(deletePendingJobs_.begin(), deletePendingJobs_.end(),
+                     [](const Job* job) { return job->isRemovable(); })) {
+        return;
+    }
     for (uint32_t p = 0; p < jobs_.size();) {
         if (jobs_[p]->isRemovable()) {
             jobDeleted(p);
@@ -618,21 +645,61 @@ void JobQueue::jobQueueOrderUpdated(const std::list<TLUuid>& order) {
     checkLocked("JobQueue::jobQueueOrderUpdated");
     ILogging* log = loggerPtr();
     log->log(kLevelInformation, "JobQueue::jobQueueOrderUpdated(%s)", name_.c_str());
-    const std::set<TLUuid> named(order.begin(), order.end());
+    // The UUID texts of the order: UUIDs compare as text.
+    std::unordered_set<std::string> named;
+    named.reserve(order.size());
+    for (const TLUuid& u : order) {
+        named.insert(u.toString());
+    }
     uint32_t p = 0;
+    // Where each job from p on stands, without a search: position = place +
+    // shift. Jobs are inserted and removed only at p, which moves every job
+    // from p on by one, and a move exchanges two places; jobs before p are
+    // passed and never looked for again.
+    std::unordered_map<const Job*, int64_t> place;
+    place.reserve(jobs_.size());
+    for (size_t i = 0; i < jobs_.size(); ++i) {
+        place[jobs_[i].get()] = static_cast<int64_t>(i);
+    }
+    int64_t shift = 0;
+    auto pass = [&] {
+        place.erase(jobs_[p].get());
+        ++p;
+    };
     auto dropOrPass = [&](bool markFirst) {
         Job* job = jobs_[p].get();
         if (markFirst && !job->isDeletePending()) {
             jobBeingDeleted(job);
         }
         if (job->isDeletePending() && job->isRemovable()) {
+            place.erase(job);
             jobDeleted(p);
+            --shift;
         } else {
-            ++p;
+            pass();
         }
     };
+    // The first position from p on of the job with UUID u, or jobs_.size().
+    auto positionOf = [&](const TLUuid& u, const Job* job) -> size_t {
+        auto known = place.find(job);
+        if (known != place.end()) {
+            const int64_t k = known->second + shift;
+            if (k >= p && k < static_cast<int64_t>(jobs_.size()) && jobs_[k].get() == job) {
+                return static_cast<size_t>(k);
+            }
+        }
+        // Not where it should be (a UUID held twice): search as the order
+        // says.
+        for (size_t k = p; k < jobs_.size(); ++k) {
+            if (jobs_[k]->getUuid() == u) {
+                return k;
+            }
+        }
+        return jobs_.size();
+    };
     for (const TLUuid& u : order) {
-        while (p < jobs_.size() && jobs_[p]->getUuid() != u && named.count(jobs_[p]->getUuid()) == 0) {
+        while (p < jobs_.size() && jobs_[p]->getUuid() != u &&
+               named.count(jobs_[p]->getUuid().toString()) == 0) {
             dropOrPass(true);
         }
         auto entry = jobsByUuid_.find(u);
@@ -646,7 +713,8 @@ void JobQueue::jobQueueOrderUpdated(const std::list<TLUuid>& order) {
                     "JobQueue::jobQueueOrderUpdated job deleted due to a glitch, recovered before actual "
                     "delete");
                 entry->second->clearDeletePending();
-                jobsChanged_ = true;
+                deletePendingJobs_.erase(entry->second);
+                collectAll();
             }
         }
         if (!(p < jobs_.size() && jobs_[p]->getUuid() == u)) {
@@ -656,17 +724,19 @@ void JobQueue::jobQueueOrderUpdated(const std::list<TLUuid>& order) {
                     continue;  // nothing stands at p for this UUID
                 }
                 jobInserted(job, p);
+                ++shift;
+                place[job] = p - shift;
             } else {
-                for (uint32_t k = p; k < jobs_.size(); ++k) {
-                    if (jobs_[k]->getUuid() == u) {
-                        jobMoved(k, p);
-                        break;
-                    }
+                const size_t k = positionOf(u, entry->second);
+                if (k < jobs_.size()) {
+                    jobMoved(static_cast<uint32_t>(k), p);
+                    place[jobs_[p].get()] = p - shift;
+                    place[jobs_[k].get()] = static_cast<int64_t>(k) - shift;
                 }
             }
         }
         if (p < jobs_.size()) {
-            ++p;
+            pass();
         }
     }
     while (p < jobs_.size()) {
@@ -691,7 +761,7 @@ void JobQueue::jobInserted(Job* job, uint32_t position) {
     loggerPtr()->log(kLevelDetail, "JobQueue::jobInserted(%s, %s, %s). Queue size: %d. map size: %d",
                      name_.c_str(), job->getUuid().toString().c_str(), reference.c_str(),
                      static_cast<int>(jobs_.size()), static_cast<int>(jobsByUuid_.size()));
-    jobsChanged_ = true;
+    collectAll();
 }
 
 void JobQueue::jobMoved(uint32_t from, uint32_t to) {
@@ -717,7 +787,7 @@ void JobQueue::jobMoved(uint32_t from, uint32_t to) {
     loggerPtr()->log(kLevelDetail, "JobQueue::jobMoved(%s, %s, %s). Queue size: %d. map size: %d",
                      name_.c_str(), moved.c_str(), reference.c_str(), static_cast<int>(jobs_.size()),
                      static_cast<int>(jobsByUuid_.size()));
-    jobsChanged_ = true;
+    collectAll();
 }
 
 void JobQueue::jobBeingDeleted(Job* job) {
@@ -726,10 +796,13 @@ void JobQueue::jobBeingDeleted(Job* job) {
         return;
     }
     job->toDelete();
+    if (job->isDeletePending()) {
+        deletePendingJobs_.insert(job);
+    }
     setModifiedFlag();
     loggerPtr()->log(kLevelDetail, "JobQueue::jobBeingDeleted(%s, %s)", name_.c_str(),
                      job->getUuid().toString().c_str());
-    jobsChanged_ = true;
+    collectAll();
 }
 
 void JobQueue::jobDeleted(Job* job) {
@@ -760,6 +833,13 @@ void JobQueue::jobDeleted(uint32_t position) {
     jobsByUuid_.erase(entry);
     std::unique_ptr<Job> job = std::move(jobs_[position]);
     jobs_.erase(jobs_.begin() + position);
+    updatedJobs_.erase(job.get());
+    deletePendingJobs_.erase(job.get());
+    if (!job->isDeletePending()) {
+        // A job still shown went without a word: the next collection looks
+        // at every selection.
+        collectEverySelection_ = true;
+    }
     loggerPtr()->log(kLevelDetail, "JobQueue::jobDeleted(%s, %s). Queue size: %d. map size: %d",
                      name_.c_str(), uuid.toString().c_str(), static_cast<int>(jobs_.size()),
                      static_cast<int>(jobsByUuid_.size()));
@@ -778,21 +858,14 @@ void JobQueue::jobUpdated(Job& job) {
         if (!mgr->isReported(job.getUuid())) {
             continue;
         }
-        auto& pending = mgr->pending();
-        for (auto it = pending.begin(); it != pending.end();) {
-            if ((*it)->getType().value == IJobQueueTypes::JobQueueChangeTypeJobChanged &&
-                (*it)->getJob() == job.getUuid()) {
-                delete *it;
-                it = pending.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        pending.push_back(new JobQueueChange(OptionalEnum<IJobQueueTypes::JobQueueChangeType>(
-                                                 true, IJobQueueTypes::JobQueueChangeTypeJobChanged),
-                                             status, getVersion(), getTimestamp(), job.getUuid(), TLUuid()));
+        mgr->replaceJobChanged(new JobQueueChange(OptionalEnum<IJobQueueTypes::JobQueueChangeType>(
+                                                      true, IJobQueueTypes::JobQueueChangeTypeJobChanged),
+                                                  status, getVersion(), getTimestamp(), job.getUuid(),
+                                                  TLUuid()));
     }
+    // A changed status or priority can change what a selection shows.
     jobsChanged_ = true;
+    updatedJobs_.insert(&job);
 }
 
 void JobQueue::jobProgressUpdated(Job& job) {

@@ -33,6 +33,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "printer/core/BaseVersioning.h"
@@ -101,7 +102,9 @@ public:
     // A new job for that UUID, owned by the caller until the queue takes it;
     // null when none can be made.
     virtual Job* createJob(const TLUuid& uuid) = 0;
-    // Removes and destroys every removable job (lock held).
+    // Removes and destroys every removable job (lock held). Only jobs made
+    // delete-pending through jobBeingDeleted are looked at, and the queue is
+    // walked only when one of them can go.
     virtual void removeDeletedJobs();
 
     void lock();
@@ -128,7 +131,7 @@ public:
     EventQueue* jobEventQueue() override { return events_.jobEvents.get(); }
     void jobUpdated(Job& job) override;
     void jobProgressUpdated(Job& job) override;
-    void setJobsChanged() override { jobsChanged_ = true; }
+    void setJobsChanged() override { collectAll(); }
     void revisitJobs() override;
 
     // For tests and diagnostics (lock held or single-threaded).
@@ -158,6 +161,13 @@ private:
                                                              const StatusVector* filter, int32_t priority,
                                                              int32_t history);
     void collectJobChanges();
+    // The next collection compares every selection in full.
+    void collectAll() {
+        jobsChanged_ = true;
+        collectEverySelection_ = true;
+    }
+    // The selection rule without the history count.
+    static bool isVisible(const Job& job, const StatusVector* filter, int32_t priority);
     void releaseFound(Job& job);
     void checkLocked(const char* event);
     // True when the calling thread held the queue lock before its own lock.
@@ -177,6 +187,15 @@ private:
     StatusMgrs statusMgrs_;
     ProgressMgrs progressMgrs_;
     bool jobsChanged_ = false;
+    // Set with jobs changed by every event but a job's own update: a
+    // selection may then differ anywhere. When it is clear, only the jobs
+    // updated since the last collection can have entered or left a
+    // selection without a history count.
+    bool collectEverySelection_ = false;
+    std::unordered_set<Job*> updatedJobs_;
+    // Jobs marked delete-pending by jobBeingDeleted and not removed or taken
+    // back: the only candidates of removeDeletedJobs.
+    std::unordered_set<Job*> deletePendingJobs_;
     const OptionalEnum<IJobQueueTypes::QueueType> type_;
     const std::string name_;
     std::unique_ptr<IJobQueueProgress> progress_;

@@ -36,24 +36,6 @@ void JobQueue::JobQueueProgressSubscriberMgr::replaceJobProgress(JobQueueProgres
     changes.push_back(change);
 }
 
-std::function<void()> JobQueue::JobQueueProgressSubscriberMgr::trackedSubscribeTask(
-    IJobQueueProgressSubscriber* subscriber, const Distance& minInterval) {
-    ++subscriptionsOnTheirWay_;
-    std::weak_ptr<JobQueueProgressSubscriberMgr> weak =
-        std::static_pointer_cast<JobQueueProgressSubscriberMgr>(shared_from_this());
-    std::shared_ptr<void> onItsWay(nullptr, [weak](void*) {
-        if (auto self = weak.lock()) {
-            --self->subscriptionsOnTheirWay_;
-        }
-    });
-    std::function<void()> task = subscribeTask(subscriber, minInterval);
-    return [task, onItsWay] { task(); };
-}
-
-bool JobQueue::JobQueueProgressSubscriberMgr::isUnused() const {
-    return subscriberCount() == 0 && subscriptionsOnTheirWay_.load() == 0;
-}
-
 void JobQueue::JobQueueProgressSubscriberMgr::shutdown(bool mayWait) {
     logger_->log(kLevelDetail, "JobQueue::JobQueueProgressSubscriberMgr::~JobQueueProgressSubscriberMgr");
     {

@@ -12,7 +12,6 @@
 #ifndef ZVTL_PRINTER_JOBQUEUEPROGRESSSUBSCRIBERMGR_H
 #define ZVTL_PRINTER_JOBQUEUEPROGRESSSUBSCRIBERMGR_H
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,9 +39,6 @@ public:
     // Takes ownership of change, replacing a pending one of the same job.
     void replaceJobProgress(JobQueueProgressChange* change);
 
-    std::function<void()> trackedSubscribeTask(IJobQueueProgressSubscriber* subscriber,
-                                               const Distance& minInterval);
-    bool isUnused() const;
     void shutdown(bool mayWait);
 
 protected:
@@ -54,7 +50,6 @@ private:
     const std::string queueName_;
     const OptionalEnum<IJobQueueTypes::QueueType> queueType_;
     const std::shared_ptr<ILogging> logger_;
-    std::atomic<int> subscriptionsOnTheirWay_{0};
 };
 
 }  // namespace Tolvane

@@ -1,7 +1,8 @@
 #include "printer/jobs/JobQueueSubscriberMgr.h"
 
 #include <algorithm>
-#include <set>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "printer/jobs/JobModelEventQueues.h"
@@ -31,7 +32,9 @@ JobQueue::JobQueueSubscriberMgr::JobQueueSubscriberMgr(
       logger_(std::move(logger)),
       filter_(filter != nullptr ? new StatusVector(*filter) : nullptr),
       priority_(priority),
-      history_(history) {}
+      history_(history) {
+    indexReported();
+}
 
 JobQueue::JobQueueSubscriberMgr::~JobQueueSubscriberMgr() {
     destroy(*pending_);
@@ -44,8 +47,26 @@ void JobQueue::JobQueueSubscriberMgr::destroy(ChangeList& list) {
     list.clear();
 }
 
+void JobQueue::JobQueueSubscriberMgr::indexReported() {
+    reportedIndex_.clear();
+    reportedIndex_.reserve(reported_.size());
+    for (auto it = reported_.begin(); it != reported_.end(); ++it) {
+        reportedIndex_.emplace(it->toString(), it);
+    }
+}
+
 bool JobQueue::JobQueueSubscriberMgr::isReported(const TLUuid& job) const {
-    return std::find(reported_.begin(), reported_.end(), job) != reported_.end();
+    return reportedIndex_.count(job.toString()) != 0;
+}
+
+void JobQueue::JobQueueSubscriberMgr::replaceJobChanged(IJobQueueStatusSubscriber::IJobQueueChange* change) {
+    const std::string key = change->getJob().toString();
+    auto old = pendingJobChanged_.find(key);
+    if (old != pendingJobChanged_.end()) {
+        delete *old->second;
+        pending_->erase(old->second);
+    }
+    pendingJobChanged_[key] = pending_->insert(pending_->end(), change);
 }
 
 void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
@@ -57,60 +78,66 @@ void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
                    [](const TLUuid* c, const TLUuid& r) { return *c == r; })) {
         return;
     }
-    auto byUuid = [](const TLUuid* a, const TLUuid* b) { return *a < *b; };
-    const std::set<const TLUuid*, decltype(byUuid)> inCurrent(current.begin(), current.end(), byUuid);
+    std::unordered_set<std::string> inCurrent;
+    inCurrent.reserve(current.size());
+    for (const TLUuid* c : current) {
+        inCurrent.insert(c->toString());
+    }
+    // With every UUID once in both lists the index finds each job; a list
+    // holding a UUID twice is searched in order, as the index keeps only one.
+    const bool indexed = inCurrent.size() == current.size() && reportedIndex_.size() == reported_.size();
+    auto findReported = [&](const TLUuid& job) {
+        if (!indexed) {
+            return std::find(reported_.begin(), reported_.end(), job);
+        }
+        auto entry = reportedIndex_.find(job.toString());
+        return entry != reportedIndex_.end() ? entry->second : reported_.end();
+    };
+    auto erase = [&](std::list<TLUuid>::iterator entry) {
+        if (indexed) {
+            reportedIndex_.erase(entry->toString());
+        }
+        return reported_.erase(entry);
+    };
     auto record = [&](IJobQueueTypes::JobQueueChangeType type, const TLUuid& job, const TLUuid& refJob) {
         pending_->push_back(new JobQueueChange(changeType(type), status, version, timestamp, job, refJob));
     };
     auto r = reported_.begin();
     for (const TLUuid* currentJob : current) {
         const TLUuid& c = *currentJob;
-        while (r != reported_.end() && *r != c && inCurrent.count(&*r) == 0) {
+        while (r != reported_.end() && *r != c && inCurrent.count(r->toString()) == 0) {
             record(IJobQueueTypes::JobQueueChangeTypeJobDeleted, *r, TLUuid());
-            r = reported_.erase(r);
+            r = erase(r);
         }
         if (r != reported_.end() && *r == c) {
             ++r;
             continue;
         }
         const TLUuid refJob = r != reported_.end() ? *r : TLUuid();
-        auto old = std::find(reported_.begin(), reported_.end(), c);
+        auto old = findReported(c);
         if (old == reported_.end()) {
             record(IJobQueueTypes::JobQueueChangeTypeJobAdded, c, refJob);
         } else {
             record(IJobQueueTypes::JobQueueChangeTypeJobMoved, c, refJob);
-            reported_.erase(old);  // never r: r's job differs from c
+            erase(old);  // never r: r's job differs from c
         }
-        reported_.insert(r, c);
+        auto inserted = reported_.insert(r, c);
+        if (indexed) {
+            reportedIndex_.emplace(c.toString(), inserted);
+        }
     }
     while (r != reported_.end()) {
         record(IJobQueueTypes::JobQueueChangeTypeJobDeleted, *r, TLUuid());
-        r = reported_.erase(r);
+        r = erase(r);
+    }
+    if (!indexed) {
+        indexReported();
     }
 }
 
 bool JobQueue::JobQueueSubscriberMgr::hasPendingChanges() const {
     std::lock_guard<std::mutex> guard(managerMutex());
     return !pending_->empty();
-}
-
-std::function<void()> JobQueue::JobQueueSubscriberMgr::trackedSubscribeTask(
-    IJobQueueStatusSubscriber* subscriber, const Distance& minInterval) {
-    ++subscriptionsOnTheirWay_;
-    std::weak_ptr<JobQueueSubscriberMgr> weak =
-        std::static_pointer_cast<JobQueueSubscriberMgr>(shared_from_this());
-    // Counts down when the last copy of the function goes, run or dropped.
-    std::shared_ptr<void> onItsWay(nullptr, [weak](void*) {
-        if (auto self = weak.lock()) {
-            --self->subscriptionsOnTheirWay_;
-        }
-    });
-    std::function<void()> task = subscribeTask(subscriber, minInterval);
-    return [task, onItsWay] { task(); };
-}
-
-bool JobQueue::JobQueueSubscriberMgr::isUnused() const {
-    return subscriberCount() == 0 && subscriptionsOnTheirWay_.load() == 0;
 }
 
 void JobQueue::JobQueueSubscriberMgr::shutdown(bool mayWait) {
@@ -134,6 +161,7 @@ void JobQueue::JobQueueSubscriberMgr::notify() {
         logger_->log(kLevelTrace, "JobQueue::JobQueueSubscriberMgr::notify(): num changes: %d",
                      static_cast<int>(pending_->size()));
         inDelivery.swap(pending_);
+        pendingJobChanged_.clear();
     }
     // A batch without records is no delivery: it neither calls anybody nor
     // counts.

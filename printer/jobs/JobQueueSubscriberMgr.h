@@ -15,11 +15,11 @@
 #ifndef ZVTL_PRINTER_JOBQUEUESUBSCRIBERMGR_H
 #define ZVTL_PRINTER_JOBQUEUESUBSCRIBERMGR_H
 
-#include <atomic>
 #include <functional>
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "printer/core/ILogging.h"
@@ -44,8 +44,11 @@ public:
 
     void notify() override;
 
-    // The caller holds managerMutex() for these four.
+    // The caller holds managerMutex() for these five.
     ChangeList& pending() { return *pending_; }
+    // Appends a JOB_CHANGED record, taking ownership, in place of a pending
+    // one of the same job.
+    void replaceJobChanged(IJobQueueStatusSubscriber::IJobQueueChange* change);
     bool isReported(const TLUuid& job) const;
     // Appends the JOB_DELETED, JOB_ADDED and JOB_MOVED records that take the
     // reported jobs to current, each with the given queue status and stamp.
@@ -61,12 +64,6 @@ public:
     int32_t priority() const { return priority_; }
     int32_t history() const { return history_; }
 
-    // A subscribe function for the worker, counted as on its way until it
-    // has run (or was dropped).
-    std::function<void()> trackedSubscribeTask(IJobQueueStatusSubscriber* subscriber,
-                                               const Distance& minInterval);
-    // No subscriber and none on its way.
-    bool isUnused() const;
     // Ends every delivery: clears the subscribers, detaches, and waits until
     // nothing posted for it is queued or running (see syncWithWorker).
     void shutdown(bool mayWait);
@@ -77,15 +74,24 @@ protected:
 private:
     static void destroy(ChangeList& list);
 
+    using Index = std::unordered_map<std::string, std::list<TLUuid>::iterator>;
+
+    // Rebuilds reportedIndex_ from reported_ (its first entry of each UUID).
+    void indexReported();
+
     std::unique_ptr<ChangeList> pending_;  // guarded by managerMutex()
     std::list<TLUuid> reported_;           // guarded by managerMutex()
+    // Each reported job's entry, by UUID text, so that a queue of many jobs
+    // costs one look-up per job change.
+    Index reportedIndex_;  // guarded by managerMutex()
+    // The pending JOB_CHANGED record of each job, by UUID text.
+    std::unordered_map<std::string, ChangeList::iterator> pendingJobChanged_;  // guarded by managerMutex()
     const std::string queueName_;
     const OptionalEnum<IJobQueueTypes::QueueType> queueType_;
     const std::shared_ptr<ILogging> logger_;
     const std::unique_ptr<StatusVector> filter_;
     const int32_t priority_;
     const int32_t history_;
-    std::atomic<int> subscriptionsOnTheirWay_{0};
 };
 
 }  // namespace Tolvane

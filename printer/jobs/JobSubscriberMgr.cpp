@@ -29,24 +29,6 @@ bool Job::JobSubscriberMgr::hasPendingChanges() const {
     return !pending_->empty();
 }
 
-std::function<void()> Job::JobSubscriberMgr::trackedSubscribeTask(IJob::IJobSubscriber* subscriber,
-                                                                  const Distance& minInterval) {
-    ++subscriptionsOnTheirWay_;
-    std::weak_ptr<JobSubscriberMgr> weak = std::static_pointer_cast<JobSubscriberMgr>(shared_from_this());
-    // Counts down when the last copy of the function goes, run or dropped.
-    std::shared_ptr<void> onItsWay(nullptr, [weak](void*) {
-        if (auto self = weak.lock()) {
-            --self->subscriptionsOnTheirWay_;
-        }
-    });
-    std::function<void()> task = subscribeTask(subscriber, minInterval);
-    return [task, onItsWay] { task(); };
-}
-
-bool Job::JobSubscriberMgr::isUnused() const {
-    return subscriberCount() == 0 && subscriptionsOnTheirWay_.load() == 0;
-}
-
 void Job::JobSubscriberMgr::notify() {
     std::unique_ptr<JobPendingChanges> inDelivery(new JobPendingChanges());
     {

@@ -14,7 +14,6 @@
 #ifndef ZVTL_PRINTER_JOBSUBSCRIBERMGR_H
 #define ZVTL_PRINTER_JOBSUBSCRIBERMGR_H
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,11 +41,6 @@ public:
     // The changes collected so far; the caller holds managerMutex().
     JobPendingChanges& pending() { return *pending_; }
     bool hasPendingChanges() const;
-    // A subscribe function for the worker, counted as on its way until it
-    // has run (or was dropped).
-    std::function<void()> trackedSubscribeTask(IJob::IJobSubscriber* subscriber, const Distance& minInterval);
-    // No subscriber and none on its way.
-    bool isUnused() const;
 
 protected:
     void notifyOne(IJob::IJobSubscriber* subscriber, const JobPendingChanges& payload) override;
@@ -57,7 +51,6 @@ private:
     const std::string uuidText_;
     const std::shared_ptr<ILogging> logger_;
     const bool withPages_;
-    std::atomic<int> subscriptionsOnTheirWay_{0};
 };
 
 }  // namespace Tolvane

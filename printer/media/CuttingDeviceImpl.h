@@ -9,8 +9,9 @@
 // their own threads; subscribers are called on the writing thread. The device
 // mutex (the snapshot holder's) guards the device snapshot's count and fields,
 // its module-snapshot list and the device's module lists; each module's mutex
-// guards its snapshot's count and fields. Lock order: device mutex before a
-// module mutex. No lock is held while logging or calling subscribers.
+// guards its snapshot's count and fields; the subscriber list has its own. No
+// two of these mutexes are held together, and none while logging or calling
+// subscribers.
 //
 // Modules live as long as their device: one that a report no longer lists
 // leaves the device's module list but stays owned, so the module snapshots

@@ -10,7 +10,9 @@
 
 namespace {
 
-// A new record of the block; the caller holds the log lock.
+// A new record of the block; the caller holds the log lock. A block holds it
+// for one section at a time: flushLogRecords writes a section out and gives
+// the lock up.
 std::ostringstream& inDevLine(const std::string& printerName) {
     std::ostringstream& out = createLogRecord(LOG_DETAIL, printerName);
     out << "(InDev )" << formatPrinterColumn(printerName);
@@ -29,8 +31,9 @@ void dumpCuttingDevice(IMediaSystemStatus::ICuttingDevice* device, const std::st
     if (device == nullptr) {
         return;
     }
-    // The log lock is re-entrant: the snapshot and module blocks join this
-    // block's records.
+    // The snapshot block and each module block are sections of their own:
+    // the lock is flushed and given up around them, so lines of other threads
+    // may come between the sections.
     lockLog();
     inDevLine(printerName) << "Cutting device " << device->getName() << " {";
     inDevLine(printerName) << "\ttype      = " << device->getType().toString("");
@@ -39,18 +42,22 @@ void dumpCuttingDevice(IMediaSystemStatus::ICuttingDevice* device, const std::st
     lengthLine("\tmin left waste  = ", limits.minLeftWasteWidth, printerName);
     lengthLine("\tmin right waste = ", limits.minRightWasteWidth, printerName);
     lengthLine("\tmin page width  = ", limits.minPageWidth, printerName);
+    flushLogRecords();
     IMediaSystemStatus::ICuttingDeviceSnapshot* snapshot = device->getSnapshot();
     dumpCuttingDeviceSnapshot(snapshot, false, printerName);
     device->deleteSnapshot(snapshot);
+    lockLog();
     const std::vector<IMediaSystemStatus::ICutterModule*> modules = device->getCutterModules();
     if (!modules.empty()) {
         inDevLine(printerName) << "\t--";
     }
     for (IMediaSystemStatus::ICutterModule* module : modules) {
         inDevLine(printerName) << "\tcutter mod = " << module->getId().toString("");
+        flushLogRecords();
         IMediaSystemStatus::ICutterModuleSnapshot* moduleSnapshot = module->getSnapshot();
         dumpCutterModuleSnapshot(moduleSnapshot, printerName, false);
         module->deleteSnapshot(moduleSnapshot);
+        lockLog();
     }
     inDevLine(printerName) << "}";
     flushLogRecords();
@@ -73,11 +80,16 @@ void dumpCuttingDeviceSnapshot(IMediaSystemStatus::ICuttingDeviceSnapshot* snaps
     inDevLine(printerName) << "\terrors    = " << errors.size();
     if (!errors.empty()) {
         inDevLine(printerName) << "\t--";
+        // Each error's lines are a section of their own.
         for (const CuttingDeviceError& error : errors) {
+            flushLogRecords();
+            lockLog();
             inDevLine(printerName) << "\t- code     = " << error.code;
             inDevLine(printerName) << "\t- customer = " << error.customer;
             inDevLine(printerName) << "\t- l10n     = " << error.l10n;
             inDevLine(printerName) << "\t--";
+            flushLogRecords();
+            lockLog();
         }
     }
     IMediaSystemStatus::ICuttingDevice* parent = snapshot->getCuttingDevice();
@@ -91,7 +103,9 @@ void dumpCuttingDeviceSnapshot(IMediaSystemStatus::ICuttingDeviceSnapshot* snaps
         int32_t number = 1;
         for (IMediaSystemStatus::ICutterModuleSnapshot* module : modules) {
             inDevLine(printerName) << "\tdevice module snapshot #" << number++;
+            flushLogRecords();
             dumpCutterModuleSnapshot(module, printerName, true);
+            lockLog();
         }
         inDevLine(printerName) << "\t----";
     }

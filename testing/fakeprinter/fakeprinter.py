@@ -6,9 +6,12 @@ Listens on one loopback address only: HTTPS on 443, the HTTP fall-back on
 A JSON script says how each listener behaves and what each request gets:
 
 {
-  "https": "on" | "off" | "reset" | "stall",   # off: nothing listens;
+  "https": "on" | "off" | "reset" | "stall" | "backlog",
+                                               # off: nothing listens;
                                                # reset: accept, close at once;
-                                               # stall: accept, never answer
+                                               # stall: accept, never answer;
+                                               # backlog: listen with a full
+                                               # queue, so connects stall
   "http": "on" | "off",                        # ports 8080 and 80
   "routes": {
     "GET /QMOWebServices/TL/Discovery.xml": [step, step, ...]
@@ -25,11 +28,17 @@ request takes the next step of its route; the last step repeats. A step:
   file          fixture file name (in --fixtures); "{{ns:PREFIX}}" and
                 "{{address}}" are replaced in text fixtures
   repeat        {"prefix": s, "unit": s, "count": n, "suffix": s}: a large
-                body generated on the fly
+                body generated on the fly; with "numbered": true every "{n}"
+                in the unit is replaced by the unit's index
   headers       extra header lines {"Name": "value"}
   stall_after   send the header and this many body bytes, then stall
   truncate_after send the header and this many body bytes, then close
+  trickle       send the header, then the body one byte every this many
+                seconds
+  raw           send this text as the whole reply (status line, header and
+                body, "\r\n" written out), then close
   close         close the connection without any reply
+  reset         reset the connection (RST) without any reply
   delay         seconds to wait before answering
   gzip          send the body gzip-compressed (with Content-Encoding)
 
@@ -47,6 +56,7 @@ import signal
 import socket
 import socketserver
 import ssl
+import struct
 import sys
 import threading
 import time
@@ -194,6 +204,12 @@ class Handler(socketserver.BaseRequestHandler):
             time.sleep(step["delay"])
         if step.get("close"):
             return
+        if step.get("reset"):
+            conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            return
+        if "raw" in step:
+            conn.sendall(step["raw"].encode("latin-1"))
+            return
         data, repeat = printer.body_of(step)
         if step.get("gzip"):
             if repeat is not None:
@@ -202,6 +218,12 @@ class Handler(socketserver.BaseRequestHandler):
                 repeat = None
             data = gzip.compress(data, 9)
             step = dict(step, headers=dict(step.get("headers", {}), **{"Content-Encoding": "gzip"}))
+        if repeat is not None and repeat.get("numbered"):
+            # Small enough to build whole.
+            data = (repeat.get("prefix", "") +
+                    "".join(repeat["unit"].replace("{n}", str(i)) for i in range(repeat["count"])) +
+                    repeat.get("suffix", "")).encode()
+            repeat = None
         if repeat is not None:
             prefix = repeat.get("prefix", "").encode()
             unit = repeat.get("unit", "").encode()
@@ -233,6 +255,12 @@ class Handler(socketserver.BaseRequestHandler):
                 conn.sendall(block if n == per_block else unit * n)
                 left -= n
             conn.sendall(suffix)
+        elif step.get("trickle") is not None:
+            for i in range(len(data)):
+                if STOP.is_set():
+                    break
+                conn.sendall(data[i:i + 1])
+                time.sleep(step["trickle"])
         elif stall_after is not None:
             conn.sendall(data[:stall_after])
             stall_forever(conn)
@@ -274,10 +302,22 @@ def main():
         print("refusing to bind a non-loopback address", file=sys.stderr)
         return 2
 
+    parent = os.getppid()
     printer = Printer(args)
     servers = []
     https_mode = printer.script.get("https", "on")
-    if https_mode != "off":
+    backlog = []
+    if https_mode == "backlog":
+        # A listening socket that never accepts, its queue filled by one
+        # connection of our own: the kernel drops further SYNs, so a client's
+        # connect neither completes nor fails.
+        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind((args.address, args.https_port))
+        listener.listen(0)
+        filler = socket.create_connection((args.address, args.https_port), timeout=2)
+        backlog = [listener, filler]
+    elif https_mode != "off":
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.cert, args.key)
         servers.append(make_server(printer, args.address, args.https_port, "https", context, https_mode))
@@ -299,7 +339,12 @@ def main():
         os.write(1, b"READY\n")
     except OSError:
         pass
+    # A test that dies (a crash, a time-out kill) cannot stop its printer:
+    # leave with the parent, so no stale printer holds the address when the
+    # next test takes it.
     while not STOP.is_set():
+        if os.getppid() != parent:
+            finish()
         time.sleep(0.2)
     return 0
 

@@ -194,6 +194,7 @@ def main():
         print("refusing to bind a non-loopback address", file=sys.stderr)
         return 2
 
+    parent = os.getppid()
     printer = RestPrinter(args)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(args.cert, args.key)
@@ -214,7 +215,10 @@ def main():
         os.write(1, b"READY\n")
     except OSError:
         pass
+    # Like the web-service fake: leave with a test process that died.
     while not fakeprinter.STOP.is_set():
+        if os.getppid() != parent:
+            finish()
         time.sleep(0.2)
     return 0
 

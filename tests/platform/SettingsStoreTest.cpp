@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -218,16 +219,35 @@ TEST_F(SettingsStoreTest, FileLocationFollowsTheEnvironment) {
     }
 }
 
+// Registry paths that exist but that no one, root included, can read as a
+// file: a write must leave them as they are rather than put its one value in
+// their place.
 TEST_F(SettingsStoreTest, FileThatCannotBeReadIsNotReplaced) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not stop root from reading";
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        bool (*unchanged)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"a directory",
+         [](const std::string& path) {
+             fs::create_directories(path);
+             std::ofstream(path + "/kept") << "x";
+         },
+         [](const std::string& path) { return fs::is_regular_file(path + "/kept"); }},
+        {"a link to itself", [](const std::string& path) { fs::create_symlink(path, path); },
+         [](const std::string& path) {
+             return fs::is_symlink(path) && fs::read_symlink(path) == fs::path(path);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root() + "/config");
+        fs::create_directories(fs::path(registryPath()).parent_path());
+        c.make(registryPath());
+        EXPECT_FALSE(SettingsStore::write(kKey, u"B", u"2"));
+        EXPECT_TRUE(c.unchanged(registryPath()));
     }
-    ASSERT_TRUE(SettingsStore::write(kKey, u"A", u"1"));
-    const std::string before = fileContent();
-    ASSERT_EQ(::chmod(registryPath().c_str(), 0), 0);
-    EXPECT_FALSE(SettingsStore::write(kKey, u"B", u"2"));
-    ASSERT_EQ(::chmod(registryPath().c_str(), 0600), 0);
-    EXPECT_EQ(fileContent(), before);
 }
 
 // The reader looks at the file itself as well as through the store: another

@@ -42,6 +42,13 @@ public:
         return eventually([&] { return entered->load(); });
     }
 
+    // Holds the worker once it reaches the gate, behind what is queued now;
+    // false when the queue refused it.
+    bool closeBehind(Tolvane::EventQueue& queue) {
+        std::shared_future<void> released = released_;
+        return queue.push([released] { released.wait(); });
+    }
+
     void open() {
         if (!opened_) {
             opened_ = true;

@@ -334,3 +334,28 @@ TEST(UpdaterThreadTest, AStartAfterTheChooserEndedIsRefusedAndReleasesTheWaiting
 }
 
 }  // namespace
+
+// A legacy printer polls before it waits, so a client may disconnect (and
+// destroy the thread) from a callback of the first poll while start still
+// waits for the loop to come up.
+TEST(UpdaterThreadTest, DestroyingTheThreadDuringTheFirstPollLetsStartReturn) {
+    Journal journal;
+    ScriptedBackEnd target("legacy", journal);
+    auto* thread = new UpdaterThread(&target, true, "P");
+    std::atomic<bool> destroyed{false};
+    target.onUpdate = [&thread, &destroyed](ScriptedBackEnd&) {
+        if (!destroyed.exchange(true)) {
+            delete thread;
+        }
+        return true;
+    };
+    LogCapture capture;
+    const auto before = Clock::now();
+    EXPECT_FALSE(thread->start());
+    EXPECT_LT(Clock::now() - before, milliseconds(2000));
+    ASSERT_TRUE(eventually([&] { return capture.contains(coreLine("UpdaterThread - Thread ended")); }));
+    EXPECT_TRUE(destroyed.load());
+    EXPECT_EQ(target.updates, 1);
+    EXPECT_TRUE(capture.contains(coreLine("UpdaterThread::start - Thread started")));
+    EXPECT_FALSE(capture.contains("WARNING"));
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "WS/SoapBindings.h"
 #include "WS/SoapSession.h"
 #include "support/LogCapture.h"
 
@@ -58,32 +59,35 @@ void expectNoAssertion(const std::function<void()>& convert) {
 // ---- units ----
 
 TEST(SchemaConverterUnits, FirstGenerationDimensions) {
+    // The unit arrives as text and is taken at its code (109 to 113).
     struct Case {
         float value;
-        int unit;
+        const char* unit;
         Length expected;
     };
     const Case cases[] = {
-        {2.5f, 109, {25400.0, 2500000.0}}, {2.5f, 110, {25400.0, 25000.0}}, {2.5f, 111, {25400.0, 2500.0}},
-        {2.5f, 112, {25400.0, 2.5}},       {2.5f, 113, {1.0, 2.5}},
+        {2.5f, "m", {25400.0, 2500000.0}}, {2.5f, "cm", {25400.0, 25000.0}}, {2.5f, "mm", {25400.0, 2500.0}},
+        {2.5f, "micron", {25400.0, 2.5}},  {2.5f, "in", {1.0, 2.5}},
     };
     for (const Case& c : cases) {
         soap10::qmowsns15__Dimension d;
         d.Value = c.value;
-        d.Unit = static_cast<soap10::qmowsns15__DimensionUnit>(c.unit);
+        d.Unit = c.unit;
         Length result;
         expectNoAssertion([&] { result = qmowsConverter::fromDimensionToMicrons(d, kPrinter); });
         EXPECT_EQ(result.unitsPerInch, c.expected.unitsPerInch) << c.unit;
         EXPECT_EQ(result.value, c.expected.value) << c.unit;
     }
-    soap10::qmowsns15__Dimension d;
-    d.Value = 2.5f;
-    d.Unit = static_cast<soap10::qmowsns15__DimensionUnit>(114);
-    Length result;
-    expectOneAssertion([&] { result = qmowsConverter::fromDimensionToMicrons(d, kPrinter); },
-                       "Error: fromDimensionToMicrons in the Web Service system, not valid unit format");
-    EXPECT_EQ(result.unitsPerInch, 0.0);
-    EXPECT_EQ(result.value, 0.0);
+    for (const char* unit : {"ft", "CM", "110", ""}) {
+        soap10::qmowsns15__Dimension d;
+        d.Value = 2.5f;
+        d.Unit = unit;
+        Length result;
+        expectOneAssertion([&] { result = qmowsConverter::fromDimensionToMicrons(d, kPrinter); },
+                           "Error: fromDimensionToMicrons in the Web Service system, not valid unit format");
+        EXPECT_EQ(result.unitsPerInch, 0.0);
+        EXPECT_EQ(result.value, 0.0);
+    }
 }
 
 TEST(SchemaConverterUnits, SecondGenerationDimensionsByUnitText) {
@@ -129,7 +133,7 @@ TEST(SchemaConverterUnits, SecondGenerationDimensionsByUnitText) {
 TEST(SchemaConverterUnits, DimensionMultipliesInSinglePrecision) {
     soap10::qmowsns15__Dimension d;
     d.Value = 0.1f;
-    d.Unit = soap10::qmowsns15__DimensionUnit__m;
+    d.Unit = "m";
     EXPECT_EQ(qmowsConverter::fromDimensionToMicrons(d, kPrinter).value,
               static_cast<double>(0.1f * 1000000.0f));
 }
@@ -137,24 +141,24 @@ TEST(SchemaConverterUnits, DimensionMultipliesInSinglePrecision) {
 TEST(SchemaConverterUnits, FirstGenerationCapacities) {
     struct Case {
         float value;
-        int unit;
+        const char* unit;
         Volume expected;
     };
     const Case cases[] = {
-        {2.5f, 108, {2500, 0}}, {7.0f, 110, {0, 7}},           {0.9f, 109, {0, 0}},
-        {3.7f, 111, {3, 0}},    {1.5e9f, 110, {1, 500000000}}, {-2.5f, 109, {-2, 0}},
+        {2.5f, "l", {2500, 0}}, {7.0f, "pl", {0, 7}},           {0.9f, "cc", {0, 0}},
+        {3.7f, "ml", {3, 0}},   {1.5e9f, "pl", {1, 500000000}}, {-2.5f, "cc", {-2, 0}},
     };
     for (const Case& c : cases) {
         soap10::qmowsns15__Volume v;
         v.Value = c.value;
-        v.Unit = static_cast<soap10::qmowsns15__VolumeUnit>(c.unit);
+        v.Unit = c.unit;
         Volume result;
         expectNoAssertion([&] { result = qmowsConverter::fromCapacityToVolume(v, kPrinter); });
         EXPECT_EQ(result, c.expected) << c.value << " " << c.unit;
     }
     soap10::qmowsns15__Volume v;
     v.Value = 3.0f;
-    v.Unit = static_cast<soap10::qmowsns15__VolumeUnit>(112);
+    v.Unit = "ul";
     Volume result(9, 9);
     expectOneAssertion([&] { result = qmowsConverter::fromCapacityToVolume(v, kPrinter); },
                        "Error: fromCapacityToVolume in the Web Service system, not valid unit format");
@@ -197,10 +201,10 @@ TEST(SchemaConverterUnits, SecondGenerationCapacities) {
 
 TEST(SchemaConverterUnits, CapacitiesBeyondTheModelRangeSaturate) {
     soap10::qmowsns15__Volume v;
-    v.Unit = soap10::qmowsns15__VolumeUnit__l;
+    v.Unit = "l";
     v.Value = 1e30f;
     EXPECT_EQ(qmowsConverter::fromCapacityToVolume(v, kPrinter), Volume(INT32_MAX, 0));
-    v.Unit = soap10::qmowsns15__VolumeUnit__pl;
+    v.Unit = "pl";
     v.Value = -1e30f;
     EXPECT_EQ(qmowsConverter::fromCapacityToVolume(v, kPrinter), Volume(INT32_MIN, 0));
     v.Value = std::nanf("");
@@ -371,15 +375,33 @@ TEST(SchemaConverterSettings, ExtraPasses) {
 
 TEST(SchemaConverterSettings, PowerModeOfTheDiscoveryDocument) {
     SoapSession context(1000000);
+    // First generation: absent record or mode 3, listed texts (or their
+    // codes) converted, others asserted and 0.
     soap10::qmowsns15__PowerStateType state;
-    state.PowerMode = soap10::qmowsns15__PowerMode__PowerSave;
+    state.PowerMode = nullptr;
     expectNoAssertion([&] {
-        EXPECT_EQ(qmowsConverter::getPowerMode(&state, kPrinter).value, 2);
-        EXPECT_EQ(
-            qmowsConverter::getPowerMode(static_cast<soap10::qmowsns15__PowerStateType*>(nullptr), kPrinter)
-                .value,
-            3);
+        EXPECT_EQ(qmowsConverter::getPowerMode(context.soap(), &state, kPrinter).value, 3);
+        EXPECT_EQ(qmowsConverter::getPowerMode(
+                      context.soap(), static_cast<soap10::qmowsns15__PowerStateType*>(nullptr), kPrinter)
+                      .value,
+                  3);
     });
+    const std::pair<const char*, int> firstTexts[] = {{"PowerSave", 2}, {"SystemCrashed", 8}, {"1", 2}};
+    for (const auto& t : firstTexts) {
+        std::string text = t.first;
+        state.PowerMode = &text;
+        expectNoAssertion([&] {
+            EXPECT_EQ(qmowsConverter::getPowerMode(context.soap(), &state, kPrinter).value, t.second);
+        });
+    }
+    for (const char* unlisted : {"Dozing", "3", ""}) {
+        std::string text = unlisted;
+        state.PowerMode = &text;
+        expectOneAssertion(
+            [&] { EXPECT_EQ(qmowsConverter::getPowerMode(context.soap(), &state, kPrinter).value, 0); },
+            "Error: fromSchemaToTL in the Web Service system, not valid powermode value from Discovery");
+    }
+    EXPECT_EQ(context.soap()->error, SOAP_OK);
     const std::pair<const char*, int> texts[] = {{"Online", 1}, {"PowerSave", 2}, {"SystemCrashed", 8},
                                                  {"online", 3}, {"Sleeping", 3},  {"", 3}};
     for (const auto& t : texts) {
@@ -391,7 +413,9 @@ TEST(SchemaConverterSettings, PowerModeOfTheDiscoveryDocument) {
             EXPECT_EQ(mode.value, t.second) << t.first;
         });
     }
-    EXPECT_EQ(qmowsConverter::getPowerMode(context.soap(), nullptr, kPrinter).value, 3);
+    EXPECT_EQ(qmowsConverter::getPowerMode(context.soap(), static_cast<const std::string*>(nullptr), kPrinter)
+                  .value,
+              3);
 }
 
 TEST(SchemaConverterSettings, RegionText) {
@@ -403,6 +427,148 @@ TEST(SchemaConverterSettings, RegionText) {
     EXPECT_EQ(
         qmowsConverter::fromSchemaToTL(context.soap(), static_cast<soap10::qmowsns16__DeviceRegionType>(7)),
         "7");
+}
+
+// ---- whole first-generation documents ----
+
+// Values outside the schema's lists no longer fail the document: they reach
+// their conversion, which asserts and gives its fallback.
+TEST(SchemaConverterDocuments, UnlistedFirstGenerationValuesReachTheirConversion) {
+    const std::string text =
+        "<s:DeviceStatus xmlns:s='urn:zvtlhost:qmows:v1:devicestatus'><StatusOverview>"
+        "<MostRelevantStatus>Calibrating</MostRelevantStatus>"
+        "<StatusList><Status>Awake</Status><Status>Calibrating</Status><Status>6</Status></StatusList>"
+        "<StatusSeverity>Severe</StatusSeverity></StatusOverview><ActivitiesOverview>"
+        "<MostRelevantActivity><Type>Dreaming</Type><Name>12</Name></MostRelevantActivity>"
+        "<CurrentActivities><Activity><Type>System</Type><Name>1</Name></Activity>"
+        "<Activity><Name>Processing</Name></Activity></CurrentActivities></ActivitiesOverview>"
+        "<ReadyToExecuteActivities><ActivityName>InstallingAccessory</ActivityName><ActivityName>10</"
+        "ActivityName>"
+        "</ReadyToExecuteActivities></s:DeviceStatus>";
+    SoapSession context(1000000);
+    struct soap* soap = context.soap();
+    int type = 0;
+    void* root = SoapBindings::readRoot(soap, 1, text.data(), text.size(), type);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(type, SOAP_TYPE_soap10_qmowsns14__DeviceStatus);
+    const auto* status = static_cast<soap10::qmowsns14__DeviceStatus*>(root);
+    const auto* overview = status->StatusOverview;
+    ASSERT_NE(overview, nullptr);
+    ASSERT_NE(overview->MostRelevantStatus, nullptr);
+    ASSERT_NE(overview->StatusList, nullptr);
+    ASSERT_NE(overview->StatusSeverity, nullptr);
+    const auto* activities = status->ActivitiesOverview;
+    ASSERT_NE(activities, nullptr);
+    ASSERT_NE(activities->MostRelevantActivity, nullptr);
+    ASSERT_NE(activities->CurrentActivities, nullptr);
+    ASSERT_EQ(activities->CurrentActivities->Activity.size(), 2u);
+    ASSERT_NE(status->ReadyToExecuteActivities, nullptr);
+
+    auto statusOf = [&](const std::string& t) {
+        return qmowsConverter::fromSchemaToTL(
+                   qmowsConverter::schemaCode(soap, t, soap10::soap_s2qmowsns14__StatusType), kPrinter)
+            .value;
+    };
+    auto nameOf = [&](const std::string& t) {
+        return qmowsConverter::fromSchemaToTL(
+                   qmowsConverter::schemaCode(soap, t, soap10::soap_s2qmowsns14__ActivityName), kPrinter)
+            .value;
+    };
+    const std::string statusMessage =
+        "Error: fromSchemaToTL in the Web Service system, not valid device status";
+    const std::string nameMessage =
+        "Error: fromSchemaToTL in the Web Service system, not valid activity name";
+    expectOneAssertion([&] { EXPECT_EQ(statusOf(*overview->MostRelevantStatus), 0); }, statusMessage);
+    const auto& list = overview->StatusList->Status;
+    ASSERT_EQ(list.size(), 3u);
+    expectNoAssertion([&] {
+        EXPECT_EQ(statusOf(list[0]), PrinterStatusAwake);
+        EXPECT_EQ(statusOf(list[2]), PrinterStatusBusyWithActivities);  // code 6 written as a number
+        EXPECT_EQ(qmowsConverter::fromSchemaToTL(
+                      qmowsConverter::schemaCode(soap, *overview->StatusSeverity,
+                                                 soap10::soap_s2qmowsns14__StatusSeverity),
+                      kPrinter)
+                      .value,
+                  4);
+    });
+    expectOneAssertion([&] { EXPECT_EQ(statusOf(list[1]), 0); }, statusMessage);
+    expectOneAssertion(
+        [&] {
+            EXPECT_EQ(qmowsConverter::fromSchemaToTL(
+                          qmowsConverter::schemaCode(soap, *activities->MostRelevantActivity->Type,
+                                                     soap10::soap_s2qmowsns14__ActivityType),
+                          kPrinter)
+                          .value,
+                      0);
+        },
+        "Error: fromSchemaToTL in the Web Service system, not valid activity type");
+    // An activity name code of 10 or more asserts and gives 0.
+    expectOneAssertion([&] { EXPECT_EQ(nameOf(*activities->MostRelevantActivity->Name), 0); }, nameMessage);
+    expectOneAssertion([&] { EXPECT_EQ(nameOf(status->ReadyToExecuteActivities->ActivityName[1]), 0); },
+                       nameMessage);
+    // Code 1 is Printing (3) and "Processing" is 2 in the first generation.
+    expectNoAssertion([&] {
+        EXPECT_EQ(nameOf(*activities->CurrentActivities->Activity[0].Name), DeviceActivityNamePrinting);
+        EXPECT_EQ(nameOf(*activities->CurrentActivities->Activity[1].Name), DeviceActivityNameProcessing);
+        EXPECT_EQ(nameOf(status->ReadyToExecuteActivities->ActivityName[0]),
+                  DeviceActivityNameInstallingAccessory);
+    });
+    EXPECT_EQ(activities->CurrentActivities->Activity[1].Type, nullptr);
+    // Alert severities come the same way: code 3 asserts and gives 100.
+    auto severityOf = [&](const std::string& t) {
+        return qmowsConverter::fromSchemaToTL(
+            qmowsConverter::schemaCode(soap, t, soap10::soap_s2qmowsns22__Severity), kPrinter);
+    };
+    expectNoAssertion([&] { EXPECT_EQ(severityOf("Warning"), 1); });
+    expectOneAssertion([&] { EXPECT_EQ(severityOf("3"), 100); },
+                       "Error: fromSchemaToTL in the Web Service system, not valid alert severity");
+    EXPECT_EQ(soap->error, SOAP_OK);
+}
+
+TEST(SchemaConverterDocuments, UnlistedLegacyCategoryAndUnitsInAWholeDocument) {
+    const std::pair<const char*, int> categories[] = {{"WARNING", 4}, {"BOGUS", 5}, {"6", 5}, {"5", 6}};
+    for (const auto& c : categories) {
+        SCOPED_TRACE(c.first);
+        const std::string text = std::string(
+                                     "<m:Status xmlns:m='urn:zvtlhost:qmows:v1:statusmessage'><UserReported>"
+                                     "<Status><TopLevel><Message>M</Message><Category>") +
+                                 c.first + "</Category></TopLevel></Status></UserReported></m:Status>";
+        SoapSession context(1000000);
+        int type = 0;
+        void* root = SoapBindings::readRoot(context.soap(), 1, text.data(), text.size(), type);
+        ASSERT_NE(root, nullptr);
+        const auto* top = static_cast<soap10::qmowsns19__Status*>(root)->UserReported->Status->TopLevel;
+        ASSERT_NE(top->Category, nullptr);
+        const Asserted a = asserted(
+            [&] {
+                EXPECT_EQ(qmowsConverter::fromSchemaToTL(
+                              qmowsConverter::schemaCode(context.soap(), *top->Category,
+                                                         soap10::soap_s2qmowsns19__StatusMessageCategory),
+                              kPrinter)
+                              .value,
+                          c.second);
+            },
+            "not valid legacy status category");
+        EXPECT_EQ(a.records, std::string(c.first) == "BOGUS" || std::string(c.first) == "6" ? 1u : 0u);
+    }
+    // A unit outside the list reaches the unit conversion.
+    const std::string text =
+        "<i:Identification "
+        "xmlns:i='urn:zvtlhost:qmows:v1:identification'><Fields><DeviceRegion>mars</DeviceRegion>"
+        "<PrinterWidth><Value>2.5</Value><Unit>ft</Unit></PrinterWidth></Fields></i:Identification>";
+    SoapSession context(1000000);
+    int type = 0;
+    void* root = SoapBindings::readRoot(context.soap(), 1, text.data(), text.size(), type);
+    ASSERT_NE(root, nullptr);
+    const auto* fields = static_cast<soap10::qmowsns16__Identification*>(root)->Fields;
+    ASSERT_NE(fields->PrinterWidth, nullptr);
+    ASSERT_NE(fields->DeviceRegion, nullptr);
+    EXPECT_EQ(*fields->DeviceRegion, "mars");
+    expectOneAssertion(
+        [&] {
+            EXPECT_EQ(qmowsConverter::fromDimensionToMicrons(*fields->PrinterWidth, kPrinter).value, 0.0);
+        },
+        "Error: fromDimensionToMicrons in the Web Service system, not valid unit format");
 }
 
 }  // namespace

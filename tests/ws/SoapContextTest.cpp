@@ -203,7 +203,12 @@ TEST(WsPathRulesTest, PrinterPaths) {
     const std::pair<const char*, bool> cases[] = {
         {"/QMOWebServices/TL/Discovery.xml", true},
         {"/a/b;nonce", true},
-        {"/a@b", true},
+        {"/a@b", false},
+        {"/x@127.0.0.3/ok", false},
+        {"/ok@host:8080/y", false},
+        {"/a//b", false},
+        {"/a?q=x//y", true},
+        {"/a?q=@", true},  // the query is checked with the whole URL
         {"/", true},
         {"", false},
         {"a/b", false},
@@ -221,9 +226,25 @@ TEST(WsPathRulesTest, PrinterPaths) {
     EXPECT_TRUE(WsPathRules::isPrinterSubPath(""));
     EXPECT_FALSE(WsPathRules::isPrinterSubPath("/x"));
     EXPECT_FALSE(WsPathRules::isPrinterSubPath("a b"));
-    EXPECT_TRUE(WsPathRules::isPrinterUrl("https://10.0.0.1/export/1"));
-    EXPECT_FALSE(WsPathRules::isPrinterUrl("ftp://h/x"));
-    EXPECT_FALSE(WsPathRules::isPrinterUrl("https://h/a\r\nX: y"));
+    const std::pair<const char*, bool> urls[] = {
+        {"https://10.0.0.1/export/1", true},
+        {"http://10.0.0.1:8080/export/1?id=2", true},
+        {"https://10.0.0.1", true},
+        {"ftp://10.0.0.1/x", false},
+        {"https://10.0.0.1/a\r\nX: y", false},
+        {"https://10.0.0.10/x", false},
+        {"https://10.0.0.2/x", false},
+        {"https://u@10.0.0.1/x", false},
+        {"https://10.0.0.1@10.0.0.2/x", false},
+        {"https://10.0.0.1/x?y=@10.0.0.2/z", false},
+        {"https://10.0.0.1:/x", false},
+        {"https://10.0.0.1:80a/x", false},
+        {"https://10.0.0.1.evil/x", false},
+    };
+    for (const auto& c : urls) {
+        EXPECT_EQ(WsPathRules::isPrinterUrl(c.first, "10.0.0.1"), c.second) << c.first;
+    }
+    EXPECT_FALSE(WsPathRules::isPrinterUrl("https://10.0.0.1/x", ""));
 }
 
 TEST(WsPathRulesTest, QueryValuesAreEncodedOutsideTheUnreservedSet) {

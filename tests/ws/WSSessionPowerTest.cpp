@@ -19,6 +19,7 @@ TEST_F(WSSessionPowerTest, PowerModeOfEachDocument) {
         const char* name;
         std::string reply;
         int mode;
+        bool asserts = false;
     };
     const Case cases[] = {
         {"second generation online", R"({"file": "discovery2.xml"})", 1},
@@ -32,6 +33,12 @@ TEST_F(WSSessionPowerTest, PowerModeOfEachDocument) {
          R"({"body": "<Discovery><PowerState><PowerMode>SystemCrashed</PowerMode></PowerState></Discovery>"})",
          8},
         {"first generation without power state", R"({"body": "<Discovery><Trees/></Discovery>"})", 3},
+        // A power state that names no mode is not "Online".
+        {"first generation power state without mode", R"({"body": "<Discovery><PowerState/></Discovery>"})",
+         3},
+        {"first generation unlisted mode",
+         R"({"body": "<Discovery><PowerState><PowerMode>Dozing</PowerMode></PowerState></Discovery>"})", 0,
+         true},
     };
     std::string routes;
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
@@ -50,7 +57,10 @@ TEST_F(WSSessionPowerTest, PowerModeOfEachDocument) {
         EXPECT_TRUE(mode.valid);
         EXPECT_EQ(mode.value, c.mode);
         LogCapture::flushPending();
-        EXPECT_TRUE(capture.take().empty());
+        EXPECT_EQ(capture.contains("not valid powermode value from Discovery"), c.asserts);
+        if (!c.asserts) {
+            EXPECT_TRUE(capture.take().empty());
+        }
     }
 }
 

@@ -152,8 +152,20 @@ TEST_F(WSSessionRequestTest, PrinterSuppliedUrisMustBePaths) {
     startPrinter(script(route("GET /ok", R"({"status": 200, "body": "<a/>"})")));
     LogCapture capture;
     qmowsSession session(address(), 2000000, 8080);
-    const char* refused[] = {"//evil.example/x", "x/y", "", "/a b", "/a\r\nHost: evil", "/a\tb", "/a\x7f"};
-    for (const char* path : refused) {
+    // Behind an "@" the runtime would read user information and another host
+    // (here the printer itself, which would then record the request).
+    const std::string refused[] = {"//evil.example/x",
+                                   "x/y",
+                                   "",
+                                   "/a b",
+                                   "/a\r\nHost: evil",
+                                   "/a\tb",
+                                   "/a\x7f",
+                                   "/x@" + address() + "/ok",
+                                   "/ok@" + address() + ":8080/ok",
+                                   "/ok?q=@" + address() + "/ok",
+                                   "/a//ok"};
+    for (const std::string& path : refused) {
         SCOPED_TRACE(path);
         int type = 0;
         EXPECT_EQ(session.getTree(path, type, "Tree"), nullptr);
@@ -168,6 +180,16 @@ TEST_F(WSSessionRequestTest, PrinterSuppliedUrisMustBePaths) {
     std::string body, contentType;
     EXPECT_EQ(session.http_get_export_paper_preset("file:///etc/passwd", body, contentType), -3);
     EXPECT_EQ(session.http_get_export_paper_preset("https://" + address() + "/a b", body, contentType), -3);
+    // A location must name the printer itself, without user information.
+    EXPECT_EQ(session.http_get_export_paper_preset("https://user@" + address() + "/ok", body, contentType),
+              -3);
+    EXPECT_EQ(
+        session.http_get_export_paper_preset("https://127.0.0.254@" + address() + "/ok", body, contentType),
+        -3);
+    EXPECT_EQ(session.http_get_export_paper_preset("https://" + address() + "0/ok", body, contentType), -3);
+    EXPECT_TRUE(capture.contains("Refusing a location that is not a URL on the printer: "));
+    EXPECT_TRUE(printer_.requests().empty());
+    EXPECT_EQ(session.getTree("/ok", type, "Tree", nullptr, "q=@x"), nullptr);
     EXPECT_TRUE(printer_.requests().empty());
     EXPECT_EQ(session.http_get("/ok", body, contentType), 0);
 }

@@ -118,6 +118,26 @@ TEST_F(WSSessionStopTest, StopEndsAStalledTlsHandshake) {
     EXPECT_TRUE(printer_.requests().empty());
 }
 
+TEST_F(WSSessionStopTest, StopEndsAStalledConnect) {
+    // The printer's queue is full: the connect neither completes nor fails.
+    startPrinter(script(route(kDiscoveryRoute, R"({"file": "discovery2.xml"})"), "backlog"));
+    LogCapture capture;
+    qmowsSession session(address(), kLongTimeout, 8080);
+    std::future<void*> request = std::async(std::launch::async, [&session] {
+        int type = 0;
+        return session.getTree(kDiscoveryPath, type, "Discovery");
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LT(stopAndTime(session, request), 100);
+    auto lines = capture.take();
+    EXPECT_TRUE(noErrorLine(lines));
+    EXPECT_EQ(
+        linesWith(lines, "Application quit while performing an HTTPS connection to https://" + address())
+            .size(),
+        1u);
+    EXPECT_TRUE(printer_.requests().empty());
+}
+
 TEST_F(WSSessionStopTest, StopWaitsForTheHolderUser) {
     startPrinter(script(
         route("GET /QMOWebServices/TL/Paper/PaperList", R"({"file": "discovery2.xml", "delay": 30})")));

@@ -54,6 +54,50 @@ TEST_F(WSSessionTlsTest, CertificateMustChainToTheCaAndNameTheAddress) {
     }
 }
 
+// The fall-back after a refused certificate stays (the printer must still be
+// reached), but it is said plainly, once, as a warning.
+TEST_F(WSSessionTlsTest, ARefusedCertificateFallsBackToHttpWithAWarning) {
+    struct Case {
+        const char* name;
+        const char* cert;
+        const char* https;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"untrusted issuer", "rogue", "on", true},
+        {"other address", "other", "on", true},
+        {"no HTTPS listener", "server", "off", false},
+        {"handshake reset", "server", "reset", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startPrinter(script(route(kDiscoveryRoute, R"({"file": "discovery2.xml"})"), c.https), c.cert);
+        LogCapture capture;
+        qmowsSession session(address(), 2000000, 8080);
+        int type = 0;
+        ASSERT_NE(session.getTree(kDiscoveryPath, type, "Discovery"), nullptr);
+        EXPECT_EQ(session.getProtocolState(), qmowsSession::HttpFallback);
+        const auto lines = capture.take();
+        const auto warned = linesWith(lines, "WARNING the printer's certificate was refused (");
+        ASSERT_EQ(warned.size(), c.warned ? 2u : 0u);  // the line and its "(WARNING)" echo
+        if (c.warned) {
+            EXPECT_EQ(warned[0].first, LOG_WARNING);
+            EXPECT_NE(warned[0].second.find(
+                          "): the session now speaks plain HTTP, unencrypted and unauthenticated, "
+                          "to http://" +
+                          address() + ":8080" + kDiscoveryPath),
+                      std::string::npos)
+                << warned[0].second;
+        }
+        for (const auto& request : printer_.requests()) {
+            EXPECT_EQ(request.listener, "http");
+        }
+        // Later requests stay on HTTP without a further warning.
+        EXPECT_NE(session.getTree(kDiscoveryPath, type, "Discovery"), nullptr);
+        EXPECT_TRUE(linesWith(capture.take(), "certificate was refused").empty());
+    }
+}
+
 TEST_F(WSSessionTlsTest, UnusableCaSettingNeverSpeaksHttps) {
     ASSERT_TRUE(writeRegistryValue(registryKeyPath(), "CAFile", printer_.dir() + "/missing.pem"));
     startPrinter(script(route(kDiscoveryRoute, R"({"file": "discovery2.xml"})")));

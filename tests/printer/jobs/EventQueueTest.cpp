@@ -215,6 +215,21 @@ TEST(AlarmHandlerTest, SteadyClockAlarmFiresAfterItsDelay) {
     EXPECT_GE(when.get() - start, std::chrono::milliseconds(30));
 }
 
+// Alarms and intervals are measured on the monotonic clock, never on the
+// wall clock, whose steps (a time set back, say) would delay or repeat timed
+// deliveries.
+TEST(EventClockTest, TheDefaultClockIsTheMonotonicOne) {
+    using std::chrono::steady_clock;
+    auto micros = [](steady_clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
+    };
+    const int64_t before = micros(steady_clock::now());
+    const int64_t now = Tolvane::EventClock::steady()->nowMicros();
+    const int64_t after = micros(steady_clock::now());
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, after);
+}
+
 TEST(AlarmHandlerTest, FarDeadlinesDoNotFire) {
     auto clock = std::make_shared<FakeEventClock>();
     clock->set(1000);

@@ -68,6 +68,24 @@ TEST_F(JobConcurrencyTest, CallbackUnsubscribingItselfAtOnceEndsItsManager) {
     EXPECT_EQ(job->getNumSubscriberMgrs(), 0u);
 }
 
+// An at-once unsubscribe on a client thread before the worker carried out
+// the subscription: the subscriber is never called, and its manager goes.
+TEST_F(JobConcurrencyTest, AtOnceUnsubscribeBeforeTheSubscriptionRanWithdrawsIt) {
+    RecordingJobSubscriber s;
+    auto* sub = static_cast<IJob::IJobSubscriber*>(&s);
+    {
+        WorkerGate gate;
+        ASSERT_TRUE(gate.close(owner.events));
+        job->deleteJobSnapshot(job->subscribe(sub, ms(0)));
+        job->unsubscribe(sub, true);
+    }
+    ASSERT_TRUE(flush());
+    setJobStatus(22);
+    ASSERT_TRUE(flush());
+    EXPECT_TRUE(s.calls().empty());
+    EXPECT_EQ(job->getNumSubscriberMgrs(), 0u);
+}
+
 // The updater writes while clients subscribe, take snapshots and leave.
 TEST_F(JobConcurrencyTest, WritersReadersAndSubscribersRunTogether) {
     LogCapture quiet(LOG_ERROR);  // keeps the trace lines out of the test output

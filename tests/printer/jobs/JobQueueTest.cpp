@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <list>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "printer/jobs/JobQueueChange.h"
 #include "printer/jobs/JobQueueSnapshot.h"
 #include "printer/jobs/JobQueueSubscriberMgr.h"
+#include "support/JobFixture.h"
 #include "support/JobQueueFixture.h"
 #include "support/LogCapture.h"
 
@@ -189,6 +192,43 @@ TEST_F(JobQueueTest, PrinterOrderCreatesMovesAndDeletesJobs) {
     EXPECT_FALSE(queue->jobAt(0)->isDeletePending());
     EXPECT_EQ(queue->created, 4);
     jobSnapshot->getJob()->deleteJobSnapshot(jobSnapshot);
+}
+
+// Printer orders that delete, move and insert around jobs that must stay
+// (acquired), each from a fresh queue: the named jobs end up in the order's
+// order, the others stay where the walk left them.
+TEST_F(JobQueueTest, PrinterOrderAroundJobsThatMustStay) {
+    struct Case {
+        const char* what;
+        std::vector<int> initial;
+        std::vector<int> held;
+        std::vector<std::vector<int>> orders;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases = {
+        {"deleted ahead of a move", {1, 2, 3, 4, 5}, {}, {{5, 3}}, {5, 3}},
+        {"a held job passed, then a move", {1, 2, 3, 4, 5}, {2}, {{5, 4, 3}}, {2, 5, 4, 3}},
+        {"then taken back and a new job", {1, 2, 3, 4, 5}, {2}, {{5, 4, 3}, {3, 2, 6}}, {3, 2, 6}},
+        {"a move behind an insertion", {1, 2, 3, 4}, {1}, {{5, 4, 2}}, {1, 5, 4, 2}},
+        {"two held jobs over two polls", {1, 2, 3, 4}, {1, 3}, {{4, 2}, {2, 4}}, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        queue.reset(new TestJobQueue(&base));
+        setOrder(c.initial);
+        std::vector<Tolvane::IJob*> held;
+        for (int n : c.held) {
+            held.push_back(queue->acquireJob(jobUuid(n)));
+            ASSERT_NE(held.back(), nullptr);
+        }
+        for (const std::vector<int>& order : c.orders) {
+            setOrder(order);
+        }
+        EXPECT_EQ(queueOrder(), texts(c.expected));
+        for (Tolvane::IJob* job : held) {
+            queue->releaseJob(job);
+        }
+    }
 }
 
 TEST_F(JobQueueTest, JobThatCannotBeMadeIsLeftOut) {
@@ -412,6 +452,77 @@ TEST_F(JobQueueTest, JobChangesReachStatusSubscribers) {
     queue->unsubscribe(unfinished.status(), false);
 }
 
+// A selection without a history count, by status: updated jobs enter and
+// leave it, and the records keep the queue's order, not the updates' order.
+TEST_F(JobQueueTest, UpdatedJobsEnterAndLeaveAStatusSelection) {
+    setOrder({1, 2, 3});
+    using Status = OptionalEnum<IJobTypes::JobStatus>;
+    RecordingQueueSubscriber printing;
+    queue->deleteJobQueueSnapshot(queue->subscribeWithStatus(
+        printing.status(), {Status(true, IJobTypes::JobStatusPrinting)}, queueMs(0), -1));
+    ASSERT_TRUE(flushQueueEvents());
+    auto rename = [this](int n, const char* name) {
+        changeJob(n, [name](Tolvane::Job& job) {
+            job.settings()->lock();
+            job.settings()->setName(name);
+            job.settings()->unlock();
+        });
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<QueueRecord> records;
+    };
+    const TLUuid none;
+    const std::vector<Case> cases = {
+        {"one job enters",
+         [&] { setJobStatus(2, IJobTypes::JobStatusPrinting); },
+         {{kAdded, jobUuid(2), none, kRunning}}},
+        {"another enters ahead of it",
+         [&] { setJobStatus(1, IJobTypes::JobStatusPrinting); },
+         {{kAdded, jobUuid(1), jobUuid(2), kRunning}}},
+        {"a change that keeps it in",
+         [&] { rename(1, "renamed"); },
+         {{kChanged, jobUuid(1), none, kRunning}}},
+        {"one leaves",
+         [&] { setJobStatus(2, IJobTypes::JobStatusPaused); },
+         {{kChanged, jobUuid(2), none, kRunning}, {kDeleted, jobUuid(2), none, kRunning}}},
+        {"two enter in one collection, the later one first",
+         [&] {
+             queue->lock();
+             for (int n : {3, 2}) {
+                 Tolvane::Job* job = queue->findJob(jobUuid(n));
+                 job->lock();
+                 job->status()->lock();
+                 job->status()->setJobStatus(Status(true, IJobTypes::JobStatusPrinting));
+                 job->status()->unlock();
+                 job->unlock();
+             }
+             queue->unlock();
+         },
+         {{kAdded, jobUuid(2), none, kRunning}, {kAdded, jobUuid(3), none, kRunning}}},
+        // Removed by the back-end without a word; the next update of another
+        // job reports it gone.
+        {"a job removed at its position",
+         [&] {
+             queue->lock();
+             queue->jobDeleted(0u);
+             queue->unlock();
+             rename(3, "renamed");
+         },
+         {{kChanged, jobUuid(3), none, kRunning}, {kDeleted, jobUuid(1), none, kRunning}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = printing.count();
+        c.change();
+        ASSERT_TRUE(eventually([&] { return printing.count() == before + 1; }));
+        EXPECT_EQ(printing.calls().back().records, c.records);
+    }
+    queue->unsubscribe(printing.status(), false);
+}
+
 TEST_F(JobQueueTest, ProgressSubscribersGetTheNewestProgressOfEachJob) {
     setOrder({1, 2});
     RecordingQueueSubscriber s;
@@ -427,6 +538,7 @@ TEST_F(JobQueueTest, ProgressSubscribersGetTheNewestProgressOfEachJob) {
     const QueueCall call = s.calls()[0];
     EXPECT_EQ(call.progress, (std::vector<double>{20.0, 30.0}));
     EXPECT_TRUE(call.queueProgress);
+    ASSERT_TRUE(flushQueueEvents());  // the delivery has read the clock
 
     // A back-end that locks only the job is served as well.
     clock->advance(1000);
@@ -564,6 +676,81 @@ TEST_F(JobQueueTest, UnsubscribedJobIsRemovedOnceNothingHoldsIt) {
     queue->releaseJob(foreign);  // only compared, never used
     EXPECT_TRUE(logged(capture.texts(), "JobQueue::releaseJob(). Job not found in the queue!!!"));
     queue->unsubscribe(s.status(), false);
+}
+
+// Two clients leave a delete-pending job that nobody acquired, both in the
+// blocking way. The first to finish leaves the job unused, but the queue
+// must keep it until the second, still waiting for its removal, is done.
+TEST_F(JobQueueTest, DeletePendingJobOutlivesEveryBlockingUnsubscribe) {
+    setOrder({1});
+    Tolvane::IJob* job = queue->acquireJob(jobUuid(1));
+    ASSERT_NE(job, nullptr);
+    RecordingJobSubscriber s;
+    auto* sub = static_cast<Tolvane::IJob::IJobSubscriber*>(&s);
+    job->deleteJobSnapshot(job->subscribe(sub, ms(0)));
+    ASSERT_TRUE(::flush(jobEvents()));
+    queue->releaseJob(job);
+    setOrder({});  // delete-pending, kept by its subscriber manager
+    auto jobsHeld = [this] {
+        queue->lock();
+        const size_t n = queue->getNumJobs();
+        queue->unlock();
+        return n;
+    };
+    ASSERT_EQ(jobsHeld(), 1u);
+
+    LogCapture capture;
+    // Once a client has logged its unsubscribe and the lock is free again,
+    // its removal is queued.
+    auto leave = [&](size_t nth) {
+        std::future<void> done = std::async(std::launch::async, [job, sub] { job->unsubscribe(sub, false); });
+        EXPECT_TRUE(eventually([&] { return capture.count("Job::unsubscribe(") >= nth; }));
+        jobsHeld();
+        return done;
+    };
+    WorkerGate first;
+    WorkerGate second;
+    ASSERT_TRUE(first.close(jobEvents()));
+    std::future<void> a = leave(1);
+    ASSERT_TRUE(second.closeBehind(jobEvents()));
+    std::future<void> b = leave(2);
+
+    first.open();  // a's removal runs; b's waits behind the second gate
+    ASSERT_EQ(a.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(jobsHeld(), 1u);
+    second.open();
+    ASSERT_EQ(b.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(jobsHeld(), 0u);
+}
+
+// At-once unsubscribes on a client thread while the subscriptions are still
+// queued for the worker: a withdrawn one never takes effect, a later one of
+// the same subscriber does.
+TEST_F(JobQueueTest, AtOnceUnsubscribeWithdrawsASubscriptionStillOnItsWay) {
+    RecordingQueueSubscriber keeper;  // keeps the shared manager meanwhile
+    RecordingQueueSubscriber withdrawn;
+    RecordingQueueSubscriber back;
+    {
+        WorkerGate gate;
+        ASSERT_TRUE(gate.close(queueEvents()));
+        for (RecordingQueueSubscriber* s : {&keeper, &withdrawn, &back}) {
+            queue->deleteJobQueueSnapshot(queue->subscribe(s->status(), queueMs(0), -1));
+        }
+        queue->unsubscribe(withdrawn.status(), true);
+        queue->unsubscribe(back.status(), true);
+        queue->deleteJobQueueSnapshot(queue->subscribe(back.status(), queueMs(0), -1));
+    }
+    ASSERT_TRUE(flushQueueEvents());
+    setOrder({1});
+    ASSERT_TRUE(flushQueueEvents());
+    EXPECT_EQ(keeper.count(), 1u);
+    EXPECT_EQ(withdrawn.count(), 0u);
+    EXPECT_EQ(back.count(), 1u);
+    queue->unsubscribe(keeper.status(), false);
+    queue->unsubscribe(back.status(), false);
+    queue->lock();
+    EXPECT_EQ(queue->getNumSubscriberMgrs(), 0u);
+    queue->unlock();
 }
 
 class JobModelEventQueuesTest : public ::testing::Test {};

@@ -165,6 +165,49 @@ TEST_F(TimedSubscriptionTest, ChangesWithinTheIntervalArriveTogetherWhenItEnds) 
     EXPECT_EQ(first.count(), 3u);
 }
 
+// The alarm of an armed timer fires while an immediate delivery is queued
+// ahead of its own: that delivery takes the batch, and a change arriving
+// right after it waits a whole interval instead of going out with the timer.
+TEST_F(TimedSubscriptionTest, DeliveriesStayAnIntervalApartWhenTheTimerFiresBehindAnImmediateOne) {
+    std::atomic<bool> addOnCall{false};
+    std::atomic<bool> added{false};
+    first.onCall = [&] {
+        if (addOnCall.exchange(false)) {
+            manager->add(4);
+            queue.push(manager->scheduleTask());
+            added = true;
+        }
+    };
+    subscribe(&first, 1000);
+    clock->set(1000);
+    change(1);  // at once: the last delivery is at 1000
+    clock->set(1300);
+    change(2);  // arms the timer for 2000
+    {
+        WorkerGate gate;
+        ASSERT_TRUE(gate.close(queue));
+        manager->add(3);
+        ASSERT_TRUE(queue.push(manager->scheduleTask()));
+        clock->set(2000);
+        // The alarm has posted its delivery behind the immediate one.
+        ASSERT_TRUE(eventually([this] { return !manager->timer().isArmed(); }));
+        addOnCall = true;
+    }
+    ASSERT_TRUE(eventually([&] { return added.load(); }));
+    ASSERT_TRUE(flush());  // behind the schedule of change 4
+    ASSERT_EQ(first.count(), 2u);
+    EXPECT_EQ(first.calls()[1].changes, (std::vector<int>{2, 3}));
+
+    clock->set(2999);
+    settle();
+    ASSERT_TRUE(flush());
+    EXPECT_EQ(first.count(), 2u);
+    clock->set(3000);
+    ASSERT_TRUE(eventually([this] { return first.count() == 3; }));
+    EXPECT_EQ(first.calls()[2].changes, std::vector<int>{4});
+    EXPECT_EQ(first.calls()[2].at, 3000);
+}
+
 TEST_F(TimedSubscriptionTest, ElapsedTimesBeyondThirtyTwoBitsStillCountAsElapsed) {
     subscribe(&first, 1000);
     clock->set(int64_t(3000) * 1000 * 1000);  // about 35 days since the last delivery

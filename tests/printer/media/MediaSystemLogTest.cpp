@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,6 +227,83 @@ TEST(CuttingDeviceLogTest, DeviceWithTwoModulesListsEachAfterOneSeparator) {
     EXPECT_EQ(blockLines(capture), withTag(inDev, expected));
     // Every reference the block took was given back.
     EXPECT_EQ(device->addSnapshotReferences(0)->referenceCount(), 1u);
+}
+
+// Logs a line from another thread and waits for it, for a bounded time: a
+// block that still holds the log lock keeps the line until the block ends.
+class ForeignLines {
+public:
+    ~ForeignLines() { finish(); }
+    void log(const std::string& text) {
+        pending_.push_back(std::async(std::launch::async, [text] { logInDev(text, "P", LOG_DETAIL); }));
+        pending_.back().wait_for(std::chrono::milliseconds(300));
+    }
+    void finish() {
+        for (std::future<void>& line : pending_) {
+            line.wait();
+        }
+        pending_.clear();
+    }
+
+private:
+    std::vector<std::future<void>> pending_;
+};
+
+// A module that logs from another thread whenever its snapshot is taken.
+class ProbedModule : public Status::ICutterModule {
+public:
+    ProbedModule(Status::ICutterModule& module, ForeignLines& lines) : module_(module), lines_(lines) {}
+    OptionalEnum<CutterModuleIdentifier> getId() override { return module_.getId(); }
+    Status::ICutterModuleSnapshot* getSnapshot() override {
+        lines_.log("module snapshot taken");
+        return module_.getSnapshot();
+    }
+    bool deleteSnapshot(Status::ICutterModuleSnapshot* snapshot) override {
+        return module_.deleteSnapshot(snapshot);
+    }
+    Status::ICuttingDevice* getCuttingDevice() override { return module_.getCuttingDevice(); }
+
+private:
+    Status::ICutterModule& module_;
+    ForeignLines& lines_;
+};
+
+// A device whose snapshot and module snapshots, when taken, log from
+// another thread.
+class ProbedDevice : public CuttingDeviceImpl {
+public:
+    explicit ProbedDevice(ForeignLines& lines)
+        : CuttingDeviceImpl(OptionalEnum<Status::CuttingDeviceIdentifier>(true, 0),
+                            OptionalEnum<Status::CuttingDeviceType>(true, 0), "HorizontalCutter0",
+                            CuttingDevicePhysicalLimits()),
+          lines_(lines),
+          module_(*addModuleOne(*this), lines) {}
+    Status::ICuttingDeviceSnapshot* getSnapshot() override {
+        lines_.log("device snapshot taken");
+        return CuttingDeviceImpl::getSnapshot();
+    }
+    std::vector<Status::ICutterModule*> getCutterModules() override { return {&module_}; }
+
+private:
+    ForeignLines& lines_;
+    ProbedModule module_;
+};
+
+// The snapshot block and each module block of a cutting device are sections
+// of their own: between them the log lock is free for other threads.
+TEST(CuttingDeviceLogTest, OtherThreadsLogBetweenTheSectionsOfADeviceBlock) {
+    ForeignLines foreign;
+    ProbedDevice device(foreign);
+    LogCapture capture;
+    dumpCuttingDevice(&device, "P");
+    foreign.finish();
+    const Lines lines = blockLines(capture);
+    auto at = [&lines](const std::string& text) {
+        return std::find(lines.begin(), lines.end(), inDev(text)) - lines.begin();
+    };
+    EXPECT_EQ(at("device snapshot taken"), at("\tphysical limits:") + 4);
+    EXPECT_EQ(at("module snapshot taken"), at("\tcutter mod = CutterModule1") + 1);
+    EXPECT_EQ(lines.back(), inDev("}"));
 }
 
 TEST(CuttingDeviceLogTest, SnapshotWithErrorsAndModuleSnapshots) {

@@ -1,0 +1,89 @@
+#include "iolib/discovery_socket.h"
+
+#include <netinet/in.h>
+
+#include <cstring>
+
+#include "iolib/log.h"
+#include "iolib/unique_socket.h"
+
+namespace iolib {
+
+namespace {
+
+const char kCategory[] = "discovery";
+
+bool set_option(SOCKET fd, int level, int name, int value) {
+    return ::setsockopt(fd, level, name, &value, sizeof(value)) == 0;
+}
+
+bool setup_inet(SOCKET fd, const sockaddr* local) {
+    sockaddr_in bound{};
+    std::memcpy(&bound, local, sizeof(bound));
+    bound.sin_port = 0;
+    return ::bind(fd, reinterpret_cast<const sockaddr*>(&bound), sizeof(bound)) == 0 &&
+           ::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &bound.sin_addr, sizeof(bound.sin_addr)) == 0;
+}
+
+bool setup_inet6(SOCKET fd, const sockaddr* local, int32_t hops) {
+    sockaddr_in6 bound{};
+    std::memcpy(&bound, local, sizeof(bound));
+    bound.sin6_port = 0;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&bound), sizeof(bound)) != 0) {
+        return false;
+    }
+    const auto index = static_cast<int>(bound.sin6_scope_id);
+    return set_option(fd, IPPROTO_IPV6, IPV6_MULTICAST_IF, index) &&
+           set_option(fd, IPPROTO_IPV6, IPV6_MULTICAST_HOPS, hops);
+}
+
+}  // namespace
+
+SOCKET open_discovery_socket(const sockaddr* local, int32_t hops, int32_t receive_buffer,
+                             core::firewall* firewall, const char* rule_name) {
+    if (local == nullptr) {
+        log(2, kCategory, "unsupported sockaddr af '%d'", -1);
+        return INVALID_SOCKET;
+    }
+    const int family = local->sa_family;
+    if (family != AF_INET && family != AF_INET6) {
+        log(2, kCategory, "unsupported sockaddr af '%d'", family);
+        return INVALID_SOCKET;
+    }
+    unique_socket fd(::socket(family, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP));
+    if (fd.get() == INVALID_SOCKET) {
+        log(2, kCategory, "cannot create bc/mc socket");
+        return INVALID_SOCKET;
+    }
+    if (!set_option(fd.get(), SOL_SOCKET, SO_REUSEADDR, 1) ||
+        !set_option(fd.get(), SOL_SOCKET, SO_RCVBUF, receive_buffer)) {
+        log(3, kCategory, "cannot set socket options");
+        return INVALID_SOCKET;
+    }
+    if (family == AF_INET) {
+        if (!setup_inet(fd.get(), local) || !set_option(fd.get(), IPPROTO_IP, IP_MULTICAST_TTL, hops)) {
+            log(3, kCategory, "cannot set socket options");
+            return INVALID_SOCKET;
+        }
+    } else if (!setup_inet6(fd.get(), local, hops)) {
+        log(3, kCategory, "cannot set socket options");
+    }
+
+    if (firewall == nullptr || firewall->allow_unicast_replies(rule_name, local, IPPROTO_UDP, true)) {
+        return fd.release();
+    }
+    sockaddr_storage bound{};
+    socklen_t length = sizeof(bound);
+    if (::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
+        log(2, kCategory, "cannot get local sock address");
+        return INVALID_SOCKET;
+    }
+    if (!firewall->set_port_open(rule_name, nullptr, reinterpret_cast<const sockaddr*>(&bound), IPPROTO_UDP,
+                                 true)) {
+        log(2, kCategory, "cannot open firewall");
+        return INVALID_SOCKET;
+    }
+    return fd.release();
+}
+
+}  // namespace iolib

@@ -1,0 +1,123 @@
+#include "vrelkit/Connection/ConnectionSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "vrelkit/Connection/StatusTrees.h"
+#include "zvtlhost/PrinterVrelHandle.h"
+
+namespace {
+
+std::vector<std::string> treeNames(const StatusTreeSet& trees) {
+    std::vector<std::string> names;
+    for (int i = 0; i < kStatusTreeCount; ++i) {
+        if (trees[static_cast<size_t>(i)]) {
+            names.push_back(statusTreeName(static_cast<StatusTree>(i)));
+        }
+    }
+    return names;
+}
+
+const std::vector<std::string> kAllTrees = {
+    "DeviceStatus",   "MediaSystem", "Identification", "InkSystem",          "PaperListStatus",
+    "JobQueueSystem", "Alerts",      "SignV1",         "PrinterMaintenance", "PrintheadsStatus"};
+
+struct MaskCase {
+    uint64_t treeMask;
+    std::vector<std::string> trees;
+    uint64_t resourceMask;
+};
+
+TEST(TreeMaskTest, EnablesTreesAndRenumbersResources) {
+    const MaskCase cases[] = {
+        {0x1, kAllTrees, 0x1},
+        {0x806, {"DeviceStatus", "MediaSystem", "PrintheadsStatus"}, 0x32},
+        {0x804, {"MediaSystem", "PrintheadsStatus"}, 0x30},
+        {0x18, {"Identification", "InkSystem"}, 0xC},
+        {0x6E0, {"PaperListStatus", "JobQueueSystem", "Alerts", "SignV1", "PrinterMaintenance"}, 0},
+        {0x100, {}, 0},
+        {0, {}, 0},
+        {0xFFFFFFFF00000000ull, {}, 0},
+        {0x100000001ull, kAllTrees, 0x1},
+    };
+    for (const MaskCase& c : cases) {
+        EXPECT_EQ(treeNames(enabledStatusTrees(c.treeMask)), c.trees) << std::hex << c.treeMask;
+        ConnectionParameters parameters;
+        parameters.treeMask = c.treeMask;
+        ConnectionSettings settings("");
+        settings.resourceMask = 0xFF;
+        toConnectionSettings(parameters, settings);
+        EXPECT_EQ(settings.resourceMask, c.resourceMask) << std::hex << c.treeMask;
+    }
+}
+
+TEST(ConnectionSettingsTest, DefaultsOfTheConstructor) {
+    const ConnectionSettings s("h");
+    EXPECT_EQ(s.url, "h");
+    EXPECT_EQ(s.timeout, 10000000u);
+    EXPECT_EQ(s.pollingTime, 5000u);
+    EXPECT_EQ(s.securePort, 443u);
+    EXPECT_EQ(s.fallbackPort, 8080u);
+    EXPECT_EQ(s.resourceMask, 0u);
+    EXPECT_TRUE(s.useTls);
+    EXPECT_EQ(s.user, "");
+    EXPECT_EQ(s.password, "");
+}
+
+TEST(ConnectionSettingsTest, CopiesEveryFieldOverTheDefaultsFromTheHandle) {
+    PrinterVrelHandle handle;
+    handle.connection.url = "10.0.0.7";
+    handle.connection.timeout = 2000000;
+    handle.connection.pollingTime = 0;
+    handle.connection.fallbackPort = 80;
+    handle.connection.securePort = 443;
+    handle.connection.useTls = false;
+    handle.connection.user = "admin";
+    handle.connection.password = "secret";
+    handle.connection.skipWakeUp = true;
+
+    ConnectionSettings s("");
+    toConnectionSettings(handle.getConnectionParameters(), s);
+    EXPECT_EQ(s.url, "10.0.0.7");
+    EXPECT_EQ(s.timeout, 2000000u);
+    EXPECT_EQ(s.pollingTime, 0u);
+    EXPECT_EQ(s.fallbackPort, 80u);
+    EXPECT_EQ(s.securePort, 443u);
+    EXPECT_FALSE(s.useTls);
+    EXPECT_EQ(s.user, "admin");
+    EXPECT_EQ(s.password, "secret");
+}
+
+struct CredentialCase {
+    const char* user;
+    const char* password;
+    const char* heldUser;
+    const char* heldPassword;
+    const char* expectedUser;
+    const char* expectedPassword;
+};
+
+TEST(ConnectionSettingsTest, NullCredentialsKeepWhatIsHeld) {
+    const CredentialCase cases[] = {
+        {nullptr, nullptr, "", "", "", ""},
+        {"", "", "", "", "", ""},
+        {nullptr, nullptr, "old", "oldpw", "old", "oldpw"},
+        {"", nullptr, "old", "oldpw", "", "oldpw"},
+        {"u", "p", "old", "oldpw", "u", "p"},
+    };
+    for (const CredentialCase& c : cases) {
+        ConnectionParameters parameters;
+        parameters.user = c.user;
+        parameters.password = c.password;
+        ConnectionSettings s("");
+        s.user = c.heldUser;
+        s.password = c.heldPassword;
+        toConnectionSettings(parameters, s);
+        EXPECT_EQ(s.user, c.expectedUser);
+        EXPECT_EQ(s.password, c.expectedPassword);
+    }
+}
+
+}  // namespace

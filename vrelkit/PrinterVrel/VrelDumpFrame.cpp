@@ -1,0 +1,73 @@
+#include "vrelkit/PrinterVrel/VrelDumpFrame.h"
+
+#include "printer/core/CoreLog.h"
+#include "printer/core/LogLines.h"
+#include "vrelkit/PrinterVrel/VrelLog.h"
+
+const char kTagStatus[] = "(Status)";
+const char kTagInDev[] = "(InDev )";
+const char kTagOutDev[] = "(OutDev)";
+const char kTagAlert[] = "(Alert )";
+const char kTagJobQue[] = "(JobQue)";
+
+namespace {
+
+// One reporter line as its own section, then its echo outside the lock.
+void report(const char* tag, const std::string& text, const std::string& printer, int level,
+            int echoSeverity) {
+    lockVrelLog();
+    createVrelDumpLine(level, tag, printer) << text;
+    flushVrelLogRecords();
+    echoVrelWarningOrError(text, printer, echoSeverity);
+}
+
+}  // namespace
+
+std::ostringstream& createVrelDumpLine(int level, const char* tag, const std::string& printer,
+                                       const char* indent) {
+    std::ostringstream& line = createVrelLogRecord(level, printer);
+    line << tag << formatPrinterColumn(printer) << (indent != nullptr ? indent : "");
+    return line;
+}
+
+void echoVrelWarningOrError(const std::string& text, const std::string& printer, int severity) {
+    const char* prefix = nullptr;
+    if (severity == LOG_WARNING) {
+        prefix = "(WARNING)                (TL    )";
+    } else if (severity == LOG_ERROR) {
+        prefix = "(ERROR  )              (TL    )";
+    } else {
+        return;
+    }
+    lockVrelLog();
+    createVrelDumpLine(severity, prefix, printer) << text;
+    flushVrelLogRecords();
+}
+
+void showStatusLineByCategory(const std::string& label, const std::string& value, const char* indent,
+                              int category, const std::string& printer) {
+    lockVrelLog();
+    createVrelDumpLine(LOG_DETAIL, logCategoryTag(category, LOG_CATEGORY_PAPER), printer, indent)
+        << label << " = " << value;
+    flushVrelLogRecords();
+}
+
+void showAlertItem(const std::string& text, const std::string& printer, int severity) {
+    report(kTagAlert, text, printer, severity, severity);
+}
+
+void showStatusItem(const std::string& text, const std::string& printer) {
+    report(kTagStatus, text, printer, LOG_INFO, LOG_INFO);
+}
+
+void showJobQueueItem(const std::string& text, const std::string& printer) {
+    report(kTagJobQue, text, printer, LOG_ERROR, LOG_ERROR);
+}
+
+void showMediaInputItem(const std::string& text, const std::string& printer, int severity) {
+    report(kTagInDev, text, printer, severity, severity);
+}
+
+void showMediaOutputItem(const std::string& text, const std::string& printer) {
+    report(kTagOutDev, text, printer, LOG_INFO, LOG_INFO);
+}

@@ -1,0 +1,45 @@
+#include "vrelkit/PrinterVrel/VrelLog.h"
+
+#include "printer/core/LogChannel.h"
+
+namespace {
+
+LogChannel& vrelLog() {
+    static LogChannel channel(LogChannel::EmptyCategory::EmptyParentheses);
+    return channel;
+}
+
+}  // namespace
+
+void VrelLogSink::set(LogCallback callback, int threshold) {
+    vrelLog().setCallback(callback);
+    vrelLog().setThreshold(threshold);
+}
+void VrelLogSink::setCallback(LogCallback callback) {
+    vrelLog().setCallback(callback);
+}
+void VrelLogSink::setThreshold(int threshold) {
+    vrelLog().setThreshold(threshold);
+}
+LogCallback VrelLogSink::callback() {
+    return vrelLog().callback();
+}
+int VrelLogSink::threshold() {
+    return vrelLog().threshold();
+}
+
+void lockVrelLog() {
+    vrelLog().lock();
+}
+
+std::ostringstream& createVrelLogRecord(int level, std::string category) {
+    return vrelLog().createRecord(level, std::move(category));
+}
+
+void flushVrelLogRecords() {
+    vrelLog().flush();
+}
+
+void writeVrelLogLine(int level, std::string category, std::string text) {
+    vrelLog().writeLine(level, category, text);
+}
