@@ -114,6 +114,13 @@ public:
     // Starts the printer with a JSON script; cert is "server", "other" or
     // "rogue". True once all its listeners are bound.
     bool start(const std::string& scriptJson, const std::string& cert = "server") {
+        return startProgram(sourceDir() + "/fakeprinter.py", {}, scriptJson, cert);
+    }
+
+    // The same for another fake that takes the fake printer's options (and
+    // extraArgs behind them), on this instance's address and certificates.
+    bool startProgram(const std::string& program, const std::vector<std::string>& extraArgs,
+                      const std::string& scriptJson, const std::string& cert = "server") {
         stop();
         if (!usable()) {
             return false;
@@ -129,17 +136,22 @@ public:
         }
         const std::string python =
             std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-        const std::string program = sourceDir() + "/fakeprinter.py";
         const std::string script = dir_ + "/script.json";
         const std::string log = logPath();
         const std::string certFile = dir_ + "/" + cert + ".pem";
         const std::string keyFile = dir_ + "/" + cert + ".key";
+        std::vector<std::string> args = {python,  program, "--address", address_, "--script", script,
+                                         "--log", log,     "--cert",    certFile, "--key",    keyFile};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        std::vector<char*> argv;
+        for (auto& arg : args) {
+            argv.push_back(&arg[0]);
+        }
+        argv.push_back(nullptr);
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], 1);
-            ::execlp(python.c_str(), python.c_str(), program.c_str(), "--address", address_.c_str(),
-                     "--script", script.c_str(), "--log", log.c_str(), "--cert", certFile.c_str(), "--key",
-                     keyFile.c_str(), static_cast<char*>(nullptr));
+            ::execvp(python.c_str(), argv.data());
             ::_exit(127);
         }
         ::close(out[1]);

@@ -1,0 +1,34 @@
+#include "rlx/RlxTaskTracker.h"
+
+namespace quarn {
+namespace ws {
+namespace rlx {
+namespace trevisk {
+
+RlxTaskTracker::Task::~Task() {
+    if (tracker_ != nullptr) {
+        tracker_->end();
+    }
+}
+
+RlxTaskTracker::Task RlxTaskTracker::begin() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    ++running_;
+    return Task(this);
+}
+
+void RlxTaskTracker::waitForAll() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ended_.wait(lock, [this] { return running_ == 0; });
+}
+
+void RlxTaskTracker::end() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    --running_;
+    ended_.notify_all();
+}
+
+}  // namespace trevisk
+}  // namespace rlx
+}  // namespace ws
+}  // namespace quarn

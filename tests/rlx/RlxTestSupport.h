@@ -1,0 +1,158 @@
+// Shared fixture of the REST client's tests: the fake REST printer
+// (testing/fakerest/fakerest.py) on a loopback address of its own, a settings
+// store that trusts its test CA, and the client's messages captured.
+//
+// After every test no captured message may hold the password or a token.
+#ifndef ZVTL_TESTS_RLX_RLXTESTSUPPORT_H
+#define ZVTL_TESTS_RLX_RLXTESTSUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "printer/core/RegistrySettings.h"
+#include "rlx/RlxClientPrinter.h"
+#include "rlx/RlxMessages.h"
+#include "rlx/RlxPrinterSettings.h"
+#include "support/Eventually.h"
+#include "support/FakePrinterProcess.h"
+#include "support/TempRegistry.h"
+
+namespace rlxtest {
+
+using namespace quarn::ws::rlx::trevisk;
+using Request = FakePrinterProcess::Request;
+
+constexpr int kPort = 8443;
+constexpr const char* kUser = "operator";
+constexpr const char* kPassword = "Pw-4711-secret";
+
+// text as a JSON string literal, quotes included.
+inline std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+// A discovery document with one service "svc" announcing rel "r" at href.
+inline std::string oneLinkDiscovery(const std::string& href) {
+    return R"({"services": [{"serviceGun": "svc", "links": [{"rel": "r", "href": )" + jsonString(href) +
+           "}]}]}";
+}
+
+class FakeRestTest : public TempRegistry {
+protected:
+    void SetUp() override {
+        TempRegistry::SetUp();
+        ASSERT_TRUE(printer_.usable()) << "no loopback address or test certificates";
+        ASSERT_TRUE(writeRegistryValue(registryKeyPath(), "CAFile", printer_.caFile()));
+        RlxMessages::setSink([this](const std::string& line) {
+            std::lock_guard<std::mutex> guard(mutex_);
+            messages_.push_back(line);
+        });
+    }
+    void TearDown() override {
+        printer_.stop();
+        RlxMessages::setSink(nullptr);
+        for (const std::string& line : messages()) {
+            EXPECT_EQ(line.find(password_), std::string::npos) << line;
+            EXPECT_EQ(line.find("tok-"), std::string::npos) << line;
+        }
+        TempRegistry::TearDown();
+    }
+
+    // Starts the fake with a JSON script ("user" and "password" are added).
+    void startRest(const std::string& scriptBody, const std::string& cert = "server") {
+        const std::string program =
+            (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "testing" /
+             "fakerest" / "fakerest.py")
+                .string();
+        const std::string script = "{\"user\": " + jsonString(user_) +
+                                   ", \"password\": " + jsonString(password_) +
+                                   (scriptBody.empty() ? "" : ", " + scriptBody) + "}";
+        ASSERT_TRUE(printer_.startProgram(program, {"--port", std::to_string(kPort)}, script, cert))
+            << script;
+    }
+
+    std::unique_ptr<RlxPrinterSettings> settings(uint64_t timeoutMs = 5000) const {
+        auto s = std::make_unique<RlxPrinterSettings>();
+        s->printerAddress = printer_.address();
+        s->port = kPort;
+        s->timeoutMs = timeoutMs;
+        s->userName = user_;
+        s->password = password_;
+        return s;
+    }
+    std::unique_ptr<RlxClientPrinter> makeClient(uint64_t timeoutMs = 5000) const {
+        return std::make_unique<RlxClientPrinter>(settings(timeoutMs));
+    }
+
+    std::string baseUrl() const { return "https://" + printer_.address() + ":" + std::to_string(kPort); }
+
+    // The requests the fake received for method and path.
+    std::vector<Request> requestsTo(const std::string& method, const std::string& path) const {
+        std::vector<Request> out;
+        for (const Request& r : printer_.requests()) {
+            if (r.method == method && r.path == path) {
+                out.push_back(r);
+            }
+        }
+        return out;
+    }
+    size_t count(const std::string& method, const std::string& path) const {
+        return requestsTo(method, path).size();
+    }
+
+    // True once the fake has received a request for path.
+    bool eventuallyRequested(const std::string& path) const {
+        return eventually([&] {
+            for (const Request& r : printer_.requests()) {
+                if (r.path == path) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    std::vector<std::string> messages() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return messages_;
+    }
+    bool hasMessage(const std::string& fragment) {
+        for (const std::string& line : messages()) {
+            if (line.find(fragment) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    FakePrinterProcess printer_;
+    std::string user_ = kUser;
+    std::string password_ = kPassword;
+
+private:
+    std::mutex mutex_;  // guards messages_: tasks write, the test reads
+    std::vector<std::string> messages_;
+};
+
+}  // namespace rlxtest
+
+#endif
