@@ -323,4 +323,30 @@ TEST_F(WSAlertRetrievalTest, ClientLoadsAndReleasesWhileTheUpdaterApplies) {
     EXPECT_TRUE(observer.alerts("", nullptr).empty());
 }
 
+TEST_F(WSAlertRetrievalTest, FixturesOfBothGenerations) {
+    for (int generation : {1, 2}) {
+        SCOPED_TRACE(generation);
+        const std::string n = std::to_string(generation);
+        startPrinter(
+            script(route("GET /A/RegisteredAlerts", "{\"file\": \"registeredalerts" + n + ".xml\"}") + "," +
+                   route("GET /A/ActiveAlerts", "{\"file\": \"activealerts" + n + ".xml\"}")));
+        qmowsSession session(address(), 2000000, 8080);
+        AlertsManagerObserverImpl observer(nullptr);
+        qmowsAlertRetrieval retrieval(address(), "/A", &session, &observer);
+        ForwardingGetter getter(retrieval);
+        observer.setAlertsGetter(&getter);
+        observer.loadAlerts();
+        auto alerts = byPosition(observer);
+        ASSERT_EQ(alerts.size(), 2u);
+        EXPECT_EQ(retrieval.updateActiveAlerts(), 0);
+        IAlert* raised = alerts[generation == 1 ? "1" : "0"];
+        const State state = stateOf(raised);
+        EXPECT_TRUE(state.active);
+        EXPECT_EQ(state.severity, IAlertSnapshot::SeverityError);
+        EXPECT_EQ(state.timestamp, 1798279500);  // 2026-12-26T10:05:00Z
+        EXPECT_FALSE(stateOf(alerts[generation == 1 ? "0" : "1"]).active);
+        observer.releaseAlerts();
+    }
+}
+
 }  // namespace

@@ -49,8 +49,9 @@ std::string tree(const std::string& status, const std::vector<std::string>& list
                  const std::optional<std::string>& activities = kPrinting + kDrying,
                  const std::optional<std::string>& mostRelevant =
                      std::string("<Type>UserInteractive</Type><Name>Printing</Name>")) {
-    std::string text = "<t:DeviceStatus xmlns:t='urn:any' xmlns:tlws='urn:any'><t:StatusOverview><t:MostRelevantStatus>" + status +
-                       "</t:MostRelevantStatus><t:StatusList>";
+    std::string text =
+        "<t:DeviceStatus xmlns:t='urn:any' xmlns:tlws='urn:any'><t:StatusOverview><t:MostRelevantStatus>" +
+        status + "</t:MostRelevantStatus><t:StatusList>";
     for (const std::string& entry : list) {
         text += "<t:Status>" + entry + "</t:Status>";
     }
@@ -399,6 +400,36 @@ TEST_F(WSDeviceStatusRetrievalTest, LegacyStatusMessage) {
         }
         model.deleteSnapshot(snapshot);
         model.unsubscribe(&subscriber);
+    }
+}
+
+TEST_F(WSDeviceStatusRetrievalTest, FixturesOfBothGenerations) {
+    struct Case {
+        const char* file;
+        int result;
+        int32_t status;  // the most relevant status afterwards
+    };
+    const Case cases[] = {
+        {"devicestatus1.xml", 0, PrinterStatusBusyWithActivities},
+        {"devicestatus2.xml", 0, PrinterStatusBusyWithActivities},
+        {"status1.xml", 0, PrinterStatusLegacyUserReportedTopLevelStatus},
+        {"status1-notoplevel.xml", 5, PrinterStatusNotInitialized},
+    };
+    std::string routes;
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        routes += (i > 0 ? "," : "") +
+                  route("GET /F" + std::to_string(i), std::string("{\"file\": \"") + cases[i].file + "\"}");
+    }
+    startPrinter(script(routes));
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.file);
+        DeviceStatusImpl model(address());
+        qmowsSession session(address(), 2000000, 8080);
+        qmowsDeviceStatusRetrieval retrieval(address(), &session, &model);
+        int reachability = -1;
+        EXPECT_EQ(retrieval.update("/F" + std::to_string(i), reachability), c.result);
+        EXPECT_EQ(written(model).status, c.status);
     }
 }
 
