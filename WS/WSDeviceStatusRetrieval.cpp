@@ -165,7 +165,6 @@ bool qmowsDeviceStatusRetrieval::readFirstGeneration(const void* document, TreeV
         return false;
     }
     struct soap* soap = session_->getTreeContext();
-    static const std::string kNone;
     auto statusOf = [&](const std::string& text) {
         return qmowsConverter::fromSchemaToTL(
             qmowsConverter::schemaCode(soap, text, soap10::soap_s2qmowsns14__StatusType), printerName_);
@@ -174,13 +173,18 @@ bool qmowsDeviceStatusRetrieval::readFirstGeneration(const void* document, TreeV
         return qmowsConverter::fromSchemaToTL(
             qmowsConverter::schemaCode(soap, text, soap10::soap_s2qmowsns14__ActivityName), printerName_);
     };
+    // An absent type or name has no code to convert: unknown, silently.
     auto activity = [&](const soap10::qmowsns14__ActivityEntryType& entry) {
-        const OptionalEnum<DeviceActivityType> type = qmowsConverter::fromSchemaToTL(
-            qmowsConverter::schemaCode(soap, entry.Type != nullptr ? *entry.Type : kNone,
-                                       soap10::soap_s2qmowsns14__ActivityType),
-            printerName_);
-        const OptionalEnum<DeviceActivityName> name = nameOf(entry.Name != nullptr ? *entry.Name : kNone);
-        return DeviceActivity(true, name.value, true, type.value);
+        const int32_t type =
+            entry.Type == nullptr
+                ? DeviceActivityTypeUnknownByTLH
+                : qmowsConverter::fromSchemaToTL(
+                      qmowsConverter::schemaCode(soap, *entry.Type, soap10::soap_s2qmowsns14__ActivityType),
+                      printerName_)
+                      .value;
+        const int32_t name =
+            entry.Name == nullptr ? DeviceActivityNameUnknownByTLH : nameOf(*entry.Name).value;
+        return DeviceActivity(true, name, true, type);
     };
     values.mostRelevantStatus = statusOf(*overview->MostRelevantStatus);
     values.severity = qmowsConverter::fromSchemaToTL(

@@ -266,13 +266,13 @@ TEST_F(WSDeviceStatusRetrievalTest, TreeAgainstModel) {
          false,
          "Unexpected DeviceStatusSystem object",
          {}},
-        {"first generation",
+        {"first generation, an activity without its type",
          "<d:DeviceStatus xmlns:d='urn:one'><StatusOverview><MostRelevantStatus>Awake</MostRelevantStatus>"
          "<StatusList><Status>Awake</Status></StatusList><StatusSeverity>Ok</StatusSeverity></StatusOverview>"
          "<ActivitiesOverview><MostRelevantActivity><Type>UserInteractive</Type><Name>Printing</Name>"
          "</MostRelevantActivity><CurrentActivities><Activity><Type>UserInteractive</Type><Name>Printing</"
          "Name>"
-         "</Activity><Activity><Type>System</Type><Name>Printing</Name></Activity></CurrentActivities>"
+         "</Activity><Activity><Name>Printing</Name></Activity></CurrentActivities>"
          "</ActivitiesOverview></d:DeviceStatus>",
          false,
          awake,
@@ -281,7 +281,7 @@ TEST_F(WSDeviceStatusRetrievalTest, TreeAgainstModel) {
          0,
          true,
          nullptr,
-         {{3, 3}, {1, 3}}},
+         {{3, 3}, {0, 3}}},
     };
     std::string routes;
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
