@@ -9,9 +9,10 @@
 // every plain request builds its own context and may run on any thread;
 // stop() may run on any thread while requests run. The signed
 // identification uses the tree context (updater thread); a wake-up runs on
-// its caller's thread with contexts of its own. The request builders and
-// the reply reader use no session state but the time-out. setRandomSource
-// and setWakeTiming are for the owner (and tests) before any request. The protocol state, the
+// its caller's thread with contexts of its own and sleeps on stopMutex_,
+// which stop() signals. The request builders and the reply reader use no
+// session state but the time-out. setRandomSource and setWakeTiming are for
+// the owner (and tests), before any request. The protocol state, the
 // schema generation and the TLS flag are atomics read by every request and
 // written only by tree requests (no lock around read-modify sequences: two
 // requests failing together each move the state to one of its values).
