@@ -9,35 +9,35 @@
 
 namespace {
 
-// A piece of the serialised text: a tag ("<" to ">") or character data.
-struct Piece {
+// A part of the serialised text: a tag ("<" to ">") or character data.
+struct Segment {
     bool markup;
     std::string text;
 };
 
-std::vector<Piece> split(const std::string& text) {
-    std::vector<Piece> pieces;
+std::vector<Segment> split(const std::string& text) {
+    std::vector<Segment> segments;
     size_t at = 0;
     while (at < text.size()) {
         if (text[at] == '<') {
             size_t end = text.find('>', at);
             end = end == std::string::npos ? text.size() : end + 1;
-            pieces.push_back({true, text.substr(at, end - at)});
+            segments.push_back({true, text.substr(at, end - at)});
             at = end;
         } else {
             size_t end = text.find('<', at);
             end = end == std::string::npos ? text.size() : end;
-            pieces.push_back({false, text.substr(at, end - at)});
+            segments.push_back({false, text.substr(at, end - at)});
             at = end;
         }
     }
-    return pieces;
+    return segments;
 }
 
-std::string join(const std::vector<Piece>& pieces) {
+std::string join(const std::vector<Segment>& segments) {
     std::string out;
-    for (const Piece& piece : pieces) {
-        out += piece.text;
+    for (const Segment& segment : segments) {
+        out += segment.text;
     }
     return out;
 }
@@ -79,40 +79,40 @@ void addAttributes(std::string& tag, const std::string& name, const std::string&
     tag.insert(1 + name.size(), attributes);
 }
 
-bool isEndTag(const Piece& piece, const std::string& name) {
+bool isEndTag(const Segment& segment, const std::string& name) {
     bool end = false;
-    return piece.markup && tagName(piece.text, end) == name && end;
+    return segment.markup && tagName(segment.text, end) == name && end;
 }
 
 // Steps shared by the second-generation rewrites: type attributes, prefixes,
 // schema-instance names and nil marks out of the markup; the empty media
 // elements erased.
-std::vector<Piece> cleanSecondGeneration(const std::string& text) {
-    std::vector<Piece> pieces = split(text);
-    for (Piece& piece : pieces) {
-        if (piece.markup) {
-            eraseTypeAttributes(piece.text);
-            eraseAll(piece.text, "qmows2ns:");
-            eraseAll(piece.text, "xsi:");
-            eraseAll(piece.text, " nil=\"true\"");
+std::vector<Segment> cleanSecondGeneration(const std::string& text) {
+    std::vector<Segment> segments = split(text);
+    for (Segment& segment : segments) {
+        if (segment.markup) {
+            eraseTypeAttributes(segment.text);
+            eraseAll(segment.text, "qmows2ns:");
+            eraseAll(segment.text, "xsi:");
+            eraseAll(segment.text, " nil=\"true\"");
         }
     }
     for (const char* name : {"MediaSource", "MediaDestination"}) {
-        for (size_t i = 0; i < pieces.size(); ++i) {
+        for (size_t i = 0; i < segments.size(); ++i) {
             bool end = false;
-            if (!pieces[i].markup || tagName(pieces[i].text, end) != name || end) {
+            if (!segments[i].markup || tagName(segments[i].text, end) != name || end) {
                 continue;
             }
-            if (pieces[i].text.size() > 1 && pieces[i].text[pieces[i].text.size() - 2] == '/') {
-                pieces.erase(pieces.begin() + static_cast<long>(i));
-            } else if (i + 1 < pieces.size() && isEndTag(pieces[i + 1], name)) {
-                pieces.erase(pieces.begin() + static_cast<long>(i),
-                             pieces.begin() + static_cast<long>(i) + 2);
+            if (segments[i].text.size() > 1 && segments[i].text[segments[i].text.size() - 2] == '/') {
+                segments.erase(segments.begin() + static_cast<long>(i));
+            } else if (i + 1 < segments.size() && isEndTag(segments[i + 1], name)) {
+                segments.erase(segments.begin() + static_cast<long>(i),
+                               segments.begin() + static_cast<long>(i) + 2);
             }
             break;
         }
     }
-    return pieces;
+    return segments;
 }
 
 }  // namespace
@@ -139,59 +139,59 @@ bool WsRequestWriter::serialize(uint64_t timeoutMicroseconds, const std::functio
 
 std::string WsRequestWriter::rewriteFirstGeneration(const std::string& text, const std::string& rootName,
                                                     const std::string& attributes) {
-    std::vector<Piece> pieces = split(text);
+    std::vector<Segment> segments = split(text);
     bool startDone = false;
     bool endDone = false;
-    for (Piece& piece : pieces) {
-        if (!piece.markup) {
+    for (Segment& segment : segments) {
+        if (!segment.markup) {
             continue;
         }
-        eraseTypeAttributes(piece.text);
-        if (!startDone && piece.text.compare(0, 8, "<qmowsns") == 0) {
-            piece.text = "<" + rootName + attributes + ">";
+        eraseTypeAttributes(segment.text);
+        if (!startDone && segment.text.compare(0, 8, "<qmowsns") == 0) {
+            segment.text = "<" + rootName + attributes + ">";
             startDone = true;
-        } else if (!endDone && piece.text.compare(0, 9, "</qmowsns") == 0) {
-            piece.text = "</" + rootName + ">";
+        } else if (!endDone && segment.text.compare(0, 9, "</qmowsns") == 0) {
+            segment.text = "</" + rootName + ">";
             endDone = true;
         }
     }
-    return join(pieces);
+    return join(segments);
 }
 
 std::string WsRequestWriter::rewriteSecondGeneration(const std::string& text, const std::string& rootName,
                                                      const std::string& attributes) {
-    std::vector<Piece> pieces = cleanSecondGeneration(text);
+    std::vector<Segment> segments = cleanSecondGeneration(text);
     const std::string local = rootName.substr(3);
     bool first = true;
-    for (Piece& piece : pieces) {
+    for (Segment& segment : segments) {
         bool end = false;
-        if (!piece.markup || tagName(piece.text, end) != local) {
+        if (!segment.markup || tagName(segment.text, end) != local) {
             continue;
         }
-        rename(piece.text, local, end, rootName);
+        rename(segment.text, local, end, rootName);
         if (first && !end) {
-            addAttributes(piece.text, rootName, attributes);
+            addAttributes(segment.text, rootName, attributes);
             first = false;
         }
     }
-    return join(pieces);
+    return join(segments);
 }
 
 std::string WsRequestWriter::rewriteExport(const std::string& text, const std::string& attributes) {
     static const std::string kRoot = "ExportPaperPresetRequest";
     static const std::string kPaperId = "PaperId";
-    std::vector<Piece> pieces = cleanSecondGeneration(text);
-    for (Piece& piece : pieces) {
+    std::vector<Segment> segments = cleanSecondGeneration(text);
+    for (Segment& segment : segments) {
         bool end = false;
-        const std::string name = piece.markup ? tagName(piece.text, end) : std::string();
+        const std::string name = segment.markup ? tagName(segment.text, end) : std::string();
         if (name == kRoot) {
-            rename(piece.text, name, end, "tlws:" + kRoot);
+            rename(segment.text, name, end, "tlws:" + kRoot);
             if (!end) {
-                addAttributes(piece.text, "tlws:" + kRoot, attributes);
+                addAttributes(segment.text, "tlws:" + kRoot, attributes);
             }
         } else if (name == kPaperId) {
-            rename(piece.text, name, end, "tlws:" + kPaperId);
+            rename(segment.text, name, end, "tlws:" + kPaperId);
         }
     }
-    return join(pieces);
+    return join(segments);
 }
