@@ -9,7 +9,7 @@
 
 namespace {
 
-// A part of the serialised text: a tag ("<" to ">") or character data.
+// A stretch of the serialised text: a tag ("<" to ">") or character data.
 struct Segment {
     bool markup;
     std::string text;
