@@ -419,6 +419,26 @@ TEST(SchemaConverterRequests, SelectorTexts) {
     EXPECT_EQ(toString(QualitySelector(3), ""), "");
 }
 
+// The model's selector values are the second-generation codes: both tables
+// give the same text for every value.
+TEST(SchemaConverterRequests, SelectorTextsAreTheSchemaValues) {
+    SoapSession context(1000000);
+    for (int code = 0; code <= 2; ++code) {
+        EXPECT_EQ(toString(static_cast<QualitySelector>(code), ""),
+                  soap20::soap_qmows2ns__PaperQualitySelectorValues2s(
+                      context.soap(), static_cast<soap20::qmows2ns__PaperQualitySelectorValues>(code)));
+        EXPECT_EQ(toString(static_cast<QualitySelector>(code), ""),
+                  soap10::soap_qmowsns21__SelectorValue2s(
+                      context.soap(), static_cast<soap10::qmowsns21__SelectorValue>(code)));
+    }
+    for (int code = 0; code <= 5; ++code) {
+        EXPECT_EQ(
+            toString(static_cast<InkDensityProfile>(code), ""),
+            soap20::soap_qmows2ns__PaperInkDensityProfileSelectorValues2s(
+                context.soap(), static_cast<soap20::qmows2ns__PaperInkDensityProfileSelectorValues>(code)));
+    }
+}
+
 TEST(SchemaConverterSettings, ExtraPasses) {
     struct Case {
         const char* text;  // null: absent

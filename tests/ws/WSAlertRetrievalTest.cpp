@@ -192,6 +192,25 @@ TEST_F(WSAlertRetrievalTest, FailedOrUnexpectedLoadsLeaveTheListEmptyAndReleaseT
     }
 }
 
+TEST_F(WSAlertRetrievalTest, UnusableTlsSetUpAssertsAndSendsNothing) {
+    ASSERT_TRUE(writeRegistryValue(registryKeyPath(), "CAFile", printer_.dir() + "/missing.pem"));
+    startPrinter(script(route("GET /A/RegisteredAlerts", jsonBody(kRegistered))));
+    qmowsSession session(address(), 2000000, 8080);
+    AlertsManagerObserverImpl observer(nullptr);
+    qmowsAlertRetrieval retrieval(address(), "/A", &session, &observer);
+    AlertList list;
+    LogCapture capture;
+    retrieval.loadRegisteredAlerts(list);
+    EXPECT_TRUE(list.empty());
+    LogCapture::flushPending();
+    EXPECT_EQ(capture.count("qmowsSession::getAlertsTree, FATAL error trying to configure alerts with SSL"),
+              3u)
+        << "TLAssert, its echo and the record";
+    EXPECT_TRUE(capture.contains("Invalid or unknown Alert object"));
+    EXPECT_TRUE(printer_.requests().empty());
+    EXPECT_EQ(session.holder(qmowsSession::AlertsHolder).userCount(), 0);
+}
+
 TEST_F(WSAlertRetrievalTest, UpdatesSwitchAlertsByFullName) {
     const std::string steps =
         // A raised, X not registered.
