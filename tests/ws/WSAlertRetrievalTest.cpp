@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <string>
 #include <thread>
@@ -339,6 +340,51 @@ TEST_F(WSAlertRetrievalTest, ClientLoadsAndReleasesWhileTheUpdaterApplies) {
     }
     done.store(true);
     updater.join();
+    EXPECT_TRUE(observer.alerts("", nullptr).empty());
+}
+
+// A release that a client starts while the updater's pass notifies (the
+// subscriber below holds the pass for a while) waits until the pass is done.
+TEST_F(WSAlertRetrievalTest, ReleaseWaitsForTheUpdatersPass) {
+    class HoldingSubscriber : public IAlert::IStatusSubscriber {
+    public:
+        explicit HoldingSubscriber(IAlert* alert) : alert_(alert) {}
+        void onStatusChange(IAlertSnapshot* snapshot) override {
+            alert_->deleteSnapshot(snapshot);
+            notified.store(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        std::atomic<bool> notified{false};
+
+    private:
+        IAlert* alert_;
+    };
+    startPrinter(script(route("GET /A/RegisteredAlerts", jsonBody(kRegistered)) + "," +
+                        route("GET /A/ActiveAlerts",
+                              jsonBody(document2("ActiveAlerts", alert2("/ink/A", "Error", kT1) +
+                                                                     alert2("/media/B", "Error", kT1))))));
+    qmowsSession session(address(), 2000000, 8080);
+    AlertsManagerObserverImpl observer(nullptr);
+    qmowsAlertRetrieval retrieval(address(), "/A", &session, &observer);
+    ForwardingGetter getter(retrieval);
+    observer.setAlertsGetter(&getter);
+    observer.loadAlerts();
+    auto alerts = byPosition(observer);
+    ASSERT_EQ(alerts.size(), 3u);
+    HoldingSubscriber subscriber(alerts["0"]);
+    alerts["0"]->subscribe(&subscriber);
+    std::atomic<bool> released{false};
+    std::thread client([&] {
+        while (!subscriber.notified.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        observer.releaseAlerts();
+        released.store(true);
+    });
+    EXPECT_EQ(retrieval.updateActiveAlerts(), 0);
+    const bool releasedDuringThePass = released.load();
+    client.join();
+    EXPECT_FALSE(releasedDuringThePass);
     EXPECT_TRUE(observer.alerts("", nullptr).empty());
 }
 
