@@ -344,6 +344,47 @@ Tolvane::IAlertSnapshot::Severity qmowsConverter::fromSchemaToTL(soap20::qmows2n
     return alertSeverity(static_cast<int>(code), printer);
 }
 
+// ---- model values back to the schemas ----
+
+soap20::qmows2ns__InputIdValues qmowsConverter::fromTLToSchema(IMediaSystemTypes::InputId value,
+                                                               const std::string& printer) {
+    if (value >= IMediaSystemTypes::InputIdDefault && value <= IMediaSystemTypes::InputIdRigid) {
+        return static_cast<soap20::qmows2ns__InputIdValues>(value - 1);
+    }
+    if (value != IMediaSystemTypes::InputIdUnknownByTLH) {
+        unlisted(__LINE__, notValid("qmows2ns__InputIdValues Id"), printer);
+    }
+    return soap20::qmows2ns__InputIdValues__Default;
+}
+
+soap20::qmows2ns__OutputIdValues qmowsConverter::fromTLToSchema(IMediaSystemTypes::OutputId value,
+                                                                const std::string& printer) {
+    if (value >= IMediaSystemTypes::OutputIdDefault && value <= IMediaSystemTypes::OutputIdGenericAccessory) {
+        return static_cast<soap20::qmows2ns__OutputIdValues>(value - 1);
+    }
+    if (value != IMediaSystemTypes::OutputIdUnknownByTLH) {
+        unlisted(__LINE__, notValid("output Id"), printer);
+    }
+    return soap20::qmows2ns__OutputIdValues__Default;
+}
+
+soap10::qmowsns21__SelectorValue qmowsConverter::fromTLToSchema(QualitySelector value,
+                                                                const std::string& printer) {
+    switch (value) {
+        case QualitySelectorFast:
+            return soap10::qmowsns21__SelectorValue__quality_fast;
+        case QualitySelectorBest:
+            return soap10::qmowsns21__SelectorValue__quality_best;
+        case QualitySelectorNormal:
+        case QualitySelectorUnknownByTLH:
+            return soap10::qmowsns21__SelectorValue__quality_normal;
+        default:
+            unlisted(__LINE__, "Error: fromTLToSchema in the Web Service system, not valid quality selector",
+                     printer);
+            return soap10::qmowsns21__SelectorValue__quality_normal;
+    }
+}
+
 // ---- printer settings, power mode, region ----
 
 OptionalEnum<ExtraPasses> qmowsConverter::getPrinterSettingsExtraPasses(const std::string* text,

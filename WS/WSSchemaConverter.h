@@ -11,11 +11,13 @@
 
 #include <string>
 
+#include "WS/ColorSelectors.h"
 #include "WS/WsPowerMode.h"
 #include "printer/core/Distance.h"
 #include "printer/core/Length.h"
 #include "printer/core/OptionalEnum.h"
 #include "printer/core/Volume.h"
+#include "printer/media/IMediaSystemTypes.h"
 #include "printer/status/DeviceStatusTypes.h"
 #include "printer/status/ExtraPasses.h"
 #include "printer/status/IAlertSnapshot.h"
@@ -106,6 +108,17 @@ public:
                                                   const std::string& printer);
     static Tolvane::IAlertSnapshot::Severity fromSchemaToTL(SchemaCode<soap10::qmowsns22__Severity> code,
                                                             const std::string& printer);
+
+    // ---- model values back to the schemas, for the requests ----
+    // Model 1..12 give the second-generation position value - 1; 0 gives
+    // "Default" silently; any other value asserts and gives "Default".
+    static soap20::qmows2ns__InputIdValues fromTLToSchema(IMediaSystemTypes::InputId value,
+                                                          const std::string& printer);
+    static soap20::qmows2ns__OutputIdValues fromTLToSchema(IMediaSystemTypes::OutputId value,
+                                                           const std::string& printer);
+    // 0..2 as they are, -1 gives "quality-normal" silently; any other value
+    // asserts and gives "quality-normal".
+    static soap10::qmowsns21__SelectorValue fromTLToSchema(QualitySelector value, const std::string& printer);
 
     // ---- printer settings, power mode, region ----
     static OptionalEnum<ExtraPasses> getPrinterSettingsExtraPasses(const std::string* text,

@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,8 +12,12 @@
 #include "WS/SoapSessionHolder.h"
 #include "WS/WSSchemaConverter.h"
 #include "WS/WsPathRules.h"
+#include "WS/WsRequestWriter.h"
 #include "WS/XmlReplyNormaliser.h"
+#include "WsNamespaceUris.h"
 #include "printer/core/CoreLog.h"
+#include "printer/media/MediaSystemText.h"
+#include "printer/media/OutputDeviceText.h"
 #include "soap10H.h"
 #include "soap20H.h"
 #include "stdsoap2.h"
@@ -76,7 +81,8 @@ qmowsSession::qmowsSession(const std::string& printerAddress, uint64_t timeoutMi
       tlsConfigured_(false),
       protocolState_(HttpsFirst),
       running_(true),
-      connectionManager_(new ConnectionManager(printerAddress)) {}
+      connectionManager_(new ConnectionManager(printerAddress)),
+      randomSource_(SignatureVerifier::systemRandomSource()) {}
 
 qmowsSession::~qmowsSession() {
     connectionManager_.reset();
@@ -95,6 +101,12 @@ void qmowsSession::log(const std::string& text, int level) const {
 void qmowsSession::stop() {
     if (!running_.exchange(false)) {
         log("qmowsSession::stop - WARNING isRunning signal was false!!!!", LOG_INFO);
+    }
+    {
+        // Under the mutex, so that a sleeper between its check and its wait
+        // cannot miss the signal.
+        std::lock_guard<std::mutex> guard(stopMutex_);
+        stopped_.notify_all();
     }
     connectionManager_->closePipeDescriptors();
     connectionManager_->wait();
@@ -726,6 +738,424 @@ int qmowsSession::http_get_export_paper_preset(const std::string& url, std::stri
     }
     endReception(context.get());
     return result;
+}
+
+void qmowsSession::sleepWhileRunning(uint64_t ms) {
+    std::unique_lock<std::mutex> lock(stopMutex_);
+    stopped_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !running_.load(); });
+}
+
+// ---- on-demand alerts ----
+
+void* qmowsSession::getAlertsTree(const std::string& path, int& documentType) {
+    documentType = 0;
+    SoapSession* context = alertsHolder_->acquireSession();
+    const ProtocolState state = protocolState_.load();
+    if ((state == HttpsFirst || state == HttpsConfirmed) && context->configSoapSSL() != 0) {
+        reportAssertion(__FILE__, __LINE__,
+                        "qmowsSession::getAlertsTree, FATAL error trying to configure alerts with SSL",
+                        printerAddress_);
+        return nullptr;
+    }
+    if (context->isSslConfigured()) {
+        tlsConfigured_.store(true);
+    }
+    PendingRequest pending(*connectionManager_, context);
+    return getDynamicTree(path, context, documentType, "Alerts");
+}
+
+// ---- signed identification ----
+
+void qmowsSession::setRandomSource(SignatureVerifier::RandomSource random) {
+    randomSource_ = std::move(random);
+}
+
+void* qmowsSession::getSignedTree(const std::string& path, int& documentType) {
+    documentType = 0;
+    const std::string prefix = "Error: getSignedTree<Identification> ";
+    // A replayable empty nonce is never sent, nor a request whose reply
+    // could not be checked.
+    const std::string nonce = SignatureVerifier::generateNonce(randomSource_);
+    if (nonce.empty()) {
+        reportAssertion(__FILE__, __LINE__, prefix + "no random source at " + path, printerAddress_);
+        return nullptr;
+    }
+    const std::vector<unsigned char> key = SignatureVerifier::getSignatureKey("1");
+    if (key.empty()) {
+        reportAssertion(__FILE__, __LINE__, prefix + "no verification key at " + path, printerAddress_);
+        return nullptr;
+    }
+    const std::string requestPath = path + ";" + nonce;
+    int replyType = 0;
+    void* reply = getTree(requestPath, replyType, "SignedIdentification");
+    if (reply == nullptr) {
+        return nullptr;
+    }
+    return checkSignedReply(reply, replyType, requestPath, nonce, key, documentType);
+}
+
+void* qmowsSession::checkSignedReply(void* reply, int replyType, const std::string& path,
+                                     const std::string& nonce, const std::vector<unsigned char>& key,
+                                     int& documentType) {
+    const std::string prefix = "Error: getSignedTree<Identification> ";
+    auto refuse = [&](const std::string& what) -> void* {
+        reportAssertion(__FILE__, __LINE__, prefix + what + " at " + path, printerAddress_);
+        return nullptr;
+    };
+    int generation = 0;
+    const std::string* error = nullptr;
+    const int* version = nullptr;
+    bool hasResponse = false;
+    const std::string* payload = nullptr;
+    const std::string* signature = nullptr;
+    if (replyType == SOAP_TYPE_soap10_qmowsns18__SignV1) {
+        auto* signedReply = static_cast<soap10::qmowsns18__SignV1*>(reply);
+        generation = 1;
+        error = signedReply->Error;
+        version = &signedReply->Version;
+        hasResponse = signedReply->Response != nullptr;
+        if (hasResponse) {
+            payload = &signedReply->Response->Payload;
+            signature = &signedReply->Response->Signature;
+        }
+    } else if (replyType == SOAP_TYPE_soap20_qmows2ns__SignV1) {
+        auto* signedReply = static_cast<soap20::qmows2ns__SignV1*>(reply);
+        generation = 2;
+        error = signedReply->Error;
+        version = signedReply->Version;
+        hasResponse = signedReply->Response != nullptr;
+        if (hasResponse) {
+            payload = signedReply->Response->Payload;
+            signature = signedReply->Response->Signature;
+        }
+    } else {
+        return refuse("unexpected response");
+    }
+    if (error != nullptr) {
+        return refuse("failed with '" + *error + "'");
+    }
+    if (version == nullptr) {
+        return refuse("missing Version");
+    }
+    if (*version != 1) {
+        return refuse("unsupported version " + std::to_string(*version));
+    }
+    if (!hasResponse) {
+        return refuse("missing response");
+    }
+    if (payload == nullptr) {
+        return refuse("missing Payload");
+    }
+    if (signature == nullptr) {
+        return refuse("missing Signature");
+    }
+    const std::vector<unsigned char> payloadBytes = SignatureVerifier::decodeBase64(*payload);
+    const std::vector<unsigned char> signatureBytes = SignatureVerifier::decodeBase64(*signature);
+    if (!SignatureVerifier::containsNonce(payloadBytes, nonce)) {
+        return refuse("wrong or missing nonce");
+    }
+    if (!SignatureVerifier::verifySignature(payloadBytes, signatureBytes, key)) {
+        return refuse("invalid signature");
+    }
+    int type = 0;
+    void* document =
+        SoapBindings::readRoot(treeContext_->soap(), generation,
+                               reinterpret_cast<const char*>(payloadBytes.data()), payloadBytes.size(), type);
+    const int expected = generation == 1 ? SOAP_TYPE_soap10_qmowsns16__Identification
+                                         : SOAP_TYPE_soap20_qmows2ns__Identification;
+    if (document == nullptr || type != expected) {
+        return refuse("parsing failed response");
+    }
+    documentType = type;
+    return document;
+}
+
+// ---- wake-up ----
+
+int qmowsSession::sendWakeRequest() {
+    static const std::string kBody = "<?xml version=\"1.0\" encoding=\"UTF - 8\"?>";
+    std::string reply;
+    std::string replyType;
+    return http_post("/zv/device/wake/", kBody, "text/xml;charset=utf-8", reply, replyType, false,
+                     std::string());
+}
+
+bool qmowsSession::wakeUp(uint64_t timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point start) {
+        return static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    };
+    if (!isPrinterSleeping()) {
+        return true;
+    }
+    const WakeTiming timing = wakeTiming_;
+    const Clock::time_point submitStart = Clock::now();
+    int result = -1;
+    while (result != 0 && running_.load() && since(submitStart) < timing.submitLimitMs) {
+        result = sendWakeRequest();
+        sleepWhileRunning(timing.submitIntervalMs);
+    }
+    // Only a refusal of its own counts: after a lost connection or reply the
+    // printer may still have the request.
+    if (result == -1) {
+        log("Wake up request was not successfully submitted.", LOG_ERROR);
+        return false;
+    }
+    if (!running_.load()) {
+        log("Wake up request interrupted.", LOG_WARNING);
+        return false;
+    }
+    log("Wake up submitted. Waiting until printer is woken up or timeout is reached.", LOG_INFO);
+    const Clock::time_point waitStart = Clock::now();
+    if (!isPrinterUp()) {
+        while (since(waitStart) < timeoutMs && running_.load()) {
+            sleepWhileRunning(timing.pollIntervalMs);
+            if (!running_.load() || isPrinterUp()) {
+                break;
+            }
+        }
+    }
+    if (!running_.load()) {
+        log("Wake up interrupted. Not waiting for the printer to wake up.", LOG_WARNING);
+        return false;
+    }
+    if (isPrinterUp()) {
+        log("Printer is now woken up", LOG_INFO);
+        return true;
+    }
+    log("Printer didn't wake up after timeout or printer is not reachable", LOG_WARNING);
+    return false;
+}
+
+// ---- request documents ----
+
+namespace {
+
+std::string attribute(const char* name, const std::string& value) {
+    return std::string(" ") + name + "=\"" + value + "\"";
+}
+
+std::string colourAttributes() {
+    return attribute("xsi:schemaLocation",
+                     std::string(WsNamespaceUris::kPaperList) + " ../Schemas/PaperListStatus.xsd") +
+           attribute("xmlns:xsi", WsNamespaceUris::kXmlSchemaInstance) +
+           attribute("xmlns:pl", WsNamespaceUris::kPaperList);
+}
+
+std::string jobAttributes() {
+    return attribute("xmlns:jq", WsNamespaceUris::kJobQueue) +
+           attribute("xmlns:xsi", WsNamespaceUris::kXmlSchemaInstance) +
+           attribute("xsi:schemaLocation", std::string(WsNamespaceUris::kJobQueue) + " JobQueue.xsd");
+}
+
+std::string exportAttributes() {
+    return attribute("xmlns:tlws", WsNamespaceUris::kQmows2) + " xmlns:xsi = \"" +
+           WsNamespaceUris::kXmlSchemaInstance + "\"" +
+           attribute("xsi:schemaLocation", std::string(WsNamespaceUris::kQmows2) + " PaperListStatus.xsd");
+}
+
+// The text of a media id into text when the id is given and valid; the
+// schema conversion runs for its assertion on an unlisted value.
+bool mediaSourceText(const OptionalEnum<IMediaSystemTypes::InputId>* id, const std::string& printer,
+                     std::string& text) {
+    if (id == nullptr || !id->valid) {
+        return false;
+    }
+    const auto value = static_cast<IMediaSystemTypes::InputId>(id->value);
+    qmowsConverter::fromTLToSchema(value, printer);
+    text = toString(value, "");
+    return true;
+}
+
+bool mediaDestinationText(const OptionalEnum<IMediaSystemTypes::OutputId>* id, const std::string& printer,
+                          std::string& text) {
+    if (id == nullptr || !id->valid) {
+        return false;
+    }
+    const auto value = static_cast<IMediaSystemTypes::OutputId>(id->value);
+    qmowsConverter::fromTLToSchema(value, printer);
+    text = toString(value, "");
+    return true;
+}
+
+}  // namespace
+
+int qmowsSession::buildColorPipelineResourceRequestV1(const ColorPipelineResourceRequestData& data,
+                                                      std::string& out) {
+    std::string text;
+    const bool written = WsRequestWriter::serialize(
+        timeout_,
+        [&](struct soap* soap) {
+            soap10::qmowsns21__ColorPipelineResourceRequest request;
+            request.soap_default(soap);
+            request.PaperId = data.paperId;
+            request.ColorResourceKey.ResourceType = data.resourceType;
+            request.ColorResourceKey.ColorModel = data.colorModel;
+            soap10::qmowsns21__SelectorType selector;
+            selector.soap_default(soap);
+            selector.Key = "selector-quality";
+            selector.Value = qmowsConverter::fromTLToSchema(
+                static_cast<QualitySelector>(data.qualitySelector.value), printerAddress_);
+            request.ColorResourceKey.Selectors.Selector.push_back(selector);
+            return soap10::soap_write_qmowsns21__ColorPipelineResourceRequest(soap, &request);
+        },
+        text);
+    if (!written) {
+        return -2;
+    }
+    out =
+        WsRequestWriter::rewriteFirstGeneration(text, "pl:ColorPipelineResourceRequest", colourAttributes());
+    return 0;
+}
+
+int qmowsSession::buildColorPipelineResourceRequest(const ColorPipelineResourceRequestData& data,
+                                                    std::string& out) {
+    std::string text;
+    const bool written = WsRequestWriter::serialize(
+        timeout_,
+        [&](struct soap* soap) {
+            soap20::qmows2ns__ColorPipelineResourceRequest request;
+            request.soap_default(soap);
+            request.PaperId = data.paperId;
+            request.ColorResourceKey.ResourceType = data.resourceType;
+            request.ColorResourceKey.ColorModel = data.colorModel;
+            std::vector<soap20::qmows2ns__SelectorType>& selectors =
+                request.ColorResourceKey.Selectors.Selector;
+            if (data.qualitySelector.valid && data.qualitySelector.value != QualitySelectorUnknownByTLH) {
+                soap20::qmows2ns__SelectorType selector;
+                selector.soap_default(soap);
+                selector.Key = "selector-quality";
+                selector.Value = toString(static_cast<QualitySelector>(data.qualitySelector.value), "");
+                selectors.push_back(selector);
+            }
+            if (data.inkDensitySelector.valid &&
+                data.inkDensitySelector.value != InkDensityProfileUnknownByTLH) {
+                soap20::qmows2ns__SelectorType selector;
+                selector.soap_default(soap);
+                selector.Key = "selector-inkdensity-profile";
+                selector.Value = toString(static_cast<InkDensityProfile>(data.inkDensitySelector.value), "");
+                selectors.push_back(selector);
+            }
+            return soap20::soap_write_qmows2ns__ColorPipelineResourceRequest(soap, &request);
+        },
+        text);
+    if (!written) {
+        return -2;
+    }
+    out =
+        WsRequestWriter::rewriteSecondGeneration(text, "pl:ColorPipelineResourceRequest", colourAttributes());
+    return 0;
+}
+
+int qmowsSession::buildJobResumeRequest(const JobResumeRequestData& data, std::string& out) {
+    std::string text;
+    const bool written = WsRequestWriter::serialize(
+        timeout_,
+        [&](struct soap* soap) {
+            soap20::qmows2ns__JobResumeRequest request;
+            request.soap_default(soap);
+            request.QueueUUID = data.queueUuid;
+            request.JobUUID = data.jobUuid;
+            request.Force = data.force;
+            std::string source;
+            std::string destination;
+            request.MediaSource =
+                mediaSourceText(data.mediaSource, printerAddress_, source) ? &source : nullptr;
+            request.MediaDestination =
+                mediaDestinationText(data.mediaDestination, printerAddress_, destination) ? &destination
+                                                                                          : nullptr;
+            return soap20::soap_write_qmows2ns__JobResumeRequest(soap, &request);
+        },
+        text);
+    if (!written) {
+        return -2;
+    }
+    out = WsRequestWriter::rewriteSecondGeneration(text, "jq:JobResumeRequest", jobAttributes());
+    return 0;
+}
+
+int qmowsSession::buildJobReprintRequest(const JobReprintRequestData& data, std::string& out) {
+    std::string text;
+    const bool written = WsRequestWriter::serialize(
+        timeout_,
+        [&](struct soap* soap) {
+            soap20::qmows2ns__JobReprintRequest request;
+            request.soap_default(soap);
+            request.QueueUUID = data.queueUuid;
+            request.JobUUID = data.jobUuid;
+            request.Copies = data.copies;
+            std::string source;
+            std::string destination;
+            request.MediaSource =
+                mediaSourceText(data.mediaSource, printerAddress_, source) ? &source : nullptr;
+            request.MediaDestination =
+                mediaDestinationText(data.mediaDestination, printerAddress_, destination) ? &destination
+                                                                                          : nullptr;
+            request.NewUUID = data.newUuid;
+            request.JobToken = data.jobToken;
+            request.UserName = data.userName;
+            request.ProjectId = data.projectId;
+            request.AccountId = data.accountId;
+            request.Comment = data.comment;
+            request.Billable = data.billable;
+            return soap20::soap_write_qmows2ns__JobReprintRequest(soap, &request);
+        },
+        text);
+    if (!written) {
+        return -2;
+    }
+    out = WsRequestWriter::rewriteSecondGeneration(text, "jq:JobReprintRequest", jobAttributes());
+    return 0;
+}
+
+int qmowsSession::buildExportPaperPresetRequest(const std::string& paperId, std::string& out) {
+    std::string text;
+    const bool written = WsRequestWriter::serialize(
+        timeout_,
+        [&](struct soap* soap) {
+            soap20::qmows2ns__ExportPaperPresetRequest request;
+            request.soap_default(soap);
+            request.PaperId = paperId;
+            return soap20::soap_write_qmows2ns__ExportPaperPresetRequest(soap, &request);
+        },
+        text);
+    if (!written) {
+        return -2;
+    }
+    out = WsRequestWriter::rewriteExport(text, exportAttributes());
+    return 0;
+}
+
+int qmowsSession::deserializeResponse(const std::string& reply, ResponseStatusData& out) const {
+    static const std::string kError =
+        "qmowsSession::deserializeResponse. Error when parsing the request XML document.";
+    tinyxml2::XMLDocument document;
+    if (document.Parse(reply.data(), reply.size()) != tinyxml2::XML_SUCCESS) {
+        log(kError, LOG_ERROR);
+        return -1;
+    }
+    const tinyxml2::XMLElement* root = document.FirstChildElement();
+    if (root == nullptr) {
+        log(kError + " No root node.", LOG_ERROR);
+        return -1;
+    }
+    const tinyxml2::XMLElement* status = root->FirstChildElement("ResponseStatus");
+    if (status == nullptr) {
+        log(kError + " Expected 'ResponseStatus'.", LOG_ERROR);
+        return -1;
+    }
+    const char* statusText = status->GetText();
+    // A read reply describes itself whole: what it lacks is empty, not left
+    // over from an earlier reply.
+    auto childText = [root](const char* name) {
+        const tinyxml2::XMLElement* child = root->FirstChildElement(name);
+        return std::string(child != nullptr && child->GetText() != nullptr ? child->GetText() : "");
+    };
+    out.status = statusText != nullptr && std::strcmp(statusText, "Ok") == 0 ? "OK" : "ERROR";
+    out.uri = childText("URI");
+    out.checksum = childText("Checksum");
+    return 0;
 }
 
 }  // namespace WebServiceHost

@@ -7,7 +7,12 @@
 // Threads: the updater thread alone uses the tree context (getTree); the
 // on-demand trees go through their holders, which serialise their users;
 // every plain request builds its own context and may run on any thread;
-// stop() may run on any thread while requests run. The protocol state, the
+// stop() may run on any thread while requests run. The signed
+// identification uses the tree context (updater thread); a wake-up runs on
+// its caller's thread with contexts of its own and sleeps on stopMutex_,
+// which stop() signals. The request builders and the reply reader use no
+// session state but the time-out. setRandomSource and setWakeTiming are for
+// the owner (and tests), before any request. The protocol state, the
 // schema generation and the TLS flag are atomics read by every request and
 // written only by tree requests (no lock around read-modify sequences: two
 // requests failing together each move the state to one of its values).
@@ -15,11 +20,16 @@
 #define ZVTL_WS_WSSESSION_H
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
+#include "WS/SignatureVerifier.h"
 #include "WS/WsPowerMode.h"
+#include "WS/WsRequestData.h"
 #include "printer/core/OptionalEnum.h"
 
 class ConnectionManager;
@@ -40,6 +50,14 @@ public:
         JobQueuesHolder,
         JobsHolder,
         AlertsHolder
+    };
+
+    // The cadence of a wake-up: wake requests every submitIntervalMs for at
+    // most submitLimitMs, then a power query every pollIntervalMs.
+    struct WakeTiming {
+        uint64_t submitIntervalMs = 200;
+        uint64_t submitLimitMs = 20000;
+        uint64_t pollIntervalMs = 200;
     };
 
     qmowsSession(const std::string& printerAddress, uint64_t timeoutMicroseconds, uint32_t fallbackPort);
@@ -72,6 +90,39 @@ public:
     // Reads the Discovery document on a context of their own.
     bool isPrinterSleeping();
     bool isPrinterUp();
+
+    // The registered-alerts tree through the alerts holder; returns with the
+    // holder still acquired (holder(AlertsHolder).releaseSession()).
+    void* getAlertsTree(const std::string& path, int& documentType);
+
+    // The identification tree in signed form: requests path + ";" + a new
+    // nonce through the tree context, checks the signed reply (error,
+    // version, nonce, signature) and returns the identification parsed from
+    // its payload with its binding type, or null after an assertion.
+    void* getSignedTree(const std::string& path, int& documentType);
+    // The source of the nonces (the platform's by default); an empty one
+    // makes every signed request fail before it is sent.
+    void setRandomSource(SignatureVerifier::RandomSource random);
+
+    // POSTs the wake request to "/zv/device/wake/" on the scheme and host
+    // alone (never the fall-back port); the code of http_post.
+    int sendWakeRequest();
+    // Wakes a sleeping printer and waits until it is up or timeoutMs have
+    // passed; true when it was not asleep or is up at the end. stop() ends
+    // it at its next step.
+    bool wakeUp(uint64_t timeoutMs);
+    void setWakeTiming(const WakeTiming& timing) { wakeTiming_ = timing; }
+
+    // Request builders: 0 with the request's text in out, or -2 (out left
+    // as it was) when the binding cannot write the request.
+    int buildColorPipelineResourceRequestV1(const ColorPipelineResourceRequestData& data, std::string& out);
+    int buildColorPipelineResourceRequest(const ColorPipelineResourceRequestData& data, std::string& out);
+    int buildJobResumeRequest(const JobResumeRequestData& data, std::string& out);
+    int buildJobReprintRequest(const JobReprintRequestData& data, std::string& out);
+    int buildExportPaperPresetRequest(const std::string& paperId, std::string& out);
+    // Reads a ResponseStatus reply (root of any name): 0 with the record
+    // filled, or -1 (logged) with the record as it was.
+    int deserializeResponse(const std::string& reply, ResponseStatusData& out) const;
 
     int getTreeErrorClass() const;
     struct soap* getTreeContext() const;
@@ -145,6 +196,11 @@ private:
     int sendBody(SoapSession* context, int command, const std::string& url, const std::string& body,
                  const std::string& contentType, const std::string& extraHeader);
     void log(const std::string& text, int level) const;
+    // Sleeps up to ms, or less when the session stops.
+    void sleepWhileRunning(uint64_t ms);
+    // The checks of a signed reply; the identification or null.
+    void* checkSignedReply(void* reply, int replyType, const std::string& path, const std::string& nonce,
+                           const std::vector<unsigned char>& key, int& documentType);
     OptionalEnum<PowerMode> readPowerMode(const char* assertText, bool& configured);
     // The power mode of a Discovery document, its texts looked up on lookUp.
     OptionalEnum<PowerMode> powerModeOf(struct soap* lookUp, void* document, int documentType) const;
@@ -164,6 +220,11 @@ private:
     std::atomic<ProtocolState> protocolState_;
     std::atomic<bool> running_;
     std::unique_ptr<ConnectionManager> connectionManager_;
+    SignatureVerifier::RandomSource randomSource_;
+    WakeTiming wakeTiming_;
+    // Wakes sleepWhileRunning when the session stops.
+    std::mutex stopMutex_;
+    std::condition_variable stopped_;
 };
 
 }  // namespace WebServiceHost

@@ -342,6 +342,103 @@ TEST(SchemaConverterDeviceStatus, AlertSeverityIsThePlainInteger) {
 
 // ---- printer settings, power mode, region ----
 
+// ---- model values back to the schemas (request builders) ----
+
+TEST(SchemaConverterRequests, MediaIdsAndQualityBackToTheSchema) {
+    struct Case {
+        const char* name;
+        std::function<int()> convert;
+        int expected;
+        const char* message;  // null: no assertion
+    };
+    const std::string input =
+        "Error: fromSchemaToTL in the Web Service system, not valid qmows2ns__InputIdValues Id";
+    const std::string output = "Error: fromSchemaToTL in the Web Service system, not valid output Id";
+    const std::string quality = "Error: fromTLToSchema in the Web Service system, not valid quality selector";
+    auto in = [](int v) {
+        return [v] {
+            return static_cast<int>(
+                qmowsConverter::fromTLToSchema(static_cast<IMediaSystemTypes::InputId>(v), kPrinter));
+        };
+    };
+    auto out = [](int v) {
+        return [v] {
+            return static_cast<int>(
+                qmowsConverter::fromTLToSchema(static_cast<IMediaSystemTypes::OutputId>(v), kPrinter));
+        };
+    };
+    auto q = [](int v) {
+        return [v] {
+            return static_cast<int>(
+                qmowsConverter::fromTLToSchema(static_cast<QualitySelector>(v), kPrinter));
+        };
+    };
+    const Case cases[] = {
+        {"input Default", in(1), soap20::qmows2ns__InputIdValues__Default, nullptr},
+        {"input Rigid", in(12), soap20::qmows2ns__InputIdValues__Rigid, nullptr},
+        {"input unknown", in(0), soap20::qmows2ns__InputIdValues__Default, nullptr},
+        {"input 13", in(13), soap20::qmows2ns__InputIdValues__Default, input.c_str()},
+        {"output TUR", out(7), soap20::qmows2ns__OutputIdValues__TUR, nullptr},
+        {"output unknown", out(0), soap20::qmows2ns__OutputIdValues__Default, nullptr},
+        {"output 13", out(13), soap20::qmows2ns__OutputIdValues__Default, output.c_str()},
+        {"quality fast", q(0), soap10::qmowsns21__SelectorValue__quality_fast, nullptr},
+        {"quality best", q(2), soap10::qmowsns21__SelectorValue__quality_best, nullptr},
+        {"quality unknown", q(-1), soap10::qmowsns21__SelectorValue__quality_normal, nullptr},
+        {"quality 3", q(3), soap10::qmowsns21__SelectorValue__quality_normal, quality.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int result = -100;
+        auto run = [&] { result = c.convert(); };
+        if (c.message != nullptr) {
+            expectOneAssertion(run, c.message);
+        } else {
+            expectNoAssertion(run);
+        }
+        EXPECT_EQ(result, c.expected);
+    }
+}
+
+TEST(SchemaConverterRequests, SelectorTexts) {
+    OptionalEnum<QualitySelector> quality(false, 7);
+    EXPECT_TRUE(fromString(quality, "quality-best", ""));
+    EXPECT_EQ(quality.value, 2);
+    EXPECT_FALSE(fromString(quality, "Quality-Best", ""));
+    EXPECT_EQ(quality.value, 2);
+    EXPECT_TRUE(fromString(quality, "Unknown By TLH", ""));
+    EXPECT_EQ(quality.value, -1);
+    OptionalEnum<InkDensityProfile> density(false, 7);
+    EXPECT_TRUE(fromString(density, "profile-6", ""));
+    EXPECT_EQ(density.value, 5);
+    EXPECT_FALSE(fromString(density, "profile-7", ""));
+    EXPECT_TRUE(fromString(density, "Unknown By TLH", ""));
+    EXPECT_EQ(density.value, -1);
+    EXPECT_EQ(toString(InkDensityProfile(6), ""), "");
+    EXPECT_EQ(toString(InkDensityProfileUnknownByTLH, ""), "Unknown By TLH");
+    EXPECT_EQ(toString(QualitySelectorNormal, "x-"), "x-quality-normal");
+    EXPECT_EQ(toString(QualitySelector(3), ""), "");
+}
+
+// The model's selector values are the second-generation codes: both tables
+// give the same text for every value.
+TEST(SchemaConverterRequests, SelectorTextsAreTheSchemaValues) {
+    SoapSession context(1000000);
+    for (int code = 0; code <= 2; ++code) {
+        EXPECT_EQ(toString(static_cast<QualitySelector>(code), ""),
+                  soap20::soap_qmows2ns__PaperQualitySelectorValues2s(
+                      context.soap(), static_cast<soap20::qmows2ns__PaperQualitySelectorValues>(code)));
+        EXPECT_EQ(toString(static_cast<QualitySelector>(code), ""),
+                  soap10::soap_qmowsns21__SelectorValue2s(
+                      context.soap(), static_cast<soap10::qmowsns21__SelectorValue>(code)));
+    }
+    for (int code = 0; code <= 5; ++code) {
+        EXPECT_EQ(
+            toString(static_cast<InkDensityProfile>(code), ""),
+            soap20::soap_qmows2ns__PaperInkDensityProfileSelectorValues2s(
+                context.soap(), static_cast<soap20::qmows2ns__PaperInkDensityProfileSelectorValues>(code)));
+    }
+}
+
 TEST(SchemaConverterSettings, ExtraPasses) {
     struct Case {
         const char* text;  // null: absent

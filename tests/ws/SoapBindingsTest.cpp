@@ -244,4 +244,69 @@ TEST(SoapBindingsTest, AbsentModificationNumberIsAbsent) {
     EXPECT_EQ(*firstTrees[1].ModificationNumber, 7);
 }
 
+// The signed reply and the alerts follow the same rules: local names in any
+// namespace, unknown elements skipped at any depth, enumerated texts kept
+// as they came, absent members null.
+TEST(SoapBindingsTest, SignedReplyAndAlertsFollowTheReadingRules) {
+    SoapSession context(1000000);
+    int type = 0;
+    const std::string signed2 =
+        "<t:SignV1 xmlns:t='" + kOwn +
+        "' "
+        "xmlns:u='urn:other'><u:Extra><u:Deeper>x</u:Deeper></u:Extra><t:Response><u:Payload>UA==</u:Payload>"
+        "<t:Unknown><t:Signature>no</t:Signature></t:Unknown></t:Response></t:SignV1>";
+    void* root = SoapBindings::readRoot(context.soap(), 2, signed2.data(), signed2.size(), type);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(type, SOAP_TYPE_soap20_qmows2ns__SignV1);
+    const auto* reply2 = static_cast<soap20::qmows2ns__SignV1*>(root);
+    EXPECT_EQ(reply2->Version, nullptr);
+    EXPECT_EQ(reply2->Error, nullptr);
+    ASSERT_NE(reply2->Response, nullptr);
+    ASSERT_NE(reply2->Response->Payload, nullptr);
+    EXPECT_EQ(*reply2->Response->Payload, "UA==");
+    EXPECT_EQ(reply2->Response->Signature, nullptr) << "a Signature inside an unknown element is not read";
+
+    const std::string signed1 =
+        "<s:SignV1 xmlns:s='urn:printer:signed'><Version>1</Version><Error>busy</Error></s:SignV1>";
+    root = SoapBindings::readRoot(context.soap(), 1, signed1.data(), signed1.size(), type);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(type, SOAP_TYPE_soap10_qmowsns18__SignV1);
+    const auto* reply1 = static_cast<soap10::qmowsns18__SignV1*>(root);
+    EXPECT_EQ(reply1->Version, 1);
+    ASSERT_NE(reply1->Error, nullptr);
+    EXPECT_EQ(*reply1->Error, "busy");
+    EXPECT_EQ(reply1->Response, nullptr);
+
+    const std::string alerts2 =
+        "<t:ActiveAlerts xmlns:t='urn:x'><t:List><t:Alert><t:FullName>/a</t:FullName>"
+        "<t:ParameterCollection><t:Parameter><t:Id>9</t:Id></t:Parameter>"
+        "</t:ParameterCollection><t:Severity>Critical</t:Severity></t:Alert>"
+        "</t:List></t:ActiveAlerts>";
+    root = SoapBindings::readRoot(context.soap(), 2, alerts2.data(), alerts2.size(), type);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(type, SOAP_TYPE_soap20_qmows2ns__ActiveAlerts);
+    const auto& list2 = static_cast<soap20::qmows2ns__ActiveAlerts*>(root)->List->Alert;
+    ASSERT_EQ(list2.size(), 1u);
+    EXPECT_EQ(list2[0].Id, nullptr) << "the Id of a parameter is not the alert's";
+    ASSERT_NE(list2[0].Severity, nullptr);
+    EXPECT_EQ(*list2[0].Severity, "Critical");
+    EXPECT_EQ(list2[0].Timestamp, nullptr);
+    EXPECT_EQ(list2[0].IsRaised, nullptr);
+
+    const std::string alerts1 =
+        "<a:RegisteredAlerts xmlns:a='urn:y'><List><Alert><FullName>/b</FullName>"
+        "<Id>12345678901</Id><Severity>3</Severity><IsRaised>true</IsRaised></Alert>"
+        "</List></a:RegisteredAlerts>";
+    root = SoapBindings::readRoot(context.soap(), 1, alerts1.data(), alerts1.size(), type);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(type, SOAP_TYPE_soap10_qmowsns22__RegisteredAlerts);
+    const auto& list1 = static_cast<soap10::qmowsns22__RegisteredAlerts*>(root)->List->Alert;
+    ASSERT_EQ(list1.size(), 1u);
+    ASSERT_NE(list1[0].Id, nullptr);
+    EXPECT_EQ(*list1[0].Id, 12345678901LL);
+    ASSERT_NE(list1[0].Severity, nullptr);
+    EXPECT_EQ(*list1[0].Severity, "3") << "an unlisted code reaches the conversion";
+    EXPECT_EQ(list1[0].CardinalName, nullptr);
+}
+
 }  // namespace
