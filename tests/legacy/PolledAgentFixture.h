@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "printer/core/RegistrySettings.h"
@@ -119,6 +120,13 @@ private:
 };
 
 // Threads of this process.
+inline size_t threadCount();
+// The count to come back to: a first thread made and joined, so that helper
+// threads started with it (a sanitizer's) are counted already.
+inline size_t settledThreadCount() {
+    std::thread([] {}).join();
+    return threadCount();
+}
 inline size_t threadCount() {
     size_t n = 0;
     if (DIR* dir = ::opendir("/proc/self/task")) {

@@ -92,7 +92,7 @@ TEST_F(LegacyExportsTest, CreatesOfOneAddressShareOnePrinter) {
 
 TEST_F(LegacyExportsTest, WithoutSubscriberReadOnceThenPolledForALaterSubscriber) {
     startAgent(printerTable("xxZV Neva 500"));
-    const size_t threads = threadCount();
+    const size_t threads = settledThreadCount();
     PrinterAbridgedHandle reader;
     ASSERT_TRUE(create(reader));
     ASSERT_TRUE(filled(reader));
@@ -126,7 +126,7 @@ TEST_F(LegacyExportsTest, WithoutSubscriberReadOnceThenPolledForALaterSubscriber
 
 TEST_F(LegacyExportsTest, LastDisconnectWithoutSubscriberStopsPolling) {
     startAgent(printerTable("xxZV Neva 500"));
-    const size_t threads = threadCount();
+    const size_t threads = settledThreadCount();
     JournalSubscriber subscriber;
     PrinterAbridgedHandle polled;
     ASSERT_TRUE(create(polled, &subscriber));
@@ -173,7 +173,7 @@ TEST_F(LegacyExportsTest, SubscriberWithoutUnitIsRefused) {
 
 // Many clients of one silent printer at once, half of them subscribed.
 TEST_F(LegacyExportsTest, ConcurrentCreatesAndDisconnects) {
-    const size_t threads = threadCount();
+    const size_t threads = settledThreadCount();
     std::atomic<int> failures{0};
     const bool finished = finishesWithin(std::chrono::seconds(60), [&] {
         std::vector<std::thread> clients;
@@ -225,7 +225,7 @@ private:
 
 TEST_F(LegacyExportsTest, LastDisconnectFromCallback) {
     startAgent(printerTable("xxZV Neva 500"));
-    const size_t threads = threadCount();
+    const size_t threads = settledThreadCount();
     DisconnectingSubscriber subscriber(address());
     PrinterAbridgedHandle handle;
     ASSERT_TRUE(create(handle, &subscriber));
