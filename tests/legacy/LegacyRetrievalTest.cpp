@@ -10,6 +10,7 @@
 
 #include "legacy/LegacyRetrieval.h"
 #include "legacy/PrinterAbridged.h"
+#include "support/Eventually.h"
 #include "tests/legacy/PolledAgentFixture.h"
 
 namespace {
@@ -168,6 +169,22 @@ TEST_F(LegacyRetrievalTest, ModelFamily) {
         Length width;
         EXPECT_EQ(printer.getMachineWidth(width) && width.value > 0, !row.family);
     }
+}
+
+// Without its model the retrieval has no setters: start says so and polls
+// all the same, skipping what it cannot hand over.
+TEST_F(LegacyRetrievalTest, StartWithoutSettersAssertsAndPolls) {
+    legacyRetrieval retrieval(address(), kTimeout, kAll, true);
+    retrieval.start();
+    EXPECT_TRUE(eventually([&] { return count("Connection lost!!!", 0) == 1; }));
+    retrieval.stop();
+    size_t asserted = 0;
+    for (const std::string& line : lines()) {
+        asserted += line.find("(ASSERT)") != std::string::npos &&
+                    line.find("Error: start legacyRetrieval, setters are NULL!!!") != std::string::npos;
+    }
+    EXPECT_EQ(asserted, 1u);
+    EXPECT_EQ(count("UpdaterThread - Thread ended", 0), 1u);
 }
 
 TEST(SplitBySpace, Words) {
