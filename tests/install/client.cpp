@@ -1,6 +1,7 @@
 // A client of the installed package: starts the library, writes one report
 // line through the dump log and checks what its callback received.
 #include <zvtlhost/Diagnostics.h>
+#include <zvtlhost/LegacyPrinters.h>
 #include <zvtlhost/Lifetime.h>
 #include <zvtlhost/PrinterVrelHandle.h>
 
@@ -36,6 +37,12 @@ int main() {
     handle.connection.url = "printer.local";
     if (handle.getConnectionParameters().url != "printer.local" || handle.identification != nullptr) {
         std::fprintf(stderr, "unexpected handle\n");
+        return 1;
+    }
+    PrinterAbridgedHandle abridged;
+    if (printerDisconnect("fake://P") || printerAbridgedDisconnect("192.0.2.1", nullptr) ||
+        abridged.deviceStatus != nullptr) {
+        std::fprintf(stderr, "unexpected legacy printer\n");
         return 1;
     }
     if (!terminateZvtlhost()) {

@@ -1,0 +1,76 @@
+// Monitoring printers that only answer SNMP, and releasing any printer by its
+// address alone.
+//
+//   PrinterAbridgedHandle handle;
+//   Distance unit;
+//   printerAbridgedCreate("192.0.2.7", 250000, handle, PrinterAbridgedTreeAll, &mySubscriber, &unit);
+//   ... handle.deviceStatus->getMostRelevantStatus() ...
+//   printerAbridgedDisconnect("192.0.2.7", &mySubscriber);
+//
+// Threads: any client thread may call these functions, also several at once;
+// a subscriber callback may call them too. A create for a printer that is
+// not connected yet sends SNMP requests on the caller's thread, each taking
+// up to twice the time-out when the printer is silent; creates and
+// disconnects of the same address wait for it. The last disconnect of a
+// polled printer ends and joins its polling thread (made from that thread's
+// own subscriber callback, it only ends the polling; the printer is freed
+// when the callback has returned).
+//
+// C++ interface: the client must be built with the same C++ standard library
+// ABI as the library.
+#ifndef ZVTLHOST_LEGACYPRINTERS_H
+#define ZVTLHOST_LEGACYPRINTERS_H
+
+#include <cstdint>
+#include <string>
+
+#include "zvtlhost/Distance.h"
+#include "zvtlhost/Export.h"
+#include "zvtlhost/IDeviceStatusAbridged.h"
+#include "zvtlhost/IIdentificationAbridged.h"
+#include "zvtlhost/IMediaSystemStatusAbridged.h"
+#include "zvtlhost/IPrinterAbridged.h"
+
+// What the library reads of a legacy printer (the tree mask).
+enum PrinterAbridgedTree : uint32_t {
+    PrinterAbridgedTreeIdentification = 0x1,
+    PrinterAbridgedTreeInputDevicesType0 = 0x2,
+    PrinterAbridgedTreeInputDevicesType1 = 0x4,
+    PrinterAbridgedTreeInputDevicesType2 = 0x8,
+    PrinterAbridgedTreeDeviceStatus = 0x10,
+    PrinterAbridgedTreeAll = 0x1F,
+};
+
+// Owned by the client; printerAbridgedCreate fills it. The three interfaces
+// belong to the library and stay valid until the printer's last disconnect.
+struct PrinterAbridgedHandle {
+    std::string address;
+    IIdentificationAbridged* identification = nullptr;
+    IMediaSystemStatusAbridged* mediaSystem = nullptr;
+    Tolvane::IDeviceStatusAbridged* deviceStatus = nullptr;
+};
+
+// Connects the printer at address (one printer object per address, shared
+// by every client) and fills handle. timeout: microseconds per SNMP try.
+// With a subscriber (and its change unit, which must then be given) the
+// printer is polled from now on and the subscriber is called on its polling
+// thread; without one a new printer is read once, before the call returns.
+// False, with an error line, only for a subscriber without a unit. A printer
+// that does not answer still counts as connected.
+ZVTL_API bool printerAbridgedCreate(const std::string& address, uint64_t timeout,
+                                    PrinterAbridgedHandle& handle, uint32_t treeMask,
+                                    IPrinterAbridged::IPrinterAbridgedSubscriber* subscriber,
+                                    const Distance* unit);
+
+// Releases one connection of the printer at address and unsubscribes the
+// subscriber (may be null); the last one destroys the printer. False when
+// no printer is connected at address.
+ZVTL_API bool printerAbridgedDisconnect(const std::string& address,
+                                        IPrinterAbridged::IPrinterAbridgedSubscriber* subscriber);
+
+// Releases one connection of a web-service or REST printer by its address.
+// Addresses beginning with "fake://" or "sim://" name test printers, of which
+// this library has none: false.
+ZVTL_API bool printerDisconnect(const std::string& url);
+
+#endif

@@ -1,0 +1,207 @@
+#include "legacy/LegacyPrinterRegistry.h"
+
+#include "legacy/LegacyRetrieval.h"
+#include "legacy/PrinterAbridged.h"
+#include "printer/core/CoreLog.h"
+
+namespace LegacyHost {
+
+struct LegacyPrinterRegistry::Entry {
+    explicit Entry(const std::string& key) : address(key) {}
+
+    // Back-end first: its polling thread must end before the model goes.
+    void destroy() {
+        retrieval.reset();
+        printer.reset();
+    }
+
+    const std::string address;
+    // Written by the creator while building; read by others once built.
+    std::unique_ptr<legacyRetrieval> retrieval;
+    std::unique_ptr<Tolvane::PrinterAbridged> printer;
+    // Guarded by the registry's mutex.
+    uint32_t instances = 1;
+    bool built = false;
+    bool pollingStarted = false;
+};
+
+LegacyPrinterRegistry& LegacyPrinterRegistry::instance() {
+    static LegacyPrinterRegistry* registry = new LegacyPrinterRegistry();
+    return *registry;
+}
+
+std::shared_ptr<LegacyPrinterRegistry::Entry> LegacyPrinterRegistry::findLocked(
+    const std::string& address) const {
+    for (const std::shared_ptr<Entry>& entry : entries_) {
+        if (entry->address == address) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+void LegacyPrinterRegistry::fillHandle(const Entry& entry, const std::string& address,
+                                       PrinterAbridgedHandle& handle) {
+    if (&address != &handle.address) {
+        handle.address = address;
+    }
+    handle.identification = entry.printer.get();
+    handle.mediaSystem = entry.printer.get();
+    handle.deviceStatus = entry.printer.get();
+}
+
+void LegacyPrinterRegistry::markBuilt(Entry& entry) {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        entry.built = true;
+    }
+    builtCondition_.notify_all();
+}
+
+void LegacyPrinterRegistry::startPolling(const std::shared_ptr<Entry>& entry) {
+    if (!entry->retrieval->start()) {
+        logCore(
+            "Legacy create printer. Printer is not reachable. We will keep querying until the client calls "
+            "disconnect",
+            entry->address, LOG_INFO);
+    }
+}
+
+bool LegacyPrinterRegistry::create(const std::string& address, uint64_t timeout,
+                                   PrinterAbridgedHandle& handle, uint32_t treeMask,
+                                   IPrinterAbridged::IPrinterAbridgedSubscriber* subscriber,
+                                   const Distance* unit) {
+    if (subscriber != nullptr && unit == nullptr) {
+        logCore("Legacy create printer. Subscriber given without a change unit!!!", address, LOG_ERROR);
+        return false;
+    }
+    // The handle may be the caller's own address field: keep a copy.
+    const std::string key = address;
+    std::shared_ptr<Entry> entry;
+    bool found = false;
+    bool startNow = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        entry = findLocked(key);
+        if (entry) {
+            found = true;
+            ++entry->instances;
+            builtCondition_.wait(lock, [&entry] { return entry->built; });
+            if (subscriber != nullptr) {
+                entry->printer->subscriberList().subscribe(subscriber, *unit);
+                if (!entry->pollingStarted) {
+                    // Never polled: this client's subscriber starts it.
+                    entry->pollingStarted = true;
+                    entry->built = false;
+                    startNow = true;
+                }
+            }
+            fillHandle(*entry, key, handle);
+        } else {
+            entry = std::make_shared<Entry>(key);
+            entries_.push_back(entry);
+        }
+    }
+    if (found) {
+        logCore("Legacy create printer. Printer found", key, LOG_INFO);
+        if (startNow) {
+            startPolling(entry);
+            markBuilt(*entry);
+        }
+        return true;
+    }
+
+    logCore(
+        "Legacy create printer. Printer not found. That means this is our first client. We need to "
+        "instantiate a printer",
+        key, LOG_INFO);
+    entry->retrieval = std::make_unique<legacyRetrieval>(key, timeout, treeMask, subscriber != nullptr);
+    entry->printer = std::make_unique<Tolvane::PrinterAbridged>(key, entry->retrieval.get());
+    if (subscriber != nullptr) {
+        entry->printer->subscriberList().subscribe(subscriber, *unit);
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            entry->pollingStarted = true;
+        }
+        startPolling(entry);
+    } else {
+        entry->retrieval->readOnce();
+    }
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        // Before the entry is shown built: a disconnect may free it then.
+        fillHandle(*entry, key, handle);
+        entry->built = true;
+    }
+    builtCondition_.notify_all();
+    return true;
+}
+
+bool LegacyPrinterRegistry::disconnect(const std::string& address,
+                                       IPrinterAbridged::IPrinterAbridgedSubscriber* subscriber) {
+    std::shared_ptr<Entry> entry;
+    bool last = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            entry = findLocked(address);
+            if (!entry) {
+                return false;
+            }
+            if (entry->built) {
+                break;
+            }
+            builtCondition_.wait(lock);
+        }
+        if (subscriber != nullptr) {
+            entry->printer->subscriberList().unsubscribe(subscriber);
+        }
+        last = entry->instances <= 1;
+        if (last) {
+            for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+                if (*it == entry) {
+                    entries_.erase(it);
+                    break;
+                }
+            }
+        } else {
+            --entry->instances;
+        }
+    }
+    if (!last) {
+        logCore("Legacy disconnect printer. There are still instances connected. Not destroying the object",
+                address, LOG_INFO);
+        return true;
+    }
+    logCore("Legacy disconnect printer. There are no instances connected. Destroying the object", address,
+            LOG_INFO);
+    // The entry is unlinked: nobody else reaches it now.
+    if (subscriber != nullptr || entry->pollingStarted) {
+        entry->retrieval->stop();
+    }
+    if (entry->retrieval->onPollingThread()) {
+        // From a subscriber callback: the poll that called it is still under
+        // way, so the objects go once the loop has returned.
+        entry->retrieval->runAfterPolling([entry] { entry->destroy(); });
+    } else {
+        entry->destroy();
+    }
+    return true;
+}
+
+size_t LegacyPrinterRegistry::entryCount(const std::string& address) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    size_t n = 0;
+    for (const std::shared_ptr<Entry>& entry : entries_) {
+        n += entry->address == address;
+    }
+    return n;
+}
+
+uint32_t LegacyPrinterRegistry::instanceCount(const std::string& address) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    const std::shared_ptr<Entry> entry = findLocked(address);
+    return entry ? entry->instances : 0;
+}
+
+}  // namespace LegacyHost

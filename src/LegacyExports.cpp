@@ -1,0 +1,57 @@
+// The exported legacy-printer functions, and disconnecting by address, which
+// routes test-printer schemes away from the printer registry.
+#include <string>
+
+#include "legacy/LegacyPrinterRegistry.h"
+#include "printer/core/CoreLog.h"
+#include "zvtlhost/LegacyPrinters.h"
+
+namespace {
+
+const std::string kFakeScheme = "fake://";
+const std::string kSimulatedScheme = "sim://";
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Fake and simulated printers: nothing in the library creates them, so none
+// is ever found.
+bool fakeDisconnectPrinter(const std::string& /*address*/) {
+    return false;
+}
+
+// No web-service or REST printer is registered by address yet.
+bool wsDisconnect(const std::string& url) {
+    logCore("WS disconnect. Printer with URL " + url + " and port -1 not found when removing printer!!!", url,
+            LOG_ERROR);
+    return false;
+}
+
+bool disconnectByUrl(const std::string& url) {
+    if (startsWith(url, kFakeScheme)) {
+        return fakeDisconnectPrinter(url.substr(kFakeScheme.size()));
+    }
+    if (startsWith(url, kSimulatedScheme)) {
+        return fakeDisconnectPrinter(url.substr(kSimulatedScheme.size()));
+    }
+    return wsDisconnect(url);
+}
+
+}  // namespace
+
+bool printerAbridgedCreate(const std::string& address, uint64_t timeout, PrinterAbridgedHandle& handle,
+                           uint32_t treeMask, IPrinterAbridged::IPrinterAbridgedSubscriber* subscriber,
+                           const Distance* unit) {
+    return LegacyHost::LegacyPrinterRegistry::instance().create(address, timeout, handle, treeMask,
+                                                                subscriber, unit);
+}
+
+bool printerAbridgedDisconnect(const std::string& address,
+                               IPrinterAbridged::IPrinterAbridgedSubscriber* subscriber) {
+    return LegacyHost::LegacyPrinterRegistry::instance().disconnect(address, subscriber);
+}
+
+bool printerDisconnect(const std::string& url) {
+    return disconnectByUrl(url);
+}

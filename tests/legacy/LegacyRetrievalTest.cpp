@@ -1,0 +1,207 @@
+// The legacy retrieval polling an SNMP agent into the abridged model: the
+// passes of a printer that answers, losing and regaining it, and the model
+// family that is read without width and input devices.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "legacy/LegacyRetrieval.h"
+#include "legacy/PrinterAbridged.h"
+#include "support/Eventually.h"
+#include "tests/legacy/PolledAgentFixture.h"
+
+namespace {
+
+using namespace legacy_test;
+using LegacyHost::legacyRetrieval;
+
+const uint32_t kAll = 0x1F;
+
+// A retrieval with its model, subscribed; stopped before both go.
+struct PolledPrinter {
+    PolledPrinter(const std::string& address, uint32_t mask = kAll)
+        : retrieval(address, kTimeout, mask, true), printer(address, &retrieval) {
+        printer.subscriberList().subscribe(&subscriber, Distance());
+    }
+    ~PolledPrinter() { retrieval.stop(); }
+
+    JournalSubscriber subscriber;
+    legacyRetrieval retrieval;
+    Tolvane::PrinterAbridged printer;
+};
+
+class LegacyRetrievalTest : public PolledAgentTest {
+protected:
+    // Several polling periods.
+    static void letPoll() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
+};
+
+TEST_F(LegacyRetrievalTest, PassesOfAnAnsweringPrinter) {
+    startAgent(printerTable("xxZV Neva 500"));
+    PolledPrinter p(address());
+    EXPECT_EQ(count("Polling time = 100", 0), 1u);
+    p.retrieval.start();
+
+    ASSERT_TRUE(p.subscriber.waitFor(1));
+    JournalSubscriber::Call first = p.subscriber.calls()[0];
+    EXPECT_EQ(first.kind, "all");
+    EXPECT_EQ(first.mask, 7u);
+    EXPECT_EQ(first.model, "ZV Neva 500");
+    EXPECT_EQ(first.devices, 1u);
+    EXPECT_EQ(first.status, AbridgedPrinterStatusRunning);
+    EXPECT_TRUE(p.retrieval.isConnected());
+
+    set(kDeviceStatus, "i", "5");
+    ASSERT_TRUE(p.subscriber.waitFor(2));
+    JournalSubscriber::Call second = p.subscriber.calls()[1];
+    EXPECT_EQ(second.kind, "status");
+    EXPECT_EQ(second.status, AbridgedPrinterStatusDown);
+
+    // The identification is read only on first contact; unchanged polls
+    // call nobody.
+    set(kModelNameOid, "s", "xxZV Neva 600");
+    letPoll();
+    EXPECT_EQ(p.subscriber.count(), 2u);
+    EXPECT_EQ(p.printer.getModelName(), "ZV Neva 500");
+}
+
+TEST_F(LegacyRetrievalTest, LossAndRecoveryDuringPolling) {
+    startAgent(printerTable("xxZV Neva 500"));
+    PolledPrinter p(address());
+    p.retrieval.start();
+    ASSERT_TRUE(p.subscriber.waitFor(1));
+
+    stopAgent();
+    ASSERT_TRUE(p.subscriber.waitFor(2));
+    JournalSubscriber::Call lost = p.subscriber.calls()[1];
+    EXPECT_EQ(lost.kind, "status");
+    EXPECT_EQ(lost.status, AbridgedPrinterStatusNoAnswer);
+    letPoll();
+    EXPECT_EQ(p.subscriber.count(), 2u);
+    EXPECT_EQ(count("Connection lost!!!", 0), 1u);
+
+    // Back with another model name: the recovery pass reads the
+    // identification again.
+    startAgent(printerTable("xxZV Neva 600"));
+    ASSERT_TRUE(p.subscriber.waitFor(3));
+    JournalSubscriber::Call recovered = p.subscriber.calls()[2];
+    EXPECT_EQ(count("Connection recovered!!!", 0), 1u);
+    EXPECT_EQ(recovered.kind, "all");
+    EXPECT_EQ(recovered.mask, 5u);
+    EXPECT_EQ(recovered.model, "ZV Neva 600");
+    EXPECT_EQ(recovered.status, AbridgedPrinterStatusRunning);
+}
+
+TEST_F(LegacyRetrievalTest, SilentAtCreationThenAnswering) {
+    PolledPrinter p(address());
+    EXPECT_FALSE(p.retrieval.isIdentified());
+    p.retrieval.start();
+    ASSERT_TRUE(p.subscriber.waitFor(1));
+    JournalSubscriber::Call lost = p.subscriber.calls()[0];
+    EXPECT_EQ(lost.kind, "status");
+    EXPECT_EQ(lost.status, AbridgedPrinterStatusNoAnswer);
+    EXPECT_EQ(count("Connection lost!!!", 0), 1u);
+    EXPECT_FALSE(p.retrieval.isConnected());
+
+    startAgent(printerTable("xxZV Neva 500"));
+    ASSERT_TRUE(p.subscriber.waitFor(2));
+    JournalSubscriber::Call full = p.subscriber.calls()[1];
+    EXPECT_EQ(count("Connection recovered!!!", 0), 1u);
+    EXPECT_EQ(full.kind, "all");
+    EXPECT_EQ(full.mask, 7u);
+    EXPECT_EQ(full.model, "ZV Neva 500");
+    EXPECT_EQ(full.devices, 1u);
+    EXPECT_TRUE(p.retrieval.isIdentified());
+    EXPECT_TRUE(p.retrieval.areInputDevicesInitialised());
+    EXPECT_TRUE(p.retrieval.isConnected());
+}
+
+// The model name answers at creation but the status is not one of the known
+// values: the reader waits for the printer to answer and is initialised on
+// recovery, so the devices reach the model.
+TEST_F(LegacyRetrievalTest, ReaderInitialisedOnRecovery) {
+    startAgent(printerTable("xxZV Neva 500", 6));
+    PolledPrinter p(address());
+    EXPECT_TRUE(p.retrieval.isIdentified());
+    EXPECT_TRUE(p.retrieval.hasInputDeviceReader());
+    EXPECT_FALSE(p.retrieval.areInputDevicesInitialised());
+    p.retrieval.start();
+    ASSERT_TRUE(p.subscriber.waitFor(1));
+    EXPECT_EQ(p.subscriber.calls()[0].status, AbridgedPrinterStatusNoAnswer);
+
+    set(kDeviceStatus, "i", "2");
+    ASSERT_TRUE(p.subscriber.waitFor(2));
+    JournalSubscriber::Call full = p.subscriber.calls()[1];
+    EXPECT_EQ(count("Connection recovered!!!", 0), 1u);
+    EXPECT_TRUE(p.retrieval.areInputDevicesInitialised());
+    EXPECT_EQ(full.kind, "all");
+    EXPECT_EQ(full.devices, 1u);
+    EXPECT_EQ(full.status, AbridgedPrinterStatusRunning);
+    std::vector<IMediaSystemStatusAbridged::IInputDeviceAbridged*> devices;
+    p.printer.getInputDevicesAbridged(devices);
+    EXPECT_EQ(devices.size(), 1u);
+}
+
+TEST_F(LegacyRetrievalTest, ModelFamily) {
+    struct Row {
+        std::string model;
+        bool family;
+    };
+    const Row rows[] = {
+        {"xxZV Neva Family03", true}, {"xxZV Family03", false}, {"xxZV Neva family03", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.model);
+        // The family's table lacks the width: its identification request
+        // must leave the width out to succeed.
+        startAgent(printerTable(row.model, 2, !row.family));
+        legacyRetrieval retrieval(address(), kTimeout, kAll, false);
+        Tolvane::PrinterAbridged printer(address(), &retrieval);
+        retrieval.readOnce();
+        EXPECT_EQ(count((row.family ? "It is a Borvel printer: " : "It is a not a Borvel printer: ") +
+                            row.model.substr(2),
+                        0),
+                  1u);
+        EXPECT_EQ(retrieval.hasInputDeviceReader(), !row.family);
+        EXPECT_EQ(printer.getModelName(), row.model.substr(2));
+        Length width;
+        EXPECT_EQ(printer.getMachineWidth(width) && width.value > 0, !row.family);
+    }
+}
+
+// Without its model the retrieval has no setters: start says so and polls
+// all the same, skipping what it cannot hand over.
+TEST_F(LegacyRetrievalTest, StartWithoutSettersAssertsAndPolls) {
+    legacyRetrieval retrieval(address(), kTimeout, kAll, true);
+    retrieval.start();
+    EXPECT_TRUE(eventually([&] { return count("Connection lost!!!", 0) == 1; }));
+    retrieval.stop();
+    size_t asserted = 0;
+    for (const std::string& line : lines()) {
+        asserted += line.find("(ASSERT)") != std::string::npos &&
+                    line.find("Error: start legacyRetrieval, setters are NULL!!!") != std::string::npos;
+    }
+    EXPECT_EQ(asserted, 1u);
+    EXPECT_EQ(count("UpdaterThread - Thread ended", 0), 1u);
+}
+
+TEST(SplitBySpace, Words) {
+    struct Row {
+        std::string text;
+        std::vector<std::string> words;
+    };
+    const Row rows[] = {{"a  b", {"a", "", "b"}},
+                        {"a ", {"a", ""}},
+                        {"", {""}},
+                        {"xxZV Neva Family03", {"xxZV", "Neva", "Family03"}}};
+    for (const Row& row : rows) {
+        std::vector<std::string> words = {"left over"};
+        EXPECT_EQ(LegacyHost::splitBySpace(row.text, words), static_cast<int32_t>(row.words.size()))
+            << row.text;
+        EXPECT_EQ(words, row.words) << row.text;
+    }
+}
+
+}  // namespace
