@@ -32,10 +32,14 @@ void startLibrary() {
         netsnmp_ds_set_string(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_MIBDIRS, "");
         setenv("MIBS", "", 1);
         // No flag keeps the start-up from making folders in the persistent
-        // directory: give it a private one for the time of the start-up.
+        // directory: give it a private one for the time of the start-up. The
+        // folder it makes there is made first, because net-snmp reports each
+        // folder it creates on the client's standard error.
         std::string pattern = (std::filesystem::temp_directory_path() / "zvtlhost-snmp-XXXXXX").string();
         const bool privateDir = mkdtemp(&pattern[0]) != nullptr;
         if (privateDir) {
+            std::error_code ignored;
+            std::filesystem::create_directory(pattern + "/cert_indexes", ignored);
             netsnmp_ds_set_string(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_PERSISTENT_DIR, pattern.c_str());
         }
         init_snmp("zvtlhost");

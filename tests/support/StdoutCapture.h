@@ -1,6 +1,7 @@
-// Redirects descriptor 1 into a temporary file for the capture's lifetime, so
-// that a test can read what the library wrote to standard output (through
-// std::cout or stdio alike). take() restores descriptor 1 and returns the text.
+// Redirects descriptor 1 (or 2) into a temporary file for the capture's
+// lifetime, so that a test can read what the library wrote to standard output
+// or standard error (through the iostreams or stdio alike). take() restores
+// the descriptor and returns the text.
 #ifndef ZVTL_TESTS_SUPPORT_STDOUTCAPTURE_H
 #define ZVTL_TESTS_SUPPORT_STDOUTCAPTURE_H
 
@@ -12,12 +13,11 @@
 
 class StdoutCapture {
 public:
-    StdoutCapture() : file_(std::tmpfile()) {
-        std::cout.flush();
-        std::fflush(stdout);
+    explicit StdoutCapture(int fd = 1) : fd_(fd), file_(std::tmpfile()) {
+        flushStreams();
         if (file_ != nullptr) {
-            saved_ = dup(1);
-            dup2(fileno(file_), 1);
+            saved_ = dup(fd_);
+            dup2(fileno(file_), fd_);
         }
     }
     ~StdoutCapture() {
@@ -49,13 +49,20 @@ private:
         if (saved_ < 0) {
             return;
         }
-        std::cout.flush();
-        std::fflush(stdout);
-        dup2(saved_, 1);
+        flushStreams();
+        dup2(saved_, fd_);
         close(saved_);
         saved_ = -1;
     }
 
+    static void flushStreams() {
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(stdout);
+        std::fflush(stderr);
+    }
+
+    int fd_;
     std::FILE* file_;
     int saved_ = -1;
 };
