@@ -60,8 +60,8 @@ TEST(SlpDiscoveryTest, RequestIsTheAttributeRequestForThePrinterServiceWithANewT
         ASSERT_NE(xid, 0u);
         ids.push_back(xid);
         const std::string golden = std::string{1, 6, 0, 44, 0, 0} + "en" + std::string{0, 3} + be16(xid) +
-                                   std::string{0, 0, 0, 24} + "service:x-zvnp-discover:" +
-                                   std::string(4, '\0');
+                                   std::string{0, 0, 0, 24} +
+                                   "service:x-zvnp-discover:" + std::string(4, '\0');
         ASSERT_EQ(golden.size(), 44u);
         EXPECT_EQ(std::string(slp.request().bytes.get(), slp.request().length), golden);
     }
@@ -94,7 +94,8 @@ TEST(SlpDiscoveryTest, RepliesAreAcceptedOrRefusedWithTheirWord) {
         {"other xid", reply(xid == 1 ? 2 : 1, kList), "unexpected SLP response - transaction id"},
         {"encoding 1015", reply(xid, kList, 1015), "unexpected SLP response - encoding"},
         {"error 1", reply(xid, kList, 3, 1), "unexpected SLP response - error"},
-        {"list past the datagram", reply(xid, kList, 3, 0, sizeof(kList)), "unexpected SLP response - invalid"},
+        {"list past the datagram", reply(xid, kList, 3, 0, sizeof(kList)),
+         "unexpected SLP response - invalid"},
         {"10 bytes", reply(xid, kList).substr(0, 10), "unexpected SLP response - invalid"},
         {"version 2", std::string{2} + reply(xid, kList).substr(1), "unexpected SLP response - version"},
         {"function 6", std::string{1, 6} + reply(xid, kList).substr(2), "unexpected SLP response - function"},
