@@ -19,15 +19,16 @@ so=$(readlink -f "$link")
 readelf -d "$so" | grep -q 'Library soname: \[libzvtlhost.so.0\]' \
   || { echo "SONAME is not libzvtlhost.so.0"; readelf -d "$so" | grep SONAME; exit 1; }
 
-# The seven exports, and besides them only the callbacks that the gSOAP
+# The nine exports, and besides them only the callbacks that the gSOAP
 # runtime library calls back into (generated from our SOAP envelope header).
 exports='initZvtlhost|terminateZvtlhost|zvtlSetLogLevel|zvtlGetLogLevel|TLBpub_setSDKLogCallback'
 exports+='|_Z25TLBpub_showMediaInputItemRKNSt7__cxx1112basic_string.*|_Z26TLBpub_showMediaOutputItemRKNSt7__cxx1112basic_string.*'
+exports+='|_Z20discoverPrintersVrelRKSt6vector.*|_Z26cancelDiscoverPrintersVrelv'
 soap='namespaces|soap_(getelement|putelement|markelement|dupelement|delelement)|_Z[0-9]+soap_[A-Za-z_]+.*'
 symbols=$(nm -D --defined-only "$so" | awk '{print $3}')
 unexpected=$(grep -vxE "$exports|$soap" <<<"$symbols" || true)
 [ -z "$unexpected" ] || { echo "unexpected exports:"; echo "$unexpected"; exit 1; }
-[ "$(grep -cxE "$exports" <<<"$symbols")" -eq 7 ] || { echo "not all seven exports are there"; exit 1; }
+[ "$(grep -cxE "$exports" <<<"$symbols")" -eq 9 ] || { echo "not all nine exports are there"; exit 1; }
 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 g++ -std=c++17 -Wall -Werror "$here/client.cpp" $(pkg-config --cflags --libs zvtlhost) -o "$work/client-pc"
