@@ -72,7 +72,7 @@ const char* first_present(const discovery_response& r) {
     return "";
 }
 
-// Parses "(tag=value),(tag=value)..." in place; a piece that runs to the end
+// Parses "(tag=value),(tag=value)..." in place; a tag or value that runs to the end
 // of the list ends there.
 void parse_attributes(char* list, char* end, discovery_response& response) {
     const char* num_port = nullptr;
