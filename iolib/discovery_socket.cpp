@@ -25,13 +25,16 @@ bool setup_inet(SOCKET fd, const sockaddr* local) {
            ::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &bound.sin_addr, sizeof(bound.sin_addr)) == 0;
 }
 
-bool setup_inet6(SOCKET fd, const sockaddr* local, int32_t hops) {
+bool bind_inet6(SOCKET fd, const sockaddr* local) {
     sockaddr_in6 bound{};
     std::memcpy(&bound, local, sizeof(bound));
     bound.sin6_port = 0;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&bound), sizeof(bound)) != 0) {
-        return false;
-    }
+    return ::bind(fd, reinterpret_cast<const sockaddr*>(&bound), sizeof(bound)) == 0;
+}
+
+bool setup_inet6(SOCKET fd, const sockaddr* local, int32_t hops) {
+    sockaddr_in6 bound{};
+    std::memcpy(&bound, local, sizeof(bound));
     const auto index = static_cast<int>(bound.sin6_scope_id);
     return set_option(fd, IPPROTO_IPV6, IPV6_MULTICAST_IF, index) &&
            set_option(fd, IPPROTO_IPV6, IPV6_MULTICAST_HOPS, hops);
@@ -65,6 +68,11 @@ SOCKET open_discovery_socket(const sockaddr* local, int32_t hops, int32_t receiv
             log(3, kCategory, "cannot set socket options");
             return INVALID_SOCKET;
         }
+    } else if (!bind_inet6(fd.get(), local)) {
+        // An address the socket cannot be bound to (a tentative one, say)
+        // would send from another address of the host.
+        log(3, kCategory, "cannot set socket options");
+        return INVALID_SOCKET;
     } else if (!setup_inet6(fd.get(), local, hops)) {
         log(3, kCategory, "cannot set socket options");
     }

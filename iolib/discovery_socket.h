@@ -17,7 +17,8 @@
 namespace iolib {
 
 // The socket (the caller owns it), or INVALID_SOCKET with a report; nothing
-// stays open on failure. On IPv6 the multicast options are best effort: a
+// stays open on failure, also when the socket cannot be bound to the local
+// address. On IPv6 the multicast options are best effort: a
 // socket whose interface refuses them is returned all the same.
 SOCKET open_discovery_socket(const sockaddr* local, int32_t hops, int32_t receive_buffer,
                              core::firewall* firewall, const char* rule_name);

@@ -11,3 +11,7 @@ std::string UuidText::format(const unsigned char (&bytes)[16]) {
     ::uuid_unparse_lower(bytes, buffer);
     return buffer;
 }
+
+void UuidText::generate(unsigned char (&bytes)[16]) {
+    ::uuid_generate(bytes);
+}

@@ -9,6 +9,8 @@ class UuidText {
 public:
     // Either case; false when the text is not exactly the 36-character form.
     static bool parse(const char* text, unsigned char (&bytes)[16]);
+    // A new random UUID.
+    static void generate(unsigned char (&bytes)[16]);
     // Lower case.
     static std::string format(const unsigned char (&bytes)[16]);
 };

@@ -24,6 +24,7 @@ readelf -d "$so" | grep -q 'Library soname: \[libzvtlhost.so.0\]' \
 exports='initZvtlhost|terminateZvtlhost|zvtlSetLogLevel|zvtlGetLogLevel|TLBpub_setSDKLogCallback'
 exports+='|_Z25TLBpub_showMediaInputItemRKNSt7__cxx1112basic_string.*|_Z26TLBpub_showMediaOutputItemRKNSt7__cxx1112basic_string.*'
 exports+='|_Z21printerAbridgedCreate.*|_Z25printerAbridgedDisconnect.*|_Z17printerDisconnectRKNSt7__cxx1112basic_string.*'
+exports+='|_Z20discoverPrintersVrelRKSt6vector.*|_Z26cancelDiscoverPrintersVrelv'
 soap='namespaces|soap_(getelement|putelement|markelement|dupelement|delelement)|_Z[0-9]+soap_[A-Za-z_]+.*'
 symbols=$(nm -D --defined-only "$so" | awk '{print $3}')
 unexpected=$(grep -vxE "$exports|$soap" <<<"$symbols" || true)

@@ -1,0 +1,69 @@
+// One discovery pass over the local unicast addresses: a datagram socket per
+// address (SLP on IPv4, WS-Discovery on IPv6) that has sent its protocol's
+// request, and the devices its accepted responses make. Waiting for
+// responses polls the first 64 sockets and the cancel event together, so a
+// signalled event ends every wait at once.
+//
+// Threads: the thread that made the enumerator.
+#ifndef ZVTL_IOLIB_NETWORK_ENUMERATION_H
+#define ZVTL_IOLIB_NETWORK_ENUMERATION_H
+
+#include <netdb.h>
+
+#include <memory>
+#include <vector>
+
+#include "iolib/basic_enumeration.h"
+#include "iolib/firewall.h"
+#include "iolib/slp_discovery.h"
+#include "iolib/socket_client.h"
+#include "iolib/wsd_discovery.h"
+
+namespace iolib {
+namespace impl {
+
+class network_enumeration : public basic_enumeration, private core::socket_client {
+public:
+    static constexpr size_t max_watched_sockets = 64;
+
+    network_enumeration(uint32_t timeout_us, int cancel_event);
+    ~network_enumeration() override;
+
+    // S_OK once at least one socket has sent its request; E_FAIL without a
+    // local address, when a protocol cannot prepare its request, or when no
+    // socket could be opened. An address whose socket fails is skipped.
+    HRESULT start() override;
+    netdevice_enumerated* fetch_more() override { return collect(timeout()); }
+
+    // The devices that arrive within the time-out (0: only those waiting).
+    netdevice_enumerated* collect(uint32_t timeout_us);
+    size_t socket_count() const { return sockets_.size(); }
+
+private:
+    struct socket_entry {
+        SOCKET socket;
+        const sockaddr* local;
+        core::discovery* protocol;
+    };
+    struct chain {
+        netdevice_enumerated* head = nullptr;
+        netdevice_enumerated* tail = nullptr;
+    };
+
+    // Reads at most one datagram per ready socket; false when no device came.
+    bool select_once(uint32_t timeout_us, chain& result);
+    void close_sockets();
+    bool cancelled() const;
+
+    int cancel_event_;
+    addrinfo* local_addresses_ = nullptr;  // std::free
+    std::vector<socket_entry> sockets_;
+    core::slp_discovery slp_;
+    core::wsd_discovery wsd_;
+    std::unique_ptr<core::firewall> firewall_;
+};
+
+}  // namespace impl
+}  // namespace iolib
+
+#endif

@@ -1,0 +1,299 @@
+#include "legacy/DiscoveryLargeFormat.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <system_error>
+#include <thread>
+#include <tuple>
+
+#include "iolib/address_family.h"
+#include "iolib/device_walker.h"
+#include "iolib/enumerator.h"
+#include "legacy/DiscoveredPrinter.h"
+#include "legacy/SNMPDeviceStatus.h"
+#include "legacy/SNMPSession.h"
+#include "printer/core/CoreLog.h"
+
+namespace {
+
+const char kUnavailable[] = "unavailable";
+// A quarter of a second per try (the session retries once).
+const uint64_t kReachabilityTimeout = 250000;
+const uint32_t kPauseAfterAcceptedMs = 200;
+const uint32_t kPauseAfterFailedStartMs = 500;
+const auto kDestructorWait = std::chrono::seconds(5);
+
+struct RunCounters {
+    int32_t total = 0;
+    int32_t accepted = 0;
+    int32_t alreadyAdded = 0;
+    int32_t filteredOut = 0;
+    int32_t snmpError = 0;
+};
+
+// The device's first address of the family, as text; empty when it has none.
+std::string addressText(iolib::device& device, int32_t family) {
+    iolib::ref<iolib::address> found = iolib::ref<iolib::address>::adopt(device.address_by_family(family));
+    return found ? std::string(found->text()) : std::string();
+}
+
+bool reachableBySnmp(const std::string& address) {
+    if (address.empty()) {
+        return false;
+    }
+    LegacyHost::SNMPSession session(address, kReachabilityTimeout);
+    LegacyHost::SNMPDeviceStatus status(&session);
+    OptionalEnum<AbridgedPrinterStatus> ignoredStatus;
+    uint32_t ignoredUncertain = 0;
+    return status.update(ignoredStatus, ignoredUncertain);
+}
+
+}  // namespace
+
+bool matchesModelFilter(const char* model, const std::vector<std::string>& filter) {
+    bool matches = false;
+    for (const auto& entry : filter) {
+        matches = matches || std::strncmp(model, entry.c_str(), entry.size()) == 0;
+    }
+    return matches;
+}
+
+void logDiscovWithCount(const std::string& message, int32_t count, const std::string& printer, int level) {
+    logDiscov(message + std::to_string(count), printer, level);
+}
+
+bool DiscoveryLargeFormat::AcceptedOrder::operator()(const iolib::address_texts& a,
+                                                     const iolib::address_texts& b) const {
+    const bool aNamed = !a.host_name.empty();
+    const bool bNamed = !b.host_name.empty();
+    if (aNamed != bNamed) {
+        return aNamed;
+    }
+    if (aNamed) {
+        return a.host_name < b.host_name;
+    }
+    return std::tie(a.ipv6, a.ipv4) < std::tie(b.ipv6, b.ipv4);
+}
+
+DiscoveryLargeFormat* DiscoveryLargeFormat::getInstance() {
+    static DiscoveryLargeFormat instance;
+    return &instance;
+}
+
+DiscoveryLargeFormat::DiscoveryLargeFormat() {
+    // The core log is built before this instance, so that it outlives the
+    // thread's last lines during the process's exit.
+    (void)CoreLogSink::threshold();
+    wakeEvent_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
+
+DiscoveryLargeFormat::~DiscoveryLargeFormat() {
+    int32_t clear = 0;
+    endSignal_.compare_exchange_strong(clear, 1);
+    if (wakeEvent_ >= 0) {
+        const uint64_t one = 1;
+        (void)!::write(wakeEvent_, &one, sizeof(one));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kDestructorWait;
+    while (running_.load() != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // A thread that is still running keeps using the event.
+    if (running_.load() == 0 && wakeEvent_ >= 0) {
+        ::close(wakeEvent_);
+    }
+}
+
+bool DiscoveryLargeFormat::discover(const std::vector<std::string>& modelFilter, uint64_t queryTimeOut,
+                                    uint64_t discoveryTimeOut, IDiscovery::IDiscoveryListener* listener) {
+    logDiscov("DiscoveryLargeFormat::discover queryTimeOut = " + std::to_string(queryTimeOut) +
+                  " discoveryTimeOut = " + std::to_string(discoveryTimeOut) + " ->",
+              "", LOG_INFO);
+    int32_t idle = 0;
+    if (!running_.compare_exchange_strong(idle, 1)) {
+        logDiscov("Discovery::discover - Thread already running!", "", LOG_INFO);
+        return false;
+    }
+    queryTimeOut_ = queryTimeOut;
+    discoveryTimeOut_ = discoveryTimeOut;
+    listener_ = listener;
+    modelFilter_ = modelFilter;
+    int32_t set = 1;
+    endSignal_.compare_exchange_strong(set, 0);
+    uint64_t drained = 0;
+    while (wakeEvent_ >= 0 && ::read(wakeEvent_, &drained, sizeof(drained)) > 0) {
+    }
+    try {
+        std::thread([this] { run(); }).detach();
+    } catch (const std::system_error&) {
+        running_.store(0);
+        return false;
+    }
+    return true;
+}
+
+bool DiscoveryLargeFormat::cancel() {
+    if (running_.load() == 0) {
+        logDiscov("Discovery::cancel - Thread is not running!", "", LOG_INFO);
+        return true;
+    }
+    logDiscov("Discovery::cancel - Setting end signal", "", LOG_INFO);
+    int32_t clear = 0;
+    if (!endSignal_.compare_exchange_strong(clear, 1)) {
+        logDiscov("Discovery::cancel - WARNING end signal was not 0!!!!!!!!", "", LOG_INFO);
+    } else {
+        logDiscov("Discovery::cancel - end signal was 0(that is expected)", "", LOG_INFO);
+    }
+    if (wakeEvent_ >= 0) {
+        const uint64_t one = 1;
+        (void)!::write(wakeEvent_, &one, sizeof(one));
+    }
+    return true;
+}
+
+bool DiscoveryLargeFormat::waitForEnd(uint32_t milliseconds) const {
+    if (endSignal_.load() != 0) {
+        return true;
+    }
+    if (wakeEvent_ < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    } else {
+        pollfd event{wakeEvent_, POLLIN, 0};
+        (void)::poll(&event, 1, static_cast<int>(milliseconds));
+    }
+    return endSignal_.load() != 0;
+}
+
+void DiscoveryLargeFormat::run() {
+    RunCounters count;
+    logDiscov("run->", "", LOG_INFO);
+    accepted_.clear();
+
+    iolib::ref<iolib::enumerator> enumerator =
+        iolib::ref<iolib::enumerator>::adopt(iolib::create_network_enumerator());
+    enumerator->set_timeout(static_cast<uint32_t>(queryTimeOut_ & 0xFFFFFFFFu));
+    enumerator->set_cancel_event(wakeEvent_);
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto check = [&] {
+        if (endSignal_.load() != 0) {
+            return false;
+        }
+        const auto elapsedMs = static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count());
+        return discoveryTimeOut_ == 0 || elapsedMs * 1000 < discoveryTimeOut_;
+    };
+
+    while (check()) {
+        if (enumerator->start() != iolib::S_OK) {
+            waitForEnd(kPauseAfterFailedStartMs);
+            continue;
+        }
+        logDiscov("looping through network enumerator->", "", LOG_INFO);
+        for (iolib::device_walker walker(enumerator->first()); walker.get() != nullptr; walker.advance()) {
+            if (!check()) {
+                break;
+            }
+            iolib::device& device = *walker.get();
+            const std::string model = device.model() != nullptr ? device.model() : "";
+            const char* serial = device.serial_number();
+            const char* firmware = device.firmware();
+            const std::string ip = device.ip_text();
+            iolib::address_texts record;
+            device.fill_address_texts(record);
+
+            std::string url = addressText(device, iolib::af_hostname);
+            if (url.empty()) {
+                logDiscovIndented("Device not found by hostname!!! Searching by IPV4", "", LOG_INFO);
+                url = addressText(device, iolib::af_inet);
+            }
+            if (url.empty()) {
+                logDiscovIndented("Device not found by hostname neither IPV4!!! Searching by IPV6", "",
+                                  LOG_INFO);
+                url = addressText(device, iolib::af_inet6);
+            }
+            if (url.empty()) {
+                logDiscovIndented("Device not found by any desired address type!!!", "", LOG_WARNING);
+                continue;
+            }
+            ++count.total;
+            logDiscovWithCount("->found host : " + url + " IP : " + ip + " model : " + model + " ",
+                               count.total, url, LOG_INFO);
+            Tolvane::DiscoveredPrinter printer("", "", "");
+            if (!matchesModelFilter(model.c_str(), modelFilter_)) {
+                logDiscovWithCount("->found host : " + url + " model : " + model + " ", count.total, url,
+                                   LOG_INFO);
+                ++count.filteredOut;
+                logDiscovWithCount("Filtered out!!!(" + model + ")", count.filteredOut, "", LOG_INFO);
+            } else {
+                printer.setUrl(url);
+                printer.setModel(model);
+                printer.setIp(ip);
+                if (serial != nullptr) {
+                    logDiscovWithCount(
+                        "->found host : " + url + " model : " + model + " serial :" + serial + " ",
+                        count.total, url, LOG_INFO);
+                    printer.setSerial(serial);
+                } else {
+                    logDiscovWithCount(
+                        "->found host(SN not available!!!): " + url + " model : " + model + " ", count.total,
+                        url, LOG_WARNING);
+                    printer.setSerial(kUnavailable);
+                }
+                if (firmware != nullptr) {
+                    logDiscovWithCount(
+                        "->found host : " + url + " model : " + model + " fw :" + firmware + " ", count.total,
+                        url, LOG_INFO);
+                    printer.setFw(firmware);
+                } else {
+                    logDiscovWithCount(
+                        "->found host(FW not available!!!): " + url + " model : " + model + " ", count.total,
+                        url, LOG_WARNING);
+                    printer.setFw(kUnavailable);
+                }
+                // Only to the address the answer came from: a host name or
+                // address named in the answer may point anywhere.
+                if (!reachableBySnmp(device.sender_text())) {
+                    ++count.snmpError;
+                    logDiscovWithCount("Printer is not reachable by SNMP(" + model + "), IP : " + ip +
+                                           ". It will not be added!!!!!!",
+                                       count.snmpError, url, LOG_INFO);
+                } else if (accepted_.insert(record).second) {
+                    ++count.accepted;
+                    logDiscovWithCount("Accepted!!!(" + model + ")Printer is reachable by SNMP. Adding it!!!",
+                                       count.accepted, url, LOG_INFO);
+                    if (listener_ != nullptr) {
+                        listener_->onPrinterDiscovered(&printer);
+                    }
+                    waitForEnd(kPauseAfterAcceptedMs);
+                } else {
+                    ++count.alreadyAdded;
+                    logDiscovWithCount("Printer already accepted!!!(" + model +
+                                           " serial:" + printer.getSerial() + "). Not adding it!!!",
+                                       count.alreadyAdded, url, LOG_INFO);
+                }
+            }
+            logDiscovWithCount("<-found host : " + url + " model : " + model + " ", count.total, url,
+                               LOG_INFO);
+        }
+        logDiscov("looping through network enumerator<-", "", LOG_INFO);
+    }
+
+    const bool cancelled = endSignal_.load() != 0;
+    logDiscov(std::string("run<- Discovery by ") + (cancelled ? "cancel " : "time out ") +
+                  "total = " + std::to_string(count.total) + " accepted = " + std::to_string(count.accepted) +
+                  " already added = " + std::to_string(count.alreadyAdded) + "filtered out = " +
+                  std::to_string(count.filteredOut) + " snmp error  = " + std::to_string(count.snmpError) +
+                  " already added = " + std::to_string(count.alreadyAdded),
+              "", LOG_INFO);
+    if (listener_ != nullptr) {
+        listener_->onDiscoveryFinished(!cancelled);
+    }
+    enumerator = iolib::ref<iolib::enumerator>();
+    running_.store(0);
+}

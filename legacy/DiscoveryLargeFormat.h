@@ -1,0 +1,70 @@
+// The process's one discovery: discover starts a detached thread that repeats
+// passes of the network enumerator until the discovery time-out or cancel.
+// Each device is given an address (host name, else IPv4, else IPv6), kept
+// when its model begins with one of the filter's prefixes, checked with an
+// SNMP device-status read sent to the address its answer came from, and
+// handed to the listener unless this discovery has accepted it already.
+// Every step is logged under "(Discov)" and the discovery ends with one
+// summary line.
+//
+// Threads: discover and cancel run on client threads. The running flag and
+// the end signal are atomic; the parameters are written only by the discover
+// that claimed the flag, before it starts the thread. The thread alone
+// touches the accepted set, the counters and all I/O library objects, and
+// calls the listener outside every lock. cancel signals an eventfd that the
+// thread's waits watch, so a wait ends at once.
+#ifndef ZVTL_LEGACY_DISCOVERYLARGEFORMAT_H
+#define ZVTL_LEGACY_DISCOVERYLARGEFORMAT_H
+
+#include <atomic>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "iolib/address_texts.h"
+#include "zvtlhost/Discovery.h"
+
+// true when at least one entry is a prefix of the model.
+bool matchesModelFilter(const char* model, const std::vector<std::string>& filter);
+
+// logDiscov of the message with the count appended in decimal.
+void logDiscovWithCount(const std::string& message, int32_t count, const std::string& printer, int level);
+
+class DiscoveryLargeFormat {
+public:
+    static DiscoveryLargeFormat* getInstance();
+
+    bool discover(const std::vector<std::string>& modelFilter, uint64_t queryTimeOut,
+                  uint64_t discoveryTimeOut, IDiscovery::IDiscoveryListener* listener);
+    bool cancel();
+
+    // Ends a running discovery (its listener hears onDiscoveryFinished(false))
+    // and waits up to 5 s for its thread.
+    virtual ~DiscoveryLargeFormat();
+
+private:
+    // Named printers by host name; the others after them, by (IPv6, IPv4).
+    struct AcceptedOrder {
+        bool operator()(const iolib::address_texts& a, const iolib::address_texts& b) const;
+    };
+
+    DiscoveryLargeFormat();
+    DiscoveryLargeFormat(const DiscoveryLargeFormat&) = delete;
+    DiscoveryLargeFormat& operator=(const DiscoveryLargeFormat&) = delete;
+
+    void run();
+    // Waits up to the time for the end signal; true when it is set.
+    bool waitForEnd(uint32_t milliseconds) const;
+
+    std::vector<std::string> modelFilter_;
+    IDiscovery::IDiscoveryListener* listener_ = nullptr;
+    uint64_t queryTimeOut_ = 0;
+    uint64_t discoveryTimeOut_ = 0;
+    std::atomic<int32_t> running_{0};
+    std::atomic<int32_t> endSignal_{0};
+    int wakeEvent_ = -1;  // eventfd, readable while the end signal is set
+    std::set<iolib::address_texts, AcceptedOrder> accepted_;
+};
+
+#endif

@@ -1,0 +1,368 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "legacy/DiscoveryLargeFormat.h"
+#include "legacy/SNMPDeviceStatus.h"
+#include "legacy/SNMPSession.h"
+#include "support/DiscoveryNetwork.h"
+#include "support/DiscoveryPrinters.h"
+#include "support/DiscoveryResponder.h"
+#include "support/LogCapture.h"
+#include "support/NamespaceSnmpAgent.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+struct Reported {
+    std::string url, model, serial, fw, ip;
+    bool operator==(const Reported& o) const {
+        return url == o.url && model == o.model && serial == o.serial && fw == o.fw && ip == o.ip;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Reported& r) {
+    return out << "(" << r.url << ", " << r.model << ", " << r.serial << ", " << r.fw << ", " << r.ip << ")";
+}
+
+class RecordingListener : public IDiscovery::IDiscoveryListener {
+public:
+    void onPrinterDiscovered(IDiscovery::IDiscoveredPrinter* p) override {
+        std::lock_guard<std::mutex> guard(mutex_);
+        printers_.push_back({p->getUrl(), p->getModel(), p->getSerial(), p->getFw(), p->getIp()});
+    }
+    void onDiscoveryFinished(bool byTimeOut) override {
+        if (discoverFromFinish_) {
+            discoverResult_ = DiscoveryLargeFormat::getInstance()->discover({}, 1000, 1000, nullptr);
+        }
+        std::lock_guard<std::mutex> guard(mutex_);
+        finished_.push_back(byTimeOut);
+        changed_.notify_all();
+    }
+    // The first onDiscoveryFinished's argument; fails the test when none comes in time.
+    bool waitFinished(std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!changed_.wait_for(lock, limit, [&] { return !finished_.empty(); })) {
+            ADD_FAILURE() << "the discovery did not finish within " << limit.count() << " ms";
+            return false;
+        }
+        return finished_.front();
+    }
+    std::vector<Reported> printers() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return printers_;
+    }
+    size_t finishedCount() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return finished_.size();
+    }
+
+    bool discoverFromFinish_ = false;
+    bool discoverResult_ = true;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Reported> printers_;
+    std::vector<bool> finished_;
+};
+
+std::string discovLine(const std::string& message, const std::string& printer = std::string()) {
+    return "(Discov)" + formatPrinterColumn(printer) + message;
+}
+
+// Whether a captured line holds the whole "(Discov)" line (the counted ones
+// carry their count after it).
+bool hasLine(LogCapture& log, const std::string& message) {
+    return log.contains(discovLine(message));
+}
+
+// Waits until the agent answers the device status at the address, from the
+// calling thread's namespace.
+bool agentAnswers(const std::string& address) {
+    const auto deadline = Clock::now() + 10s;
+    while (Clock::now() < deadline) {
+        LegacyHost::SNMPSession session(address, 250000);
+        LegacyHost::SNMPDeviceStatus status(&session);
+        OptionalEnum<AbridgedPrinterStatus> ignored;
+        uint32_t uncertain = 0;
+        if (status.update(ignored, uncertain)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A UDP socket bound in the calling thread's namespace; it keeps that
+// namespace after the thread has left.
+int recordingSocket(int family, const std::string& address, uint16_t port) {
+    const int fd = socket(family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in in{};
+    in.sin_family = AF_INET;
+    in.sin_port = htons(port);
+    inet_pton(AF_INET, address.c_str(), &in.sin_addr);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof(in)) != 0) {
+        ADD_FAILURE() << "cannot listen on " << address << ":" << port;
+    }
+    return fd;
+}
+
+bool receivedAnything(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
+}
+
+const std::vector<std::string> kPrefixZv = {"ZV"};
+
+class DiscoveryDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override { ZVTL_REQUIRE_NETNS(); }
+
+    // Starts the peer's printers and its agent, and waits for the agent.
+    void startPeers(DiscoveryNetwork& net, const std::string& printerList,
+                    const std::vector<std::string>& udp4, const std::vector<std::string>& udp6,
+                    const std::string& waitAt) {
+        responder_ =
+            std::make_unique<DiscoveryResponder>(net.peer.name(), DiscoveryNetwork::peerDevice, printerList);
+        ASSERT_TRUE(responder_->ok());
+        agent_ = std::make_unique<NamespaceSnmpAgent>(net.peer.name(), udp4, udp6);
+        ASSERT_TRUE(agent_->started());
+        bool answered = false;
+        net.client.run([&] { answered = agentAnswers(waitAt); });
+        ASSERT_TRUE(answered) << "the SNMP agent did not answer at " << waitAt;
+    }
+
+    // One discovery from the client's namespace, to its end.
+    bool discover(DiscoveryNetwork& net, const std::vector<std::string>& filter, uint64_t queryTimeOut,
+                  uint64_t discoveryTimeOut, RecordingListener& listener) {
+        bool started = false;
+        net.client.run([&] {
+            started = DiscoveryLargeFormat::getInstance()->discover(filter, queryTimeOut, discoveryTimeOut,
+                                                                    &listener);
+        });
+        EXPECT_TRUE(started);
+        return started && listener.waitFinished(std::chrono::milliseconds(discoveryTimeOut / 1000) + 3s);
+    }
+
+    std::unique_ptr<DiscoveryResponder> responder_;
+    std::unique_ptr<NamespaceSnmpAgent> agent_;
+};
+
+TEST_F(DiscoveryDriverTest, PrintersAreReportedOnceWithTheirAddressAndTheSummaryEndsTheDiscovery) {
+    DiscoveryNetwork net;
+    ASSERT_TRUE(net.ok());
+    startPeers(
+        net,
+        printers({slpPrinter("192.0.2.2",
+                             "(x-zv-hn=plotter1),(x-zv-ip=192.0.2.2),(x-zv-p1=MFG:ZV;MDL:ZV-1;SN:S1;FW:F1;)"),
+                  wsdPrinter("fd00:db8::2",
+                             "<z:IPv6Address>fd00:db8::2</z:IPv6Address>"
+                             "<p:DeviceId>MDL:ZV-2;FW:F2;</p:DeviceId>")}),
+        {"192.0.2.2:161"}, {"[fd00:db8::2]:161"}, "192.0.2.2");
+    unsigned index = 0;
+    net.client.run([&] { index = if_nametoindex(DiscoveryNetwork::clientDevice); });
+    LogCapture log;
+    RecordingListener listener;
+    ASSERT_TRUE(discover(net, kPrefixZv, 300000, 1500000, listener));
+
+    const std::string ipv6 = "fd00:db8::2%" + std::to_string(index);
+    std::map<std::string, Reported> byModel;
+    for (const Reported& r : listener.printers()) {
+        EXPECT_TRUE(byModel.emplace(r.model, r).second) << "reported twice: " << r;
+    }
+    ASSERT_EQ(byModel.size(), 2u);
+    EXPECT_EQ(byModel["ZV-1"], (Reported{"plotter1", "ZV-1", "S1", "F1", "192.0.2.2"}));
+    EXPECT_EQ(byModel["ZV-2"], (Reported{ipv6, "ZV-2", "unavailable", "F2", ""}));
+    EXPECT_EQ(listener.finishedCount(), 1u);
+
+    const std::vector<std::string> lines = log.texts();
+    size_t duplicates = 0;
+    bool indented4 = false;
+    bool indented6 = false;
+    std::string summary;
+    for (const std::string& line : lines) {
+        duplicates += line.find("Printer already accepted!!!(") != std::string::npos;
+        indented4 = indented4 || line == discovLine("    Device not found by hostname!!! Searching by IPV4");
+        indented6 = indented6 ||
+                    line == discovLine("    Device not found by hostname neither IPV4!!! Searching by IPV6");
+        if (line.find("run<- Discovery by ") != std::string::npos) {
+            summary = line;
+        }
+    }
+    EXPECT_TRUE(indented4 && indented6);
+    EXPECT_GE(duplicates, 1u) << "later passes find the printers again";
+    const std::string d = std::to_string(duplicates);
+    EXPECT_EQ(summary, discovLine("run<- Discovery by time out total = " + std::to_string(2 + duplicates) +
+                                  " accepted = 2 already added = " + d +
+                                  "filtered out = 0 snmp error  = 0 already added = " + d));
+    bool found = false;
+    for (const std::string& line : lines) {
+        found = found ||
+                line.find("Accepted!!!(ZV-2)Printer is reachable by SNMP. Adding it!!!") != std::string::npos;
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(DiscoveryDriverTest, AnEmptyFilterKeepsNothingAndAnEmptyPrefixKeepsEverything) {
+    DiscoveryNetwork net;
+    ASSERT_TRUE(net.ok());
+    startPeers(net,
+               printers({slpPrinter("192.0.2.2", "(x-zv-hn=plotter1),(x-zv-p1=MDL:ZV-1;)"),
+                         slpPrinter("192.0.2.2", "(x-zv-hn=other),(x-zv-p1=MDL:XY-9;)")}),
+               {"192.0.2.2:161"}, {}, "192.0.2.2");
+    struct Case {
+        std::vector<std::string> filter;
+        size_t reported;
+    };
+    for (const Case& c : {Case{{}, 0}, Case{{""}, 2}, Case{{"XY", "ZV-1"}, 2}}) {
+        SCOPED_TRACE(c.filter.size());
+        LogCapture log;
+        RecordingListener listener;
+        ASSERT_TRUE(discover(net, c.filter, 300000, 1000000, listener));
+        EXPECT_EQ(listener.printers().size(), c.reported);
+        const bool filtered = log.contains("Filtered out!!!(ZV-1)") && log.contains("Filtered out!!!(XY-9)");
+        EXPECT_EQ(filtered, c.reported == 0);
+    }
+}
+
+TEST_F(DiscoveryDriverTest, TheReachabilityCheckGoesOnlyToTheSender) {
+    DiscoveryNetwork::Options options;
+    options.peerAddresses.push_back("192.0.2.3/24");
+    DiscoveryNetwork net(options);
+    ASSERT_TRUE(net.ok());
+    int named = -1;
+    int loopback = -1;
+    net.peer.run([&] { named = recordingSocket(AF_INET, "192.0.2.3", 161); });
+    net.client.run([&] { loopback = recordingSocket(AF_INET, "127.0.0.1", 1099); });
+    startPeers(net,
+               printers({slpPrinter("192.0.2.2", "(x-zv-ip=192.0.2.20),(x-zv-p1=MDL:ZV-6;)"),
+                         slpPrinter("192.0.2.2", "(x-zv-ip=192.0.2.21),(x-zv-p1=MDL:ZV-7;)"),
+                         slpPrinter("192.0.2.2", "(x-zv-hn=192.0.2.3),(x-zv-p1=MDL:ZV-4;)"),
+                         slpPrinter("192.0.2.2", "(x-zv-hn=127.0.0.1),(x-zv-p1=MDL:ZV-5;)")}),
+               {"192.0.2.2:161"}, {}, "192.0.2.2");
+    LogCapture log;
+    RecordingListener listener;
+    ASSERT_TRUE(discover(net, kPrefixZv, 300000, 1500000, listener));
+
+    std::map<std::string, std::string> urls;
+    for (const Reported& r : listener.printers()) {
+        urls[r.model] = r.url;
+    }
+    EXPECT_EQ(
+        urls,
+        (std::map<std::string, std::string>{
+            {"ZV-4", "192.0.2.3"}, {"ZV-5", "127.0.0.1"}, {"ZV-6", "192.0.2.2"}, {"ZV-7", "192.0.2.2"}}));
+    EXPECT_FALSE(receivedAnything(named)) << "a check went to the host name of the answer";
+    EXPECT_FALSE(receivedAnything(loopback)) << "a check went to the client's own loopback";
+    close(named);
+    close(loopback);
+}
+
+TEST_F(DiscoveryDriverTest, AnAgentAtTheNamedHostDoesNotMakeTheSenderReachable) {
+    DiscoveryNetwork::Options options;
+    options.peerAddresses.push_back("192.0.2.3/24");
+    DiscoveryNetwork net(options);
+    ASSERT_TRUE(net.ok());
+    startPeers(
+        net,
+        printers({slpPrinter("192.0.2.2", "(x-zv-hn=192.0.2.3),(x-zv-ip=192.0.2.3),(x-zv-p1=MDL:ZV-3;)")}),
+        {"192.0.2.3:161"}, {}, "192.0.2.3");
+    LogCapture log;
+    RecordingListener listener;
+    ASSERT_TRUE(discover(net, kPrefixZv, 300000, 400000, listener));
+    EXPECT_TRUE(listener.printers().empty());
+    EXPECT_TRUE(log.contains(discovLine(
+        "Printer is not reachable by SNMP(ZV-3), IP : 192.0.2.3. It will not be added!!!!!!1", "192.0.2.3")));
+}
+
+TEST_F(DiscoveryDriverTest, CancelEndsTheDiscoveryAtOnceAndOnlyOneRunsAtATime) {
+    DiscoveryNetwork net;
+    ASSERT_TRUE(net.ok());
+    DiscoveryLargeFormat* discovery = DiscoveryLargeFormat::getInstance();
+    LogCapture log;
+    RecordingListener listener;
+    listener.discoverFromFinish_ = true;
+    bool started = false;
+    bool second = true;
+    net.client.run([&] {
+        started = discovery->discover(kPrefixZv, 10000000, 0, &listener);
+        second = discovery->discover(kPrefixZv, 1000, 1000, nullptr);
+    });
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(hasLine(log, ("Discovery::discover - Thread already running!")));
+    std::this_thread::sleep_for(200ms);  // inside the 10 s wait for answers
+
+    const auto cancelled = Clock::now();
+    EXPECT_TRUE(discovery->cancel());
+    EXPECT_TRUE(discovery->cancel());
+    EXPECT_FALSE(listener.waitFinished(1000ms));
+    EXPECT_LT(Clock::now() - cancelled, 1000ms);
+    EXPECT_FALSE(listener.discoverResult_) << "a listener's discover must be refused";
+    EXPECT_TRUE(hasLine(log, ("Discovery::cancel - end signal was 0(that is expected)")));
+    EXPECT_TRUE(hasLine(log, ("Discovery::cancel - WARNING end signal was not 0!!!!!!!!")));
+    EXPECT_TRUE(log.contains("run<- Discovery by cancel total = 0"));
+
+    // Accepted again as soon as the thread has let go.
+    bool again = false;
+    const auto deadline = Clock::now() + 1s;
+    while (!again && Clock::now() < deadline) {
+        net.client.run([&] { again = discovery->discover(kPrefixZv, 1000, 0, nullptr); });
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(again);
+    discovery->cancel();
+    const auto idleBy = Clock::now() + 2s;
+    while (Clock::now() < idleBy &&
+           !log.contains("Discovery by cancel total = 0 accepted = 0 already added = 0filtered")) {
+        std::this_thread::sleep_for(10ms);
+    }
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(discovery->cancel());
+    EXPECT_TRUE(hasLine(log, ("Discovery::cancel - Thread is not running!")));
+}
+
+TEST_F(DiscoveryDriverTest, OnlyTheLow32BitsOfTheQueryTimeOutCount) {
+    DiscoveryNetwork net;
+    ASSERT_TRUE(net.ok());
+    RecordingListener listener;
+    const auto begin = Clock::now();
+    ASSERT_TRUE(discover(net, kPrefixZv, (uint64_t{1} << 32) + 300000, 1000000, listener));
+    EXPECT_LT(Clock::now() - begin, 2000ms);
+}
+
+TEST_F(DiscoveryDriverTest, WithoutAUsableInterfaceTheThreadWaitsInsteadOfSpinning) {
+    NetworkNamespace alone("dn");
+    RecordingListener listener;
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    bool started = false;
+    alone.run([&] {
+        started = DiscoveryLargeFormat::getInstance()->discover(kPrefixZv, 300000, 1000000, &listener);
+    });
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(listener.waitFinished(3000ms));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const auto cpu = [](const rusage& u) {
+        return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000L + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
+    };
+    EXPECT_LT(cpu(after) - cpu(before), 100000L);
+}
+
+}  // namespace
