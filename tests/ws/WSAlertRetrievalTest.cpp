@@ -346,18 +346,24 @@ TEST_F(WSAlertRetrievalTest, ClientLoadsAndReleasesWhileTheUpdaterApplies) {
 // A release that a client starts while the updater's pass notifies (the
 // subscriber below holds the pass for a while) waits until the pass is done.
 TEST_F(WSAlertRetrievalTest, ReleaseWaitsForTheUpdatersPass) {
+    // The subscriber holds the updater's pass for 150 ms after it lets the
+    // client release; the release must not finish inside that time.
     class HoldingSubscriber : public IAlert::IStatusSubscriber {
     public:
-        explicit HoldingSubscriber(IAlert* alert) : alert_(alert) {}
+        HoldingSubscriber(IAlert* alert, const std::atomic<bool>& released)
+            : alert_(alert), released_(released) {}
         void onStatusChange(IAlertSnapshot* snapshot) override {
             alert_->deleteSnapshot(snapshot);
             notified.store(true);
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            releasedDuringThePass.store(released_.load());
         }
         std::atomic<bool> notified{false};
+        std::atomic<bool> releasedDuringThePass{false};
 
     private:
         IAlert* alert_;
+        const std::atomic<bool>& released_;
     };
     startPrinter(script(route("GET /A/RegisteredAlerts", jsonBody(kRegistered)) + "," +
                         route("GET /A/ActiveAlerts",
@@ -371,9 +377,9 @@ TEST_F(WSAlertRetrievalTest, ReleaseWaitsForTheUpdatersPass) {
     observer.loadAlerts();
     auto alerts = byPosition(observer);
     ASSERT_EQ(alerts.size(), 3u);
-    HoldingSubscriber subscriber(alerts["0"]);
-    alerts["0"]->subscribe(&subscriber);
     std::atomic<bool> released{false};
+    HoldingSubscriber subscriber(alerts["0"], released);
+    alerts["0"]->subscribe(&subscriber);
     std::thread client([&] {
         while (!subscriber.notified.load()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -382,9 +388,9 @@ TEST_F(WSAlertRetrievalTest, ReleaseWaitsForTheUpdatersPass) {
         released.store(true);
     });
     EXPECT_EQ(retrieval.updateActiveAlerts(), 0);
-    const bool releasedDuringThePass = released.load();
     client.join();
-    EXPECT_FALSE(releasedDuringThePass);
+    EXPECT_TRUE(subscriber.notified.load());
+    EXPECT_FALSE(subscriber.releasedDuringThePass.load());
     EXPECT_TRUE(observer.alerts("", nullptr).empty());
 }
 
