@@ -10,7 +10,7 @@
 #include "WS/SoapSession.h"
 #include "WS/SoapSessionHolder.h"
 #include "WS/WSSchemaConverter.h"
-#include "WS/WsPathRules.h"
+#include "printer/core/WsPathRules.h"
 #include "WS/XmlReplyNormaliser.h"
 #include "printer/core/CoreLog.h"
 #include "soap10H.h"
