@@ -78,7 +78,7 @@ protected:
     }
 
     // Starts the fake with a JSON script ("user" and "password" are added).
-    void startRest(const std::string& scriptBody, const std::string& cert = "server") {
+    void startRest(const std::string& scriptBody, const std::string& cert = "server", int port = kPort) {
         const std::string program =
             (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "testing" /
              "fakerest" / "fakerest.py")
@@ -86,8 +86,7 @@ protected:
         const std::string script = "{\"user\": " + jsonString(user_) +
                                    ", \"password\": " + jsonString(password_) +
                                    (scriptBody.empty() ? "" : ", " + scriptBody) + "}";
-        ASSERT_TRUE(printer_.startProgram(program, {"--port", std::to_string(kPort)}, script, cert))
-            << script;
+        ASSERT_TRUE(printer_.startProgram(program, {"--port", std::to_string(port)}, script, cert)) << script;
     }
 
     std::unique_ptr<RlxPrinterSettings> settings(uint64_t timeoutMs = 5000) const {
