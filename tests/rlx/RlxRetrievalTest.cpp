@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,36 +22,10 @@
 
 namespace {
 
+using namespace rlxtest::paths;
 using rlxtest::core;
+using rlxtest::routes;
 using Tolvane::RlxRetrieval;
-
-const std::string kIdentityPath = "/rlx/system/v1/identity";
-const std::string kConfigurationPath = "/rlx/system/v1/configuration";
-const std::string kDefaultsPath = "/rlx/jobTicket/v1/configurationDefaults";
-const std::string kPublicPath = "/rlx/supply/v1/suppliesPublic";
-const std::string kPrivatePath = "/rlx/supply/v1/suppliesPrivate";
-const std::string kMediaPath = "/rlx/media/v1/configuration";
-
-// Routes of the six resources to the fixtures; more replaces some of them
-// (path, steps).
-std::string routes(const std::map<std::string, std::string>& more = {}) {
-    std::map<std::string, std::string> all = {
-        {kIdentityPath, R"([{"file": "identity.json"}])"},
-        {kConfigurationPath, R"([{"file": "configuration.json"}])"},
-        {kDefaultsPath, R"([{"file": "configurationDefaults.json"}])"},
-        {kPublicPath, R"([{"file": "suppliesPublic.json"}])"},
-        {kPrivatePath, R"([{"file": "suppliesPrivate.json"}])"},
-        {kMediaPath, R"([{"file": "mediaConfiguration.json"}])"},
-    };
-    for (const auto& route : more) {
-        all[route.first] = route.second;
-    }
-    std::string out = R"("routes": {)";
-    for (const auto& route : all) {
-        out += (out.back() == '{' ? "\"GET " : ", \"GET ") + route.first + "\": " + route.second;
-    }
-    return out + "}";
-}
 
 // Records the top-level status of each device-status notification and the
 // thread it came on.

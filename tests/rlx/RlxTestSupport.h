@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,6 +55,38 @@ inline std::string jsonString(const std::string& text) {
 inline std::string oneLinkDiscovery(const std::string& href) {
     return R"({"services": [{"serviceGun": "svc", "links": [{"rel": "r", "href": )" + jsonString(href) +
            "}]}]}";
+}
+
+// The resources' paths in fixtures/servicesDiscovery.json.
+namespace paths {
+inline const std::string kIdentityPath = "/rlx/system/v1/identity";
+inline const std::string kConfigurationPath = "/rlx/system/v1/configuration";
+inline const std::string kDefaultsPath = "/rlx/jobTicket/v1/configurationDefaults";
+inline const std::string kPublicPath = "/rlx/supply/v1/suppliesPublic";
+inline const std::string kPrivatePath = "/rlx/supply/v1/suppliesPrivate";
+inline const std::string kMediaPath = "/rlx/media/v1/configuration";
+
+}  // namespace paths
+
+// The script's routes of the six resources to the fixtures
+// (testing/fakerest/fixtures/); more replaces some of them (path, steps).
+inline std::string routes(const std::map<std::string, std::string>& more = {}) {
+    std::map<std::string, std::string> all = {
+        {paths::kIdentityPath, R"([{"file": "identity.json"}])"},
+        {paths::kConfigurationPath, R"([{"file": "configuration.json"}])"},
+        {paths::kDefaultsPath, R"([{"file": "configurationDefaults.json"}])"},
+        {paths::kPublicPath, R"([{"file": "suppliesPublic.json"}])"},
+        {paths::kPrivatePath, R"([{"file": "suppliesPrivate.json"}])"},
+        {paths::kMediaPath, R"([{"file": "mediaConfiguration.json"}])"},
+    };
+    for (const auto& route : more) {
+        all[route.first] = route.second;
+    }
+    std::string out = R"("routes": {)";
+    for (const auto& route : all) {
+        out += (out.back() == '{' ? "\"GET " : ", \"GET ") + route.first + "\": " + route.second;
+    }
+    return out + "}";
 }
 
 class FakeRestTest : public TempRegistry {
