@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "WS/WsPathRules.h"
+#include "printer/core/WsPathRules.h"
 #include "rlx/ProtocolRequest.h"
 #include "rlx/RlxClientPrinter.h"
 #include "rlx/RlxMessages.h"

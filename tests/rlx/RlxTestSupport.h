@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -56,6 +57,38 @@ inline std::string oneLinkDiscovery(const std::string& href) {
            "}]}]}";
 }
 
+// The resources' paths in fixtures/servicesDiscovery.json.
+namespace paths {
+inline const std::string kIdentityPath = "/rlx/system/v1/identity";
+inline const std::string kConfigurationPath = "/rlx/system/v1/configuration";
+inline const std::string kDefaultsPath = "/rlx/jobTicket/v1/configurationDefaults";
+inline const std::string kPublicPath = "/rlx/supply/v1/suppliesPublic";
+inline const std::string kPrivatePath = "/rlx/supply/v1/suppliesPrivate";
+inline const std::string kMediaPath = "/rlx/media/v1/configuration";
+
+}  // namespace paths
+
+// The script's routes of the six resources to the fixtures
+// (testing/fakerest/fixtures/); more replaces some of them (path, steps).
+inline std::string routes(const std::map<std::string, std::string>& more = {}) {
+    std::map<std::string, std::string> all = {
+        {paths::kIdentityPath, R"([{"file": "identity.json"}])"},
+        {paths::kConfigurationPath, R"([{"file": "configuration.json"}])"},
+        {paths::kDefaultsPath, R"([{"file": "configurationDefaults.json"}])"},
+        {paths::kPublicPath, R"([{"file": "suppliesPublic.json"}])"},
+        {paths::kPrivatePath, R"([{"file": "suppliesPrivate.json"}])"},
+        {paths::kMediaPath, R"([{"file": "mediaConfiguration.json"}])"},
+    };
+    for (const auto& route : more) {
+        all[route.first] = route.second;
+    }
+    std::string out = R"("routes": {)";
+    for (const auto& route : all) {
+        out += (out.back() == '{' ? "\"GET " : ", \"GET ") + route.first + "\": " + route.second;
+    }
+    return out + "}";
+}
+
 class FakeRestTest : public TempRegistry {
 protected:
     void SetUp() override {
@@ -78,7 +111,7 @@ protected:
     }
 
     // Starts the fake with a JSON script ("user" and "password" are added).
-    void startRest(const std::string& scriptBody, const std::string& cert = "server") {
+    void startRest(const std::string& scriptBody, const std::string& cert = "server", int port = kPort) {
         const std::string program =
             (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "testing" /
              "fakerest" / "fakerest.py")
@@ -86,8 +119,7 @@ protected:
         const std::string script = "{\"user\": " + jsonString(user_) +
                                    ", \"password\": " + jsonString(password_) +
                                    (scriptBody.empty() ? "" : ", " + scriptBody) + "}";
-        ASSERT_TRUE(printer_.startProgram(program, {"--port", std::to_string(kPort)}, script, cert))
-            << script;
+        ASSERT_TRUE(printer_.startProgram(program, {"--port", std::to_string(port)}, script, cert)) << script;
     }
 
     std::unique_ptr<RlxPrinterSettings> settings(uint64_t timeoutMs = 5000) const {

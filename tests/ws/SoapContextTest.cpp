@@ -15,7 +15,7 @@
 #include "WS/ConnectionManager.h"
 #include "WS/SoapSession.h"
 #include "WS/SoapSessionHolder.h"
-#include "WS/WsPathRules.h"
+#include "printer/core/WsPathRules.h"
 #include "stdsoap2.h"
 #include "support/LogCapture.h"
 

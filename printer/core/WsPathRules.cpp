@@ -1,4 +1,4 @@
-#include "WS/WsPathRules.h"
+#include "printer/core/WsPathRules.h"
 
 namespace {
 

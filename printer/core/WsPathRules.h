@@ -1,13 +1,14 @@
-// What the web-service session accepts from a printer before it turns a text
-// into a URL, and how client-supplied query values are written.
+// What the web-service session and the REST client accept from a printer
+// before they turn a text into a URL, and how client-supplied query values are
+// written.
 //
 // The runtime's URL parser takes everything before an "@" anywhere in a URL
 // (path and query included) for user information and the text behind it for
 // the host, so no URL the session sends may hold an "@".
 //
 // Threads: stateless.
-#ifndef ZVTL_WS_WSPATHRULES_H
-#define ZVTL_WS_WSPATHRULES_H
+#ifndef ZVTL_PRINTER_CORE_WSPATHRULES_H
+#define ZVTL_PRINTER_CORE_WSPATHRULES_H
 
 #include <string>
 

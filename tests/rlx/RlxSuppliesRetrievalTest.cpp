@@ -1,0 +1,214 @@
+// The ink and printhead retrievals over the two supply lists: which slots,
+// groups and printhead slots they build, how private entries are matched,
+// the group levels, and that nobody is notified.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rlx/RlxInkRetrieval.h"
+#include "rlx/RlxModelSupport.h"
+#include "rlx/RlxPrintheadsRetrieval.h"
+#include "rlx/RlxRetrieval.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using rlxtest::core;
+using rlxtest::json;
+
+const std::string kPrinter = "10.1.2.3";
+const std::string kFind = "RlxPrintheadsRetrieval::findPrivateSupply: ";
+
+std::string ink(int slot, int group) {
+    return R"({"supplyType": "inkCartridge", "slot": )" + std::to_string(slot) + R"(, "slotGroupId": )" +
+           std::to_string(group) + R"(, "supplyColorCode": "c)" + std::to_string(slot) + R"("})";
+}
+std::string printhead(int slot) {
+    return R"({"supplyType": "printHead", "slot": )" + std::to_string(slot) + R"(, "supplyState": "ok"})";
+}
+std::string priv(int slot, int percent) {
+    return R"({"slot": )" + std::to_string(slot) + R"(, "percentLifeDisplay": )" + std::to_string(percent) +
+           R"(, "serialNumber": "S)" + std::to_string(slot) + R"("})";
+}
+std::string list(const std::vector<std::string>& entries) {
+    std::string out = "[";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        out += (i > 0 ? ", " : "") + entries[i];
+    }
+    return out + "]";
+}
+
+// The documents of the fake printer's fixture, in short.
+const std::string kPublic = list({ink(1, 0), ink(2, 0), ink(3, 1), ink(4, 1), printhead(5), printhead(6),
+                                  R"({"supplyType": "maintenanceCartridge", "slot": 7})"});
+const std::string kPrivate =
+    list({priv(1, 40), priv(2, 61), priv(3, 80), priv(4, 20), priv(5, 0), priv(6, 0), priv(7, 0)});
+
+struct Rig {
+    rlxtest::Model model;
+    Tolvane::RlxInkRetrieval inks{kPrinter};
+    Tolvane::RlxPrintheadsRetrieval printheads{kPrinter};
+    rlxtest::CountingSubscriber subscriber;
+
+    Rig() {
+        inks.setSlotGroupSetter(model.printer.get());
+        inks.setSlotSetter(model.printer.get());
+        printheads.setSlotPHSetter(model.printer.get());
+    }
+    bool build(const std::string& publicList, const std::string& privateList) {
+        auto pub = json(publicList);
+        auto pri = json(privateList);
+        const bool a = inks.buildInkSlotsAndInkGroups(*pub, *pri);
+        const bool b = printheads.buildPrintheadSlots(*pub, *pri);
+        return a && b;
+    }
+    std::vector<Tolvane::SlotImpl*> slots() {
+        std::vector<Tolvane::SlotImpl*> out;
+        model.printer->getSlots(out);
+        return out;
+    }
+    std::vector<Tolvane::SlotGroupImpl*> groups() {
+        std::vector<Tolvane::SlotGroupImpl*> out;
+        model.printer->getSlotGroups(out);
+        return out;
+    }
+    std::vector<Tolvane::SlotPHImpl*> printheadSlots() {
+        std::vector<Tolvane::SlotPHImpl*> out;
+        model.printer->getSlotsPH(out);
+        return out;
+    }
+    void subscribeEverything() {
+        for (auto* slot : slots()) {
+            slot->subscribe(&subscriber, Distance());
+            slot->subscribeLevel(&subscriber, Volume(0, 1));
+        }
+        for (auto* group : groups()) {
+            group->subscribe(&subscriber, Distance());
+            group->subscribeLevel(&subscriber, Volume(0, 1));
+        }
+        for (auto* slot : printheadSlots()) {
+            slot->subscribe(&subscriber);
+        }
+    }
+};
+
+std::vector<uint32_t> slotIds(Tolvane::SlotGroupImpl* group) {
+    std::vector<uint32_t> ids;
+    for (IInkSystemStatus::ISlot* slot : group->getSlots()) {
+        ids.push_back(slot->getId());
+    }
+    return ids;
+}
+
+TEST(RlxSuppliesRetrievalTest, BuildsGroupsSlotsAndPrintheadsOnceAndNotifiesNobody) {
+    Rig rig;
+    ASSERT_TRUE(rig.build(kPublic, kPrivate));
+
+    const auto groups = rig.groups();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0]->getId(), 0u);
+    EXPECT_EQ(slotIds(groups[0]), (std::vector<uint32_t>{1, 2}));
+    EXPECT_EQ(groups[1]->getId(), 1u);
+    EXPECT_EQ(slotIds(groups[1]), (std::vector<uint32_t>{3, 4}));
+    EXPECT_DOUBLE_EQ(rlxtest::groupPercent(groups[0]), 50.5);
+    EXPECT_DOUBLE_EQ(rlxtest::groupPercent(groups[1]), 50.0);
+    EXPECT_EQ(groups[0]->getColor(), "c2");  // the last slot's colour
+
+    const auto slots = rig.slots();
+    ASSERT_EQ(slots.size(), 4u);  // not the maintenance cartridge
+    EXPECT_EQ(slots[2]->getSlotGroupId(), 1u);
+    EXPECT_EQ(rlxtest::supplyOf(slots[2]).serial, "S3");
+    EXPECT_TRUE(rlxtest::supplyOf(slots[2]).present);
+    const auto printheads = rig.printheadSlots();
+    ASSERT_EQ(printheads.size(), 2u);
+    EXPECT_EQ(printheads[0]->getId(), 5u);
+    EXPECT_EQ(printheads[1]->getId(), 6u);
+    EXPECT_EQ(rlxtest::printheadOf(printheads[1]).serial, "S6");
+
+    // A second poll with new levels and a slot that names another group.
+    rig.subscribeEverything();
+    const std::string moved = list({ink(1, 0), ink(2, 1), ink(3, 1), ink(4, 1), printhead(5), printhead(6)});
+    ASSERT_TRUE(
+        rig.build(moved, list({priv(1, 10), priv(2, 20), priv(3, 30), priv(4, 40), priv(5, 0), priv(6, 0)})));
+    EXPECT_EQ(rig.groups().size(), 2u);
+    EXPECT_EQ(rig.slots().size(), 4u);
+    EXPECT_EQ(rig.printheadSlots().size(), 2u);
+    EXPECT_EQ(slotIds(groups[0]), (std::vector<uint32_t>{1, 2}));
+    EXPECT_EQ(slots[1]->getSlotGroupId(), 0u);
+    EXPECT_DOUBLE_EQ(rlxtest::groupPercent(groups[0]), 15.0);
+    EXPECT_EQ(rig.subscriber.count, 0);
+}
+
+TEST(RlxSuppliesRetrievalTest, PrivateEntriesAreMatchedBySlotWhereverTheyStand) {
+    struct Case {
+        const char* name;
+        std::string publicList;
+        std::string privateList;
+        bool built;
+        const char* line;  // logged once, or null
+    };
+    const std::vector<Case> cases = {
+        {"reversed", list({ink(1, 0), ink(2, 0), ink(3, 1)}), list({priv(3, 30), priv(2, 20), priv(1, 10)}),
+         true, nullptr},
+        {"only slot 3", list({ink(3, 1)}), list({priv(3, 30)}), true, nullptr},
+        {"slot 0 without an entry", list({ink(0, 0)}), list({priv(1, 10)}), false, "supply not found."},
+        {"no entry for the slot", list({ink(2, 0)}), list({priv(1, 10), priv(3, 30)}), false,
+         "supply not found."},
+        {"empty private list", list({ink(1, 0)}), "[]", false, "Private array empty."},
+        {"entry without slot at the position", list({ink(1, 0)}), R"([{"serialNumber": "S"}])", false,
+         "slot not found."},
+        {"entry without slot in the search", list({ink(2, 0)}), list({R"({"slot": "2"})", priv(1, 10)}),
+         false, "slot not found in the search."},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        LogCapture capture;
+        EXPECT_EQ(rig.build(c.publicList, c.privateList), c.built) << c.name;
+        if (c.line != nullptr) {
+            EXPECT_EQ(capture.count(core(kPrinter, kFind + c.line)), 1u) << c.name;
+        } else {
+            EXPECT_FALSE(capture.contains(kFind)) << c.name;
+            for (auto* slot : rig.slots()) {
+                EXPECT_EQ(rlxtest::supplyOf(slot).serial, "S" + std::to_string(slot->getId())) << c.name;
+            }
+        }
+        EXPECT_FALSE(capture.contains("out of bounds")) << c.name;
+    }
+}
+
+TEST(RlxSuppliesRetrievalTest, AMissingKeyEndsThePassBeforeTheGroupLevels) {
+    struct Case {
+        std::string publicList;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {list({ink(1, 0), R"({"slot": 2})"}),
+         "RlxInkRetrieval::buildInkSlotsAndInkGroups: Could not get the supply type."},
+        {list({ink(1, 0), R"({"supplyType": "inkCartridge", "slot": 2})"}),
+         "RlxInkRetrieval::buildInkSlotsAndInkGroups: Could not get the group id."},
+        {list({ink(1, 0), R"({"supplyType": "inkCartridge", "slotGroupId": 0, "slot": "2"})"}),
+         "RlxInkRetrieval::buildInkSlotsAndInkGroups: Could not get the supply id."},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        LogCapture capture;
+        auto pub = json(c.publicList);
+        auto pri = json(list({priv(1, 40), priv(2, 60)}));
+        EXPECT_FALSE(rig.inks.buildInkSlotsAndInkGroups(*pub, *pri)) << c.line;
+        EXPECT_EQ(capture.count(core(kPrinter, c.line)), 1u);
+        ASSERT_EQ(rig.slots().size(), 1u);
+        EXPECT_EQ(rlxtest::supplyOf(rig.slots()[0]).percent, 40.0);  // written before the failure
+        EXPECT_EQ(rlxtest::groupPercent(rig.groups()[0]), 0.0);      // not recomputed
+    }
+
+    Rig rig;
+    LogCapture capture;
+    auto pub = json(list({printhead(5), R"({"supplyType": "printHead"})"}));
+    EXPECT_FALSE(rig.printheads.buildPrintheadSlots(*pub, *json(list({priv(5, 0)}))));
+    EXPECT_EQ(capture.count(core(
+                  kPrinter, "RlxPrintheadsRetrieval::buildPrintheadSlots: Could not get the supply id.")),
+              1u);
+}
+
+}  // namespace
