@@ -14,29 +14,6 @@ namespace WebServiceHost {
 namespace {
 
 const char kUnit[] = "WS/WSRetrieval";
-const char kDiscoveryPath[] = "/QMOWebServices/TL/Discovery.xml";
-const char kDiscoveryQuery[] = "flavor=brevan";
-
-// The Tree nodes of a Discovery of either generation; a node without a name
-// or a URI is left out (no tree is known by it), a missing
-// ModificationNumber reads 0.
-template <class Collection>
-std::vector<qmowsRetrieval::TreeNode> treeNodesOf(const Collection* trees) {
-    std::vector<qmowsRetrieval::TreeNode> nodes;
-    if (trees == nullptr) {
-        return nodes;
-    }
-    nodes.reserve(trees->Tree.size());
-    for (const auto& tree : trees->Tree) {
-        if (tree.Name.empty() || tree.URI.empty()) {
-            continue;
-        }
-        nodes.push_back(
-            {tree.Name, tree.URI, tree.ModificationNumber != nullptr ? *tree.ModificationNumber : 0});
-    }
-    return nodes;
-}
-
 }  // namespace
 
 qmowsRetrieval::qmowsRetrieval(const std::string& printerAddress, uint64_t timeoutMicroseconds,
@@ -172,13 +149,6 @@ void qmowsRetrieval::setPollingTime(uint32_t milliseconds) {
     }
 }
 
-bool qmowsRetrieval::update(bool firstUpdate) {
-    (void)firstUpdate;
-    m_lastUpdateComplete = false;
-    m_firstUpdateDone = true;
-    return false;
-}
-
 bool qmowsRetrieval::isRunning() {
     return m_session->isRunning();
 }
@@ -219,13 +189,21 @@ uint32_t qmowsRetrieval::getHttpPort() const {
 // ---- IAlertsGetter ----
 
 void qmowsRetrieval::loadAlerts(Tolvane::AlertList& alerts) {
-    (void)alerts;
+    {
+        std::lock_guard<std::mutex> guard(m_alertRetrievalMutex);
+        if (m_alertRetrieval) {
+            m_alertRetrieval->loadRegisteredAlerts(alerts);
+        }
+    }
     ++m_alertUsers;
 }
 
 void qmowsRetrieval::releaseAlerts(Tolvane::AlertList& alerts) {
-    (void)alerts;
     --m_alertUsers;
+    std::lock_guard<std::mutex> guard(m_alertRetrievalMutex);
+    if (m_alertRetrieval) {
+        m_alertRetrieval->releaseAlerts(alerts);
+    }
 }
 
 int qmowsRetrieval::addAlertsUser() {

@@ -189,6 +189,9 @@ private:
     void readDeviceStatusNode(const std::vector<TreeNode>& trees);
     void readIdentificationNode(const TreeNode& node, const std::vector<TreeNode>& trees);
     void readAlertsNode(const TreeNode& node);
+    void readPaperListNode(const TreeNode& node);
+    // {valid, status}, replacing the current one (no setter: nothing).
+    void setTopLevelStatus(PrinterStatus status);
     void readJobQueueSystemNode(const TreeNode& node);
     bool allEnabledTreesRead(int generation) const;
     void assertion(int line, const std::string& text) const;
@@ -251,6 +254,9 @@ private:
     PrintheadWiperList* m_printheadWipers = nullptr;
 
     std::unique_ptr<qmowsSession> m_session;
+    // Made by the walk on the updater thread, used by client threads' alert
+    // loads: its creation and the loads' reads of it hold the mutex.
+    std::mutex m_alertRetrievalMutex;
     std::unique_ptr<qmowsAlertRetrieval> m_alertRetrieval;
     std::unique_ptr<qmowsDeviceStatusRetrieval> m_deviceStatusRetrieval;
 
