@@ -194,6 +194,10 @@ private:
     void setTopLevelStatus(PrinterStatus status);
     void readJobQueueSystemNode(const TreeNode& node);
     bool allEnabledTreesRead(int generation) const;
+    // The identification reader of both generations; keyOf gives the
+    // generation's region text, width and dictionary keys.
+    template <class Root, class KeyOf>
+    int readIdentification(const Root* root, bool alreadyRead, int renderModeBlanks, KeyOf&& keyOf);
     void assertion(int line, const std::string& text) const;
 
     // Fixed paths and texts of the paper-preset operations.
