@@ -1,5 +1,7 @@
 #include "WS/WSRetrieval.h"
 
+#include <utility>
+
 #include "WS/WSAlertRetrieval.h"
 #include "WS/WSDeviceStatusRetrieval.h"
 #include "WS/WSSession.h"
@@ -42,6 +44,25 @@ void qmowsRetrieval::applyTreeMask(uint32_t mask) {
     m_maintenanceEnabled = on(MaskMaintenance);
     m_printheadsEnabled = on(MaskPrintheads);
     m_printerSettingsEnabled = false;
+}
+
+uint32_t qmowsRetrieval::enabledTrees() const {
+    const std::pair<const std::atomic<bool>*, uint32_t> flags[] = {
+        {&m_deviceStatusEnabled, MaskDeviceStatus},
+        {&m_mediaSystemEnabled, MaskMediaSystem},
+        {&m_identificationEnabled, MaskIdentification},
+        {&m_inkSystemEnabled, MaskInkSystem},
+        {&m_paperListEnabled, MaskPaperList},
+        {&m_jobQueueSystemEnabled, MaskJobQueueSystem},
+        {&m_alertsEnabled, MaskAlerts},
+        {&m_signedIdentificationEnabled, MaskSignedIdentification},
+        {&m_maintenanceEnabled, MaskMaintenance},
+        {&m_printheadsEnabled, MaskPrintheads}};
+    uint32_t mask = 0;
+    for (const auto& flag : flags) {
+        mask |= flag.first->load() ? flag.second : 0;
+    }
+    return mask;
 }
 
 void qmowsRetrieval::setUnreadTreesCallback(UnreadTreesCallback callback, void* clientHandle) {

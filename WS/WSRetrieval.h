@@ -93,6 +93,8 @@ public:
     // Each flag true when its bit or MaskAllTrees is set; PrinterSettings has
     // no bit and stays off.
     void applyTreeMask(uint32_t mask);
+    // The enabled trees as mask bits (never MaskAllTrees).
+    uint32_t enabledTrees() const;
     void setUnreadTreesCallback(UnreadTreesCallback callback, void* clientHandle);
     void setTreesUpdatedCallback(TreesUpdatedCallback callback, void* clientRoot);
     void setMaintenanceSubscribers(MaintenanceSubscriber<LiquidTankList>* liquidTanks,
