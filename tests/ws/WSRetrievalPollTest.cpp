@@ -262,6 +262,29 @@ TEST_F(WSRetrievalPollTest, TreeMasks) {
     }
 }
 
+TEST_F(WSRetrievalPollTest, BackEndFaceBeforeAnyPoll) {
+    startPrinter(script(""));
+    qmowsRetrieval& retrieval = makeRetrieval(0x1);
+    EXPECT_TRUE(deviceStatus_.topLevel.empty()) << "handing over the device status writes nothing";
+    EXPECT_EQ(topLevelStatus(), PrinterStatusNotInitialized);
+    const Tolvane::PrinterGetters getters = retrieval.getGetters();
+    EXPECT_EQ(getters.alerts, &retrieval);
+    EXPECT_EQ(getters.paperList, nullptr);
+    EXPECT_EQ(getters.jobQueues, nullptr);
+    EXPECT_EQ(retrieval.getHttpsPort(), 443u);
+    EXPECT_EQ(retrieval.getHttpPort(), 8080u);
+    EXPECT_EQ(retrieval.getAddress(), address());
+    EXPECT_EQ(retrieval.getPollingTime(), 0u) << "no updater thread recorded";
+    retrieval.setPollingTime(250);
+    EXPECT_EQ(retrieval.getPollingTime(), 0u);
+    EXPECT_TRUE(retrieval.start());
+    EXPECT_TRUE(retrieval.isRunning());
+    EXPECT_FALSE(retrieval.isConnected());
+    EXPECT_TRUE(requestsFrom().empty()) << "no traffic before the first poll";
+    retrieval.stop();
+    EXPECT_FALSE(retrieval.isRunning());
+}
+
 TEST_F(WSRetrievalPollTest, NoTreeOfAnEmptyMask) {
     startPrinter(script(bodies(kDiscoveryRoute, {discovery2(trees(5, 7, 3))}) + "," + kStatusRoute + "," +
                         kIdRoute + "," + kWakeAccepted));

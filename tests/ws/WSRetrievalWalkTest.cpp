@@ -94,4 +94,16 @@ TEST_F(WSRetrievalWalkTest, AlertsAreReadOnlyForLoadedAlerts) {
     retrieval.releaseAlerts(none);
 }
 
+TEST_F(WSRetrievalWalkTest, TheFirstJobQueueSystemUriIsKept) {
+    startPrinter(script(bodies(kDiscoveryRoute, {discovery2({{"JobQueueSystem", "/jq1", 0}}),
+                                                 discovery2({{"JobQueueSystem", "/jq2", 4}})})));
+    qmowsRetrieval& retrieval = makeRetrieval(0x40, true);
+    EXPECT_EQ(retrieval.getJobQueueSystemHref(), "");
+    EXPECT_TRUE(retrieval.update(true)) << "the job-queue system takes no part in the completion";
+    EXPECT_EQ(retrieval.getJobQueueSystemHref(), "/jq1") << "handled whatever its number";
+    EXPECT_TRUE(retrieval.update(false));
+    EXPECT_EQ(retrieval.getJobQueueSystemHref(), "/jq1");
+    EXPECT_EQ(retrieval.getPaperListHref(), "");
+}
+
 }  // namespace
