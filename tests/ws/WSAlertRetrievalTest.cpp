@@ -353,8 +353,11 @@ TEST_F(WSAlertRetrievalTest, ReleaseWaitsForTheUpdatersPass) {
             alert_->deleteSnapshot(snapshot);
             notified.store(true);
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            ended.store(true);
         }
         std::atomic<bool> notified{false};
+        // The notification (made inside the pass) is over.
+        std::atomic<bool> ended{false};
 
     private:
         IAlert* alert_;
@@ -373,18 +376,19 @@ TEST_F(WSAlertRetrievalTest, ReleaseWaitsForTheUpdatersPass) {
     ASSERT_EQ(alerts.size(), 3u);
     HoldingSubscriber subscriber(alerts["0"]);
     alerts["0"]->subscribe(&subscriber);
-    std::atomic<bool> released{false};
+    // Whether the pass's notification was over when the release returned
+    // (read on the client's side, so the updater's return races nothing).
+    std::atomic<bool> releasedAfterThePass{false};
     std::thread client([&] {
         while (!subscriber.notified.load()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         observer.releaseAlerts();
-        released.store(true);
+        releasedAfterThePass.store(subscriber.ended.load());
     });
     EXPECT_EQ(retrieval.updateActiveAlerts(), 0);
-    const bool releasedDuringThePass = released.load();
     client.join();
-    EXPECT_FALSE(releasedDuringThePass);
+    EXPECT_TRUE(releasedAfterThePass.load());
     EXPECT_TRUE(observer.alerts("", nullptr).empty());
 }
 
