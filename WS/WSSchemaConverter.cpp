@@ -442,3 +442,63 @@ std::string qmowsConverter::fromSchemaToTL(struct soap* soap, soap10::qmowsns16_
     const char* text = soap10::soap_qmowsns16__DeviceRegionType2s(soap, code);
     return text != nullptr ? std::string(text) : std::string();
 }
+
+namespace {
+
+const char kInvalidFeature[] = "fromSchemaToTL invalid value for InterpreterFeature";
+
+template <size_t N>
+std::string featureName(int code, const char* const (&names)[N], const char* message, const char* fallback,
+                        const std::string& printer) {
+    if (code >= 0 && static_cast<size_t>(code) < N) {
+        return names[code];
+    }
+    unlisted(__LINE__, message, printer);
+    return fallback;
+}
+
+const char* const kInterpreterNames[] = {"tiff", "jpg",  "zvgl2",   "pdf",
+                                         "ps",   "cals", "pcl3gui", "direct-print"};
+const char* const kDocumentFormatNames[] = {"tiff", "jpg", "zvgl2", "pdf", "ps", "cals", "pcl3gui", "drp"};
+const char* const kRenderModeNames[] = {"color-print", "grayscale-print", "trueblack-print",
+                                        "monochrome-print"};
+const char* const kMarketSegmentNames[] = {"print-quality-sulvet", "print-quality-orvane"};
+const char* const kFirstMarketSegmentNames[] = {"print-quality-orvane", "print-quality-sulvet"};
+
+}  // namespace
+
+std::string qmowsConverter::fromSchemaToTL(soap20::qmows2ns__InterpreterFeatureNameValues code,
+                                           const std::string& printer) {
+    return featureName(static_cast<int>(code), kInterpreterNames, kInvalidFeature, "", printer);
+}
+
+std::string qmowsConverter::fromSchemaToTL(soap20::qmows2ns__DocumentFormatFeatureNameValues code,
+                                           const std::string& printer) {
+    return featureName(static_cast<int>(code), kDocumentFormatNames, kInvalidFeature, "", printer);
+}
+
+std::string qmowsConverter::fromSchemaToTL(soap20::qmows2ns__RenderModeFeatureNameValues code,
+                                           const std::string& printer) {
+    return featureName(static_cast<int>(code), kRenderModeNames, kInvalidFeature, "", printer);
+}
+
+std::string qmowsConverter::fromSchemaToTL(soap20::qmows2ns__MarketSegmentFeatureNameValues code,
+                                           const std::string& printer) {
+    return featureName(static_cast<int>(code), kMarketSegmentNames, kInvalidFeature, "", printer);
+}
+
+std::string qmowsConverter::getRenderModeFeatureNameAsString(
+    SchemaCode<soap10::qmowsns16__RenderModeFeatureName> code, const std::string& printer) {
+    return featureName(
+        code.value, kRenderModeNames,
+        "Error: getRenderModeFeatureNameAsString in the Web Service system, not valid render mode",
+        "unknown-print", printer);
+}
+
+std::string qmowsConverter::getMarketSegmentFeatureNameAsString(
+    SchemaCode<soap10::qmowsns16__MarketSegmentFeatureName> code, const std::string& printer) {
+    return featureName(
+        code.value, kFirstMarketSegmentNames,
+        "Error: getMarketSegmentFeatureNameAsString in the Web Service system, not valid market segment",
+        "unknown-market-segment", printer);
+}

@@ -132,6 +132,23 @@ public:
                                                 const std::string& printer);
     static std::string fromSchemaToTL(struct soap* soap, soap10::qmowsns16__DeviceRegionType code);
 
+    // ---- identification feature names ----
+    // The dictionaries' file names; a code outside the table asserts and
+    // gives "" (second generation), "unknown-print" or
+    // "unknown-market-segment" (first generation).
+    static std::string fromSchemaToTL(soap20::qmows2ns__InterpreterFeatureNameValues code,
+                                      const std::string& printer);
+    static std::string fromSchemaToTL(soap20::qmows2ns__DocumentFormatFeatureNameValues code,
+                                      const std::string& printer);
+    static std::string fromSchemaToTL(soap20::qmows2ns__RenderModeFeatureNameValues code,
+                                      const std::string& printer);
+    static std::string fromSchemaToTL(soap20::qmows2ns__MarketSegmentFeatureNameValues code,
+                                      const std::string& printer);
+    static std::string getRenderModeFeatureNameAsString(
+        SchemaCode<soap10::qmowsns16__RenderModeFeatureName> code, const std::string& printer);
+    static std::string getMarketSegmentFeatureNameAsString(
+        SchemaCode<soap10::qmowsns16__MarketSegmentFeatureName> code, const std::string& printer);
+
 private:
     // The whole text as a decimal int, else kUnlistedCode.
     static int decimalCode(const std::string& text);

@@ -1,6 +1,7 @@
 // The web-service transport against the fake printer on loopback: one
-// Discovery GET through the session (time, CPU and the TLS handshakes the
-// printer counted per request), and the parse of a large Discovery document
+// Discovery GET through the session and one idle poll of the retrieval
+// (Discovery unchanged; time, CPU and the TLS handshakes the printer counted
+// per request), and the parse of a large Discovery document
 // through the generated binding next to a libxml2 parse of the same bytes.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -12,9 +13,11 @@
 
 #include "WS/SoapBindings.h"
 #include "WS/SoapSession.h"
+#include "WS/WSRetrieval.h"
 #include "WS/WSSession.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/RegistrySettings.h"
+#include "printer/status/DeviceStatusImpl.h"
 #include "stdsoap2.h"
 #include "tests/support/FakePrinterProcess.h"
 
@@ -33,7 +36,8 @@ FakePrinterProcess* sharedPrinter() {
         setenv("ZVTLHOST_REGISTRY", (p->dir() + "/registry").c_str(), 1);
         writeRegistryValue(registryKeyPath(), "CAFile", p->caFile());
         const std::string script =
-            R"({"https": "on", "http": "on", "routes": {"GET /QMOWebServices/TL/Discovery.xml": [{"file": "discovery2.xml"}]}})";
+            R"({"https": "on", "http": "on", "routes": {"GET /QMOWebServices/TL/Discovery.xml": [{"file": "discovery2.xml"}], )"
+            R"("GET /QMOWebServices/TL/DeviceStatus.xml": [{"file": "devicestatus2.xml"}]}})";
         if (!p->start(script)) {
             return std::unique_ptr<FakePrinterProcess>();
         }
@@ -65,6 +69,34 @@ void BM_DiscoveryGetThroughSession(benchmark::State& state) {
     state.counters["failures"] = failures;
 }
 BENCHMARK(BM_DiscoveryGetThroughSession)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// An idle poll: the device status was read once, the Discovery stays the
+// same, so each poll is the Discovery GET and the walk over its nodes.
+void BM_IdlePollThroughRetrieval(benchmark::State& state) {
+    FakePrinterProcess* printer = sharedPrinter();
+    if (printer == nullptr) {
+        state.SkipWithError("the fake printer cannot run here (needs python3 and root for its ports)");
+        return;
+    }
+    Tolvane::DeviceStatusImpl deviceStatus("bench");
+    WebServiceHost::qmowsRetrieval retrieval(printer->address(), 5000000, 8080, true);
+    retrieval.applyTreeMask(WebServiceHost::qmowsRetrieval::MaskDeviceStatus);
+    retrieval.setDeviceStatusSetter(&deviceStatus);
+    if (!retrieval.update(true)) {
+        state.SkipWithError("the first poll did not read the device status");
+        return;
+    }
+    const size_t handshakesBefore = printer->handshakes("ok");
+    int failures = 0;
+    for (auto _ : state) {
+        failures += !retrieval.update(false);
+    }
+    const double polls = static_cast<double>(state.iterations());
+    state.counters["handshakes_per_poll"] =
+        static_cast<double>(printer->handshakes("ok") - handshakesBefore) / polls;
+    state.counters["failures"] = failures;
+}
+BENCHMARK(BM_IdlePollThroughRetrieval)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A second-generation Discovery document with `trees` tree nodes.
 std::string largeDiscovery(int trees) {

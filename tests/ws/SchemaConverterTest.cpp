@@ -1,5 +1,6 @@
 // The schema converter: units, device status, activities, legacy status,
-// power mode, alerts, extra passes and region, for both generations.
+// power mode, alerts, extra passes, region and the identification's feature
+// names, for both generations.
 #include "WS/WSSchemaConverter.h"
 
 #include <gtest/gtest.h>
@@ -666,6 +667,62 @@ TEST(SchemaConverterDocuments, UnlistedLegacyCategoryAndUnitsInAWholeDocument) {
             EXPECT_EQ(qmowsConverter::fromDimensionToMicrons(*fields->PrinterWidth, kPrinter).value, 0.0);
         },
         "Error: fromDimensionToMicrons in the Web Service system, not valid unit format");
+}
+
+// ---- identification feature names ----
+
+// Each second-generation name the schema lists files under its own text;
+// past the list the converter asserts and gives "".
+template <class E>
+void expectFeatureNamesFollowTheSchema(const char* (*toText)(struct soap*, E), int listed) {
+    SoapSession context(1000000);
+    for (int code = 0; code < listed; ++code) {
+        std::string name;
+        expectNoAssertion([&] { name = qmowsConverter::fromSchemaToTL(static_cast<E>(code), kPrinter); });
+        EXPECT_EQ(name, toText(context.soap(), static_cast<E>(code))) << code;
+    }
+    std::string name = "x";
+    expectOneAssertion([&] { name = qmowsConverter::fromSchemaToTL(static_cast<E>(listed), kPrinter); },
+                       "fromSchemaToTL invalid value for InterpreterFeature");
+    EXPECT_EQ(name, "");
+}
+
+TEST(SchemaConverterFeatures, SecondGenerationNamesAreTheSchemasTexts) {
+    expectFeatureNamesFollowTheSchema(soap20::soap_qmows2ns__InterpreterFeatureNameValues2s, 8);
+    expectFeatureNamesFollowTheSchema(soap20::soap_qmows2ns__DocumentFormatFeatureNameValues2s, 8);
+    expectFeatureNamesFollowTheSchema(soap20::soap_qmows2ns__RenderModeFeatureNameValues2s, 4);
+    expectFeatureNamesFollowTheSchema(soap20::soap_qmows2ns__MarketSegmentFeatureNameValues2s, 2);
+}
+
+TEST(SchemaConverterFeatures, FirstGenerationRenderModesAndMarketSegments) {
+    struct Case {
+        int code;
+        std::string renderMode;
+        std::string marketSegment;
+    };
+    const Case cases[] = {{0, "color-print", "print-quality-orvane"},
+                          {1, "grayscale-print", "print-quality-sulvet"},
+                          {2, "trueblack-print", ""},
+                          {3, "monochrome-print", ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(qmowsConverter::getRenderModeFeatureNameAsString({c.code}, kPrinter), c.renderMode);
+        if (!c.marketSegment.empty()) {
+            EXPECT_EQ(qmowsConverter::getMarketSegmentFeatureNameAsString({c.code}, kPrinter),
+                      c.marketSegment);
+        }
+    }
+    std::string name;
+    expectOneAssertion(
+        [&] { name = qmowsConverter::getRenderModeFeatureNameAsString({4}, kPrinter); },
+        "Error: getRenderModeFeatureNameAsString in the Web Service system, not valid render mode");
+    EXPECT_EQ(name, "unknown-print");
+    expectOneAssertion(
+        [&] {
+            name = qmowsConverter::getMarketSegmentFeatureNameAsString({qmowsConverter::kUnlistedCode},
+                                                                       kPrinter);
+        },
+        "Error: getMarketSegmentFeatureNameAsString in the Web Service system, not valid market segment");
+    EXPECT_EQ(name, "unknown-market-segment");
 }
 
 }  // namespace

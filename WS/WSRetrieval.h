@@ -1,0 +1,308 @@
+// The web-service back-end of one printer: polls the Discovery document,
+// hands every enabled status tree whose ModificationNumber changed to its
+// reader, and writes what the readers find into the printer model through
+// the setters the model handed over. It also serves the model's alert loads.
+//
+//   qmowsRetrieval retrieval(address, timeoutUs, 8080, false);
+//   retrieval.applyTreeMask(mask);          // before the updater thread starts
+//   printer.setUpdater(&retrieval, ...);    // the twenty setter slots
+//   retrieval.update(true);                 // then once per poll
+//
+// Threads: construction, the tree mask, the callbacks and the maintenance
+// subscribers are written on the creating thread before the updater thread
+// starts. update, the walks and every reader run on the printer's updater
+// thread only, one poll at a time. stop may run on the disconnecting client
+// thread during a poll (the session's stop ends the request in flight). The
+// alert-getter slots run on client threads; the alert-user count and the
+// enable flags are atomics. The paper-list and job-queue URIs are written by
+// the walk and read by client threads under hrefMutex_. The job-queue
+// registry has its own recursive mutex, held by the walk while it refreshes
+// the registered queues.
+#ifndef ZVTL_WS_WSRETRIEVAL_H
+#define ZVTL_WS_WSRETRIEVAL_H
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "printer/core/BaseVersioning.h"
+#include "printer/core/OptionalEnum.h"
+#include "printer/status/DeviceStatusTypes.h"
+#include "printer/status/IAlertsGetter.h"
+#include "updaterThread/IRetrievalBackEnd.h"
+
+namespace WebServiceHost {
+
+class qmowsAlertRetrieval;
+class qmowsDeviceStatusRetrieval;
+class qmowsSession;
+
+// The subscriber that hears of each new element of a maintenance list.
+template <class List>
+struct MaintenanceSubscriberOf;
+template <class Element>
+struct MaintenanceSubscriberOf<Tolvane::MaintenanceList<Element>> {
+    using type =
+        typename Tolvane::MaintenanceSetter<Element, decltype(std::declval<Element&>().getId())>::ISubscriber;
+};
+template <class List>
+using MaintenanceSubscriber = typename MaintenanceSubscriberOf<List>::type;
+
+class qmowsRetrieval : public Tolvane::IRetrievalBackEnd, public Tolvane::IAlertsGetter {
+public:
+    // Reader results besides 0 (read and written).
+    enum : int32_t { ReadOk = 0, ReadFailed = 5 };
+
+    // Tree-selection mask bits of the connection parameters.
+    enum TreeMaskBit : uint32_t {
+        MaskAllTrees = 0x1,
+        MaskDeviceStatus = 0x2,
+        MaskMediaSystem = 0x4,
+        MaskIdentification = 0x8,
+        MaskInkSystem = 0x10,
+        MaskPaperList = 0x20,
+        MaskJobQueueSystem = 0x40,
+        MaskAlerts = 0x80,
+        MaskSignedIdentification = 0x200,
+        MaskMaintenance = 0x400,
+        MaskPrintheads = 0x800
+    };
+
+    // One Tree node of either generation, copied out of the document.
+    struct TreeNode {
+        std::string name;
+        std::string uri;
+        int32_t modificationNumber = 0;
+    };
+
+    // The client layer's one-shot callbacks.
+    using UnreadTreesCallback = void (*)(void* clientHandle, qmowsRetrieval* retrieval);
+    using TreesUpdatedCallback = void (*)(void* clientRoot);
+
+    // No network traffic: the first request is made by the first update.
+    qmowsRetrieval(const std::string& printerAddress, uint64_t timeoutMicroseconds, uint32_t fallbackPort,
+                   bool skipFirstWake);
+    ~qmowsRetrieval() override;
+    qmowsRetrieval(const qmowsRetrieval&) = delete;
+    qmowsRetrieval& operator=(const qmowsRetrieval&) = delete;
+
+    // Each flag true when its bit or MaskAllTrees is set; PrinterSettings has
+    // no bit and stays off.
+    void applyTreeMask(uint32_t mask);
+    // The enabled trees as mask bits (never MaskAllTrees).
+    uint32_t enabledTrees() const;
+    void setUnreadTreesCallback(UnreadTreesCallback callback, void* clientHandle);
+    void setTreesUpdatedCallback(TreesUpdatedCallback callback, void* clientRoot);
+    void setMaintenanceSubscribers(MaintenanceSubscriber<LiquidTankList>* liquidTanks,
+                                   MaintenanceSubscriber<FilterList>* filters,
+                                   MaintenanceSubscriber<CartridgeList>* cartridges,
+                                   MaintenanceSubscriber<PreventiveKitList>* preventiveKits,
+                                   MaintenanceSubscriber<CondensateCollectorList>* condensateCollectors,
+                                   MaintenanceSubscriber<WasteCollectorList>* wasteCollectors,
+                                   MaintenanceSubscriber<AirflowsKitList>* airflowsKits,
+                                   MaintenanceSubscriber<PrintheadWiperList>* wipers);
+    // The limit of the full wake-up at first contact (60000 ms by default).
+    void setFirstContactWakeTimeout(uint64_t milliseconds) { firstContactWakeTimeoutMs_ = milliseconds; }
+
+    // IPrinterUpdater: each slot keeps its argument; the device-status slot
+    // writes nothing more (a new device status already says NotInitialized).
+    void setOutputDeviceSetter(Tolvane::IOutputDeviceSetter* setter) override;
+    void setInputDeviceSetter(Tolvane::IInputDeviceSetter* setter) override;
+    void setCuttingDeviceSetter(Tolvane::ICuttingDeviceSetter* setter) override;
+    void setIdentificationSetter(Tolvane::IIdentificationSetter* setter) override;
+    void setPaperListSetter(Tolvane::IPaperListSetter* setter) override;
+    void setSlotGroupSetter(Tolvane::ISlotGroupSetter* setter) override;
+    void setSlotSetter(Tolvane::ISlotSetter* setter) override;
+    void setSlotPHSetter(Tolvane::ISlotPHSetter* setter) override;
+    void setDeviceStatusSetter(Tolvane::IDeviceStatusSetter* setter) override;
+    void setMediaSystemSetter(Tolvane::IMediaSystemSetter* setter) override;
+    void setAlertsSetter(Tolvane::IAlertsSetter* setter) override;
+    void setPrinterSettingsSetter(Tolvane::IPrinterSettingsSetter* setter) override;
+    void setPrintheadWipers(PrintheadWiperList* list) override;
+    void setAirflowsKits(AirflowsKitList* list) override;
+    void setWasteCollectors(WasteCollectorList* list) override;
+    void setLiquidTanks(LiquidTankList* list) override;
+    void setFilters(FilterList* list) override;
+    void setCartridges(CartridgeList* list) override;
+    void setPreventiveKits(PreventiveKitList* list) override;
+    void setCondensateCollectors(CondensateCollectorList* list) override;
+
+    // IPollUpdater
+    uint32_t getPollingTime() override;
+    void setPollingTime(uint32_t milliseconds) override;
+    bool update(bool firstUpdate) override;
+    bool isRunning() override;
+    bool isLastUpdateComplete() override;
+    bool start() override;
+    void stop() override;
+    bool isConnected() override;
+
+    // IRetrievalBackEnd
+    Tolvane::PrinterGetters getGetters() override;
+    void setUpdaterThread(Tolvane::UpdaterThread* thread) override;
+    std::string getAddress() const override;
+    uint32_t getHttpsPort() const override;
+    uint32_t getHttpPort() const override;
+
+    // IAlertsGetter
+    void loadAlerts(Tolvane::AlertList& alerts) override;
+    void releaseAlerts(Tolvane::AlertList& alerts) override;
+    int addAlertsUser() override;
+
+    // Copies taken under the URI lock (the walk writes them).
+    std::string getPaperListHref() const;
+    std::string getJobQueueSystemHref() const;
+
+    qmowsSession& session() { return *m_session; }
+
+    // Tree readers, called by the Discovery walk on the updater thread (and
+    // by tests): each requests its tree at uri and returns 0 when the tree
+    // was read and written to the model, another value when it was not.
+    int updateMediaSystem(const std::string& uri);
+    int updateInkSystem(const std::string& uri);
+    int updatePrintheads(const std::string& uri);
+    int updatePrinterMaintenance(const std::string& uri);
+    int updatePrinterSettings(const std::string& uri);
+    int checkPaperListVersion(const std::string& uri, bool alreadyRead);
+
+    // The identification tree at path (its URI or the signed path); 0, or 5
+    // when no usable document came back.
+    int updateIdentification(const std::string& path, bool alreadyRead);
+    // The readers of the parsed roots; 0, or 5 without a root.
+    int updateIdentification_20(const void* root, bool alreadyRead);
+    int updateIdentification_10(const void* root, bool alreadyRead);
+
+    // Rebuilds the job-queue collection after the printer became reachable
+    // again; filled in with the job-queue getter.
+    void refreshJobQueueCollection();
+
+private:
+    // The Discovery walk shared by both generations; generation 1 or 2.
+    bool updateFromDiscovery(bool firstUpdate, void*& discovery, int& documentType, int generation,
+                             const std::vector<TreeNode>& trees, bool hasSchemaVersion, uint32_t major,
+                             uint32_t minor);
+    bool wakeUpOnFirstContact(void*& discovery, int& documentType);
+    void* requestDiscovery(int& documentType);
+    OptionalEnum<PrinterStatus> printerStatusOf(void* discovery, int documentType);
+    void readDeviceStatusNode(const std::vector<TreeNode>& trees);
+    void readIdentificationNode(const TreeNode& node, const std::vector<TreeNode>& trees);
+    void readAlertsNode(const TreeNode& node);
+    void readPaperListNode(const TreeNode& node);
+    // {valid, status}, replacing the current one (no setter: nothing).
+    void setTopLevelStatus(PrinterStatus status);
+    void readJobQueueSystemNode(const TreeNode& node);
+    bool allEnabledTreesRead(int generation) const;
+    // The identification reader of both generations; keyOf gives the
+    // generation's region text, width and dictionary keys.
+    template <class Root, class KeyOf>
+    int readIdentification(const Root* root, bool alreadyRead, int renderModeBlanks, KeyOf&& keyOf);
+    void assertion(int line, const std::string& text) const;
+
+    // Fixed paths and texts of the paper-preset operations.
+    const std::string m_uploadPath;
+    const std::string m_uploadHeader;
+    const std::string m_uploadOkStatus;
+    const std::string m_packageStatusPath;
+
+    UnreadTreesCallback m_unreadTreesCallback = nullptr;
+    TreesUpdatedCallback m_treesUpdatedCallback = nullptr;
+    void* m_unreadTreesContext = nullptr;
+    void* m_treesUpdatedContext = nullptr;
+
+    // The job queues whose jobs every poll reads (filled by the job-queue
+    // getter); guarded by jobQueueEntriesMutex_.
+    struct JobQueueEntry {
+        std::string jobsUri;
+        int64_t modificationNumber = 0;
+    };
+    std::recursive_mutex m_jobQueueEntriesMutex;
+    std::vector<JobQueueEntry> m_jobQueueEntries;
+
+    // Guards m_paperListHref and m_jobQueueSystemHref.
+    mutable std::mutex m_hrefMutex;
+    std::string m_paperListHref;
+    std::string m_jobQueueSystemHref;
+    std::string m_printerAddress;
+
+    Tolvane::IOutputDeviceSetter* m_outputDeviceSetter = nullptr;
+    Tolvane::IInputDeviceSetter* m_inputDeviceSetter = nullptr;
+    Tolvane::ICuttingDeviceSetter* m_cuttingDeviceSetter = nullptr;
+    Tolvane::IIdentificationSetter* m_identificationSetter = nullptr;
+    Tolvane::IPaperListSetter* m_paperListSetter = nullptr;
+    Tolvane::ISlotGroupSetter* m_slotGroupSetter = nullptr;
+    Tolvane::ISlotSetter* m_slotSetter = nullptr;
+    Tolvane::ISlotPHSetter* m_slotPHSetter = nullptr;
+    Tolvane::IDeviceStatusSetter* m_deviceStatusSetter = nullptr;
+    Tolvane::IMediaSystemSetter* m_mediaSystemSetter = nullptr;
+    Tolvane::IAlertsSetter* m_alertsSetter = nullptr;
+    Tolvane::IPrinterSettingsSetter* m_printerSettingsSetter = nullptr;
+
+    MaintenanceSubscriber<LiquidTankList>* m_liquidTankSubscriber = nullptr;
+    MaintenanceSubscriber<FilterList>* m_filterSubscriber = nullptr;
+    MaintenanceSubscriber<CartridgeList>* m_cartridgeSubscriber = nullptr;
+    MaintenanceSubscriber<PreventiveKitList>* m_preventiveKitSubscriber = nullptr;
+    MaintenanceSubscriber<CondensateCollectorList>* m_condensateCollectorSubscriber = nullptr;
+    MaintenanceSubscriber<WasteCollectorList>* m_wasteCollectorSubscriber = nullptr;
+    MaintenanceSubscriber<AirflowsKitList>* m_airflowsKitSubscriber = nullptr;
+    MaintenanceSubscriber<PrintheadWiperList>* m_wiperSubscriber = nullptr;
+
+    LiquidTankList* m_liquidTanks = nullptr;
+    FilterList* m_filters = nullptr;
+    CartridgeList* m_cartridges = nullptr;
+    PreventiveKitList* m_preventiveKits = nullptr;
+    CondensateCollectorList* m_condensateCollectors = nullptr;
+    WasteCollectorList* m_wasteCollectors = nullptr;
+    AirflowsKitList* m_airflowsKits = nullptr;
+    PrintheadWiperList* m_printheadWipers = nullptr;
+
+    std::unique_ptr<qmowsSession> m_session;
+    // Made by the walk on the updater thread, used by client threads' alert
+    // loads: its creation and the loads' reads of it hold the mutex.
+    std::mutex m_alertRetrievalMutex;
+    std::unique_ptr<qmowsAlertRetrieval> m_alertRetrieval;
+    std::unique_ptr<qmowsDeviceStatusRetrieval> m_deviceStatusRetrieval;
+
+    int32_t m_mediaSystemRevision = 0;
+    int32_t m_identificationRevision = 0;
+    int32_t m_inkSystemRevision = 0;
+    int32_t m_printheadsRevision = 0;
+    int32_t m_deviceStatusRevision = 0;
+    int32_t m_paperListRevision = 0;
+    int32_t m_alertsRevision = 0;
+    int32_t m_maintenanceRevision = 0;
+    int32_t m_printerSettingsRevision = 0;
+
+    std::atomic<int32_t> m_alertUsers{0};
+    std::atomic<bool> m_firstUpdateDone{false};
+
+    std::atomic<bool> m_deviceStatusEnabled{true};
+    std::atomic<bool> m_mediaSystemEnabled{true};
+    std::atomic<bool> m_identificationEnabled{true};
+    std::atomic<bool> m_inkSystemEnabled{true};
+    std::atomic<bool> m_paperListEnabled{true};
+    std::atomic<bool> m_jobQueueSystemEnabled{true};
+    std::atomic<bool> m_alertsEnabled{true};
+    std::atomic<bool> m_signedIdentificationEnabled{true};
+    std::atomic<bool> m_printheadsEnabled{true};
+    std::atomic<bool> m_maintenanceEnabled{false};
+    std::atomic<bool> m_printerSettingsEnabled{false};
+
+    // Client UUID of the job queries; the printer-wide job-model lock.
+    std::string m_pagesClientUuid;
+    BaseVersioning m_jobQueuesVersioning;
+
+    std::atomic<bool> m_connected{false};
+    std::atomic<bool> m_lastUpdateComplete{false};
+    std::atomic<Tolvane::UpdaterThread*> m_updaterThread{nullptr};
+    const bool m_skipFirstWake;
+    const uint32_t m_fallbackPort;
+    uint64_t firstContactWakeTimeoutMs_ = 60000;
+};
+
+}  // namespace WebServiceHost
+
+#endif

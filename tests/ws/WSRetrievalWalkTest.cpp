@@ -1,0 +1,109 @@
+// The Discovery walk's generation rules and its alert node against the fake
+// printer: a first-generation walk skips the printheads, maintenance and
+// settings trees and completes over six trees; the first Alerts node only
+// makes the alert retrieval, and active alerts are read on a change only
+// while some client holds loaded alerts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "WsRetrievalTestSupport.h"
+#include "printer/status/AlertsManagerObserverImpl.h"
+
+namespace {
+
+class WSRetrievalWalkTest : public RetrievalTest {};
+
+TEST_F(WSRetrievalWalkTest, FirstGenerationCompletesOverSixTrees) {
+    // Device status, identification, printheads and maintenance enabled;
+    // the printheads and maintenance readers are not built yet (they never
+    // succeed), so only a walk that leaves them out can complete.
+    const std::vector<TreeSpec> trees = {{"DeviceStatus", "/ds", 5},
+                                         {"Identification", "/id", 2},
+                                         {"PrintheadsStatus", "/ph", 4},
+                                         {"PrinterMaintenance", "/pm", 2}};
+    struct Case {
+        std::string discovery;
+        std::string deviceStatus;
+        std::string identification;
+        bool complete;
+        const char* using_;
+    };
+    const Case cases[] = {
+        {discovery1(trees), "devicestatus1.xml", "identification1.xml", true,
+         "using SOAP_TYPE_soap10__qmowsns16__Identification"},
+        {discovery2(trees), "devicestatus2.xml", "", false,
+         "using SOAP_TYPE_soap20__qmows2ns__Identification"},
+    };
+    for (const Case& c : cases) {
+        const std::string identification =
+            c.identification.empty() ? jsonBody(identification2("<tlws:ModelName>Z</tlws:ModelName>", "-"))
+                                     : "{\"file\": \"" + c.identification + "\"}";
+        startPrinter(script(bodies(kDiscoveryRoute, {c.discovery}) + "," +
+                            route("GET /ds", "{\"file\": \"" + c.deviceStatus + "\"}") + "," +
+                            route("GET /id", identification)));
+        const size_t mark = requestCount();
+        qmowsRetrieval& retrieval = makeRetrieval(0xC0A, true);
+        LogCapture capture;
+        EXPECT_EQ(retrieval.update(true), c.complete) << c.using_;
+        EXPECT_EQ(capture.count(c.using_), 1u);
+        EXPECT_EQ(requestsFrom(mark), (std::vector<std::string>{kDiscoveryGet, "GET /ds", "GET /id"}))
+            << "the printheads and maintenance readers request nothing yet";
+        EXPECT_EQ(deviceStatus_.allTreesReadCalls,
+                  c.complete ? std::vector<bool>{true} : std::vector<bool>{});
+        deviceStatus_.allTreesReadCalls.clear();
+        printer_.stop();
+    }
+}
+
+TEST_F(WSRetrievalWalkTest, AlertsAreReadOnlyForLoadedAlerts) {
+    auto alertsNode = [](int mod) { return discovery2({{"Alerts", "/A", mod}}); };
+    startPrinter(script(bodies(kDiscoveryRoute, {alertsNode(3), alertsNode(4), alertsNode(5)}) + "," +
+                        route("GET /A/RegisteredAlerts", R"({"file": "registeredalerts2.xml"})") + "," +
+                        route("GET /A/ActiveAlerts", R"({"file": "activealerts2.xml"})")));
+    qmowsRetrieval& retrieval = makeRetrieval(0x80, true);
+    Tolvane::AlertsManagerObserverImpl alerts(&retrieval);
+    retrieval.setAlertsSetter(&alerts);
+
+    // Before the node: the list stays empty, the user still counts.
+    alerts.loadAlerts();
+    EXPECT_TRUE(alerts.alerts("", nullptr).empty());
+    EXPECT_EQ(retrieval.addAlertsUser(), 1);
+    alerts.releaseAlerts();
+    Tolvane::AlertList none;
+    retrieval.releaseAlerts(none);
+    EXPECT_EQ(retrieval.addAlertsUser(), 0) << "both releases lowered the count";
+    retrieval.releaseAlerts(none);
+
+    EXPECT_TRUE(retrieval.update(true)) << "the first Alerts node counts as read";
+    EXPECT_EQ(requestsFrom(), std::vector<std::string>{kDiscoveryGet});
+    size_t mark = requestCount();
+    EXPECT_TRUE(retrieval.update(false));
+    EXPECT_EQ(requestsFrom(mark), std::vector<std::string>{kDiscoveryGet}) << "a change without users";
+
+    alerts.loadAlerts();
+    EXPECT_EQ(alerts.alerts("", nullptr).size(), 2u);
+    mark = requestCount();
+    EXPECT_TRUE(retrieval.update(false));
+    EXPECT_EQ(requestsFrom(mark), (std::vector<std::string>{kDiscoveryGet, "GET /A/ActiveAlerts"}));
+    EXPECT_EQ(alerts.activeAlerts("", nullptr).size(), 1u);
+    alerts.releaseAlerts();
+    EXPECT_EQ(retrieval.addAlertsUser(), 0);
+    retrieval.releaseAlerts(none);
+}
+
+TEST_F(WSRetrievalWalkTest, TheFirstJobQueueSystemUriIsKept) {
+    startPrinter(script(bodies(kDiscoveryRoute, {discovery2({{"JobQueueSystem", "/jq1", 0}}),
+                                                 discovery2({{"JobQueueSystem", "/jq2", 4}})})));
+    qmowsRetrieval& retrieval = makeRetrieval(0x40, true);
+    EXPECT_EQ(retrieval.getJobQueueSystemHref(), "");
+    EXPECT_TRUE(retrieval.update(true)) << "the job-queue system takes no part in the completion";
+    EXPECT_EQ(retrieval.getJobQueueSystemHref(), "/jq1") << "handled whatever its number";
+    EXPECT_TRUE(retrieval.update(false));
+    EXPECT_EQ(retrieval.getJobQueueSystemHref(), "/jq1");
+    EXPECT_EQ(retrieval.getPaperListHref(), "");
+}
+
+}  // namespace
