@@ -30,10 +30,24 @@
 #include <vector>
 
 #include "printer/core/BaseVersioning.h"
+#include "printer/core/Length.h"
+#include "printer/core/OptionalBitset.h"
 #include "printer/core/OptionalEnum.h"
+#include "printer/media/IMediaSystemTypes.h"
 #include "printer/status/DeviceStatusTypes.h"
 #include "printer/status/IAlertsGetter.h"
 #include "updaterThread/IRetrievalBackEnd.h"
+
+namespace soap20 {
+class qmows2ns__Dimension;
+class qmows2ns__Drawer;
+class qmows2ns__InputDevice;
+class qmows2ns__MediaSystem;
+}  // namespace soap20
+namespace Tolvane {
+class DrawerImpl;
+class InputDeviceImpl;
+}  // namespace Tolvane
 
 namespace WebServiceHost {
 
@@ -166,6 +180,28 @@ public:
     int updatePrinterMaintenance(const std::string& uri);
     int updatePrinterSettings(const std::string& uri);
     int checkPaperListVersion(const std::string& uri, bool alreadyRead);
+
+    // ---- media system: drawers and input devices ----
+    // The readers of the parsed roots (possibly null): 0, or 4 while the
+    // media system is not initialised.
+    int updateMediaSystem_20(const soap20::qmows2ns__MediaSystem* root);
+    void updateDrawer_20(const soap20::qmows2ns__Drawer& drawer);
+    void updateDrawerSnapshot_20(const soap20::qmows2ns__Drawer& element, Tolvane::DrawerImpl* drawer,
+                                 bool known);
+    void addInputDevice_20(Tolvane::DrawerImpl* drawer, const soap20::qmows2ns__InputDevice& device,
+                           OptionalEnum<IMediaSystemTypes::InputType> type);
+    void updateInputDevice_20(const soap20::qmows2ns__InputDevice& element, Tolvane::InputDeviceImpl* device,
+                              bool known);
+    // Text conversions: a text that is no schema value gives the default
+    // without a message (valid in every case).
+    OptionalEnum<MediaSystemStatus> getMediaSystemStatus(const std::string* text) const;
+    OptionalEnum<IMediaSystemTypes::InputId> getInputIdForUI(const std::string* text) const;
+    OptionalEnum<IMediaSystemTypes::InstallationType> getInstallationType(const std::string* text) const;
+    OptionalEnum<IMediaSystemTypes::OutputDeviceType> getOutputDeviceType(const std::string& text) const;
+    OptionalBitset<7> getDrawerStatus(const std::string& text) const;
+    OptionalBitset<28> getInputDeviceStatus(const std::string& text) const;
+    // {0, 0} for a missing dimension or a unit that is no schema value.
+    Length getLength(const soap20::qmows2ns__Dimension* dimension) const;
 
     // The identification tree at path (its URI or the signed path); 0, or 5
     // when no usable document came back.

@@ -442,3 +442,109 @@ std::string qmowsConverter::fromSchemaToTL(struct soap* soap, soap10::qmowsns16_
     const char* text = soap10::soap_qmowsns16__DeviceRegionType2s(soap, code);
     return text != nullptr ? std::string(text) : std::string();
 }
+
+// ---- media system: drawers, input devices, overall state ----
+
+namespace {
+
+// Positions 1..last give their own bit, position 0 none; anything else
+// asserts and gives bit 0.
+template <size_t N>
+OptionalBitset<N> flagBit(int code, int last, int line, const char* what, const std::string& printer) {
+    if (code == 0) {
+        return OptionalBitset<N>(0);
+    }
+    if (code > 0 && code <= last) {
+        return OptionalBitset<N>(uint64_t(1) << code);
+    }
+    unlisted(line, notValid(what), printer);
+    return OptionalBitset<N>(1);
+}
+
+// Positions 0..last give position + offset; anything else asserts and gives
+// the fallback.
+template <class E>
+OptionalEnum<E> shifted(int code, int last, int offset, int32_t fallback, int line, const char* what,
+                        const std::string& printer) {
+    if (code >= 0 && code <= last) {
+        return valid<E>(code + offset);
+    }
+    unlisted(line, notValid(what), printer);
+    return valid<E>(fallback);
+}
+
+const char* const kInputUserStatusTexts[] = {"LeverLifted",
+                                             "Checking",
+                                             "Initializing",
+                                             "HardwareError",
+                                             "BadMediaMovements",
+                                             "ProduceBadLengthPlots",
+                                             "InvalidLength",
+                                             "IncorrectlyLoaded",
+                                             "GenericError",
+                                             "MediaLengthConsumed",
+                                             "OutOfmedia",
+                                             "NoMedia",
+                                             "Uninstalled",
+                                             "CalibrationPending",
+                                             "AlmostOutOfMedia",
+                                             "StandBy",
+                                             "Ok",
+                                             "Disabled",
+                                             "NotInitialized",
+                                             "EndOfRoll",
+                                             "ComError",
+                                             "Uncuttable",
+                                             "Sensitive",
+                                             "Unhooked"};
+
+}  // namespace
+
+OptionalBitset<7> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__DrawerStatusFlagValues code,
+                                                 const std::string& printer) {
+    return flagBit<7>(code, 6, __LINE__, "status for drawer", printer);
+}
+
+OptionalBitset<28> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__InputDeviceStatusFlagValues code,
+                                                  const std::string& printer) {
+    return flagBit<28>(code, 27, __LINE__, "status for input device", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::InstallationType> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__MediaSystemInstallationTypeValues code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::InstallationType>(code, 2, 1,
+                                                        IMediaSystemTypes::InstallationTypeUnknownByTLH,
+                                                        __LINE__, "type for installation", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::InputId> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__InputIdValues code,
+                                                                        const std::string& printer) {
+    return shifted<IMediaSystemTypes::InputId>(code, 11, 1, IMediaSystemTypes::InputIdUnknownByTLH, __LINE__,
+                                               "id for UI for input device", printer);
+}
+
+OptionalEnum<MediaSystemStatus> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__MediaSystemStatusFlagValues code, const std::string& printer) {
+    return shifted<MediaSystemStatus>(code, 6, 1, MediaSystemStatusUnknownByTLH, __LINE__,
+                                      "status for media system", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::OutputDeviceType> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__OutputDeviceTypeValues code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::OutputDeviceType>(code, 4, 0,
+                                                        IMediaSystemTypes::OutputDeviceTypeUnknownByTLH,
+                                                        __LINE__, "type for output device", printer);
+}
+
+OptionalEnum<InputDeviceUserReportedStatus> qmowsConverter::getInputDeviceUserReportedStatus(
+    const std::string& text, const std::string& printer) {
+    int32_t value = 1;
+    for (const char* known : kInputUserStatusTexts) {
+        if (text == known) {
+            return valid<InputDeviceUserReportedStatus>(value);
+        }
+        ++value;
+    }
+    logCore("Error: Invalid value for input device reported user status.", printer, 3);
+    return valid<InputDeviceUserReportedStatus>(InputDeviceUserReportedStatusUnknownByTLH);
+}

@@ -15,6 +15,7 @@
 #include "WS/WsPowerMode.h"
 #include "printer/core/Distance.h"
 #include "printer/core/Length.h"
+#include "printer/core/OptionalBitset.h"
 #include "printer/core/OptionalEnum.h"
 #include "printer/core/Volume.h"
 #include "printer/media/IMediaSystemTypes.h"
@@ -135,6 +136,29 @@ public:
 private:
     // The whole text as a decimal int, else kUnlistedCode.
     static int decimalCode(const std::string& text);
+    // ---- media system: drawers, input devices, overall state ----
+public:
+    // Position 0 (not-installed) gives no bit, position v bit v; an unlisted
+    // code asserts and gives bit 0.
+    static OptionalBitset<7> fromSchemaToTL(soap20::qmows2ns__DrawerStatusFlagValues code,
+                                            const std::string& printer);
+    // Position 0 (not-initialized) gives no bit, position v bit v (1..27).
+    static OptionalBitset<28> fromSchemaToTL(soap20::qmows2ns__InputDeviceStatusFlagValues code,
+                                             const std::string& printer);
+    // Position v gives v + 1; unlisted: 0.
+    static OptionalEnum<IMediaSystemTypes::InstallationType> fromSchemaToTL(
+        soap20::qmows2ns__MediaSystemInstallationTypeValues code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::InputId> fromSchemaToTL(soap20::qmows2ns__InputIdValues code,
+                                                                   const std::string& printer);
+    static OptionalEnum<MediaSystemStatus> fromSchemaToTL(soap20::qmows2ns__MediaSystemStatusFlagValues code,
+                                                          const std::string& printer);
+    // Position v gives v; unlisted: -1.
+    static OptionalEnum<IMediaSystemTypes::OutputDeviceType> fromSchemaToTL(
+        soap20::qmows2ns__OutputDeviceTypeValues code, const std::string& printer);
+    // The text compared exactly with the model's texts; any other text logs
+    // the error line (no assertion) and gives 0.
+    static OptionalEnum<InputDeviceUserReportedStatus> getInputDeviceUserReportedStatus(
+        const std::string& text, const std::string& printer);
 };
 
 #endif
