@@ -1,0 +1,583 @@
+// The second-generation MediaSystem reader on small documents, with a real
+// printer model behind the setters: overall state and cutter setting,
+// drawers and their input devices (creation, change detection, notification,
+// the missing-media rule), the text conversions it uses, and the entry point
+// against the fake printer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WS/SoapBindings.h"
+#include "WS/WSRetrieval.h"
+#include "WS/WSSchemaConverter.h"
+#include "WS/WSSession.h"
+#include "WS/WsSeverityConversion.h"
+#include "WsTestSupport.h"
+#include "printer/media/DrawerImpl.h"
+#include "printer/media/InputDeviceImpl.h"
+#include "printer/root/Printer.h"
+#include "soap20H.h"
+#include "support/LogCapture.h"
+#include "support/RecordingMediaSubscriber.h"
+
+namespace {
+
+using WebServiceHost::qmowsRetrieval;
+using InputId = IMediaSystemTypes::InputId;
+
+const char kPrinter[] = "127.0.0.1";
+
+// Echo lines ("(WARNING)", "(ERROR  )") repeat a line; they are not counted.
+bool isEcho(const std::string& line) {
+    return line.find("(WARNING)") != std::string::npos || line.find("(ERROR  )") != std::string::npos;
+}
+
+size_t linesWithText(const std::vector<std::string>& lines, const std::string& fragment) {
+    size_t n = 0;
+    for (const std::string& line : lines) {
+        n += !isEcho(line) && line.find(fragment) != std::string::npos;
+    }
+    return n;
+}
+
+size_t assertionsIn(const std::vector<std::string>& lines, const std::string& message) {
+    size_t n = 0;
+    for (const std::string& line : lines) {
+        n += !isEcho(line) && line.find("TLAssert, ASSERTION FAILED: ") != std::string::npos &&
+             line.find(message) != std::string::npos;
+    }
+    return n;
+}
+
+size_t recordsIn(const std::vector<std::string>& lines, const std::string& message) {
+    size_t n = 0;
+    for (const std::string& line : lines) {
+        n += line.find("(ASSERT) ") != std::string::npos && line.find(message) != std::string::npos;
+    }
+    return n;
+}
+
+// ---- document builders ----
+
+std::string dimension(const std::string& name, const std::string& value, const std::string& unit) {
+    return "<" + name + "><Value>" + value + "</Value><Unit>" + unit + "</Unit></" + name + ">";
+}
+
+std::string flags(const std::vector<std::string>& values) {
+    std::string out = "<Status>";
+    for (const std::string& v : values) {
+        out += "<StatusFlag>" + v + "</StatusFlag>";
+    }
+    return out + "</Status>";
+}
+
+std::string medium(const std::string& type, const std::string& metres) {
+    return "<LoadedMedia>" + dimension("Width", "914", "mm") + dimension("RemainingLength", metres, "m") +
+           "<MediaTypeID>" + type + "</MediaTypeID></LoadedMedia>";
+}
+
+const std::string kAttributes =
+    "<Attributes><WidthLimits>" + dimension("Min", "279", "mm") + dimension("Max", "1118", "mm") +
+    "</WidthLimits><Margins>" + dimension("Top", "5", "mm") + dimension("Bottom", "5", "mm") +
+    dimension("Left", "3", "mm") + dimension("Right", "3", "mm") + "</Margins></Attributes>";
+
+// An input device entry of kind tag (Roll, Sheet, Multi-sheet-tray, ...).
+std::string device(const std::string& tag, const std::string& id, const std::vector<std::string>& status,
+                   const std::string& media) {
+    return "<" + tag + "><IdForPrinting>P-" + id + "</IdForPrinting><IdForUI>" + id + "</IdForUI>" +
+           flags(status) +
+           "<UserReportedStatus>Ok</UserReportedStatus><InstallationType>BuiltIn</InstallationType>" +
+           kAttributes + "<CompatibleOutputTypes><OutputType>bin</OutputType></CompatibleOutputTypes>" +
+           media + "</" + tag + ">";
+}
+
+std::string roll(const std::string& id, const std::string& metres = "45") {
+    return device("Roll", id, {"ready"},
+                  "<LoadedMediaCollection>" + medium("Bond", metres) + "</LoadedMediaCollection>");
+}
+
+std::string drawer(int id, const std::vector<std::string>& status, const std::string& devices,
+                   const std::string& extension = "") {
+    return "<Drawer><Id>" + std::to_string(id) + "</Id><Position>" + std::to_string(id) +
+           "</Position><Name>D" + std::to_string(id) + "</Name>" + flags(status) + "<InputDeviceCollection>" +
+           devices + extension + "</InputDeviceCollection></Drawer>";
+}
+
+std::string mediaSystem(const std::string& drawers, const std::string& flag = "ready",
+                        const std::string& settings = "<Settings/>") {
+    return "<MediaSystem>" + settings + "<GlobalStatus><StatusFlag>" + flag + "</StatusFlag></GlobalStatus>" +
+           "<DrawerCollection>" + drawers + "</DrawerCollection></MediaSystem>";
+}
+
+class MediaSystemReaderTest : public ::testing::Test {
+protected:
+    // Parses document and runs the generation-2 reader on it; -1 when the
+    // document is no MediaSystem.
+    int read(const std::string& document) {
+        int type = 0;
+        void* root = SoapBindings::readRoot(soap(), 2, document.data(), document.size(), type);
+        if (root == nullptr || type != SOAP_TYPE_soap20_qmows2ns__MediaSystem) {
+            ADD_FAILURE() << "not read: " << document;
+            return -1;
+        }
+        return retrieval_.updateMediaSystem_20(static_cast<soap20::qmows2ns__MediaSystem*>(root));
+    }
+    // read under a log capture; the lines delivered.
+    std::vector<std::string> readLogged(const std::string& document, int* result = nullptr) {
+        LogCapture capture;
+        const int r = read(document);
+        if (result != nullptr) {
+            *result = r;
+        }
+        LogCapture::flushPending();
+        return capture.texts();
+    }
+    struct soap* soap() {
+        return retrieval_.session().getTreeContext();
+    }
+    Tolvane::InputDeviceImpl* input(InputId id) { return printer_.getInputDevice({true, id}); }
+    InputDeviceStatusSet statusOf(InputId id) {
+        IMediaSystemStatus::IInputDeviceSnapshot* snapshot = input(id)->getSnapshot();
+        PropertyMap unused;
+        const InputDeviceStatusSet status = snapshot->getStatus(unused);
+        input(id)->deleteSnapshot(snapshot);
+        return status;
+    }
+    struct Media {
+        std::string medium;
+        Length width;
+        Length length;
+        Length thickness;
+    };
+    Media mediaOf(InputId id) {
+        IMediaSystemStatus::IInputDeviceSnapshot* snapshot = input(id)->getSnapshot();
+        IMediaSystemStatus::IMediaSupplySnapshot* supply = snapshot->getMediaSupplySnapshot();
+        Media out{supply->getMedium(), supply->getWidth(), supply->getLength(), supply->getThickness()};
+        snapshot->deleteMediaSupplySnapshot(supply);
+        input(id)->deleteSnapshot(snapshot);
+        return out;
+    }
+
+    qmowsRetrieval retrieval_{kPrinter, 2000000, 8080, false};
+    Tolvane::Printer printer_{kPrinter, &retrieval_, retrieval_.getGetters()};
+};
+
+// ---- conversions ----
+
+TEST_F(MediaSystemReaderTest, SchemaTextsGiveTheirModelValuesAndOtherTextsTheDefaultSilently) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int64_t expected;
+        std::function<int64_t(qmowsRetrieval&, const std::string&)> convert;
+    };
+    auto inputId = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getInputIdForUI(&t).value);
+    };
+    auto drawerBits = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getDrawerStatus(t).bits);
+    };
+    auto inputBits = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getInputDeviceStatus(t).bits);
+    };
+    auto system = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getMediaSystemStatus(&t).value);
+    };
+    auto installation = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getInstallationType(&t).value);
+    };
+    auto outputType = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getOutputDeviceType(t).value);
+    };
+    auto severity = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(
+            WebServiceHost::getSeverityUserReportedStatus(r.session().getTreeContext(), t, kPrinter).value);
+    };
+    const Case cases[] = {
+        {"input id", "Roll3", 5, inputId},
+        {"input id, case differs", "roll3", 0, inputId},
+        {"input id, last", "Rigid", 12, inputId},
+        {"input id, decimal text of a listed position", "3", 0, inputId},
+        {"input id, empty", "", 0, inputId},
+        {"drawer, first value", "not-installed", 0, drawerBits},
+        {"drawer", "jam-door-open", 1 << 4, drawerBits},
+        {"drawer, unlisted", "half-open", 1, drawerBits},
+        {"input status, first value", "not-initialized", 0, inputBits},
+        {"input status, last", "cable-disconnected", int64_t(1) << 27, inputBits},
+        {"input status, unlisted", "CableDisconnected", 1, inputBits},
+        {"media system", "not-initialized", 1, system},
+        {"media system, last", "error", 7, system},
+        {"media system, unlisted", "busy", 0, system},
+        {"installation", "ServiceInstallable", 3, installation},
+        {"installation, unlisted", "builtin", 0, installation},
+        {"output type", "genericAccessory", 4, outputType},
+        {"output type, element name", "Basket", -1, outputType},
+        {"severity", "Informative", 1, severity},
+        {"severity, last", "Error", 3, severity},
+        {"severity, decimal text", "1", 0, severity},
+        {"severity, case differs", "warning", 0, severity},
+    };
+    LogCapture capture;
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.convert(retrieval_, c.text), c.expected) << c.what << ": \"" << c.text << "\"";
+    }
+    const std::string nullText;
+    EXPECT_EQ(retrieval_.getInputIdForUI(nullptr).value, 0);
+    EXPECT_EQ(retrieval_.getMediaSystemStatus(nullptr).value, 0);
+    LogCapture::flushPending();
+    EXPECT_EQ(capture.count("ASSERT"), 0u);
+}
+
+TEST_F(MediaSystemReaderTest, LengthsFollowTheUnitAndAnUnlistedUnitGivesZeroMicrons) {
+    soap20::qmows2ns__Dimension d;
+    d.Value = 2.0f;
+    d.Unit = "mm";
+    EXPECT_EQ(retrieval_.getLength(&d), Length(25400.0, 2000.0));
+    d.Unit = "";
+    const Length empty = retrieval_.getLength(&d);
+    EXPECT_EQ(empty.unitsPerInch, 0.0);
+    EXPECT_EQ(empty.value, 0.0);
+    EXPECT_EQ(retrieval_.getLength(nullptr).value, 0.0);
+}
+
+TEST(MediaConversionTest, UnlistedCodesAssertOnceAndGiveTheFallback) {
+    struct Case {
+        const char* message;
+        std::function<int64_t()> convert;
+        int64_t fallback;
+    };
+    const std::string printer = "printer-7";
+    const Case cases[] = {
+        {"not valid status for drawer",
+         [&] {
+             return int64_t(
+                 qmowsConverter::fromSchemaToTL(soap20::qmows2ns__DrawerStatusFlagValues(7), printer).bits);
+         },
+         1},
+        {"not valid status for input device",
+         [&] {
+             return int64_t(
+                 qmowsConverter::fromSchemaToTL(soap20::qmows2ns__InputDeviceStatusFlagValues(28), printer)
+                     .bits);
+         },
+         1},
+        {"not valid type for installation",
+         [&] {
+             return int64_t(qmowsConverter::fromSchemaToTL(
+                                soap20::qmows2ns__MediaSystemInstallationTypeValues(3), printer)
+                                .value);
+         },
+         0},
+        {"not valid id for UI for input device",
+         [&] {
+             return int64_t(
+                 qmowsConverter::fromSchemaToTL(soap20::qmows2ns__InputIdValues(-1), printer).value);
+         },
+         0},
+        {"not valid status for media system",
+         [&] {
+             return int64_t(
+                 qmowsConverter::fromSchemaToTL(soap20::qmows2ns__MediaSystemStatusFlagValues(7), printer)
+                     .value);
+         },
+         0},
+        {"not valid type for output device",
+         [&] {
+             return int64_t(
+                 qmowsConverter::fromSchemaToTL(soap20::qmows2ns__OutputDeviceTypeValues(5), printer).value);
+         },
+         -1},
+        {"not valid severity user reported status for inks",
+         [&] {
+             return int64_t(WebServiceHost::fromSchemaToTL(
+                                soap20::qmows2ns__SeverityUserReportedStatusValues(3), printer)
+                                .value);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        LogCapture capture;
+        EXPECT_EQ(c.convert(), c.fallback) << c.message;
+        LogCapture::flushPending();
+        const std::vector<std::string> lines = capture.texts();
+        EXPECT_EQ(assertionsIn(lines, c.message), 1u) << c.message;
+        EXPECT_EQ(recordsIn(lines, c.message), 1u) << c.message;
+        EXPECT_EQ(linesWithText(lines, "(" + printer + ")"), 2u) << c.message;
+    }
+}
+
+TEST(MediaConversionTest, InputUserReportedStatusMatchesTheModelTextsAndLogsOtherTexts) {
+    struct Case {
+        const char* text;
+        int32_t value;
+        bool errorLine;
+    };
+    const Case cases[] = {
+        {"LeverLifted", 1, false},      {"Ok", 17, false},
+        {"ComError", 21, false},        {"Unhooked", 24, false},
+        {"InvalidWidth", 0, true},      {"CommError", 0, true},
+        {"CableDisconnected", 0, true}, {"", 0, true},
+    };
+    for (const Case& c : cases) {
+        LogCapture capture;
+        const OptionalEnum<InputDeviceUserReportedStatus> status =
+            qmowsConverter::getInputDeviceUserReportedStatus(c.text, "printer-7");
+        LogCapture::flushPending();
+        EXPECT_EQ(status.value, c.value) << c.text;
+        EXPECT_TRUE(status.valid) << c.text;
+        const std::vector<std::string> lines = capture.texts();
+        EXPECT_EQ(linesWithText(lines, "Error: Invalid value for input device reported user status."),
+                  c.errorLine ? 1u : 0u)
+            << c.text;
+        EXPECT_EQ(linesWithText(lines, "ASSERT"), 0u) << c.text;
+    }
+}
+
+// ---- top level ----
+
+TEST_F(MediaSystemReaderTest, AnUninitialisedMediaSystemStoresOnlyItsStatusAndAsksForAnotherRead) {
+    int result = -1;
+    const auto lines =
+        readLogged(mediaSystem(drawer(1, {"installed"}, roll("Roll1")), "initializing"), &result);
+    EXPECT_EQ(result, 4);
+    EXPECT_EQ(printer_.getMediaSystemStatus().value, MediaSystemStatusInitializing);
+    EXPECT_EQ(linesWithText(lines, "Warning: media system not fully initialized!"), 1u);
+    EXPECT_EQ(printer_.getDrawer(1), nullptr);
+
+    EXPECT_EQ(read(mediaSystem(drawer(1, {"installed"}, roll("Roll1")), "sleeping")), 0);
+    EXPECT_EQ(printer_.getMediaSystemStatus().value, MediaSystemStatusUnknownByTLH);
+    EXPECT_NE(printer_.getDrawer(1), nullptr);
+}
+
+TEST_F(MediaSystemReaderTest, ADocumentWithoutGlobalStatusAssertsWritesNothingAndCountsAsRead) {
+    int result = -1;
+    const auto lines = readLogged(
+        "<MediaSystem><Settings><CutterEnabled>true</CutterEnabled></Settings>"
+        "<DrawerCollection>" +
+            drawer(1, {}, roll("Roll1")) + "</DrawerCollection></MediaSystem>",
+        &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(assertionsIn(lines, "Error: WS didn't return a Media System object!"), 1u);
+    EXPECT_EQ(printer_.getDrawer(1), nullptr);
+    EXPECT_FALSE(printer_.isCutterEnabled());
+    EXPECT_EQ(retrieval_.updateMediaSystem_20(nullptr), 0);
+}
+
+TEST_F(MediaSystemReaderTest, CutterFlagFollowsAPresentSettingAndStaysWhenItIsAbsent) {
+    const char* const steps[][2] = {
+        {"<Settings><CutterEnabled>true</CutterEnabled></Settings>", "true"},
+        {"<Settings/>", "true"},
+        {"<Settings><CutterEnabled>false</CutterEnabled></Settings>", "false"},
+    };
+    for (const auto& step : steps) {
+        read(mediaSystem("", "ready", step[0]));
+        EXPECT_EQ(printer_.isCutterEnabled() ? "true" : "false", std::string(step[1])) << step[0];
+    }
+    const auto lines =
+        readLogged("<MediaSystem><GlobalStatus><StatusFlag>ready</StatusFlag></GlobalStatus></MediaSystem>");
+    EXPECT_EQ(linesWithText(lines, "Error: no global media system settings"), 1u);
+    EXPECT_EQ(linesWithText(lines, "Warning: no drawer in printer set"), 1u);
+}
+
+// ---- drawers and input devices ----
+
+TEST_F(MediaSystemReaderTest, ANewDrawerIsCreatedWithItsDevicesLoggedInsideItsBlockAndNothingNotified) {
+    const auto lines = readLogged(mediaSystem(
+        drawer(2, {"installed", "busy"}, roll("Roll1") + device("Sheet", "ManualSheet", {"no-media"}, ""),
+               "<ext/>" + device("Multi-sheet-tray", "Tray1", {"not-active"}, "<LoadedMediaCollection/>") +
+                   device("Rigid-table", "Rigid", {"ready"}, "<LoadedMediaCollection/>"))));
+    Tolvane::DrawerImpl* model = printer_.getDrawer(2);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->getName(), "D2");
+    const std::vector<IMediaSystemStatus::IInputDevice*> devices = model->getInputDevices();
+    ASSERT_EQ(devices.size(), 3u);
+    EXPECT_EQ(devices[0]->getType().value, IMediaSystemTypes::InputTypeRoll);
+    EXPECT_EQ(devices[1]->getType().value, IMediaSystemTypes::InputTypeSheet);
+    EXPECT_EQ(devices[2]->getType().value, IMediaSystemTypes::InputTypeMultiSheetTray);
+    EXPECT_EQ(input(IMediaSystemTypes::InputIdRigid), nullptr);
+    EXPECT_EQ(input(IMediaSystemTypes::InputIdRoll1)->getIdForPrn(), "P-Roll1");
+    EXPECT_EQ(input(IMediaSystemTypes::InputIdRoll1)->getInstallationType().value,
+              IMediaSystemTypes::InstallationTypeBuiltIn);
+    Length maxWidth, minWidth;
+    input(IMediaSystemTypes::InputIdRoll1)->getPaperLimits(maxWidth, minWidth);
+    EXPECT_EQ(maxWidth, Length(25400.0, 1118000.0));
+    EXPECT_EQ(minWidth, Length(25400.0, 279000.0));
+    EXPECT_EQ(mediaOf(IMediaSystemTypes::InputIdRoll1).medium, "Bond");
+    EXPECT_EQ(mediaOf(IMediaSystemTypes::InputIdRoll1).length, Length(25400.0, 45000000.0));
+
+    // Device blocks, each closed, then the drawer's closing line last.
+    std::vector<size_t> deviceOpen, closing;
+    size_t drawerOpen = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find("Device ") != std::string::npos && lines[i].find(" {") != std::string::npos) {
+            deviceOpen.push_back(i);
+        }
+        if (lines[i].find("Drawer D2 {") != std::string::npos) {
+            drawerOpen = i;
+        }
+        if (lines[i].size() >= 1 && lines[i].back() == '}' &&
+            lines[i].find("(InDev )") != std::string::npos && lines[i].find("\t") == std::string::npos &&
+            lines[i].find("{") == std::string::npos) {
+            closing.push_back(i);
+        }
+    }
+    ASSERT_EQ(deviceOpen.size(), 3u);
+    ASSERT_EQ(closing.size(), 4u);
+    EXPECT_LT(closing[2], drawerOpen);
+    EXPECT_GT(closing[3], drawerOpen);
+    EXPECT_EQ(linesWithText(lines, "changed! (printer "), 0u);
+    // The not-active tray and the empty sheet need no medium.
+    EXPECT_EQ(assertionsIn(lines, "Error: no loaded media provided for non empty input device!"), 0u);
+}
+
+TEST_F(MediaSystemReaderTest, AKnownDrawerNotifiesOnlyWhatChanged) {
+    const std::string first = mediaSystem(drawer(1, {"installed"}, roll("Roll1") + roll("Roll2")));
+    read(first);
+    RecordingMediaSubscriber drawerSubscriber, roll1Subscriber, roll2Subscriber;
+    const Distance unit;
+    printer_.getDrawer(1)->subscribe(&drawerSubscriber, unit);
+    input(IMediaSystemTypes::InputIdRoll1)->subscribe(&roll1Subscriber, unit);
+    input(IMediaSystemTypes::InputIdRoll2)->subscribe(&roll2Subscriber, unit);
+
+    std::vector<std::string> lines = readLogged(first);
+    EXPECT_EQ(drawerSubscriber.calls() + roll1Subscriber.calls() + roll2Subscriber.calls(), 0u);
+    EXPECT_EQ(linesWithText(lines, "changed! (printer "), 0u);
+
+    lines = readLogged(
+        mediaSystem(drawer(1, {"installed"}, roll("Roll1", "44") + roll("Roll2") + roll("Roll3"))));
+    EXPECT_EQ(roll1Subscriber.kinds(), std::vector<std::string>{"input"});
+    EXPECT_EQ(roll2Subscriber.calls() + drawerSubscriber.calls(), 0u);
+    EXPECT_EQ(linesWithText(lines, std::string("Input device changed! (printer ") + kPrinter + ")"), 1u);
+    EXPECT_EQ(mediaOf(IMediaSystemTypes::InputIdRoll1).length, Length(25400.0, 44000000.0));
+    // A roll that shows up later in a known drawer is not created.
+    EXPECT_EQ(input(IMediaSystemTypes::InputIdRoll3), nullptr);
+    EXPECT_EQ(printer_.getDrawer(1)->getInputDevices().size(), 2u);
+
+    lines = readLogged(mediaSystem(drawer(1, {"installed", "open"}, roll("Roll1", "44") + roll("Roll2"))));
+    EXPECT_EQ(drawerSubscriber.kinds(), std::vector<std::string>{"drawer"});
+    EXPECT_EQ(linesWithText(lines, std::string("Drawer changed! (printer ") + kPrinter + ")"), 1u);
+    EXPECT_EQ(roll1Subscriber.calls(), 1u);
+
+    printer_.getDrawer(1)->unsubscribe(&drawerSubscriber);
+    input(IMediaSystemTypes::InputIdRoll1)->unsubscribe(&roll1Subscriber);
+    input(IMediaSystemTypes::InputIdRoll2)->unsubscribe(&roll2Subscriber);
+}
+
+TEST_F(MediaSystemReaderTest, ADeviceWithoutMediumThatDoesNotSayItIsEmptyIsStoredAsInitializing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> status;
+        std::string media;
+        uint64_t storedBits;
+        size_t assertions;
+    };
+    const uint64_t ready = 1 << 3, printing = 1 << 2, notActive = 1 << 6, noMedia = 1 << 1;
+    const Case cases[] = {
+        {"ready and printing, empty collection",
+         {"ready", "printing"},
+         "<LoadedMediaCollection/>",
+         1 << 4,
+         1},
+        {"ready, medium without type",
+         {"ready"},
+         "<LoadedMediaCollection><LoadedMedia><MediaTypeID></MediaTypeID></LoadedMedia></"
+         "LoadedMediaCollection>",
+         1 << 4,
+         1},
+        {"not active", {"not-active", "ready"}, "<LoadedMediaCollection/>", notActive | ready, 0},
+        {"no media", {"no-media"}, "<LoadedMediaCollection/>", noMedia, 0},
+        {"ready and printing with a medium",
+         {"ready", "printing"},
+         "<LoadedMediaCollection>" + medium("Bond", "3") + "</LoadedMediaCollection>",
+         ready | printing,
+         0},
+    };
+    int id = 1;
+    for (const Case& c : cases) {
+        const auto lines = readLogged(
+            mediaSystem(drawer(id, {}, device("Roll", "Roll" + std::to_string(id), c.status, c.media))));
+        EXPECT_EQ(statusOf(static_cast<InputId>(IMediaSystemTypes::InputIdRoll1 + id - 1)).bits, c.storedBits)
+            << c.what;
+        EXPECT_EQ(assertionsIn(lines, "Error: no loaded media provided for non empty input device!"),
+                  c.assertions)
+            << c.what;
+        ++id;
+    }
+}
+
+TEST_F(MediaSystemReaderTest, TheLastLoadedMediaWinsAndAMissingCollectionAssertsBothWays) {
+    const std::string two = "<LoadedMediaCollection><LoadedMedia>" + dimension("Width", "1", "m") +
+                            dimension("RemainingLength", "2", "m") + "<MediaTypeID>Film</MediaTypeID>" +
+                            dimension("Thickness", "100", "micron") + "</LoadedMedia>" + medium("Bond", "7") +
+                            "</LoadedMediaCollection>";
+    read(mediaSystem(drawer(1, {}, device("Roll", "Roll", {"ready"}, two))));
+    const Media m = mediaOf(IMediaSystemTypes::InputIdRoll);
+    EXPECT_EQ(m.medium, "Bond");
+    EXPECT_EQ(m.width, Length(25400.0, 914000.0));
+    EXPECT_EQ(m.length, Length(25400.0, 7000000.0));
+    EXPECT_EQ(m.thickness, Length(25400.0, 100.0));
+
+    const auto lines = readLogged(mediaSystem(drawer(2, {}, device("Sheet", "Tray2", {"ready"}, ""))));
+    EXPECT_EQ(assertionsIn(lines, "Error: no loaded media provided for non empty input device!"), 1u);
+    EXPECT_EQ(assertionsIn(lines, "Error: loaded media not set in input device!"), 1u);
+    EXPECT_EQ(mediaOf(IMediaSystemTypes::InputIdTray2).medium, "");
+}
+
+TEST_F(MediaSystemReaderTest, MissingElementsAreToldAndTheReadGoesOn) {
+    const std::string bare = "<Roll><IdForUI>Roll4</IdForUI><LoadedMediaCollection>" + medium("Bond", "1") +
+                             "</LoadedMediaCollection></Roll>";
+    const std::string halfMargins = "<Roll><IdForUI>Roll5</IdForUI><Attributes><Margins>" +
+                                    dimension("Top", "1", "mm") +
+                                    "</Margins></Attributes><CompatibleOutputTypes/><LoadedMediaCollection>" +
+                                    medium("Bond", "1") + "</LoadedMediaCollection></Roll>";
+    const auto lines = readLogged(
+        mediaSystem("<Drawer><Name>no id</Name>" + flags({}) + "<InputDeviceCollection>" + roll("Roll6") +
+                    "</InputDeviceCollection></Drawer>" + drawer(3, {}, bare + halfMargins)));
+    EXPECT_EQ(assertionsIn(lines, "Error: drawer without Id in media system!"), 1u);
+    EXPECT_EQ(input(IMediaSystemTypes::InputIdRoll6), nullptr);
+    EXPECT_EQ(assertionsIn(lines, "Error: attributes not set in new input device!"), 1u);
+    EXPECT_EQ(assertionsIn(lines, "Error: compatible outputs not set in input device!"), 1u);
+    EXPECT_EQ(linesWithText(lines, "Warning: attribute Margins not set in new input device"), 1u);
+    EXPECT_EQ(linesWithText(lines, "Warning: attribute WidthLimits not set in new input device"), 1u);
+    EXPECT_EQ(linesWithText(lines, "Error: Invalid value for input device reported user status."), 2u);
+    ASSERT_NE(input(IMediaSystemTypes::InputIdRoll4), nullptr);
+    ASSERT_NE(input(IMediaSystemTypes::InputIdRoll5), nullptr);
+    EXPECT_EQ(input(IMediaSystemTypes::InputIdRoll4)->getIdForPrn(), "");
+}
+
+// ---- the entry point ----
+
+class MediaSystemEntryTest : public FakePrinterTest {};
+
+TEST_F(MediaSystemEntryTest, TheRootKindDecidesTheReader) {
+    struct Case {
+        const char* what;
+        std::string reply;
+        int result;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"generation 2", "{\"file\": \"mediasystem2.xml\"}", 0, "Using _qmows2ns__MediaSystem"},
+        {"another root", "{\"file\": \"devicestatus2.xml\"}", 5, "Unexpected MediaSystem object"},
+        {"no document", "{\"status\": 404}", 5, "Invalid or unknown MediaSystem object"},
+    };
+    std::string routes;
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        routes += (i > 0 ? "," : "") + route("GET /M" + std::to_string(i), cases[i].reply);
+    }
+    startPrinter(script(routes));
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        qmowsRetrieval retrieval(address(), 2000000, 8080, false);
+        Tolvane::Printer printer(address(), &retrieval, retrieval.getGetters());
+        LogCapture capture;
+        EXPECT_EQ(retrieval.updateMediaSystem("/M" + std::to_string(i)), c.result) << c.what;
+        LogCapture::flushPending();
+        EXPECT_TRUE(capture.contains(c.line)) << c.what;
+        EXPECT_EQ(printer.getDrawer(1) != nullptr, c.result == 0) << c.what;
+        EXPECT_EQ(printer.isCutterEnabled(), c.result == 0) << c.what;
+    }
+}
+
+}  // namespace
