@@ -43,10 +43,14 @@ class qmows2ns__Dimension;
 class qmows2ns__Drawer;
 class qmows2ns__InputDevice;
 class qmows2ns__MediaSystem;
+class qmows2ns__OutBin;
+class qmows2ns__OutputDevice;
 }  // namespace soap20
 namespace Tolvane {
 class DrawerImpl;
 class InputDeviceImpl;
+class OutbinImpl;
+class OutputDeviceImpl;
 }  // namespace Tolvane
 
 namespace WebServiceHost {
@@ -181,7 +185,7 @@ public:
     int updatePrinterSettings(const std::string& uri);
     int checkPaperListVersion(const std::string& uri, bool alreadyRead);
 
-    // ---- media system: drawers and input devices ----
+    // ---- media system: drawers, input and output devices ----
     // The readers of the parsed roots (possibly null): 0, or 4 while the
     // media system is not initialised.
     int updateMediaSystem_20(const soap20::qmows2ns__MediaSystem* root);
@@ -192,6 +196,18 @@ public:
                            OptionalEnum<IMediaSystemTypes::InputType> type);
     void updateInputDevice_20(const soap20::qmows2ns__InputDevice& element, Tolvane::InputDeviceImpl* device,
                               bool known);
+    void updateOutputDevice_20(const soap20::qmows2ns__OutputDevice& element,
+                               OptionalEnum<IMediaSystemTypes::OutputDeviceType> type);
+    void updateOutputDeviceSnapshot_20(const soap20::qmows2ns__OutputDevice& element,
+                                       Tolvane::OutputDeviceImpl* device, bool known);
+    // Creates the outbin when new and stores its working parameters; true
+    // when its restricted media changed.
+    bool updateOutbin_20(Tolvane::OutputDeviceImpl* device, const soap20::qmows2ns__OutBin& element,
+                         const std::string& deviceMedia);
+    void updateOutbinSnapshot_20(const soap20::qmows2ns__OutBin& element, Tolvane::OutbinImpl* outbin);
+    // Two comma-joined media lists differ when their lengths differ or a
+    // name of the first is not in the second.
+    static bool mediaListsDiffer(const std::string& first, const std::string& second);
     // Text conversions: a text that is no schema value gives the default
     // without a message (valid in every case).
     OptionalEnum<MediaSystemStatus> getMediaSystemStatus(const std::string* text) const;
@@ -200,6 +216,10 @@ public:
     OptionalEnum<IMediaSystemTypes::OutputDeviceType> getOutputDeviceType(const std::string& text) const;
     OptionalBitset<7> getDrawerStatus(const std::string& text) const;
     OptionalBitset<28> getInputDeviceStatus(const std::string& text) const;
+    OptionalEnum<IMediaSystemTypes::OutputId> getOutputIdForUI(const std::string* text) const;
+    OptionalEnum<IMediaSystemTypes::OutbinId> getOutbinIdForUI(const std::string* text) const;
+    OptionalBitset<31> getOutputDeviceStatus(const std::string& text) const;
+    OptionalBitset<11> getOutbinStatus(const std::string& text) const;
     // {0, 0} for a missing dimension or a unit that is no schema value.
     Length getLength(const soap20::qmows2ns__Dimension* dimension) const;
 

@@ -1,5 +1,6 @@
 // The MediaSystem tree reader: the overall state, the cutter setting, the
-// drawers and the input devices they hold.
+// drawers and the input devices they hold, the output devices and their
+// outbins.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -8,12 +9,17 @@
 #include "WS/WSRetrieval.h"
 #include "WS/WSSchemaConverter.h"
 #include "WS/WSSession.h"
+#include "WS/WsSeverityConversion.h"
 #include "printer/core/CoreLog.h"
 #include "printer/media/DrawerImpl.h"
 #include "printer/media/IInputDeviceSetter.h"
 #include "printer/media/IMediaSystemSetter.h"
+#include "printer/media/IOutputDeviceSetter.h"
 #include "printer/media/InputDeviceImpl.h"
 #include "printer/media/InputDeviceLog.h"
+#include "printer/media/OutbinImpl.h"
+#include "printer/media/OutputDeviceImpl.h"
+#include "printer/media/OutputDeviceLog.h"
 #include "soap20H.h"
 
 namespace WebServiceHost {
@@ -33,6 +39,33 @@ struct MediaRecord {
     Length length{0.0, 0.0};
     int32_t pages = 0;
 };
+
+// The texts joined with ",", or "" for no collection.
+std::string joinedMedia(const soap20::qmows2ns__CompatibleMediaCollection* collection) {
+    std::string out;
+    if (collection != nullptr) {
+        for (size_t i = 0; i < collection->MediaTypeID.size(); ++i) {
+            out += (i == 0 ? "" : ",") + collection->MediaTypeID[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> splitMedia(const std::string& text) {
+    std::vector<std::string> names;
+    if (text.empty()) {
+        return names;
+    }
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        names.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) {
+            return names;
+        }
+        start = comma + 1;
+    }
+}
 
 }  // namespace
 
@@ -72,6 +105,23 @@ int qmowsRetrieval::updateMediaSystem_20(const soap20::qmows2ns__MediaSystem* ro
     } else {
         for (const soap20::qmows2ns__Drawer& drawer : root->DrawerCollection->Drawer) {
             updateDrawer_20(drawer);
+        }
+    }
+    if (root->OutputDeviceCollection == nullptr) {
+        logOutDev("Error: no output device in printer set", m_printerAddress, 3);
+    } else {
+        using Type = IMediaSystemTypes::OutputDeviceType;
+        const soap20::qmows2ns__OutputDeviceCollection& outputs = *root->OutputDeviceCollection;
+        const std::pair<const std::vector<soap20::qmows2ns__OutputDevice>*, Type> kinds[] = {
+            {&outputs.Basket, IMediaSystemTypes::OutputDeviceTypeBin},
+            {&outputs.Stacker, IMediaSystemTypes::OutputDeviceTypeStacker},
+            {&outputs.Folder, IMediaSystemTypes::OutputDeviceTypeFolder},
+            {&outputs.TakeUpReel, IMediaSystemTypes::OutputDeviceTypeTakeUpReel},
+            {&outputs.GenericAccessory, IMediaSystemTypes::OutputDeviceTypeGenericAccessory}};
+        for (const auto& kind : kinds) {
+            for (const soap20::qmows2ns__OutputDevice& device : *kind.first) {
+                updateOutputDevice_20(device, OptionalEnum<Type>(true, kind.second));
+            }
         }
     }
     return ReadOk;
@@ -144,7 +194,7 @@ void qmowsRetrieval::updateDrawerSnapshot_20(const soap20::qmows2ns__Drawer& ele
         drawer->deleteSnapshot(current);
     }
     if (changed) {
-        auto* snapshot = static_cast<Tolvane::DrawerImpl::DrawerSnapshotImpl*>(drawer->getSnapshot());
+        Tolvane::DrawerImpl::DrawerSnapshotImpl* snapshot = drawer->addSnapshotReferences(1);
         if (snapshot != nullptr) {
             snapshot->setStatus(status);
             dumpDrawerSnapshot(snapshot, known, m_printerAddress);
@@ -280,7 +330,7 @@ void qmowsRetrieval::updateInputDevice_20(const soap20::qmows2ns__InputDevice& e
     if (!changed) {
         return;
     }
-    auto* snapshot = static_cast<Tolvane::InputDeviceImpl::InputDeviceSnapshotImpl*>(device->getSnapshot());
+    Tolvane::InputDeviceImpl::InputDeviceSnapshotImpl* snapshot = device->addSnapshotReferences(1);
     if (snapshot == nullptr) {
         return;
     }
@@ -301,6 +351,172 @@ void qmowsRetrieval::updateInputDevice_20(const soap20::qmows2ns__InputDevice& e
         device->notifySubscribers();
     }
     device->deleteSnapshot(snapshot);
+}
+
+// ---- output devices and outbins ----
+
+void qmowsRetrieval::updateOutputDevice_20(const soap20::qmows2ns__OutputDevice& element,
+                                           OptionalEnum<IMediaSystemTypes::OutputDeviceType> type) {
+    const OptionalEnum<IMediaSystemTypes::OutputId> id = getOutputIdForUI(element.IdForUI);
+    Tolvane::OutputDeviceImpl* device = m_outputDeviceSetter->getOutputDevice(id);
+    if (device != nullptr) {
+        updateOutputDeviceSnapshot_20(element, device, true);
+        return;
+    }
+    device = m_outputDeviceSetter->addOutputDevice(
+        id, element.IdForPrinting != nullptr ? *element.IdForPrinting : "", type,
+        getInstallationType(element.InstallationType));
+    if (device == nullptr) {
+        return;
+    }
+    dumpOutputDevice(device, m_printerAddress);
+    updateOutputDeviceSnapshot_20(element, device, false);
+    logOutDev("}", m_printerAddress, 0);
+}
+
+void qmowsRetrieval::updateOutputDeviceSnapshot_20(const soap20::qmows2ns__OutputDevice& element,
+                                                   Tolvane::OutputDeviceImpl* device, bool known) {
+    if (const soap20::qmows2ns__OutputDeviceIdentification* identification = element.Identification) {
+        auto text = [](const std::string* value) { return value != nullptr ? *value : std::string(); };
+        std::string manufacturer = text(identification->Manufacturer), model = text(identification->Model),
+                    vendor = text(identification->Vendor), partNumber = text(identification->PartNumber),
+                    serialNumber = text(identification->SerialNumber),
+                    fwVersion = text(identification->FWVersion);
+        static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(device->getIdentification())
+            ->setFields(manufacturer, model, vendor, partNumber, serialNumber, fwVersion);
+    }
+    const std::string deviceMedia = joinedMedia(element.RestrictedCompatibleMediaCollection);
+
+    bool changed = false;
+    if (element.OutBins == nullptr) {
+        logOutDev("Error: outbins not set in output device!", m_printerAddress, 3);
+    } else {
+        for (const soap20::qmows2ns__OutBin& outbin : element.OutBins->OutBin) {
+            changed = updateOutbin_20(device, outbin, deviceMedia) || changed;
+        }
+    }
+
+    Tolvane::OutputDeviceImpl::OutputDeviceSnapshotImpl* current = device->acquireSnapshot(1);
+    dumpOutputDeviceInstalledInfo(device, m_printerAddress);
+
+    // The outbin snapshots are written in place: their statuses before the
+    // write are what tells a change.
+    bool outbinStatusChanged = false;
+    if (element.OutBins != nullptr) {
+        for (const soap20::qmows2ns__OutBin& entry : element.OutBins->OutBin) {
+            Tolvane::OutbinImpl* outbin = device->getOutbin(getOutbinIdForUI(entry.IdForUI));
+            if (outbin == nullptr) {
+                assertion(__LINE__, "Error: unexpected outbin in output device!");
+                continue;
+            }
+            PropertyMap unused;
+            Tolvane::OutbinImpl::OutbinSnapshotImpl* before = outbin->acquireSnapshot();
+            const OutbinStatusSet held = before->getStatus(unused);
+            outbin->deleteSnapshot(before);
+            updateOutbinSnapshot_20(entry, outbin);
+            Tolvane::OutbinImpl::OutbinSnapshotImpl* after = outbin->acquireSnapshot();
+            outbinStatusChanged = outbinStatusChanged || after->getStatus(unused) != held;
+            outbin->deleteSnapshot(after);
+        }
+    }
+
+    OptionalBitset<31> status(0);
+    if (element.Status != nullptr) {
+        for (const std::string& flag : element.Status->StatusFlag) {
+            status.bits |= getOutputDeviceStatus(flag).bits;
+        }
+    }
+    const OptionalEnum<OutputDeviceUserReportedStatus> reported =
+        qmowsConverter::getOutputDeviceUserReportedStatus(m_session->getTreeContext(),
+                                                          element.UserReportedStatus, m_printerAddress);
+    const Tolvane::OutputDeviceImpl::Severity severity = getSeverityUserReportedStatus(
+        m_session->getTreeContext(),
+        element.UserReportedSeverity != nullptr ? *element.UserReportedSeverity : "", m_printerAddress);
+    if (current != nullptr && !changed) {
+        PropertyMap unused;
+        changed = current->getStatus(unused) != status || outbinStatusChanged ||
+                  !current->isOutbinStatusUnchanged() || current->getUserReportedStatus() != reported ||
+                  current->getSeverityUserReportedStatus() != severity;
+    }
+    if (current != nullptr) {
+        device->deleteSnapshot(current);
+    } else {
+        changed = true;
+    }
+    if (!changed) {
+        return;
+    }
+    Tolvane::OutputDeviceImpl::OutputDeviceSnapshotImpl* snapshot = device->acquireSnapshot(1);
+    snapshot->setStatus(status);
+    snapshot->setUserReportedStatus(reported);
+    snapshot->setSeverityUserReportedStatus(severity);
+    snapshot->refreshOutbinSnapshots();
+    dumpOutputDeviceSnapshot(snapshot, known, m_printerAddress);
+    if (known) {
+        device->notifySubscribers();
+    }
+    device->deleteSnapshot(snapshot);
+}
+
+bool qmowsRetrieval::updateOutbin_20(Tolvane::OutputDeviceImpl* device,
+                                     const soap20::qmows2ns__OutBin& element,
+                                     const std::string& deviceMedia) {
+    const OptionalEnum<IMediaSystemTypes::OutbinId> id = getOutbinIdForUI(element.IdForUI);
+    Tolvane::OutbinImpl* outbin =
+        device->addOutbin(element.IdForPrinting != nullptr ? *element.IdForPrinting : "", id,
+                          getInstallationType(element.InstallationType));
+    if (outbin == nullptr) {
+        outbin = device->getOutbin(id);
+    }
+    if (outbin == nullptr) {
+        TLAssert(__LINE__, __FILE__, "0");
+        return false;
+    }
+    auto* parameters =
+        static_cast<Tolvane::OutbinImpl::OutbinWorkingParametersImpl*>(outbin->getWorkingParameters());
+    const std::string oldMedia = parameters->getRestrictedCompatibleMedia();
+    std::string newMedia;
+    if (const soap20::qmows2ns__OutBinWorkingParameters* working = element.WorkingParameters) {
+        auto limits = [this](const soap20::qmows2ns__DeviceWidthLimits* range) {
+            Tolvane::OutbinImpl::OutbinWorkingParametersImpl::Limits out;
+            out.present = range != nullptr;
+            if (range != nullptr) {
+                out.min = getLength(range->Min);
+                out.max = getLength(range->Max);
+            }
+            return out;
+        };
+        newMedia = element.RestrictedCompatibleMediaCollection != nullptr
+                       ? joinedMedia(element.RestrictedCompatibleMediaCollection)
+                       : deviceMedia;
+        parameters->setWorkingParameters(
+            limits(working->PaperWidthLimits), limits(working->PaperLengthLimits),
+            working->CollectsFacingUp != nullptr && *working->CollectsFacingUp,
+            working->SupportsManualMode != nullptr && *working->SupportsManualMode,
+            working->CapacityInSheets != nullptr ? *working->CapacityInSheets : 0, newMedia);
+    }
+    return mediaListsDiffer(newMedia, oldMedia);
+}
+
+void qmowsRetrieval::updateOutbinSnapshot_20(const soap20::qmows2ns__OutBin& element,
+                                             Tolvane::OutbinImpl* outbin) {
+    OutbinStatusSet status(0);
+    if (element.Status != nullptr) {
+        for (const std::string& flag : element.Status->StatusFlag) {
+            status.bits |= getOutbinStatus(flag).bits;
+        }
+    }
+    Tolvane::OutbinImpl::OutbinSnapshotImpl* snapshot = outbin->acquireSnapshot();
+    snapshot->setStatus(status);
+    outbin->deleteSnapshot(snapshot);
+}
+
+bool qmowsRetrieval::mediaListsDiffer(const std::string& first, const std::string& second) {
+    const std::vector<std::string> a = splitMedia(first);
+    const std::vector<std::string> b = splitMedia(second);
+    return a.size() != b.size() || std::any_of(a.begin(), a.end(), [&b](const std::string& name) {
+               return std::find(b.begin(), b.end(), name) == b.end();
+           });
 }
 
 // ---- text conversions ----
@@ -376,6 +592,49 @@ Length qmowsRetrieval::getLength(const soap20::qmows2ns__Dimension* dimension) c
         return Length(0.0, 0.0);
     }
     return qmowsConverter::fromDimensionToMicrons(*dimension, unit, m_printerAddress);
+}
+
+}  // namespace WebServiceHost
+
+namespace WebServiceHost {
+
+OptionalEnum<IMediaSystemTypes::OutputId> qmowsRetrieval::getOutputIdForUI(const std::string* text) const {
+    soap20::qmows2ns__OutputIdValues code;
+    if (text == nullptr ||
+        !lookUpSchemaText(m_session->getTreeContext(), *text, soap20::soap_s2qmows2ns__OutputIdValues,
+                          soap20::soap_qmows2ns__OutputIdValues2s, code)) {
+        return OptionalEnum<IMediaSystemTypes::OutputId>(true, IMediaSystemTypes::OutputIdUnknownByTLH);
+    }
+    return qmowsConverter::fromSchemaToTL(code, m_printerAddress);
+}
+
+OptionalEnum<IMediaSystemTypes::OutbinId> qmowsRetrieval::getOutbinIdForUI(const std::string* text) const {
+    soap20::qmows2ns__OutbinIdValues code;
+    if (text == nullptr ||
+        !lookUpSchemaText(m_session->getTreeContext(), *text, soap20::soap_s2qmows2ns__OutbinIdValues,
+                          soap20::soap_qmows2ns__OutbinIdValues2s, code)) {
+        return OptionalEnum<IMediaSystemTypes::OutbinId>(true, IMediaSystemTypes::OutbinIdNoValue);
+    }
+    return qmowsConverter::fromSchemaToTL(code, m_printerAddress);
+}
+
+OptionalBitset<31> qmowsRetrieval::getOutputDeviceStatus(const std::string& text) const {
+    soap20::qmows2ns__OutputDeviceStatusFlagValues code;
+    if (!lookUpSchemaText(m_session->getTreeContext(), text,
+                          soap20::soap_s2qmows2ns__OutputDeviceStatusFlagValues,
+                          soap20::soap_qmows2ns__OutputDeviceStatusFlagValues2s, code)) {
+        return OptionalBitset<31>(1);
+    }
+    return qmowsConverter::fromSchemaToTL(code, m_printerAddress);
+}
+
+OptionalBitset<11> qmowsRetrieval::getOutbinStatus(const std::string& text) const {
+    soap20::qmows2ns__OutbinStatusFlagValues code;
+    if (!lookUpSchemaText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__OutbinStatusFlagValues,
+                          soap20::soap_qmows2ns__OutbinStatusFlagValues2s, code)) {
+        return OptionalBitset<11>(1);
+    }
+    return qmowsConverter::fromSchemaToTL(code, m_printerAddress);
 }
 
 }  // namespace WebServiceHost

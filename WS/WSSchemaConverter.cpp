@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "WS/SchemaTextLookUp.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/TruncateReal.h"
 
@@ -547,4 +548,43 @@ OptionalEnum<InputDeviceUserReportedStatus> qmowsConverter::getInputDeviceUserRe
     }
     logCore("Error: Invalid value for input device reported user status.", printer, 3);
     return valid<InputDeviceUserReportedStatus>(InputDeviceUserReportedStatusUnknownByTLH);
+}
+
+OptionalBitset<31> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__OutputDeviceStatusFlagValues code,
+                                                  const std::string& printer) {
+    return flagBit<31>(code, 30, __LINE__, "status for output device", printer);
+}
+
+OptionalBitset<11> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__OutbinStatusFlagValues code,
+                                                  const std::string& printer) {
+    return flagBit<11>(code, 10, __LINE__, "status for output bin", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::OutputId> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__OutputIdValues code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::OutputId>(code, 11, 1, IMediaSystemTypes::OutputIdUnknownByTLH,
+                                                __LINE__, "id for UI for output device", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::OutbinId> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__OutbinIdValues code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::OutbinId>(code, 7, 1, IMediaSystemTypes::OutbinIdNoValue, __LINE__,
+                                                "id for UI for output bin", printer);
+}
+
+OptionalEnum<OutputDeviceUserReportedStatus> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__OutputDeviceUserReportedStatusValues code, const std::string& printer) {
+    return shifted<OutputDeviceUserReportedStatus>(code, 23, 1, OutputDeviceUserReportedStatusUnknownByTLH,
+                                                   __LINE__, "user report status", printer);
+}
+
+OptionalEnum<OutputDeviceUserReportedStatus> qmowsConverter::getOutputDeviceUserReportedStatus(
+    struct soap* soap, const std::string* text, const std::string& printer) {
+    soap20::qmows2ns__OutputDeviceUserReportedStatusValues code;
+    if (text == nullptr || !WebServiceHost::lookUpSchemaText(
+                               soap, *text, soap20::soap_s2qmows2ns__OutputDeviceUserReportedStatusValues,
+                               soap20::soap_qmows2ns__OutputDeviceUserReportedStatusValues2s, code)) {
+        return valid<OutputDeviceUserReportedStatus>(OutputDeviceUserReportedStatusUnknownByTLH);
+    }
+    return fromSchemaToTL(code, printer);
 }

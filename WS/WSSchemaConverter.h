@@ -155,6 +155,21 @@ public:
     // Position v gives v; unlisted: -1.
     static OptionalEnum<IMediaSystemTypes::OutputDeviceType> fromSchemaToTL(
         soap20::qmows2ns__OutputDeviceTypeValues code, const std::string& printer);
+    static OptionalBitset<31> fromSchemaToTL(soap20::qmows2ns__OutputDeviceStatusFlagValues code,
+                                             const std::string& printer);
+    static OptionalBitset<11> fromSchemaToTL(soap20::qmows2ns__OutbinStatusFlagValues code,
+                                             const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::OutputId> fromSchemaToTL(soap20::qmows2ns__OutputIdValues code,
+                                                                    const std::string& printer);
+    // The model value follows the name: FanFoldTray 7, CrossFoldTray 6.
+    static OptionalEnum<IMediaSystemTypes::OutbinId> fromSchemaToTL(soap20::qmows2ns__OutbinIdValues code,
+                                                                    const std::string& printer);
+    static OptionalEnum<OutputDeviceUserReportedStatus> fromSchemaToTL(
+        soap20::qmows2ns__OutputDeviceUserReportedStatusValues code, const std::string& printer);
+    // The text looked up in the schema's list; an absent or unlisted text
+    // gives 0 silently.
+    static OptionalEnum<OutputDeviceUserReportedStatus> getOutputDeviceUserReportedStatus(
+        struct soap* soap, const std::string* text, const std::string& printer);
     // The text compared exactly with the model's texts; any other text logs
     // the error line (no assertion) and gives 0.
     static OptionalEnum<InputDeviceUserReportedStatus> getInputDeviceUserReportedStatus(

@@ -16,6 +16,8 @@
 #include "WsTestSupport.h"
 #include "printer/media/DrawerImpl.h"
 #include "printer/media/InputDeviceImpl.h"
+#include "printer/media/OutbinImpl.h"
+#include "printer/media/OutputDeviceImpl.h"
 #include "printer/root/Printer.h"
 #include "soap20H.h"
 #include "support/LogCapture.h"
@@ -544,6 +546,207 @@ TEST_F(MediaSystemReaderTest, MissingElementsAreToldAndTheReadGoesOn) {
     ASSERT_NE(input(IMediaSystemTypes::InputIdRoll4), nullptr);
     ASSERT_NE(input(IMediaSystemTypes::InputIdRoll5), nullptr);
     EXPECT_EQ(input(IMediaSystemTypes::InputIdRoll4)->getIdForPrn(), "");
+}
+
+// ---- output devices and outbins ----
+
+std::string outbin(const std::string& id, const std::string& status, const std::string& media = "") {
+    return "<OutBin><IdForPrinting>B-" + id + "</IdForPrinting><IdForUI>" + id +
+           "</IdForUI><Status><StatusFlag>" + status +
+           "</StatusFlag></Status><InstallationType>BuiltIn</InstallationType><WorkingParameters>"
+           "<PaperWidthLimits>" +
+           dimension("Min", "210", "mm") + dimension("Max", "914", "mm") +
+           "</PaperWidthLimits><CollectsFacingUp>true</CollectsFacingUp><SupportsManualMode>false</"
+           "SupportsManualMode><CapacityInSheets>50</CapacityInSheets></WorkingParameters>" +
+           (media.empty() ? ""
+                          : "<RestrictedCompatibleMediaCollection>" + media +
+                                "</RestrictedCompatibleMediaCollection>") +
+           "</OutBin>";
+}
+
+std::string outputDevice(const std::string& tag, const std::string& id, const std::string& outbins,
+                         const std::string& userStatus = "Ready") {
+    return "<" + tag + "><IdForPrinting>O-" + id + "</IdForPrinting><IdForUI>" + id +
+           "</IdForUI><Status><StatusFlag>ready</StatusFlag></Status><UserReportedStatus>" + userStatus +
+           "</UserReportedStatus><UserReportedSeverity>Informative</UserReportedSeverity>"
+           "<InstallationType>UserInstallable</InstallationType><Identification><Manufacturer>M</"
+           "Manufacturer>"
+           "<Model>X</Model><PartNumber>P</PartNumber><SerialNumber>S</SerialNumber></"
+           "Identification><OutBins>" +
+           outbins + "</OutBins></" + tag + ">";
+}
+
+std::string withOutputs(const std::string& devices) {
+    return "<MediaSystem><Settings/><GlobalStatus><StatusFlag>ready</StatusFlag></GlobalStatus>"
+           "<OutputDeviceCollection>" +
+           devices + "</OutputDeviceCollection></MediaSystem>";
+}
+
+std::string media(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) {
+        out += "<MediaTypeID>" + name + "</MediaTypeID>";
+    }
+    return out;
+}
+
+TEST(MediaListsTest, ListsDifferByLengthOrByANameMissingFromTheSecond) {
+    struct Case {
+        const char* first;
+        const char* second;
+        bool differ;
+    };
+    const Case cases[] = {{"A,B", "B,A", false}, {"A,B", "A,C", true}, {"", "", false},
+                          {"A", "", true},       {"", "A", true},      {"A,A", "A,B", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(qmowsRetrieval::mediaListsDiffer(c.first, c.second), c.differ)
+            << c.first << " / " << c.second;
+    }
+}
+
+TEST_F(MediaSystemReaderTest, OutputTextsGiveTheirModelValues) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int64_t expected;
+        std::function<int64_t(qmowsRetrieval&, const std::string&)> convert;
+    };
+    auto outbinId = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getOutbinIdForUI(&t).value);
+    };
+    auto outputId = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getOutputIdForUI(&t).value);
+    };
+    auto deviceBits = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getOutputDeviceStatus(t).bits);
+    };
+    auto outbinBits = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getOutbinStatus(t).bits);
+    };
+    auto userStatus = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(
+            qmowsConverter::getOutputDeviceUserReportedStatus(r.session().getTreeContext(), &t, kPrinter)
+                .value);
+    };
+    const Case cases[] = {
+        {"outbin id", "FanFoldTray", 7, outbinId},
+        {"outbin id", "CrossFoldTray", 6, outbinId},
+        {"outbin id, last", "PassThroughTray", 8, outbinId},
+        {"outbin id, unlisted", "PassThrough", 0, outbinId},
+        {"output id", "Basket", 6, outputId},
+        {"output id, last", "GenericAccessory", 12, outputId},
+        {"output id, unlisted", "bin", 0, outputId},
+        {"device status, last", "job-waiting-printed-pages-collected", int64_t(1) << 30, deviceBits},
+        {"device status, first", "not-initialized", 0, deviceBits},
+        {"device status, unlisted", "jam", 1, deviceBits},
+        {"outbin status, last", "disabled", 1 << 10, outbinBits},
+        {"outbin status, unlisted", "full", 1, outbinBits},
+        {"user status, first", "Initializing", 1, userStatus},
+        {"user status, last", "Ready", 24, userStatus},
+        {"user status, unlisted", "ready", 0, userStatus},
+    };
+    LogCapture capture;
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.convert(retrieval_, c.text), c.expected) << c.what << ": \"" << c.text << "\"";
+    }
+    EXPECT_EQ(qmowsConverter::getOutputDeviceUserReportedStatus(soap(), nullptr, kPrinter).value, 0);
+    LogCapture::flushPending();
+    EXPECT_EQ(capture.count("ASSERT"), 0u);
+}
+
+TEST_F(MediaSystemReaderTest, ANewOutputDeviceIsCreatedWithItsOutbinsAndNothingNotified) {
+    const auto lines = readLogged(withOutputs(outputDevice(
+        "Stacker", "Stacker", outbin("Bin1", "ready", media({"A", "B"})) + outbin("Bin2", "empty"))));
+    Tolvane::OutputDeviceImpl* device = printer_.getOutputDevice({true, IMediaSystemTypes::OutputIdStacker});
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->getType().value, IMediaSystemTypes::OutputDeviceTypeStacker);
+    EXPECT_EQ(device->getIdForPrn(), "O-Stacker");
+    EXPECT_EQ(device->getIdentification()->getManufacturer(), "M");
+    EXPECT_EQ(device->getIdentification()->getVendor(), "");
+    std::vector<IMediaSystemStatus::IOutbin*> outbins;
+    device->getOutbins(outbins);
+    ASSERT_EQ(outbins.size(), 2u);
+    Tolvane::OutbinImpl* bin1 = device->getOutbin({true, IMediaSystemTypes::OutbinIdBin1});
+    ASSERT_NE(bin1, nullptr);
+    IMediaSystemStatus::IOutbin::IWorkingParameters* parameters = bin1->getWorkingParameters();
+    EXPECT_EQ(parameters->getRestrictedCompatibleMedia(), "A,B");
+    EXPECT_EQ(parameters->getCapacityInSheets(), 50);
+    EXPECT_TRUE(parameters->getCollectsFacingUp());
+    Length max, min;
+    EXPECT_TRUE(parameters->getPaperWidthLimits(max, min));
+    EXPECT_EQ(max, Length(25400.0, 914000.0));
+    EXPECT_FALSE(parameters->getPaperLengthLimits(max, min));
+    IMediaSystemStatus::IOutputDeviceSnapshot* snapshot = device->getSnapshot();
+    PropertyMap unused;
+    EXPECT_EQ(snapshot->getStatus(unused).bits, uint64_t(1) << 3);
+    EXPECT_EQ(snapshot->getUserReportedStatus().value, OutputDeviceUserReportedStatusReady);
+    EXPECT_EQ(snapshot->getSeverityUserReportedStatus().value, ISeverityUserReportedStatus::Informative);
+    std::vector<IMediaSystemStatus::IOutbinSnapshot*> held;
+    snapshot->getOutbinSnapshots(held);
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0]->getStatus(unused).bits, uint64_t(1) << 1);
+    for (IMediaSystemStatus::IOutbinSnapshot* s : held) {
+        s->getOutbin()->deleteSnapshot(s);
+    }
+    device->deleteSnapshot(snapshot);
+    EXPECT_EQ(linesWithText(lines, "Output device changed! (printer "), 0u);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("}"), std::string::npos);
+}
+
+TEST_F(MediaSystemReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChangeAndNotForTheSameDocument) {
+    auto document = [](const std::string& bin2Status, const std::vector<std::string>& bin1Media) {
+        return withOutputs(outputDevice(
+            "Stacker", "Stacker", outbin("Bin1", "ready", media(bin1Media)) + outbin("Bin2", bin2Status)));
+    };
+    read(document("empty", {"A", "B"}));
+    Tolvane::OutputDeviceImpl* device = printer_.getOutputDevice({true, IMediaSystemTypes::OutputIdStacker});
+    ASSERT_NE(device, nullptr);
+    RecordingMediaSubscriber subscriber;
+    device->subscribe(&subscriber, Distance());
+    struct Step {
+        const char* what;
+        std::string document;
+        size_t notifications;
+    };
+    const Step steps[] = {
+        {"same document", document("empty", {"A", "B"}), 0},
+        {"one outbin full, nothing else", document("full-of-media", {"A", "B"}), 1},
+        {"same again", document("full-of-media", {"A", "B"}), 0},
+        {"media reordered", document("full-of-media", {"B", "A"}), 0},
+        {"another medium", document("full-of-media", {"A", "C"}), 1},
+    };
+    for (const Step& step : steps) {
+        const size_t before = subscriber.calls();
+        const auto lines = readLogged(step.document);
+        EXPECT_EQ(subscriber.calls() - before, step.notifications) << step.what;
+        EXPECT_EQ(linesWithText(lines, std::string("Output device changed! (printer ") + kPrinter + ")"),
+                  step.notifications)
+            << step.what;
+    }
+    Tolvane::OutbinImpl* bin2 = device->getOutbin({true, IMediaSystemTypes::OutbinIdBin2});
+    IMediaSystemStatus::IOutbinSnapshot* held = bin2->getSnapshot();
+    PropertyMap unused;
+    EXPECT_EQ(held->getStatus(unused).bits, uint64_t(1) << 3);
+    bin2->deleteSnapshot(held);
+    device->unsubscribe(&subscriber);
+}
+
+TEST_F(MediaSystemReaderTest, AnEntryWithAStackerAndAFolderReadsBoth) {
+    read(withOutputs(outputDevice("Folder", "Folder", outbin("FanFoldTray", "ready")) +
+                     outputDevice("Stacker", "Stacker3", outbin("Bin1", "ready"))));
+    Tolvane::OutputDeviceImpl* stacker =
+        printer_.getOutputDevice({true, IMediaSystemTypes::OutputIdStacker3});
+    Tolvane::OutputDeviceImpl* folder = printer_.getOutputDevice({true, IMediaSystemTypes::OutputIdFolder});
+    ASSERT_NE(stacker, nullptr);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(stacker->getType().value, IMediaSystemTypes::OutputDeviceTypeStacker);
+    EXPECT_EQ(folder->getType().value, IMediaSystemTypes::OutputDeviceTypeFolder);
+    EXPECT_NE(folder->getOutbin({true, IMediaSystemTypes::OutbinIdFanFoldTray}), nullptr);
+    const auto lines = readLogged(withOutputs(outputDevice("Basket", "Basket", "")));
+    EXPECT_EQ(linesWithText(lines, "Error: outbins not set in output device!"), 0u);
+    const auto noBins = readLogged(withOutputs("<Basket><IdForUI>Basket</IdForUI></Basket>"));
+    EXPECT_EQ(linesWithText(noBins, "Error: outbins not set in output device!"), 1u);
 }
 
 // ---- the entry point ----
