@@ -1,6 +1,6 @@
 // The media-system reader on an unchanged second-generation document (6
-// drawers with 2 rolls each): one read, which parses and compares without
-// writing, next to the parse alone.
+// drawers with 2 rolls each, 3 output devices with 3 outbins each): one
+// read, which parses and compares without writing, next to the parse alone.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -50,10 +50,33 @@ std::string document() {
                    "<InputDeviceCollection>" +
                    devices + "</InputDeviceCollection></Drawer>";
     }
+    const char* const outputs[][2] = {{"Stacker", "Stacker"}, {"Basket", "Basket"}, {"TakeUpReel", "TUR"}};
+    const char* const bins[] = {"Bin1", "Bin2", "Bin3"};
+    std::string outputDevices;
+    for (const auto& output : outputs) {
+        std::string outbins;
+        for (const char* bin : bins) {
+            outbins +=
+                std::string("<OutBin><IdForPrinting>") + bin + "</IdForPrinting><IdForUI>" + bin +
+                "</IdForUI><Status><StatusFlag>ready</StatusFlag></Status><WorkingParameters>"
+                "<PaperWidthLimits>" +
+                dimension("Min", "210", "mm") + dimension("Max", "914", "mm") +
+                "</PaperWidthLimits><CapacityInSheets>50</CapacityInSheets></WorkingParameters>"
+                "<RestrictedCompatibleMediaCollection><MediaTypeID>Bond</MediaTypeID><MediaTypeID>Film</"
+                "MediaTypeID></RestrictedCompatibleMediaCollection></OutBin>";
+        }
+        outputDevices +=
+            std::string("<") + output[0] + "><IdForPrinting>O</IdForPrinting><IdForUI>" + output[1] +
+            "</IdForUI><Status><StatusFlag>ready</StatusFlag></Status><UserReportedStatus>Ready</"
+            "UserReportedStatus><UserReportedSeverity>Informative</UserReportedSeverity>"
+            "<Identification><Manufacturer>M</Manufacturer><Model>X</Model></Identification><OutBins>" +
+            outbins + "</OutBins></" + output[0] + ">";
+    }
     return "<MediaSystem "
            "xmlns='urn:zvtlhost:qmows:v2'><Settings><CutterEnabled>true</CutterEnabled></Settings>"
            "<GlobalStatus><StatusFlag>ready</StatusFlag></GlobalStatus><DrawerCollection>" +
-           drawers + "</DrawerCollection></MediaSystem>";
+           drawers + "</DrawerCollection><OutputDeviceCollection>" + outputDevices +
+           "</OutputDeviceCollection></MediaSystem>";
 }
 
 struct Rig {
@@ -70,6 +93,11 @@ struct Rig {
 
 void BM_MediaSystemParseOnly(benchmark::State& state) {
     Rig rig;
+    if (rig.parse() == nullptr) {
+        state.SkipWithError("the document does not parse");
+        return;
+    }
+    rig.retrieval.session().cleanTreeContext();
     for (auto _ : state) {
         benchmark::DoNotOptimize(rig.parse());
         rig.retrieval.session().cleanTreeContext();
