@@ -33,6 +33,7 @@
 #include "printer/core/Length.h"
 #include "printer/core/OptionalBitset.h"
 #include "printer/core/OptionalEnum.h"
+#include "printer/media/IMediaSystemStatus.h"
 #include "printer/media/IMediaSystemTypes.h"
 #include "printer/status/DeviceStatusTypes.h"
 #include "printer/status/IAlertsGetter.h"
@@ -43,10 +44,12 @@ class qmows2ns__Dimension;
 class qmows2ns__Drawer;
 class qmows2ns__InputDevice;
 class qmows2ns__MediaSystem;
+class qmows2ns__CuttingDevice;
 class qmows2ns__OutBin;
 class qmows2ns__OutputDevice;
 }  // namespace soap20
 namespace Tolvane {
+class CuttingDeviceImpl;
 class DrawerImpl;
 class InputDeviceImpl;
 class OutbinImpl;
@@ -185,7 +188,7 @@ public:
     int updatePrinterSettings(const std::string& uri);
     int checkPaperListVersion(const std::string& uri, bool alreadyRead);
 
-    // ---- media system: drawers, input and output devices ----
+    // ---- media system: drawers, input, output and cutting devices ----
     // The readers of the parsed roots (possibly null): 0, or 4 while the
     // media system is not initialised.
     int updateMediaSystem_20(const soap20::qmows2ns__MediaSystem* root);
@@ -205,6 +208,13 @@ public:
     bool updateOutbin_20(Tolvane::OutputDeviceImpl* device, const soap20::qmows2ns__OutBin& element,
                          const std::string& deviceMedia);
     void updateOutbinSnapshot_20(const soap20::qmows2ns__OutBin& element, Tolvane::OutbinImpl* outbin);
+    void addCuttingDevice_20(const soap20::qmows2ns__CuttingDevice& element);
+    // True when the device's snapshot was rewritten.
+    bool updateCuttingDevice_20(const soap20::qmows2ns__CuttingDevice& element,
+                                Tolvane::CuttingDeviceImpl* device);
+    // True when a module snapshot was rewritten.
+    bool updateCuttingDeviceCutterModules_20(const soap20::qmows2ns__CuttingDevice& element,
+                                             Tolvane::CuttingDeviceImpl* device);
     // Two comma-joined media lists differ when their lengths differ or a
     // name of the first is not in the second.
     static bool mediaListsDiffer(const std::string& first, const std::string& second);
@@ -220,6 +230,15 @@ public:
     OptionalEnum<IMediaSystemTypes::OutbinId> getOutbinIdForUI(const std::string* text) const;
     OptionalBitset<31> getOutputDeviceStatus(const std::string& text) const;
     OptionalBitset<11> getOutbinStatus(const std::string& text) const;
+    OptionalEnum<IMediaSystemStatus::CuttingDeviceIdentifier> getCuttingDeviceIdentifier(
+        const std::string* text) const;
+    OptionalEnum<IMediaSystemStatus::CuttingDeviceType> getCuttingDeviceType(const std::string* text) const;
+    OptionalEnum<IMediaSystemStatus::CuttingDeviceState> getCuttingDeviceState(const std::string* text) const;
+    OptionalEnum<IMediaSystemStatus::CutterModuleState> getCutterModuleState(const std::string* text) const;
+    OptionalEnum<IMediaSystemStatus::CuttingDeviceUserReportedStatusValues>
+    getCuttingDeviceUserReportedStatus(const std::string* text) const;
+    OptionalBitset<6> getCuttingDeviceStatus(const std::string& text) const;
+    OptionalBitset<3> getCutterModuleStatus(const std::string& text) const;
     // {0, 0} for a missing dimension or a unit that is no schema value.
     Length getLength(const soap20::qmows2ns__Dimension* dimension) const;
 

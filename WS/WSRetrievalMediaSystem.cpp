@@ -1,6 +1,6 @@
 // The MediaSystem tree reader: the overall state, the cutter setting, the
 // drawers and the input devices they hold, the output devices and their
-// outbins.
+// outbins, the cutting devices and their cutter modules.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,12 +11,16 @@
 #include "WS/WSSession.h"
 #include "WS/WsSeverityConversion.h"
 #include "printer/core/CoreLog.h"
+#include "printer/media/CuttingDeviceImpl.h"
+#include "printer/media/CuttingDeviceLog.h"
 #include "printer/media/DrawerImpl.h"
+#include "printer/media/ICuttingDeviceSetter.h"
 #include "printer/media/IInputDeviceSetter.h"
 #include "printer/media/IMediaSystemSetter.h"
 #include "printer/media/IOutputDeviceSetter.h"
 #include "printer/media/InputDeviceImpl.h"
 #include "printer/media/InputDeviceLog.h"
+#include "printer/media/MediaSystemText.h"
 #include "printer/media/OutbinImpl.h"
 #include "printer/media/OutputDeviceImpl.h"
 #include "printer/media/OutputDeviceLog.h"
@@ -122,6 +126,11 @@ int qmowsRetrieval::updateMediaSystem_20(const soap20::qmows2ns__MediaSystem* ro
             for (const soap20::qmows2ns__OutputDevice& device : *kind.first) {
                 updateOutputDevice_20(device, OptionalEnum<Type>(true, kind.second));
             }
+        }
+    }
+    if (root->CuttingDeviceCollection != nullptr) {
+        for (const soap20::qmows2ns__CuttingDevice& device : root->CuttingDeviceCollection->CuttingDevice) {
+            addCuttingDevice_20(device);
         }
     }
     return ReadOk;
@@ -635,6 +644,233 @@ OptionalBitset<11> qmowsRetrieval::getOutbinStatus(const std::string& text) cons
         return OptionalBitset<11>(1);
     }
     return qmowsConverter::fromSchemaToTL(code, m_printerAddress);
+}
+
+}  // namespace WebServiceHost
+
+namespace WebServiceHost {
+
+namespace {
+
+// A text of a second-generation list converted; fallback for an absent text
+// or one that is no schema value.
+template <class Code, class Result>
+Result fromText(struct soap* soap, const std::string* text, int (*toCode)(struct soap*, const char*, Code*),
+                const char* (*toText)(struct soap*, Code), Result fallback, const std::string& printer) {
+    Code code;
+    if (text == nullptr || !lookUpSchemaText(soap, *text, toCode, toText, code)) {
+        return fallback;
+    }
+    return qmowsConverter::fromSchemaToTL(code, printer);
+}
+
+}  // namespace
+
+// ---- cutting devices and cutter modules ----
+
+void qmowsRetrieval::addCuttingDevice_20(const soap20::qmows2ns__CuttingDevice& element) {
+    const OptionalEnum<IMediaSystemStatus::CuttingDeviceIdentifier> id =
+        getCuttingDeviceIdentifier(element.Id);
+    if (id.value == IMediaSystemStatus::CuttingDeviceIdentifierUnknownByTLH) {
+        assertion(__LINE__, "qmowsRetrieval::addCuttingDevice_20: invalid CuttingDevice id " +
+                                (element.Id != nullptr ? *element.Id : std::string()));
+        return;
+    }
+    Tolvane::CuttingDeviceImpl* device = m_cuttingDeviceSetter->getCuttingDevice(id);
+    if (device != nullptr) {
+        const bool deviceChanged = updateCuttingDevice_20(element, device);
+        const bool modulesChanged = updateCuttingDeviceCutterModules_20(element, device);
+        if (deviceChanged || modulesChanged) {
+            device->notifySubscribers();
+        }
+        return;
+    }
+    CuttingDevicePhysicalLimits limits{Length(0.0, 0.0), Length(0.0, 0.0), Length(0.0, 0.0)};
+    if (const soap20::qmows2ns__CuttingDevicePhysicalLimits* physical = element.PhysicalLimits) {
+        limits.minLeftWasteWidth = getLength(physical->MinimumLeftWasteWidth);
+        limits.minRightWasteWidth = getLength(physical->MinimumRightWasteWidth);
+        limits.minPageWidth = getLength(physical->MinimumPageWidth);
+    }
+    device = m_cuttingDeviceSetter->addCuttingDevice(id, getCuttingDeviceType(element.Type), id.toString(""),
+                                                     limits);
+    if (device == nullptr) {
+        assertion(__LINE__,
+                  "qmowsRetrieval::addCuttingDevice_20: could not add cutting device, exists already? " +
+                      id.toString(""));
+        return;
+    }
+    updateCuttingDevice_20(element, device);
+    updateCuttingDeviceCutterModules_20(element, device);
+    dumpCuttingDevice(device, m_printerAddress);
+}
+
+bool qmowsRetrieval::updateCuttingDevice_20(const soap20::qmows2ns__CuttingDevice& element,
+                                            Tolvane::CuttingDeviceImpl* device) {
+    const OptionalEnum<IMediaSystemStatus::CuttingDeviceState> state = getCuttingDeviceState(element.State);
+    const OptionalEnum<IMediaSystemStatus::CuttingDeviceUserReportedStatusValues> reported =
+        getCuttingDeviceUserReportedStatus(element.UserReportedStatus);
+    const Tolvane::CuttingDeviceImpl::Severity severity = getSeverityUserReportedStatus(
+        m_session->getTreeContext(),
+        element.UserReportedSeverity != nullptr ? *element.UserReportedSeverity : "", m_printerAddress);
+    OptionalBitset<6> status(0);
+    if (element.Status != nullptr) {
+        for (const std::string& flag : element.Status->StatusFlag) {
+            status.bits |= getCuttingDeviceStatus(flag).bits;
+        }
+    }
+    std::vector<CuttingDeviceError> errors;
+    if (element.Errors != nullptr) {
+        for (const soap20::qmows2ns__CutterErrorInfo& info : element.Errors->CutterErrorInfo) {
+            CuttingDeviceError error;
+            error.code = info.Code != nullptr ? static_cast<uint64_t>(*info.Code) : 0;
+            error.customer = info.CustomerCode != nullptr ? *info.CustomerCode : "";
+            error.l10n = info.LocalizationKey != nullptr ? *info.LocalizationKey : "";
+            errors.push_back(error);
+        }
+    }
+    Tolvane::CuttingDeviceImpl::CuttingDeviceSnapshotImpl read(device);
+    read.setState(state);
+    read.setUserReportedStatus(reported);
+    read.setSeverity(severity);
+    read.setStatus(status);
+    read.setErrors(errors);
+    Tolvane::CuttingDeviceImpl::CuttingDeviceSnapshotImpl* current = device->addSnapshotReferences(1);
+    const bool changed = *current != read;
+    if (changed) {
+        current->setState(state);
+        current->setUserReportedStatus(reported);
+        current->setSeverity(severity);
+        current->setStatus(status);
+        current->setErrors(std::move(errors));
+    }
+    device->deleteSnapshot(current);
+    return changed;
+}
+
+bool qmowsRetrieval::updateCuttingDeviceCutterModules_20(const soap20::qmows2ns__CuttingDevice& element,
+                                                         Tolvane::CuttingDeviceImpl* device) {
+    if (element.CutterModuleCollection == nullptr) {
+        return false;
+    }
+    bool changed = false;
+    std::vector<Tolvane::CuttingDeviceImpl::CutterModuleImpl*> modules;
+    for (const soap20::qmows2ns__CutterModule& entry : element.CutterModuleCollection->CutterModule) {
+        OptionalEnum<CutterModuleIdentifier> id(false, CutterModuleIdentifierUnknownByTLH);
+        if (entry.Id != nullptr) {
+            fromString(id, *entry.Id, "");
+        }
+        // A module listed before, also one a later document dropped, is
+        // the same module: its snapshot is replaced, not added again.
+        Tolvane::CuttingDeviceImpl::CutterModuleImpl* module = device->getCutterModule(id);
+        const bool isNew = module == nullptr;
+        if (isNew) {
+            module = device->addCutterModule(id);
+        }
+        if (module == nullptr || std::find(modules.begin(), modules.end(), module) != modules.end()) {
+            continue;
+        }
+        const OptionalEnum<IMediaSystemStatus::CutterModuleState> state = getCutterModuleState(entry.State);
+        OptionalBitset<3> status(0);
+        if (entry.Status != nullptr) {
+            for (const std::string& flag : entry.Status->StatusFlag) {
+                status.bits |= getCutterModuleStatus(flag).bits;
+            }
+        }
+        OptionalEnum<IMediaSystemStatus::CutterModuleUserReportedStatusValues> reported(
+            false, IMediaSystemStatus::CutterModuleUserReportedUnknownByTLH);
+        if (entry.UserReportedStatus != nullptr) {
+            fromString(reported, *entry.UserReportedStatus, "");
+        }
+        Tolvane::CuttingDeviceImpl::Severity severity(false, ISeverityUserReportedStatus::UnknownByTLH);
+        if (entry.UserReportedSeverity != nullptr) {
+            fromString(severity, *entry.UserReportedSeverity, "");
+        }
+        auto* snapshot =
+            static_cast<Tolvane::CuttingDeviceImpl::CutterModuleSnapshotImpl*>(module->getSnapshot());
+        const bool differs = snapshot->getStatus() != status || snapshot->getState() != state ||
+                             snapshot->getUserReportedStatus() != reported ||
+                             snapshot->getSeverity() != severity;
+        if (isNew || differs) {
+            snapshot->setState(state);
+            snapshot->setStatus(status);
+            snapshot->setUserReportedStatus(reported);
+            snapshot->setSeverity(severity);
+            changed = true;
+            Tolvane::CuttingDeviceImpl::CuttingDeviceSnapshotImpl* deviceSnapshot =
+                device->addSnapshotReferences(1);
+            if (isNew) {
+                deviceSnapshot->addCutterModuleSnapshot(snapshot);
+            } else if (!deviceSnapshot->replaceCutterModuleSnapshot(snapshot)) {
+                reportAssertionPlain(
+                    __FILE__, __LINE__,
+                    "FATAL: qmowsRetrieval::updateCuttingDeviceCutterModules_20: call to "
+                    "replaceCutterModuleSnapshot did not find an existing snapshot for replacement");
+            }
+            device->deleteSnapshot(deviceSnapshot);
+        }
+        module->deleteSnapshot(snapshot);
+        modules.push_back(module);
+    }
+    device->setCutterModules(modules);
+    return changed;
+}
+
+OptionalEnum<IMediaSystemStatus::CuttingDeviceIdentifier> qmowsRetrieval::getCuttingDeviceIdentifier(
+    const std::string* text) const {
+    return fromText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__CuttingDeviceIdentifierValues,
+                    soap20::soap_qmows2ns__CuttingDeviceIdentifierValues2s,
+                    OptionalEnum<IMediaSystemStatus::CuttingDeviceIdentifier>(
+                        true, IMediaSystemStatus::CuttingDeviceIdentifierUnknownByTLH),
+                    m_printerAddress);
+}
+
+OptionalEnum<IMediaSystemStatus::CuttingDeviceType> qmowsRetrieval::getCuttingDeviceType(
+    const std::string* text) const {
+    return fromText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__CuttingDeviceTypeValues,
+                    soap20::soap_qmows2ns__CuttingDeviceTypeValues2s,
+                    OptionalEnum<IMediaSystemStatus::CuttingDeviceType>(
+                        true, IMediaSystemStatus::CuttingDeviceTypeUnknownByTLH),
+                    m_printerAddress);
+}
+
+OptionalEnum<IMediaSystemStatus::CuttingDeviceState> qmowsRetrieval::getCuttingDeviceState(
+    const std::string* text) const {
+    return fromText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__CuttingDeviceStateValues,
+                    soap20::soap_qmows2ns__CuttingDeviceStateValues2s,
+                    OptionalEnum<IMediaSystemStatus::CuttingDeviceState>(
+                        true, IMediaSystemStatus::CuttingDeviceStateUnknownByTLH),
+                    m_printerAddress);
+}
+
+OptionalEnum<IMediaSystemStatus::CutterModuleState> qmowsRetrieval::getCutterModuleState(
+    const std::string* text) const {
+    return fromText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__CutterModuleStateValues,
+                    soap20::soap_qmows2ns__CutterModuleStateValues2s,
+                    OptionalEnum<IMediaSystemStatus::CutterModuleState>(
+                        true, IMediaSystemStatus::CutterModuleStateUnknownByTLH),
+                    m_printerAddress);
+}
+
+OptionalEnum<IMediaSystemStatus::CuttingDeviceUserReportedStatusValues>
+qmowsRetrieval::getCuttingDeviceUserReportedStatus(const std::string* text) const {
+    return fromText(m_session->getTreeContext(), text,
+                    soap20::soap_s2qmows2ns__CuttingDeviceUserReportedStatusValues,
+                    soap20::soap_qmows2ns__CuttingDeviceUserReportedStatusValues2s,
+                    OptionalEnum<IMediaSystemStatus::CuttingDeviceUserReportedStatusValues>(
+                        true, IMediaSystemStatus::CuttingDeviceUserReportedUnknownByTLH),
+                    m_printerAddress);
+}
+
+OptionalBitset<6> qmowsRetrieval::getCuttingDeviceStatus(const std::string& text) const {
+    return fromText(
+        m_session->getTreeContext(), &text, soap20::soap_s2qmows2ns__CuttingDeviceStatusFlagValues,
+        soap20::soap_qmows2ns__CuttingDeviceStatusFlagValues2s, OptionalBitset<6>(1), m_printerAddress);
+}
+
+OptionalBitset<3> qmowsRetrieval::getCutterModuleStatus(const std::string& text) const {
+    return fromText(m_session->getTreeContext(), &text, soap20::soap_s2qmows2ns__CutterModuleStatusFlagValues,
+                    soap20::soap_qmows2ns__CutterModuleStatusFlagValues2s, OptionalBitset<3>(1),
+                    m_printerAddress);
 }
 
 }  // namespace WebServiceHost

@@ -588,3 +588,48 @@ OptionalEnum<OutputDeviceUserReportedStatus> qmowsConverter::getOutputDeviceUser
     }
     return fromSchemaToTL(code, printer);
 }
+
+OptionalEnum<IMediaSystemStatus::CuttingDeviceIdentifier> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__CuttingDeviceIdentifierValues code, const std::string& printer) {
+    return shifted<IMediaSystemStatus::CuttingDeviceIdentifier>(
+        code, 1, 0, IMediaSystemStatus::CuttingDeviceIdentifierUnknownByTLH, __LINE__,
+        "identifier for cutting device", printer);
+}
+
+OptionalEnum<IMediaSystemStatus::CuttingDeviceType> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__CuttingDeviceTypeValues code, const std::string& printer) {
+    return shifted<IMediaSystemStatus::CuttingDeviceType>(code, 2, 0,
+                                                          IMediaSystemStatus::CuttingDeviceTypeUnknownByTLH,
+                                                          __LINE__, "type for cutting device", printer);
+}
+
+OptionalEnum<IMediaSystemStatus::CuttingDeviceState> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__CuttingDeviceStateValues code, const std::string& printer) {
+    return shifted<IMediaSystemStatus::CuttingDeviceState>(
+        code, 2, 0, IMediaSystemStatus::CuttingDeviceStateUnknownByTLH, __LINE__,
+        "device state for cutting device", printer);
+}
+
+OptionalEnum<IMediaSystemStatus::CutterModuleState> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__CutterModuleStateValues code, const std::string& printer) {
+    return shifted<IMediaSystemStatus::CutterModuleState>(code, 2, 0,
+                                                          IMediaSystemStatus::CutterModuleStateUnknownByTLH,
+                                                          __LINE__, "state for cutter module", printer);
+}
+
+OptionalEnum<IMediaSystemStatus::CuttingDeviceUserReportedStatusValues> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__CuttingDeviceUserReportedStatusValues code, const std::string& printer) {
+    return shifted<IMediaSystemStatus::CuttingDeviceUserReportedStatusValues>(
+        code, 6, 1, IMediaSystemStatus::CuttingDeviceUserReportedUnknownByTLH, __LINE__,
+        "status for cutting device user reported status", printer);
+}
+
+OptionalBitset<6> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__CuttingDeviceStatusFlagValues code,
+                                                 const std::string& printer) {
+    return flagBit<6>(code, 5, __LINE__, "status for cutting device", printer);
+}
+
+OptionalBitset<3> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__CutterModuleStatusFlagValues code,
+                                                 const std::string& printer) {
+    return flagBit<3>(code, 2, __LINE__, "status for cutter module", printer);
+}

@@ -18,6 +18,7 @@
 #include "printer/core/OptionalBitset.h"
 #include "printer/core/OptionalEnum.h"
 #include "printer/core/Volume.h"
+#include "printer/media/IMediaSystemStatus.h"
 #include "printer/media/IMediaSystemTypes.h"
 #include "printer/status/DeviceStatusTypes.h"
 #include "printer/status/ExtraPasses.h"
@@ -166,6 +167,22 @@ public:
                                                                     const std::string& printer);
     static OptionalEnum<OutputDeviceUserReportedStatus> fromSchemaToTL(
         soap20::qmows2ns__OutputDeviceUserReportedStatusValues code, const std::string& printer);
+    // Cutting devices and cutter modules: position v gives v (user-reported
+    // status v + 1); status sets as above (ok gives no bit).
+    static OptionalEnum<IMediaSystemStatus::CuttingDeviceIdentifier> fromSchemaToTL(
+        soap20::qmows2ns__CuttingDeviceIdentifierValues code, const std::string& printer);
+    static OptionalEnum<IMediaSystemStatus::CuttingDeviceType> fromSchemaToTL(
+        soap20::qmows2ns__CuttingDeviceTypeValues code, const std::string& printer);
+    static OptionalEnum<IMediaSystemStatus::CuttingDeviceState> fromSchemaToTL(
+        soap20::qmows2ns__CuttingDeviceStateValues code, const std::string& printer);
+    static OptionalEnum<IMediaSystemStatus::CutterModuleState> fromSchemaToTL(
+        soap20::qmows2ns__CutterModuleStateValues code, const std::string& printer);
+    static OptionalEnum<IMediaSystemStatus::CuttingDeviceUserReportedStatusValues> fromSchemaToTL(
+        soap20::qmows2ns__CuttingDeviceUserReportedStatusValues code, const std::string& printer);
+    static OptionalBitset<6> fromSchemaToTL(soap20::qmows2ns__CuttingDeviceStatusFlagValues code,
+                                            const std::string& printer);
+    static OptionalBitset<3> fromSchemaToTL(soap20::qmows2ns__CutterModuleStatusFlagValues code,
+                                            const std::string& printer);
     // The text looked up in the schema's list; an absent or unlisted text
     // gives 0 silently.
     static OptionalEnum<OutputDeviceUserReportedStatus> getOutputDeviceUserReportedStatus(
