@@ -14,6 +14,7 @@
 #include "WS/WSSession.h"
 #include "WS/WsSeverityConversion.h"
 #include "WsTestSupport.h"
+#include "printer/media/CuttingDeviceImpl.h"
 #include "printer/media/DrawerImpl.h"
 #include "printer/media/InputDeviceImpl.h"
 #include "printer/media/OutbinImpl.h"
@@ -363,7 +364,10 @@ TEST_F(MediaSystemReaderTest, ADocumentWithoutGlobalStatusAssertsWritesNothingAn
     EXPECT_EQ(assertionsIn(lines, "Error: WS didn't return a Media System object!"), 1u);
     EXPECT_EQ(printer_.getDrawer(1), nullptr);
     EXPECT_FALSE(printer_.isCutterEnabled());
+    LogCapture capture;
     EXPECT_EQ(retrieval_.updateMediaSystem_20(nullptr), 0);
+    LogCapture::flushPending();
+    EXPECT_EQ(assertionsIn(capture.texts(), "Error: WS didn't return a Media System object!"), 1u);
 }
 
 TEST_F(MediaSystemReaderTest, CutterFlagFollowsAPresentSettingAndStaysWhenItIsAbsent) {
@@ -747,6 +751,186 @@ TEST_F(MediaSystemReaderTest, AnEntryWithAStackerAndAFolderReadsBoth) {
     EXPECT_EQ(linesWithText(lines, "Error: outbins not set in output device!"), 0u);
     const auto noBins = readLogged(withOutputs("<Basket><IdForUI>Basket</IdForUI></Basket>"));
     EXPECT_EQ(linesWithText(noBins, "Error: outbins not set in output device!"), 1u);
+}
+
+// ---- cutting devices and cutter modules ----
+
+std::string cutterModule(const std::string& id, const std::string& severity,
+                         const std::string& status = "Ready") {
+    return "<CutterModule><Id>" + id +
+           "</Id><State>ok</State><Status><StatusFlag>ok</StatusFlag></Status>"
+           "<UserReportedStatus>" +
+           status + "</UserReportedStatus><UserReportedSeverity>" + severity +
+           "</UserReportedSeverity></CutterModule>";
+}
+
+std::string cuttingDevice(const std::string& id, const std::string& modules) {
+    return "<MediaSystem><Settings/><GlobalStatus><StatusFlag>ready</StatusFlag></GlobalStatus>"
+           "<CuttingDeviceCollection><CuttingDevice><Id>" +
+           id +
+           "</Id><Type>x-axis</Type><State>ok</State>"
+           "<Status><StatusFlag>ok</StatusFlag></Status><UserReportedStatus>Ready</UserReportedStatus>"
+           "<UserReportedSeverity>Informative</UserReportedSeverity><Errors><CutterErrorInfo><Code>7</Code>"
+           "<CustomerCode>C7</CustomerCode><LocalizationKey>k7</LocalizationKey></CutterErrorInfo></Errors>" +
+           modules + "<ext/><PhysicalLimits>" + dimension("MinimumLeftWasteWidth", "5", "mm") +
+           dimension("MinimumRightWasteWidth", "6", "mm") + dimension("MinimumPageWidth", "100", "mm") +
+           "</PhysicalLimits></CuttingDevice></CuttingDeviceCollection></MediaSystem>";
+}
+
+std::string modules(const std::string& entries) {
+    return "<CutterModuleCollection>" + entries + "</CutterModuleCollection>";
+}
+
+TEST_F(MediaSystemReaderTest, CuttingTextsGiveTheirModelValues) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int64_t expected;
+        std::function<int64_t(qmowsRetrieval&, const std::string&)> convert;
+    };
+    auto id = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getCuttingDeviceIdentifier(&t).value);
+    };
+    auto type = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getCuttingDeviceType(&t).value);
+    };
+    auto state = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getCuttingDeviceState(&t).value);
+    };
+    auto moduleState = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getCutterModuleState(&t).value);
+    };
+    auto user = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getCuttingDeviceUserReportedStatus(&t).value);
+    };
+    auto bits = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getCuttingDeviceStatus(t).bits);
+    };
+    auto moduleBits = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getCutterModuleStatus(t).bits);
+    };
+    const Case cases[] = {
+        {"identifier", "VerticalCutter0", 1, id},
+        {"identifier, unlisted", "VerticalCutter1", -1, id},
+        {"type", "x-y-axis", 2, type},
+        {"type, unlisted", "z-axis", -1, type},
+        {"state", "error", 2, state},
+        {"state, unlisted", "ready", -1, state},
+        {"module state", "not-initialized", 0, moduleState},
+        {"user status", "NotInitialized", 7, user},
+        {"user status, unlisted", "Ok", 0, user},
+        {"status, first", "ok", 0, bits},
+        {"status", "disabled", 1 << 5, bits},
+        {"status, unlisted", "jammed", 1, bits},
+        {"module status", "module-not-present", 1 << 2, moduleBits},
+        {"module status, unlisted", "missing", 1, moduleBits},
+    };
+    LogCapture capture;
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.convert(retrieval_, c.text), c.expected) << c.what << ": \"" << c.text << "\"";
+    }
+    LogCapture::flushPending();
+    EXPECT_EQ(capture.count("ASSERT"), 0u);
+}
+
+TEST_F(MediaSystemReaderTest, ANewCuttingDeviceIsLoggedOnceAndAKnownOneNotifiedOncePerChange) {
+    const std::string first = cuttingDevice(
+        "HorizontalCutter0",
+        modules(cutterModule("CutterModule0", "Informative") + cutterModule("CutterModule1", "Informative")));
+    std::vector<std::string> lines = readLogged(first);
+    Tolvane::CuttingDeviceImpl* device =
+        printer_.getCuttingDevice({true, IMediaSystemStatus::HorizontalCutter0});
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->getName(), "HorizontalCutter0");
+    EXPECT_EQ(device->getType().value, IMediaSystemStatus::CuttingDeviceTypeXAxis);
+    EXPECT_EQ(device->getPhysicalLimits().minPageWidth, Length(25400.0, 100000.0));
+    EXPECT_EQ(device->getCutterModules().size(), 2u);
+    IMediaSystemStatus::ICuttingDeviceSnapshot* snapshot = device->getSnapshot();
+    EXPECT_EQ(snapshot->getState().value, IMediaSystemStatus::CuttingDeviceStateOk);
+    EXPECT_EQ(snapshot->getSeverity().value, ISeverityUserReportedStatus::Informative);
+    ASSERT_EQ(snapshot->getErrors().size(), 1u);
+    EXPECT_EQ(snapshot->getErrors()[0].customer, "C7");
+    EXPECT_EQ(snapshot->getCutterModuleSnapshots().size(), 2u);
+    device->deleteSnapshot(snapshot);
+    EXPECT_EQ(linesWithText(lines, "Cutting device HorizontalCutter0 {"), 1u);
+    EXPECT_EQ(linesWithText(lines, "\tcutter mod = "), 2u);
+
+    RecordingMediaSubscriber subscriber;
+    device->subscribe(&subscriber, Distance());
+    struct Step {
+        const char* what;
+        std::string document;
+        size_t notifications;
+    };
+    const Step steps[] = {
+        {"same document", first, 0},
+        {"one module's severity",
+         cuttingDevice("HorizontalCutter0", modules(cutterModule("CutterModule0", "Informative") +
+                                                    cutterModule("CutterModule1", "Error"))),
+         1},
+        {"no module collection", cuttingDevice("HorizontalCutter0", ""), 0},
+        {"module status outside the list, stored 0 before",
+         cuttingDevice("HorizontalCutter0", modules(cutterModule("CutterModule0", "Informative", "Foo") +
+                                                    cutterModule("CutterModule1", "Error"))),
+         1},
+        {"same again",
+         cuttingDevice("HorizontalCutter0", modules(cutterModule("CutterModule0", "Informative", "Foo") +
+                                                    cutterModule("CutterModule1", "Error"))),
+         0},
+    };
+    for (const Step& step : steps) {
+        const size_t before = subscriber.calls();
+        lines = readLogged(step.document);
+        EXPECT_EQ(subscriber.calls() - before, step.notifications) << step.what;
+        EXPECT_EQ(linesWithText(lines, "Cutting device"), 0u) << step.what;
+    }
+    EXPECT_EQ(device->getCutterModules().size(), 2u);
+    Tolvane::CuttingDeviceImpl::CutterModuleImpl* module0 = device->getCutterModule({true, CutterModule0});
+    IMediaSystemStatus::ICutterModuleSnapshot* moduleSnapshot = module0->getSnapshot();
+    EXPECT_EQ(moduleSnapshot->getUserReportedStatus().value, 0);
+    EXPECT_FALSE(moduleSnapshot->getUserReportedStatus().valid);
+    module0->deleteSnapshot(moduleSnapshot);
+    device->unsubscribe(&subscriber);
+}
+
+TEST_F(MediaSystemReaderTest, ADroppedModuleListedAgainIsTheSameModuleWithOneSnapshot) {
+    auto document = [](const std::string& entries) {
+        return cuttingDevice("VerticalCutter0", modules(entries));
+    };
+    read(document(cutterModule("CutterModule0", "Informative") +
+                  cutterModule("CutterModule1", "Informative")));
+    Tolvane::CuttingDeviceImpl* device =
+        printer_.getCuttingDevice({true, IMediaSystemStatus::VerticalCutter0});
+    ASSERT_NE(device, nullptr);
+    Tolvane::CuttingDeviceImpl::CutterModuleImpl* module1 = device->getCutterModule({true, CutterModule1});
+    read(document(cutterModule("CutterModule0", "Informative")));
+    EXPECT_EQ(device->getCutterModules().size(), 1u);
+    const auto lines = readLogged(
+        document(cutterModule("CutterModule0", "Informative") + cutterModule("CutterModule1", "Warning")));
+    EXPECT_EQ(linesWithText(lines, "ASSERT"), 0u);
+    const std::vector<IMediaSystemStatus::ICutterModule*> listed = device->getCutterModules();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[1], module1);
+    IMediaSystemStatus::ICuttingDeviceSnapshot* snapshot = device->getSnapshot();
+    size_t ofModule1 = 0;
+    for (IMediaSystemStatus::ICutterModuleSnapshot* held : snapshot->getCutterModuleSnapshots()) {
+        ofModule1 += held->getId().value == CutterModule1;
+    }
+    device->deleteSnapshot(snapshot);
+    EXPECT_EQ(ofModule1, 1u);
+}
+
+TEST_F(MediaSystemReaderTest, AnUnknownCuttingDeviceIdIsAssertedWithItsTextAndSkipped) {
+    const auto lines =
+        readLogged(cuttingDevice("VerticalCutter1", modules(cutterModule("CutterModule0", "Error"))));
+    EXPECT_EQ(
+        assertionsIn(lines, "qmowsRetrieval::addCuttingDevice_20: invalid CuttingDevice id VerticalCutter1"),
+        1u);
+    EXPECT_EQ(
+        recordsIn(lines, "qmowsRetrieval::addCuttingDevice_20: invalid CuttingDevice id VerticalCutter1"),
+        1u);
+    EXPECT_EQ(printer_.getCuttingDevice({true, IMediaSystemStatus::CuttingDeviceIdentifierUnknownByTLH}),
+              nullptr);
 }
 
 // ---- the entry point ----
