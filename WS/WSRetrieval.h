@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "printer/core/BaseVersioning.h"
+#include "printer/core/ITolvane.h"
 #include "printer/core/Length.h"
 #include "printer/core/OptionalBitset.h"
 #include "printer/core/OptionalEnum.h"
@@ -239,6 +240,8 @@ public:
     getCuttingDeviceUserReportedStatus(const std::string* text) const;
     OptionalBitset<6> getCuttingDeviceStatus(const std::string& text) const;
     OptionalBitset<3> getCutterModuleStatus(const std::string& text) const;
+    // A text that is no schema value is taken as the first, undefined (-1).
+    OptionalEnum<ITolvane::Language> getLocale(const std::string& text) const;
     // {0, 0} for a missing dimension or a unit that is no schema value.
     Length getLength(const soap20::qmows2ns__Dimension* dimension) const;
 

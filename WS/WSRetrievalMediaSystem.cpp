@@ -393,6 +393,14 @@ void qmowsRetrieval::updateOutputDeviceSnapshot_20(const soap20::qmows2ns__Outpu
                     fwVersion = text(identification->FWVersion);
         static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(device->getIdentification())
             ->setFields(manufacturer, model, vendor, partNumber, serialNumber, fwVersion);
+        auto* held = static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(
+            device->getIdentification());
+        if (identification->SupportedLocale.empty()) {
+            logOutDev("Warning: locales not set in new output device", m_printerAddress, 2);
+        }
+        for (const std::string& locale : identification->SupportedLocale) {
+            held->addSupportedLocale(getLocale(locale));
+        }
     }
     const std::string deviceMedia = joinedMedia(element.RestrictedCompatibleMediaCollection);
 
@@ -459,6 +467,10 @@ void qmowsRetrieval::updateOutputDeviceSnapshot_20(const soap20::qmows2ns__Outpu
     snapshot->setStatus(status);
     snapshot->setUserReportedStatus(reported);
     snapshot->setSeverityUserReportedStatus(severity);
+    if (element.DynamicProperties != nullptr) {
+        snapshot->setDynamicProperties(qmowsConverter::fromSchemaToTL(
+            m_session->getTreeContext(), *element.DynamicProperties, m_printerAddress));
+    }
     snapshot->refreshOutbinSnapshots();
     dumpOutputDeviceSnapshot(snapshot, known, m_printerAddress);
     if (known) {
@@ -504,6 +516,10 @@ bool qmowsRetrieval::updateOutbin_20(Tolvane::OutputDeviceImpl* device,
             working->SupportsManualMode != nullptr && *working->SupportsManualMode,
             working->CapacityInSheets != nullptr ? *working->CapacityInSheets : 0, newMedia);
     }
+    if (element.StaticProperties != nullptr) {
+        outbin->setStaticProperties(qmowsConverter::fromSchemaToTL(
+            m_session->getTreeContext(), *element.StaticProperties, m_printerAddress));
+    }
     return mediaListsDiffer(newMedia, oldMedia);
 }
 
@@ -517,6 +533,10 @@ void qmowsRetrieval::updateOutbinSnapshot_20(const soap20::qmows2ns__OutBin& ele
     }
     Tolvane::OutbinImpl::OutbinSnapshotImpl* snapshot = outbin->acquireSnapshot();
     snapshot->setStatus(status);
+    if (element.DynamicProperties != nullptr) {
+        snapshot->setDynamicProperties(qmowsConverter::fromSchemaToTL(
+            m_session->getTreeContext(), *element.DynamicProperties, m_printerAddress));
+    }
     outbin->deleteSnapshot(snapshot);
 }
 
@@ -871,6 +891,17 @@ OptionalBitset<3> qmowsRetrieval::getCutterModuleStatus(const std::string& text)
     return fromText(m_session->getTreeContext(), &text, soap20::soap_s2qmows2ns__CutterModuleStatusFlagValues,
                     soap20::soap_qmows2ns__CutterModuleStatusFlagValues2s, OptionalBitset<3>(1),
                     m_printerAddress);
+}
+
+}  // namespace WebServiceHost
+
+namespace WebServiceHost {
+
+OptionalEnum<ITolvane::Language> qmowsRetrieval::getLocale(const std::string& text) const {
+    soap20::qmows2ns__LanguageAndCountryValues code = soap20::qmows2ns__LanguageAndCountryValues__undefined;
+    lookUpSchemaText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__LanguageAndCountryValues,
+                     soap20::soap_qmows2ns__LanguageAndCountryValues2s, code);
+    return qmowsConverter::fromSchemaToTL(code, m_printerAddress);
 }
 
 }  // namespace WebServiceHost

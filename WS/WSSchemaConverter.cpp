@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "WS/SchemaTextLookUp.h"
 #include "printer/core/CoreLog.h"
@@ -632,4 +633,79 @@ OptionalBitset<6> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__CuttingDevice
 OptionalBitset<3> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__CutterModuleStatusFlagValues code,
                                                  const std::string& printer) {
     return flagBit<3>(code, 2, __LINE__, "status for cutter module", printer);
+}
+
+// ---- locale and properties ----
+
+OptionalEnum<ITolvane::Language> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__LanguageAndCountryValues code, const std::string& printer) {
+    if (code >= 0 && code <= 16) {
+        return valid<ITolvane::Language>(code - 1);
+    }
+    unlisted(__LINE__,
+             "Error: fromSchemaToTL in the Web Service system (qmows2ns__LanguageAndCountryValues type), not "
+             "valid "
+             "status for locale",
+             printer);
+    return valid<ITolvane::Language>(ITolvane::LanguageNoValue);
+}
+
+Versatype qmowsConverter::fromSchemaToTL(struct soap* soap, const soap20::qmows2ns__Versatype& value,
+                                         const std::string& printer) {
+    soap20::qmows2ns__VersaDataType type;
+    const bool listed =
+        value.Type != nullptr &&
+        WebServiceHost::lookUpSchemaText(soap, *value.Type, soap20::soap_s2qmows2ns__VersaDataType,
+                                         soap20::soap_qmows2ns__VersaDataType2s, type);
+    const std::string text = value.Value != nullptr ? *value.Value : std::string();
+    const char* const c = text.c_str();
+    if (listed) {
+        switch (type) {
+            case soap20::qmows2ns__VersaDataType__VersaBool:
+                if (value.Value == nullptr || text == "false" || text == "0") {
+                    return Versatype(false);
+                }
+                if (text == "true" || text == "1") {
+                    return Versatype(true);
+                }
+                break;
+            case soap20::qmows2ns__VersaDataType__VersaInt32:
+                return Versatype(static_cast<int32_t>(std::strtol(c, nullptr, 10)));
+            case soap20::qmows2ns__VersaDataType__VersaUInt32:
+                return Versatype(static_cast<uint32_t>(std::strtoul(c, nullptr, 10)));
+            case soap20::qmows2ns__VersaDataType__VersaInt64:
+                return Versatype(static_cast<int64_t>(std::strtoll(c, nullptr, 10)));
+            case soap20::qmows2ns__VersaDataType__VersaUInt64:
+                return Versatype(static_cast<uint64_t>(std::strtoull(c, nullptr, 10)));
+            case soap20::qmows2ns__VersaDataType__VersaFloat:
+                return Versatype(static_cast<float>(std::strtod(c, nullptr)));
+            case soap20::qmows2ns__VersaDataType__VersaDouble:
+                return Versatype(std::strtod(c, nullptr));
+            case soap20::qmows2ns__VersaDataType__VersaString:
+                return Versatype(text);
+            case soap20::qmows2ns__VersaDataType__VersaByteArray:
+                break;
+        }
+    }
+    unlisted(__LINE__, "Error: fromSchemaToTL in the Web Service system, not valid versatype", printer);
+    return Versatype();
+}
+
+PropertyMap qmowsConverter::fromSchemaToTL(struct soap* soap,
+                                           const soap20::qmows2ns__PropertyCollection& properties,
+                                           const std::string& printer) {
+    PropertyMap map;
+    for (const soap20::qmows2ns__Property& property : properties.Property) {
+        const Versatype value =
+            property.Versatype != nullptr ? fromSchemaToTL(soap, *property.Versatype, printer) : Versatype();
+        const std::string key = property.MapKey != nullptr ? *property.MapKey : std::string();
+        const bool added =
+            map.emplace(key, PropertyRecord(property.Name != nullptr ? *property.Name : std::string(), value))
+                .second;
+        if (!added) {
+            unlisted(__LINE__, "Error: fromSchemaToTL in the Web Service system, duplicated property",
+                     printer);
+        }
+    }
+    return map;
 }

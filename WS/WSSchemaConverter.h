@@ -14,9 +14,12 @@
 #include "WS/ColorSelectors.h"
 #include "WS/WsPowerMode.h"
 #include "printer/core/Distance.h"
+#include "printer/core/ITolvane.h"
 #include "printer/core/Length.h"
 #include "printer/core/OptionalBitset.h"
 #include "printer/core/OptionalEnum.h"
+#include "printer/core/PropertyRecord.h"
+#include "printer/core/Versatype.h"
 #include "printer/core/Volume.h"
 #include "printer/media/IMediaSystemStatus.h"
 #include "printer/media/IMediaSystemTypes.h"
@@ -187,6 +190,20 @@ public:
     // gives 0 silently.
     static OptionalEnum<OutputDeviceUserReportedStatus> getOutputDeviceUserReportedStatus(
         struct soap* soap, const std::string* text, const std::string& printer);
+    // Locales: model value = position - 1 (undefined -1 ... sv_SE 15);
+    // unlisted: assertion, {valid, -2}.
+    static OptionalEnum<ITolvane::Language> fromSchemaToTL(soap20::qmows2ns__LanguageAndCountryValues code,
+                                                           const std::string& printer);
+    // The value by its type name, numbers read as the C library reads them
+    // (12abc is 12, -1 as unsigned 32 bits is 4294967295); an absent value
+    // reads as 0, false or "". A byte array, an unlisted type or a bool text
+    // other than true, false, 1, 0 asserts and gives the empty value.
+    static Versatype fromSchemaToTL(struct soap* soap, const soap20::qmows2ns__Versatype& value,
+                                    const std::string& printer);
+    // Keyed by MapKey; a key listed again keeps its first entry and asserts.
+    static PropertyMap fromSchemaToTL(struct soap* soap,
+                                      const soap20::qmows2ns__PropertyCollection& properties,
+                                      const std::string& printer);
     // The text compared exactly with the model's texts; any other text logs
     // the error line (no assertion) and gives 0.
     static OptionalEnum<InputDeviceUserReportedStatus> getInputDeviceUserReportedStatus(

@@ -753,6 +753,115 @@ TEST_F(MediaSystemReaderTest, AnEntryWithAStackerAndAFolderReadsBoth) {
     EXPECT_EQ(linesWithText(noBins, "Error: outbins not set in output device!"), 1u);
 }
 
+// ---- locales and properties ----
+
+TEST_F(MediaSystemReaderTest, LocalesAreTheSchemaPositionLessOne) {
+    struct Case {
+        std::string text;
+        int32_t value;
+    };
+    const Case cases[] = {{"undefined", -1}, {"en_US", 0},  {"zh_CH", 11},
+                          {"sv_SE", 15},     {"zh_CN", -1}, {"en-US", -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(retrieval_.getLocale(c.text).value, c.value) << c.text;
+    }
+    LogCapture capture;
+    EXPECT_EQ(qmowsConverter::fromSchemaToTL(soap20::qmows2ns__LanguageAndCountryValues(12), kPrinter).value,
+              11);
+    EXPECT_EQ(qmowsConverter::fromSchemaToTL(soap20::qmows2ns__LanguageAndCountryValues(17), kPrinter).value,
+              -2);
+    LogCapture::flushPending();
+    EXPECT_EQ(assertionsIn(capture.texts(),
+                           "(qmows2ns__LanguageAndCountryValues type), not valid status for locale"),
+              1u);
+}
+
+TEST_F(MediaSystemReaderTest, VersatypeValuesAreReadByTheirTypeName) {
+    struct Case {
+        const char* type;
+        const char* value;  // null: no Value element
+        int32_t kind;
+        std::string shown;  // Versatype::toString
+        size_t assertions;
+    };
+    const Case cases[] = {
+        {"VersaBool", "1", Versatype::KindBool, "true", 0},
+        {"VersaBool", "false", Versatype::KindBool, "false", 0},
+        {"VersaBool", "yes", Versatype::KindEmpty, "", 1},
+        {"VersaBool", nullptr, Versatype::KindBool, "false", 0},
+        {"VersaInt32", "12abc", Versatype::KindInt32, "12", 0},
+        {"VersaInt32", nullptr, Versatype::KindInt32, "0", 0},
+        {"VersaUInt32", "-1", Versatype::KindUInt32, "4294967295", 0},
+        {"VersaInt64", " -9000000000", Versatype::KindInt64, "-9000000000", 0},
+        {"VersaUInt64", "18446744073709551615", Versatype::KindUInt64, "18446744073709551615", 0},
+        {"VersaString", " a b ", Versatype::KindText, " a b ", 0},
+        {"VersaByteArray", "00ff", Versatype::KindEmpty, "", 1},
+        {"versabool", "1", Versatype::KindEmpty, "", 1},
+    };
+    for (const Case& c : cases) {
+        soap20::qmows2ns__Versatype value;
+        std::string type = c.type, text = c.value != nullptr ? c.value : "";
+        value.Type = &type;
+        value.Value = c.value != nullptr ? &text : nullptr;
+        LogCapture capture;
+        const Versatype read = qmowsConverter::fromSchemaToTL(soap(), value, kPrinter);
+        LogCapture::flushPending();
+        EXPECT_EQ(read.kind, c.kind) << c.type << " " << text;
+        if (c.kind != Versatype::KindEmpty) {
+            EXPECT_EQ(read.toString(), c.shown) << c.type << " " << text;
+        }
+        EXPECT_EQ(assertionsIn(capture.texts(), "not valid versatype"), c.assertions)
+            << c.type << " " << text;
+    }
+}
+
+TEST_F(MediaSystemReaderTest, PropertiesReachTheOutputDeviceAndItsOutbinsAndADuplicateKeyKeepsTheFirst) {
+    auto property = [](const std::string& key, const std::string& type, const std::string& value) {
+        return "<Property><MapKey>" + key + "</MapKey><Name>N-" + key + "</Name><Versatype><Type>" + type +
+               "</Type><Value>" + value + "</Value></Versatype><UnitsName>u</UnitsName></Property>";
+    };
+    std::string device = outputDevice("Stacker", "Stacker", outbin("Bin1", "ready"));
+    const std::string bins = "<OutBins>";
+    device.insert(device.find(bins), "<DynamicProperties>" + property("speed", "VersaInt32", "7") +
+                                         property("speed", "VersaInt32", "8") + "</DynamicProperties>");
+    const std::string locales =
+        "<SupportedLocale>de_DE</SupportedLocale><SupportedLocale>de_DE</SupportedLocale>"
+        "<SupportedLocale>xx_XX</SupportedLocale>";
+    device.insert(device.find("</Identification>"), locales);
+    const std::string working = "<WorkingParameters>";
+    device.insert(device.find(working), "<DynamicProperties>" + property("fill", "VersaDouble", "0.5") +
+                                            "</DynamicProperties><StaticProperties>" +
+                                            property("sheets", "VersaUInt32", "100") + "</StaticProperties>");
+    const auto lines = readLogged(withOutputs(device));
+    EXPECT_EQ(assertionsIn(lines, "duplicated property"), 1u);
+    Tolvane::OutputDeviceImpl* model = printer_.getOutputDevice({true, IMediaSystemTypes::OutputIdStacker});
+    ASSERT_NE(model, nullptr);
+    std::vector<OptionalEnum<ITolvane::Language>> held;
+    model->getIdentification()->getSupportedLocales(held);
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0].value, ITolvane::LanguageDeDE);
+    EXPECT_EQ(held[1].value, ITolvane::LanguageUndefined);
+    IMediaSystemStatus::IOutputDeviceSnapshot* snapshot = model->getSnapshot();
+    PropertyMap properties;
+    snapshot->getDynamicProperties(properties);
+    model->deleteSnapshot(snapshot);
+    ASSERT_EQ(properties.count("speed"), 1u);
+    EXPECT_EQ(properties["speed"].value.asInt32(), 7);
+    EXPECT_EQ(properties["speed"].name, "N-speed");
+    Tolvane::OutbinImpl* bin = model->getOutbin({true, IMediaSystemTypes::OutbinIdBin1});
+    PropertyMap statics;
+    bin->getStaticProperties(statics);
+    EXPECT_EQ(statics["sheets"].value.asUInt32(), 100u);
+    IMediaSystemStatus::IOutbinSnapshot* binSnapshot = bin->getSnapshot();
+    PropertyMap dynamics;
+    binSnapshot->getDynamicProperties(dynamics);
+    bin->deleteSnapshot(binSnapshot);
+    EXPECT_EQ(dynamics["fill"].value.asDouble(), 0.5);
+
+    const auto again = readLogged(withOutputs(outputDevice("Stacker", "Stacker", outbin("Bin1", "ready"))));
+    EXPECT_EQ(linesWithText(again, "Warning: locales not set in new output device"), 1u);
+}
+
 // ---- cutting devices and cutter modules ----
 
 std::string cutterModule(const std::string& id, const std::string& severity,
