@@ -41,11 +41,11 @@
 #include "updaterThread/IRetrievalBackEnd.h"
 
 namespace soap20 {
+class qmows2ns__CuttingDevice;
 class qmows2ns__Dimension;
 class qmows2ns__Drawer;
 class qmows2ns__InputDevice;
 class qmows2ns__MediaSystem;
-class qmows2ns__CuttingDevice;
 class qmows2ns__OutBin;
 class qmows2ns__OutputDevice;
 }  // namespace soap20
