@@ -30,10 +30,32 @@
 #include <vector>
 
 #include "printer/core/BaseVersioning.h"
+#include "printer/core/ITolvane.h"
+#include "printer/core/Length.h"
+#include "printer/core/OptionalBitset.h"
 #include "printer/core/OptionalEnum.h"
+#include "printer/media/IMediaSystemStatus.h"
+#include "printer/media/IMediaSystemTypes.h"
 #include "printer/status/DeviceStatusTypes.h"
 #include "printer/status/IAlertsGetter.h"
 #include "updaterThread/IRetrievalBackEnd.h"
+
+namespace soap20 {
+class qmows2ns__CuttingDevice;
+class qmows2ns__Dimension;
+class qmows2ns__Drawer;
+class qmows2ns__InputDevice;
+class qmows2ns__MediaSystem;
+class qmows2ns__OutBin;
+class qmows2ns__OutputDevice;
+}  // namespace soap20
+namespace Tolvane {
+class CuttingDeviceImpl;
+class DrawerImpl;
+class InputDeviceImpl;
+class OutbinImpl;
+class OutputDeviceImpl;
+}  // namespace Tolvane
 
 namespace WebServiceHost {
 
@@ -168,6 +190,62 @@ public:
     int updatePrinterMaintenance(const std::string& uri);
     int updatePrinterSettings(const std::string& uri);
     int checkPaperListVersion(const std::string& uri, bool alreadyRead);
+
+    // ---- media system: drawers, input, output and cutting devices ----
+    // The readers of the parsed roots (possibly null): 0, or 4 while the
+    // media system is not initialised.
+    int updateMediaSystem_20(const soap20::qmows2ns__MediaSystem* root);
+    void updateDrawer_20(const soap20::qmows2ns__Drawer& drawer);
+    void updateDrawerSnapshot_20(const soap20::qmows2ns__Drawer& element, Tolvane::DrawerImpl* drawer,
+                                 bool known);
+    void addInputDevice_20(Tolvane::DrawerImpl* drawer, const soap20::qmows2ns__InputDevice& device,
+                           OptionalEnum<IMediaSystemTypes::InputType> type);
+    void updateInputDevice_20(const soap20::qmows2ns__InputDevice& element, Tolvane::InputDeviceImpl* device,
+                              bool known);
+    void updateOutputDevice_20(const soap20::qmows2ns__OutputDevice& element,
+                               OptionalEnum<IMediaSystemTypes::OutputDeviceType> type);
+    void updateOutputDeviceSnapshot_20(const soap20::qmows2ns__OutputDevice& element,
+                                       Tolvane::OutputDeviceImpl* device, bool known);
+    // Creates the outbin when new and stores its working parameters; true
+    // when its restricted media changed.
+    bool updateOutbin_20(Tolvane::OutputDeviceImpl* device, const soap20::qmows2ns__OutBin& element,
+                         const std::string& deviceMedia);
+    void updateOutbinSnapshot_20(const soap20::qmows2ns__OutBin& element, Tolvane::OutbinImpl* outbin);
+    void addCuttingDevice_20(const soap20::qmows2ns__CuttingDevice& element);
+    // True when the device's snapshot was rewritten.
+    bool updateCuttingDevice_20(const soap20::qmows2ns__CuttingDevice& element,
+                                Tolvane::CuttingDeviceImpl* device);
+    // True when a module snapshot was rewritten.
+    bool updateCuttingDeviceCutterModules_20(const soap20::qmows2ns__CuttingDevice& element,
+                                             Tolvane::CuttingDeviceImpl* device);
+    // Two comma-joined media lists differ when their lengths differ or a
+    // name of the first is not in the second.
+    static bool mediaListsDiffer(const std::string& first, const std::string& second);
+    // Text conversions: a text that is no schema value gives the default
+    // without a message (valid in every case).
+    OptionalEnum<MediaSystemStatus> getMediaSystemStatus(const std::string* text) const;
+    OptionalEnum<IMediaSystemTypes::InputId> getInputIdForUI(const std::string* text) const;
+    OptionalEnum<IMediaSystemTypes::InstallationType> getInstallationType(const std::string* text) const;
+    OptionalEnum<IMediaSystemTypes::OutputDeviceType> getOutputDeviceType(const std::string& text) const;
+    OptionalBitset<7> getDrawerStatus(const std::string& text) const;
+    OptionalBitset<28> getInputDeviceStatus(const std::string& text) const;
+    OptionalEnum<IMediaSystemTypes::OutputId> getOutputIdForUI(const std::string* text) const;
+    OptionalEnum<IMediaSystemTypes::OutbinId> getOutbinIdForUI(const std::string* text) const;
+    OptionalBitset<31> getOutputDeviceStatus(const std::string& text) const;
+    OptionalBitset<11> getOutbinStatus(const std::string& text) const;
+    OptionalEnum<IMediaSystemStatus::CuttingDeviceIdentifier> getCuttingDeviceIdentifier(
+        const std::string* text) const;
+    OptionalEnum<IMediaSystemStatus::CuttingDeviceType> getCuttingDeviceType(const std::string* text) const;
+    OptionalEnum<IMediaSystemStatus::CuttingDeviceState> getCuttingDeviceState(const std::string* text) const;
+    OptionalEnum<IMediaSystemStatus::CutterModuleState> getCutterModuleState(const std::string* text) const;
+    OptionalEnum<IMediaSystemStatus::CuttingDeviceUserReportedStatusValues>
+    getCuttingDeviceUserReportedStatus(const std::string* text) const;
+    OptionalBitset<6> getCuttingDeviceStatus(const std::string& text) const;
+    OptionalBitset<3> getCutterModuleStatus(const std::string& text) const;
+    // A text that is no schema value is taken as the first, undefined (-1).
+    OptionalEnum<ITolvane::Language> getLocale(const std::string& text) const;
+    // {0, 0} for a missing dimension or a unit that is no schema value.
+    Length getLength(const soap20::qmows2ns__Dimension* dimension) const;
 
     // The identification tree at path (its URI or the signed path); 0, or 5
     // when no usable document came back.

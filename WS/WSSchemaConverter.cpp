@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
+#include "WS/SchemaTextLookUp.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/TruncateReal.h"
 
@@ -501,4 +503,269 @@ std::string qmowsConverter::getMarketSegmentFeatureNameAsString(
         code.value, kFirstMarketSegmentNames,
         "Error: getMarketSegmentFeatureNameAsString in the Web Service system, not valid market segment",
         "unknown-market-segment", printer);
+}
+
+// ---- media system: drawers, input devices, overall state ----
+
+namespace {
+
+// Positions 1..last give their own bit, position 0 none; anything else
+// asserts and gives bit 0.
+template <size_t N>
+OptionalBitset<N> flagBit(int code, int last, int line, const char* what, const std::string& printer) {
+    if (code == 0) {
+        return OptionalBitset<N>(0);
+    }
+    if (code > 0 && code <= last) {
+        return OptionalBitset<N>(uint64_t(1) << code);
+    }
+    unlisted(line, notValid(what), printer);
+    return OptionalBitset<N>(1);
+}
+
+// Positions 0..last give position + offset; anything else asserts and gives
+// the fallback.
+template <class E>
+OptionalEnum<E> shifted(int code, int last, int offset, int32_t fallback, int line, const char* what,
+                        const std::string& printer) {
+    if (code >= 0 && code <= last) {
+        return valid<E>(code + offset);
+    }
+    unlisted(line, notValid(what), printer);
+    return valid<E>(fallback);
+}
+
+const char* const kInputUserStatusTexts[] = {"LeverLifted",
+                                             "Checking",
+                                             "Initializing",
+                                             "HardwareError",
+                                             "BadMediaMovements",
+                                             "ProduceBadLengthPlots",
+                                             "InvalidLength",
+                                             "IncorrectlyLoaded",
+                                             "GenericError",
+                                             "MediaLengthConsumed",
+                                             "OutOfmedia",
+                                             "NoMedia",
+                                             "Uninstalled",
+                                             "CalibrationPending",
+                                             "AlmostOutOfMedia",
+                                             "StandBy",
+                                             "Ok",
+                                             "Disabled",
+                                             "NotInitialized",
+                                             "EndOfRoll",
+                                             "ComError",
+                                             "Uncuttable",
+                                             "Sensitive",
+                                             "Unhooked"};
+
+}  // namespace
+
+OptionalBitset<7> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__DrawerStatusFlagValues code,
+                                                 const std::string& printer) {
+    return flagBit<7>(code, 6, __LINE__, "status for drawer", printer);
+}
+
+OptionalBitset<28> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__InputDeviceStatusFlagValues code,
+                                                  const std::string& printer) {
+    return flagBit<28>(code, 27, __LINE__, "status for input device", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::InstallationType> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__MediaSystemInstallationTypeValues code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::InstallationType>(code, 2, 1,
+                                                        IMediaSystemTypes::InstallationTypeUnknownByTLH,
+                                                        __LINE__, "type for installation", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::InputId> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__InputIdValues code,
+                                                                        const std::string& printer) {
+    return shifted<IMediaSystemTypes::InputId>(code, 11, 1, IMediaSystemTypes::InputIdUnknownByTLH, __LINE__,
+                                               "id for UI for input device", printer);
+}
+
+OptionalEnum<MediaSystemStatus> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__MediaSystemStatusFlagValues code, const std::string& printer) {
+    return shifted<MediaSystemStatus>(code, 6, 1, MediaSystemStatusUnknownByTLH, __LINE__,
+                                      "status for media system", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::OutputDeviceType> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__OutputDeviceTypeValues code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::OutputDeviceType>(code, 4, 0,
+                                                        IMediaSystemTypes::OutputDeviceTypeUnknownByTLH,
+                                                        __LINE__, "type for output device", printer);
+}
+
+OptionalEnum<InputDeviceUserReportedStatus> qmowsConverter::getInputDeviceUserReportedStatus(
+    const std::string& text, const std::string& printer) {
+    int32_t value = 1;
+    for (const char* known : kInputUserStatusTexts) {
+        if (text == known) {
+            return valid<InputDeviceUserReportedStatus>(value);
+        }
+        ++value;
+    }
+    logCore("Error: Invalid value for input device reported user status.", printer, 3);
+    return valid<InputDeviceUserReportedStatus>(InputDeviceUserReportedStatusUnknownByTLH);
+}
+
+OptionalBitset<31> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__OutputDeviceStatusFlagValues code,
+                                                  const std::string& printer) {
+    return flagBit<31>(code, 30, __LINE__, "status for output device", printer);
+}
+
+OptionalBitset<11> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__OutbinStatusFlagValues code,
+                                                  const std::string& printer) {
+    return flagBit<11>(code, 10, __LINE__, "status for output bin", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::OutputId> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__OutputIdValues code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::OutputId>(code, 11, 1, IMediaSystemTypes::OutputIdUnknownByTLH,
+                                                __LINE__, "id for UI for output device", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::OutbinId> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__OutbinIdValues code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::OutbinId>(code, 7, 1, IMediaSystemTypes::OutbinIdNoValue, __LINE__,
+                                                "id for UI for output bin", printer);
+}
+
+OptionalEnum<OutputDeviceUserReportedStatus> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__OutputDeviceUserReportedStatusValues code, const std::string& printer) {
+    return shifted<OutputDeviceUserReportedStatus>(code, 23, 1, OutputDeviceUserReportedStatusUnknownByTLH,
+                                                   __LINE__, "user report status", printer);
+}
+
+OptionalEnum<OutputDeviceUserReportedStatus> qmowsConverter::getOutputDeviceUserReportedStatus(
+    struct soap* soap, const std::string* text, const std::string& printer) {
+    soap20::qmows2ns__OutputDeviceUserReportedStatusValues code;
+    if (text == nullptr || !WebServiceHost::lookUpSchemaText(
+                               soap, *text, soap20::soap_s2qmows2ns__OutputDeviceUserReportedStatusValues,
+                               soap20::soap_qmows2ns__OutputDeviceUserReportedStatusValues2s, code)) {
+        return valid<OutputDeviceUserReportedStatus>(OutputDeviceUserReportedStatusUnknownByTLH);
+    }
+    return fromSchemaToTL(code, printer);
+}
+
+OptionalEnum<IMediaSystemStatus::CuttingDeviceIdentifier> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__CuttingDeviceIdentifierValues code, const std::string& printer) {
+    return shifted<IMediaSystemStatus::CuttingDeviceIdentifier>(
+        code, 1, 0, IMediaSystemStatus::CuttingDeviceIdentifierUnknownByTLH, __LINE__,
+        "identifier for cutting device", printer);
+}
+
+OptionalEnum<IMediaSystemStatus::CuttingDeviceType> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__CuttingDeviceTypeValues code, const std::string& printer) {
+    return shifted<IMediaSystemStatus::CuttingDeviceType>(code, 2, 0,
+                                                          IMediaSystemStatus::CuttingDeviceTypeUnknownByTLH,
+                                                          __LINE__, "type for cutting device", printer);
+}
+
+OptionalEnum<IMediaSystemStatus::CuttingDeviceState> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__CuttingDeviceStateValues code, const std::string& printer) {
+    return shifted<IMediaSystemStatus::CuttingDeviceState>(
+        code, 2, 0, IMediaSystemStatus::CuttingDeviceStateUnknownByTLH, __LINE__,
+        "device state for cutting device", printer);
+}
+
+OptionalEnum<IMediaSystemStatus::CutterModuleState> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__CutterModuleStateValues code, const std::string& printer) {
+    return shifted<IMediaSystemStatus::CutterModuleState>(code, 2, 0,
+                                                          IMediaSystemStatus::CutterModuleStateUnknownByTLH,
+                                                          __LINE__, "state for cutter module", printer);
+}
+
+OptionalEnum<IMediaSystemStatus::CuttingDeviceUserReportedStatusValues> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__CuttingDeviceUserReportedStatusValues code, const std::string& printer) {
+    return shifted<IMediaSystemStatus::CuttingDeviceUserReportedStatusValues>(
+        code, 6, 1, IMediaSystemStatus::CuttingDeviceUserReportedUnknownByTLH, __LINE__,
+        "status for cutting device user reported status", printer);
+}
+
+OptionalBitset<6> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__CuttingDeviceStatusFlagValues code,
+                                                 const std::string& printer) {
+    return flagBit<6>(code, 5, __LINE__, "status for cutting device", printer);
+}
+
+OptionalBitset<3> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__CutterModuleStatusFlagValues code,
+                                                 const std::string& printer) {
+    return flagBit<3>(code, 2, __LINE__, "status for cutter module", printer);
+}
+
+// ---- locale and properties ----
+
+OptionalEnum<ITolvane::Language> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__LanguageAndCountryValues code, const std::string& printer) {
+    if (code >= 0 && code <= 16) {
+        return valid<ITolvane::Language>(code - 1);
+    }
+    unlisted(__LINE__,
+             "Error: fromSchemaToTL in the Web Service system (qmows2ns__LanguageAndCountryValues type), not "
+             "valid "
+             "status for locale",
+             printer);
+    return valid<ITolvane::Language>(ITolvane::LanguageNoValue);
+}
+
+Versatype qmowsConverter::fromSchemaToTL(struct soap* soap, const soap20::qmows2ns__Versatype& value,
+                                         const std::string& printer) {
+    soap20::qmows2ns__VersaDataType type;
+    const bool listed =
+        value.Type != nullptr &&
+        WebServiceHost::lookUpSchemaText(soap, *value.Type, soap20::soap_s2qmows2ns__VersaDataType,
+                                         soap20::soap_qmows2ns__VersaDataType2s, type);
+    const std::string text = value.Value != nullptr ? *value.Value : std::string();
+    const char* const c = text.c_str();
+    if (listed) {
+        switch (type) {
+            case soap20::qmows2ns__VersaDataType__VersaBool:
+                if (value.Value == nullptr || text == "false" || text == "0") {
+                    return Versatype(false);
+                }
+                if (text == "true" || text == "1") {
+                    return Versatype(true);
+                }
+                break;
+            case soap20::qmows2ns__VersaDataType__VersaInt32:
+                return Versatype(static_cast<int32_t>(std::strtol(c, nullptr, 10)));
+            case soap20::qmows2ns__VersaDataType__VersaUInt32:
+                return Versatype(static_cast<uint32_t>(std::strtoul(c, nullptr, 10)));
+            case soap20::qmows2ns__VersaDataType__VersaInt64:
+                return Versatype(static_cast<int64_t>(std::strtoll(c, nullptr, 10)));
+            case soap20::qmows2ns__VersaDataType__VersaUInt64:
+                return Versatype(static_cast<uint64_t>(std::strtoull(c, nullptr, 10)));
+            case soap20::qmows2ns__VersaDataType__VersaFloat:
+                return Versatype(static_cast<float>(std::strtod(c, nullptr)));
+            case soap20::qmows2ns__VersaDataType__VersaDouble:
+                return Versatype(std::strtod(c, nullptr));
+            case soap20::qmows2ns__VersaDataType__VersaString:
+                return Versatype(text);
+            case soap20::qmows2ns__VersaDataType__VersaByteArray:
+                break;
+        }
+    }
+    unlisted(__LINE__, "Error: fromSchemaToTL in the Web Service system, not valid versatype", printer);
+    return Versatype();
+}
+
+PropertyMap qmowsConverter::fromSchemaToTL(struct soap* soap,
+                                           const soap20::qmows2ns__PropertyCollection& properties,
+                                           const std::string& printer) {
+    PropertyMap map;
+    for (const soap20::qmows2ns__Property& property : properties.Property) {
+        const Versatype value =
+            property.Versatype != nullptr ? fromSchemaToTL(soap, *property.Versatype, printer) : Versatype();
+        const std::string key = property.MapKey != nullptr ? *property.MapKey : std::string();
+        const bool added =
+            map.emplace(key, PropertyRecord(property.Name != nullptr ? *property.Name : std::string(), value))
+                .second;
+        if (!added) {
+            unlisted(__LINE__, "Error: fromSchemaToTL in the Web Service system, duplicated property",
+                     printer);
+        }
+    }
+    return map;
 }

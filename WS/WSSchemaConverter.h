@@ -14,9 +14,14 @@
 #include "WS/ColorSelectors.h"
 #include "WS/WsPowerMode.h"
 #include "printer/core/Distance.h"
+#include "printer/core/ITolvane.h"
 #include "printer/core/Length.h"
+#include "printer/core/OptionalBitset.h"
 #include "printer/core/OptionalEnum.h"
+#include "printer/core/PropertyRecord.h"
+#include "printer/core/Versatype.h"
 #include "printer/core/Volume.h"
+#include "printer/media/IMediaSystemStatus.h"
 #include "printer/media/IMediaSystemTypes.h"
 #include "printer/status/DeviceStatusTypes.h"
 #include "printer/status/ExtraPasses.h"
@@ -152,6 +157,74 @@ public:
 private:
     // The whole text as a decimal int, else kUnlistedCode.
     static int decimalCode(const std::string& text);
+    // ---- media system: drawers, input devices, overall state ----
+public:
+    // Position 0 (not-installed) gives no bit, position v bit v; an unlisted
+    // code asserts and gives bit 0.
+    static OptionalBitset<7> fromSchemaToTL(soap20::qmows2ns__DrawerStatusFlagValues code,
+                                            const std::string& printer);
+    // Position 0 (not-initialized) gives no bit, position v bit v (1..27).
+    static OptionalBitset<28> fromSchemaToTL(soap20::qmows2ns__InputDeviceStatusFlagValues code,
+                                             const std::string& printer);
+    // Position v gives v + 1; unlisted: 0.
+    static OptionalEnum<IMediaSystemTypes::InstallationType> fromSchemaToTL(
+        soap20::qmows2ns__MediaSystemInstallationTypeValues code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::InputId> fromSchemaToTL(soap20::qmows2ns__InputIdValues code,
+                                                                   const std::string& printer);
+    static OptionalEnum<MediaSystemStatus> fromSchemaToTL(soap20::qmows2ns__MediaSystemStatusFlagValues code,
+                                                          const std::string& printer);
+    // Position v gives v; unlisted: -1.
+    static OptionalEnum<IMediaSystemTypes::OutputDeviceType> fromSchemaToTL(
+        soap20::qmows2ns__OutputDeviceTypeValues code, const std::string& printer);
+    static OptionalBitset<31> fromSchemaToTL(soap20::qmows2ns__OutputDeviceStatusFlagValues code,
+                                             const std::string& printer);
+    static OptionalBitset<11> fromSchemaToTL(soap20::qmows2ns__OutbinStatusFlagValues code,
+                                             const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::OutputId> fromSchemaToTL(soap20::qmows2ns__OutputIdValues code,
+                                                                    const std::string& printer);
+    // The model value follows the name: FanFoldTray 7, CrossFoldTray 6.
+    static OptionalEnum<IMediaSystemTypes::OutbinId> fromSchemaToTL(soap20::qmows2ns__OutbinIdValues code,
+                                                                    const std::string& printer);
+    static OptionalEnum<OutputDeviceUserReportedStatus> fromSchemaToTL(
+        soap20::qmows2ns__OutputDeviceUserReportedStatusValues code, const std::string& printer);
+    // Cutting devices and cutter modules: position v gives v (user-reported
+    // status v + 1); status sets as above (ok gives no bit).
+    static OptionalEnum<IMediaSystemStatus::CuttingDeviceIdentifier> fromSchemaToTL(
+        soap20::qmows2ns__CuttingDeviceIdentifierValues code, const std::string& printer);
+    static OptionalEnum<IMediaSystemStatus::CuttingDeviceType> fromSchemaToTL(
+        soap20::qmows2ns__CuttingDeviceTypeValues code, const std::string& printer);
+    static OptionalEnum<IMediaSystemStatus::CuttingDeviceState> fromSchemaToTL(
+        soap20::qmows2ns__CuttingDeviceStateValues code, const std::string& printer);
+    static OptionalEnum<IMediaSystemStatus::CutterModuleState> fromSchemaToTL(
+        soap20::qmows2ns__CutterModuleStateValues code, const std::string& printer);
+    static OptionalEnum<IMediaSystemStatus::CuttingDeviceUserReportedStatusValues> fromSchemaToTL(
+        soap20::qmows2ns__CuttingDeviceUserReportedStatusValues code, const std::string& printer);
+    static OptionalBitset<6> fromSchemaToTL(soap20::qmows2ns__CuttingDeviceStatusFlagValues code,
+                                            const std::string& printer);
+    static OptionalBitset<3> fromSchemaToTL(soap20::qmows2ns__CutterModuleStatusFlagValues code,
+                                            const std::string& printer);
+    // The text looked up in the schema's list; an absent or unlisted text
+    // gives 0 silently.
+    static OptionalEnum<OutputDeviceUserReportedStatus> getOutputDeviceUserReportedStatus(
+        struct soap* soap, const std::string* text, const std::string& printer);
+    // Locales: model value = position - 1 (undefined -1 ... sv_SE 15);
+    // unlisted: assertion, {valid, -2}.
+    static OptionalEnum<ITolvane::Language> fromSchemaToTL(soap20::qmows2ns__LanguageAndCountryValues code,
+                                                           const std::string& printer);
+    // The value by its type name, numbers read as the C library reads them
+    // (12abc is 12, -1 as unsigned 32 bits is 4294967295); an absent value
+    // reads as 0, false or "". A byte array, an unlisted type or a bool text
+    // other than true, false, 1, 0 asserts and gives the empty value.
+    static Versatype fromSchemaToTL(struct soap* soap, const soap20::qmows2ns__Versatype& value,
+                                    const std::string& printer);
+    // Keyed by MapKey; a key listed again keeps its first entry and asserts.
+    static PropertyMap fromSchemaToTL(struct soap* soap,
+                                      const soap20::qmows2ns__PropertyCollection& properties,
+                                      const std::string& printer);
+    // The text compared exactly with the model's texts; any other text logs
+    // the error line (no assertion) and gives 0.
+    static OptionalEnum<InputDeviceUserReportedStatus> getInputDeviceUserReportedStatus(
+        const std::string& text, const std::string& printer);
 };
 
 #endif

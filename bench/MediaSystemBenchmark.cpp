@@ -1,0 +1,120 @@
+// The media-system reader on an unchanged second-generation document (6
+// drawers with 2 rolls each, 3 output devices with 3 outbins each): one
+// read, which parses and compares without writing, next to the parse alone.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "WS/SoapBindings.h"
+#include "WS/WSRetrieval.h"
+#include "WS/WSSession.h"
+#include "printer/core/CoreLog.h"
+#include "printer/root/Printer.h"
+#include "soap20H.h"
+
+namespace {
+
+std::string dimension(const char* name, const char* value, const char* unit) {
+    return std::string("<") + name + "><Value>" + value + "</Value><Unit>" + unit + "</Unit></" + name + ">";
+}
+
+std::string rollEntry(int index) {
+    return "<Roll><IdForPrinting>R" + std::to_string(index) + "</IdForPrinting><IdForUI>Roll" +
+           std::to_string(index) + "</IdForUI><Status><StatusFlag>ready</StatusFlag></Status>" +
+           "<UserReportedStatus>Ok</UserReportedStatus><InstallationType>BuiltIn</InstallationType>" +
+           "<Attributes><WidthLimits>" + dimension("Min", "279", "mm") + dimension("Max", "1118", "mm") +
+           "</WidthLimits><Margins>" + dimension("Top", "5", "mm") + dimension("Bottom", "5", "mm") +
+           dimension("Left", "3", "mm") + dimension("Right", "3", "mm") + "</Margins></Attributes>" +
+           "<CompatibleOutputTypes><OutputType>bin</OutputType><OutputType>stacker</OutputType>" +
+           "</CompatibleOutputTypes><LoadedMediaCollection><LoadedMedia>" + dimension("Width", "914", "mm") +
+           dimension("RemainingLength", "45", "m") + "<MediaTypeID>Bond</MediaTypeID>" +
+           dimension("Thickness", "100", "micron") + "</LoadedMedia></LoadedMediaCollection></Roll>";
+}
+
+// Input ids 1..12 spread over six drawers, two each.
+std::string document() {
+    const char* const ids[] = {"Default", "Roll",  "Roll1",       "Roll2", "Roll3", "Roll4",
+                               "Roll5",   "Roll6", "ManualSheet", "Tray1", "Tray2", "Rigid"};
+    std::string drawers;
+    for (int d = 0; d < 6; ++d) {
+        std::string devices;
+        for (int r = 0; r < 2; ++r) {
+            std::string entry = rollEntry(d * 2 + r);
+            const std::string from = "<IdForUI>Roll" + std::to_string(d * 2 + r) + "</IdForUI>";
+            entry.replace(entry.find(from), from.size(),
+                          std::string("<IdForUI>") + ids[d * 2 + r] + "</IdForUI>");
+            devices += entry;
+        }
+        drawers += "<Drawer><Id>" + std::to_string(d) + "</Id><Position>" + std::to_string(d) +
+                   "</Position><Name>D</Name><Status><StatusFlag>installed</StatusFlag></Status>"
+                   "<InputDeviceCollection>" +
+                   devices + "</InputDeviceCollection></Drawer>";
+    }
+    const char* const outputs[][2] = {{"Stacker", "Stacker"}, {"Basket", "Basket"}, {"TakeUpReel", "TUR"}};
+    const char* const bins[] = {"Bin1", "Bin2", "Bin3"};
+    std::string outputDevices;
+    for (const auto& output : outputs) {
+        std::string outbins;
+        for (const char* bin : bins) {
+            outbins +=
+                std::string("<OutBin><IdForPrinting>") + bin + "</IdForPrinting><IdForUI>" + bin +
+                "</IdForUI><Status><StatusFlag>ready</StatusFlag></Status><WorkingParameters>"
+                "<PaperWidthLimits>" +
+                dimension("Min", "210", "mm") + dimension("Max", "914", "mm") +
+                "</PaperWidthLimits><CapacityInSheets>50</CapacityInSheets></WorkingParameters>"
+                "<RestrictedCompatibleMediaCollection><MediaTypeID>Bond</MediaTypeID><MediaTypeID>Film</"
+                "MediaTypeID></RestrictedCompatibleMediaCollection></OutBin>";
+        }
+        outputDevices +=
+            std::string("<") + output[0] + "><IdForPrinting>O</IdForPrinting><IdForUI>" + output[1] +
+            "</IdForUI><Status><StatusFlag>ready</StatusFlag></Status><UserReportedStatus>Ready</"
+            "UserReportedStatus><UserReportedSeverity>Informative</UserReportedSeverity>"
+            "<Identification><Manufacturer>M</Manufacturer><Model>X</Model></Identification><OutBins>" +
+            outbins + "</OutBins></" + output[0] + ">";
+    }
+    return "<MediaSystem "
+           "xmlns='urn:zvtlhost:qmows:v2'><Settings><CutterEnabled>true</CutterEnabled></Settings>"
+           "<GlobalStatus><StatusFlag>ready</StatusFlag></GlobalStatus><DrawerCollection>" +
+           drawers + "</DrawerCollection><OutputDeviceCollection>" + outputDevices +
+           "</OutputDeviceCollection></MediaSystem>";
+}
+
+struct Rig {
+    Rig() { CoreLogSink::setThreshold(LOG_ERROR + 1); }
+    void* parse() {
+        int type = 0;
+        return SoapBindings::readRoot(retrieval.session().getTreeContext(), 2, text.data(), text.size(),
+                                      type);
+    }
+    const std::string text = document();
+    WebServiceHost::qmowsRetrieval retrieval{"127.0.0.1", 2000000, 8080, false};
+    Tolvane::Printer printer{"127.0.0.1", &retrieval, retrieval.getGetters()};
+};
+
+void BM_MediaSystemParseOnly(benchmark::State& state) {
+    Rig rig;
+    if (rig.parse() == nullptr) {
+        state.SkipWithError("the document does not parse");
+        return;
+    }
+    rig.retrieval.session().cleanTreeContext();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(rig.parse());
+        rig.retrieval.session().cleanTreeContext();
+    }
+}
+BENCHMARK(BM_MediaSystemParseOnly);
+
+void BM_MediaSystemUnchangedRead(benchmark::State& state) {
+    Rig rig;
+    rig.retrieval.updateMediaSystem_20(static_cast<soap20::qmows2ns__MediaSystem*>(rig.parse()));
+    rig.retrieval.session().cleanTreeContext();
+    for (auto _ : state) {
+        auto* root = static_cast<soap20::qmows2ns__MediaSystem*>(rig.parse());
+        benchmark::DoNotOptimize(rig.retrieval.updateMediaSystem_20(root));
+        rig.retrieval.session().cleanTreeContext();
+    }
+}
+BENCHMARK(BM_MediaSystemUnchangedRead);
+
+}  // namespace
