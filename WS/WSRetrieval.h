@@ -33,6 +33,7 @@
 #include "printer/core/OptionalEnum.h"
 #include "printer/status/DeviceStatusTypes.h"
 #include "printer/status/IAlertsGetter.h"
+#include "printer/status/IPaperListStatus.h"
 #include "updaterThread/IRetrievalBackEnd.h"
 
 namespace WebServiceHost {
@@ -166,6 +167,21 @@ public:
     int updatePrinterMaintenance(const std::string& uri);
     int updatePrinterSettings(const std::string& uri);
     int checkPaperListVersion(const std::string& uri, bool alreadyRead);
+
+    // Paper list: the papers and categories a client pulls, one request each
+    // on the session's paper-list and category contexts (Threads: client
+    // threads, beside the walk). The readers of a parsed root (its binding
+    // type) append what they build and log another type.
+    void getPaperList(IPaperListStatus::PaperList& papers, const IPaperListStatus::LocaleFilter& locales);
+    void getCategoryList(IPaperListStatus::CategoryList& categories);
+    void readPaperList(const void* root, int type, const IPaperListStatus::LocaleFilter& locales,
+                       IPaperListStatus::PaperList& papers);
+    void readCategoryList(const void* root, int type, IPaperListStatus::CategoryList& categories);
+    // The query of a paper-list request: "localeFilter=" and the locales in
+    // set order, each percent-encoded, joined by ","; empty for no locale.
+    static std::string paperListQuery(const IPaperListStatus::LocaleFilter& locales);
+    // The version check's steps after the request (root null: none came).
+    int applyPaperListVersion(const void* root, int type, bool alreadyRead);
 
     // The identification tree at path (its URI or the signed path); 0, or 5
     // when no usable document came back.
