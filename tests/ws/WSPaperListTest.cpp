@@ -271,3 +271,78 @@ TEST_F(PaperListReaderTest, VersionCheckHandsTheVersionOverAndNotifies) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string jsonBody(const std::string& xml) {
+    std::string escaped;
+    for (char c : xml) {
+        if (c == '"' || c == '\\') {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return "{\"body\": \"" + escaped + "\"}";
+}
+
+class PaperListRequestTest : public FakePrinterTest {
+protected:
+    std::vector<FakePrinterProcess::Request> requestsTo(const std::string& path) const {
+        std::vector<FakePrinterProcess::Request> out;
+        for (const auto& request : printer_.requests()) {
+            if (request.path == path) {
+                out.push_back(request);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(PaperListRequestTest, EachLocaleIsEncodedIntoTheOneQueryOfItsRequest) {
+    const std::string version =
+        "<PaperListVersion xmlns=\"urn:zvtlhost:qmows:v2\"><Version>3</Version></PaperListVersion>";
+    const std::string papers =
+        "<PaperList xmlns=\"urn:zvtlhost:qmows:v2\"><List><Paper><Id>P</Id></Paper></List></PaperList>";
+    const std::string categories =
+        "<CategoryList xmlns=\"urn:zvtlhost:qmows:v2\"><List><Category><Id>C</Id></Category></List>"
+        "</CategoryList>";
+    startPrinter(script(route("GET /PLS/PaperListVersion", jsonBody(version)) + "," +
+                        route("GET /PaperList", jsonBody(papers)) + "," +
+                        route("GET /PaperCategories", jsonBody(categories))));
+    qmowsRetrieval retrieval(address(), 2000000, 8080, false);
+    RecordingPaperListSetter setter;
+    retrieval.setPaperListSetter(&setter);
+    EXPECT_EQ(retrieval.checkPaperListVersion("/PLS", false), 0);
+    EXPECT_EQ(setter.versions, (std::vector<std::string>{"3"}));
+    EXPECT_EQ(requestsTo("/PLS/PaperListVersion").size(), 1u);
+
+    // Until the walk stores the tree's URI the lists are read at the root.
+    struct Case {
+        IPaperListStatus::LocaleFilter locales;
+        const char* query;
+    };
+    const Case cases[] = {
+        {{"en_US", "de_DE"}, "localeFilter=de_DE,en_US"},
+        {{"de", "en", "de_DE"}, "localeFilter=de,de_DE,en"},
+        {{"de_DE&x=1"}, "localeFilter=de_DE%26x%3D1"},
+        {{"a b\r\nX: y"}, "localeFilter=a%20b%0D%0AX%3A%20y"},
+        {{}, ""},
+    };
+    size_t sent = 0;
+    for (const Case& c : cases) {
+        Owned<IPaperListStatus::IPaper> list;
+        retrieval.getPaperList(list.items, c.locales);
+        EXPECT_EQ(list.items.size(), 1u) << c.query;
+        const auto requests = requestsTo("/PaperList");
+        ASSERT_EQ(requests.size(), ++sent) << c.query;
+        EXPECT_EQ(requests.back().query, c.query);
+    }
+    Owned<IPaperListStatus::ICategory> list;
+    retrieval.getCategoryList(list.items);
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_EQ(list.items[0]->getId(), "C");
+    ASSERT_EQ(requestsTo("/PaperCategories").size(), 1u);
+    EXPECT_EQ(requestsTo("/PaperCategories")[0].query, "");
+}
+
+}  // namespace
