@@ -1,5 +1,7 @@
 #include "WS/WsPathRules.h"
 
+#include <cctype>
+
 namespace {
 
 bool hasControlOrBlank(const std::string& text) {
@@ -67,4 +69,23 @@ std::string WsPathRules::encodeQueryValue(const std::string& value) {
         }
     }
     return out;
+}
+
+bool WsPathRules::uuidText(const std::string& text, std::string& out) {
+    std::string bare = text;
+    if (bare.size() >= 2 && bare.front() == '{' && bare.back() == '}') {
+        bare = bare.substr(1, bare.size() - 2);
+    }
+    if (bare.size() != 36) {
+        return false;
+    }
+    for (size_t i = 0; i < bare.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        const unsigned char c = static_cast<unsigned char>(bare[i]);
+        if (hyphen ? c != '-' : std::isxdigit(c) == 0) {
+            return false;
+        }
+    }
+    out = bare;
+    return true;
 }

@@ -29,6 +29,10 @@ public:
     // Percent-encodes every byte outside the unreserved set
     // (A-Z a-z 0-9 - . _ ~); normal values come out unchanged.
     static std::string encodeQueryValue(const std::string& value);
+    // A job UUID that may go into a path or query: the 8-4-4-4-12
+    // hexadecimal form, optionally in braces. True with the form without
+    // braces in out; false (out untouched) for any other text.
+    static bool uuidText(const std::string& text, std::string& out);
 };
 
 #endif
