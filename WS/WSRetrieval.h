@@ -182,6 +182,13 @@ public:
     static std::string paperListQuery(const IPaperListStatus::LocaleFilter& locales);
     // The version check's steps after the request (root null: none came).
     int applyPaperListVersion(const void* root, int type, bool alreadyRead);
+    // Paper-preset import through the printer's package manager (client
+    // threads; each request has its own context). Status codes: 0 none
+    // recognised, 1 Idle, 2 Receiving, 3 Installing, 4 Failed.
+    bool doImportPaperPreset(const char* preset, int32_t& importStatus);
+    bool checkImportStatus(int32_t& importStatus);
+    bool parseImportPresetResponse(const std::string& reply);
+    bool parseImportXmlResponse(const char* document, int32_t& importStatus);
 
     // The identification tree at path (its URI or the signed path); 0, or 5
     // when no usable document came back.
