@@ -33,6 +33,9 @@ public:
     // hexadecimal form, optionally in braces. True with the form without
     // braces in out; false (out untouched) for any other text.
     static bool uuidText(const std::string& text, std::string& out);
+    // Whether url has the scheme, host and port of baseUrl (a port left out
+    // is the scheme's default one); the rest of url is not looked at.
+    static bool isSameOrigin(const std::string& url, const std::string& baseUrl);
 };
 
 #endif

@@ -27,6 +27,28 @@ public:
         virtual void onStatusChange(const std::string* version) = 0;
     };
 
+    // The outcome of a paper-preset export: 0 another export of the printer
+    // is running, 1 the printer did not deliver it, 3 it delivered an empty
+    // preset, 4 the printer's answer was unusable, 5 done (the text is the
+    // preset), 6 the printer refused the download. 2 is not produced.
+    enum ExportResult : int32_t {
+        ExportBusy = 0,
+        ExportFailed = 1,
+        ExportUnused = 2,
+        ExportEmpty = 3,
+        ExportBadAnswer = 4,
+        ExportDone = 5,
+        ExportRefused = 6
+    };
+
+    // Hears the end of an export, once, on the export's worker thread (or
+    // on the caller's thread for ExportBusy).
+    class IExportResultSubscriber {
+    public:
+        virtual ~IExportResultSubscriber() = default;
+        virtual void onExportResult(const std::string& preset, ExportResult result) = 0;
+    };
+
     // A paper of the printer's list; made and owned by the back-end.
     class IPaper {
     public:
