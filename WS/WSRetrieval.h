@@ -189,7 +189,29 @@ public:
     bool checkImportStatus(int32_t& importStatus);
     bool parseImportPresetResponse(const std::string& reply);
     bool parseImportXmlResponse(const char* document, int32_t& importStatus);
+    // Colour-pipeline resources (client threads): the wrapper wakes the
+    // printer and tries once more after a failure a sleeping printer could
+    // explain. doCopy: 0 copied, 1 checksum differs (file untouched), 2 the
+    // file does not open, 3 no XML reply, 4 empty resource, 5 selectors,
+    // request, transport, reply or URI unusable, 6 the printer refused.
+    bool copyColorPipelineResourceToPath(const std::string& paperId, const ColorResourceKey& key,
+                                         const std::string& path);
+    bool copyColorPipelineResourceToPath(const std::string& paperId, const ColorResourceKey& key,
+                                         const std::wstring& path);
+    int32_t doCopyColorPipelineResourceToPath(const std::string& paperId, const ColorResourceKey& key,
+                                              const std::string& path);
+    int32_t doCopyColorPipelineResourceToPath(const std::string& paperId, const ColorResourceKey& key,
+                                              const std::wstring& path);
+    // MD5 of bytes and one zero byte, 32 upper-case hexadecimal digits.
+    static std::string computeMd5Hex(const std::string& bytes);
+    static bool writeFileBinary(const std::string& path, const std::string& bytes);
+    void setColorResourceWakeTimeout(uint64_t milliseconds) { m_colorResourceWakeTimeoutMs = milliseconds; }
 
+private:
+    // The limit of the wake-up before a colour-resource retry.
+    uint64_t m_colorResourceWakeTimeoutMs = 60000;
+
+public:
     // The identification tree at path (its URI or the signed path); 0, or 5
     // when no usable document came back.
     int updateIdentification(const std::string& path, bool alreadyRead);

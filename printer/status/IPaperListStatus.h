@@ -9,12 +9,22 @@
 #define ZVTL_PRINTER_IPAPERLISTSTATUS_H
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "printer/core/PropertyRecord.h"
+
+// Which colour-pipeline resource of a paper a client asks for: copied into
+// the request as they are; of the selectors only "selector-quality" and
+// "selector-inkdensity-profile" are read.
+struct ColorResourceKey {
+    std::string resourceType;
+    std::string colorModel;
+    std::map<std::string, std::string> selectors;
+};
 
 class IPaperListStatus {
 public:
