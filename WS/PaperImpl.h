@@ -11,10 +11,14 @@
 
 #include "printer/status/IPaperListStatus.h"
 
+class IPaperUpdaterObject;
+
 class PaperImpl : public IPaperListStatus::IPaper {
 public:
+    // updater: the back-end the paper's operations go to (not owned; it
+    // outlives the paper while the printer stays connected), or null.
     PaperImpl(const std::string& id, const std::string& category, const std::string& donor,
-              const std::string& revision, bool visible);
+              const std::string& revision, bool visible, IPaperUpdaterObject* updater = nullptr);
 
     std::string getId() const override { return id_; }
     std::string getCategory() const override { return category_; }
@@ -23,6 +27,10 @@ public:
     IPaperListStatus::Localizations getLocalizations() const override { return localizations_; }
     bool isVisible() const override { return visible_; }
     PropertyMap getProperties() const override { return properties_; }
+    void getProperties(PropertyMap& properties) const override;
+    bool copyColorPipelineResourceToPath(const ColorResourceKey& key, const std::wstring& path) override;
+    bool copyColorPipelineResourceToPath(const ColorResourceKey& key, const std::string& path) override;
+    bool exportPaperPreset(IPaperListStatus::IExportResultSubscriber* subscriber) override;
 
     // A later text for an ISO code replaces the earlier one in its place.
     void addLocalization(const std::string& text, const std::string& isoCode);
@@ -37,6 +45,7 @@ private:
     bool visible_;
     IPaperListStatus::Localizations localizations_;
     PropertyMap properties_;
+    IPaperUpdaterObject* updater_;
 };
 
 // Replaces the text of isoCode's pair, or appends the pair.

@@ -33,7 +33,7 @@
 #include "printer/core/OptionalEnum.h"
 #include "printer/status/DeviceStatusTypes.h"
 #include "printer/status/IAlertsGetter.h"
-#include "printer/status/IPaperListStatus.h"
+#include "printer/status/IPaperUpdaterObject.h"
 #include "updaterThread/IRetrievalBackEnd.h"
 
 namespace WebServiceHost {
@@ -168,6 +168,7 @@ public:
     int updatePrinterSettings(const std::string& uri);
     int checkPaperListVersion(const std::string& uri, bool alreadyRead);
 
+    // ---- paper list, paper presets and colour-pipeline resources ----
     // Paper list: the papers and categories a client pulls, one request each
     // on the session's paper-list and category contexts (Threads: client
     // threads, beside the walk). The readers of a parsed root (its binding
@@ -206,10 +207,14 @@ public:
     static std::string computeMd5Hex(const std::string& bytes);
     static bool writeFileBinary(const std::string& path, const std::string& bytes);
     void setColorResourceWakeTimeout(uint64_t milliseconds) { m_colorResourceWakeTimeoutMs = milliseconds; }
+    // Where the papers the readers build send their operations (not owned;
+    // set before the first paper-list pull), or null.
+    void setPaperUpdater(IPaperUpdaterObject* updater) { m_paperUpdater = updater; }
 
 private:
     // The limit of the wake-up before a colour-resource retry.
     uint64_t m_colorResourceWakeTimeoutMs = 60000;
+    IPaperUpdaterObject* m_paperUpdater = nullptr;
 
 public:
     // The identification tree at path (its URI or the signed path); 0, or 5

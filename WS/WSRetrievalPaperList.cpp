@@ -53,9 +53,9 @@ void addProperties(PaperImpl& paper, const Collection* properties, const std::st
 }
 
 PaperImpl* createPaper(const soap20::qmows2ns__Paper& item, const IPaperListStatus::LocaleFilter& locales,
-                       const std::string& printer) {
+                       IPaperUpdaterObject* updater, const std::string& printer) {
     auto* paper = new PaperImpl(textOf(item.Id), textOf(item.CategoryId), textOf(item.DonorId),
-                                textOf(item.Revision), item.IsVisible != nullptr && *item.IsVisible);
+                                textOf(item.Revision), item.IsVisible != nullptr && *item.IsVisible, updater);
     if (item.Localizations != nullptr) {
         for (const auto& locale : locales) {
             for (const auto& localization : item.Localizations->Localization) {
@@ -72,8 +72,9 @@ PaperImpl* createPaper(const soap20::qmows2ns__Paper& item, const IPaperListStat
 // The first generation names no language per item: the caller's locales are
 // paired with the items by position.
 PaperImpl* createPaper(const soap10::qmowsns21__Paper& item, const IPaperListStatus::LocaleFilter& locales,
-                       const std::string& printer) {
-    auto* paper = new PaperImpl(item.Id, item.CategoryId, item.DonorId, item.Revision, item.IsVisible);
+                       IPaperUpdaterObject* updater, const std::string& printer) {
+    auto* paper =
+        new PaperImpl(item.Id, item.CategoryId, item.DonorId, item.Revision, item.IsVisible, updater);
     if (item.Localizations != nullptr) {
         auto locale = locales.begin();
         for (const auto& localization : item.Localizations->Localization) {
@@ -110,12 +111,13 @@ CategoryImpl* createCategory(const soap10::qmowsns21__Category& item) {
 
 template <class List>
 void appendPapers(const List& root, const IPaperListStatus::LocaleFilter& locales,
-                  IPaperListStatus::PaperList& papers, const std::string& printer) {
+                  IPaperListStatus::PaperList& papers, IPaperUpdaterObject* updater,
+                  const std::string& printer) {
     if (root.List == nullptr) {
         return;
     }
     for (const auto& item : root.List->Paper) {
-        PaperImpl* paper = createPaper(item, locales, printer);
+        PaperImpl* paper = createPaper(item, locales, updater, printer);
         papers.push_back(paper);
         dumpPaper(paper, printer);
     }
@@ -218,11 +220,11 @@ void qmowsRetrieval::readPaperList(const void* root, int type, const IPaperListS
         logPaper("Error: WS didn't return a paper list object!", m_printerAddress, LOG_ERROR);
     } else if (type == SOAP_TYPE_soap10_qmowsns21__PaperList) {
         logPaper("Using qmowsns21__PaperList", m_printerAddress, LOG_INFO);
-        appendPapers(*static_cast<const soap10::qmowsns21__PaperList*>(root), locales, papers,
+        appendPapers(*static_cast<const soap10::qmowsns21__PaperList*>(root), locales, papers, m_paperUpdater,
                      m_printerAddress);
     } else if (type == SOAP_TYPE_soap20_qmows2ns__PaperList) {
         logPaper("Using qmows2ns__PaperList", m_printerAddress, LOG_INFO);
-        appendPapers(*static_cast<const soap20::qmows2ns__PaperList*>(root), locales, papers,
+        appendPapers(*static_cast<const soap20::qmows2ns__PaperList*>(root), locales, papers, m_paperUpdater,
                      m_printerAddress);
     } else {
         logPaper("Unexpected PaperListVersion object", m_printerAddress, LOG_INFO);

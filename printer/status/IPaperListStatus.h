@@ -70,6 +70,16 @@ public:
         virtual Localizations getLocalizations() const = 0;
         virtual bool isVisible() const = 0;
         virtual PropertyMap getProperties() const = 0;
+        // properties is cleared and receives a copy (left alone when it is
+        // the paper's own map).
+        virtual void getProperties(PropertyMap& properties) const = 0;
+        // Forwarded with the paper's id to the back-end that built the paper;
+        // false without one.
+        virtual bool copyColorPipelineResourceToPath(const ColorResourceKey& key,
+                                                     const std::wstring& path) = 0;
+        virtual bool copyColorPipelineResourceToPath(const ColorResourceKey& key,
+                                                     const std::string& path) = 0;
+        virtual bool exportPaperPreset(IExportResultSubscriber* subscriber) = 0;
     };
 
     // A paper category; made and owned by the back-end.

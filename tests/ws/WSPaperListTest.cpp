@@ -15,6 +15,7 @@
 #include "WS/WSRetrieval.h"
 #include "WsTestSupport.h"
 #include "printer/status/IPaperListSetter.h"
+#include "printer/status/IPaperUpdaterObject.h"
 #include "soap10H.h"
 #include "soap20H.h"
 
@@ -230,6 +231,50 @@ TEST_F(PaperListReaderTest, CategoriesKeepEveryLocalizationInDocumentOrder) {
                       (IPaperListStatus::Localizations{{"fr_FR", "Photo"}, {"en_US", "Photo paper"}}));
         });
     }
+}
+
+class RecordingUpdater : public IPaperUpdaterObject {
+public:
+    bool copyColorPipelineResourceToPath(const std::string& id, const ColorResourceKey& key,
+                                         const std::string& path) override {
+        calls.push_back("narrow " + id + " " + key.resourceType + " " + path);
+        return true;
+    }
+    bool copyColorPipelineResourceToPath(const std::string& id, const ColorResourceKey& key,
+                                         const std::wstring& path) override {
+        calls.push_back("wide " + id + " " + key.resourceType + " " + std::to_string(path.size()));
+        return true;
+    }
+    bool exportPaperPreset(const std::string& id, IPaperListStatus::IExportResultSubscriber*) override {
+        calls.push_back("export " + id);
+        return true;
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(PaperListReaderTest, PapersForwardTheirOperationsWithTheirId) {
+    RecordingUpdater updater;
+    retrieval_.setPaperUpdater(&updater);
+    withRoot(2, paperList2("<Paper><Id>P7</Id></Paper>"), [&](void* root, int type) {
+        Owned<IPaperListStatus::IPaper> papers;
+        retrieval_.readPaperList(root, type, {}, papers.items);
+        ASSERT_EQ(papers.items.size(), 1u);
+        const ColorResourceKey key{"ICC", "RGB", {}};
+        EXPECT_TRUE(papers.items[0]->copyColorPipelineResourceToPath(key, std::string("/tmp/a")));
+        EXPECT_TRUE(papers.items[0]->copyColorPipelineResourceToPath(key, std::wstring(L"ab")));
+        EXPECT_TRUE(papers.items[0]->exportPaperPreset(nullptr));
+    });
+    EXPECT_EQ(updater.calls,
+              (std::vector<std::string>{"narrow P7 ICC /tmp/a", "wide P7 ICC 2", "export P7"}));
+
+    PaperImpl orphan("P", "C", "D", "1", true);
+    orphan.setProperty("k", PropertyRecord("n", Versatype(int32_t(1))));
+    EXPECT_FALSE(orphan.exportPaperPreset(nullptr));
+    EXPECT_FALSE(orphan.copyColorPipelineResourceToPath(ColorResourceKey{}, std::string("/tmp/a")));
+    PropertyMap properties{{"old", PropertyRecord()}};
+    orphan.getProperties(properties);
+    ASSERT_EQ(properties.size(), 1u);
+    EXPECT_EQ(properties.count("k"), 1u);
 }
 
 class RecordingPaperListSetter : public Tolvane::IPaperListSetter {
