@@ -151,6 +151,16 @@ TEST_F(ColorPipelineTest, SelectorsGoIntoTheRequestAndUnknownOnesFailAfterARetry
         EXPECT_NE(posts[0].body.find("profile-2"), std::string::npos);
         EXPECT_EQ(posts[0].body.find("ignored"), std::string::npos);
     }
+    {
+        // The fallback text parses to "unset": the selector is left out.
+        LogCapture log;
+        ColorResourceKey unset{"ICC", "RGB", {{"selector-quality", "Unknown By TLH"}}};
+        EXPECT_TRUE(retrieval.copyColorPipelineResourceToPath("P", unset, path_));
+        EXPECT_TRUE(log.contains("quality = Unknown By TLH and density = not set, copied successfully"));
+        const auto posts = requests("POST", "/GetResource");
+        ASSERT_EQ(posts.size(), 2u);
+        EXPECT_EQ(posts[1].body.find("selector-quality"), std::string::npos);
+    }
     LogCapture log;
     ColorResourceKey bad{"ICC", "RGB", {{"selector-quality", "quality-Best"}}};
     EXPECT_FALSE(retrieval.copyColorPipelineResourceToPath("P", bad, path_));
@@ -162,7 +172,7 @@ TEST_F(ColorPipelineTest, SelectorsGoIntoTheRequestAndUnknownOnesFailAfterARetry
         << "both attempts, each echoed once";
     EXPECT_TRUE(log.contains("We wake up printer before trying again"));
     EXPECT_TRUE(log.contains("copyColorPipelineResourceToPath: Completed with error after retry"));
-    EXPECT_EQ(requests("POST", "/GetResource").size(), 1u) << "nothing more sent";
+    EXPECT_EQ(requests("POST", "/GetResource").size(), 2u) << "nothing more sent";
 }
 
 }  // namespace

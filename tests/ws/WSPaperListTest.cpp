@@ -4,8 +4,10 @@
 // printer (paths and the locale query).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WS/PaperImpl.h"
@@ -319,7 +321,7 @@ TEST_F(PaperListReaderTest, VersionCheckHandsTheVersionOverAndNotifies) {
 
 namespace {
 
-std::string jsonBody(const std::string& xml) {
+std::string escapedJson(const std::string& xml) {
     std::string escaped;
     for (char c : xml) {
         if (c == '"' || c == '\\') {
@@ -327,7 +329,11 @@ std::string jsonBody(const std::string& xml) {
         }
         escaped += c;
     }
-    return "{\"body\": \"" + escaped + "\"}";
+    return escaped;
+}
+
+std::string jsonBody(const std::string& xml) {
+    return "{\"body\": \"" + escapedJson(xml) + "\"}";
 }
 
 class PaperListRequestTest : public FakePrinterTest {
@@ -388,6 +394,24 @@ TEST_F(PaperListRequestTest, EachLocaleIsEncodedIntoTheOneQueryOfItsRequest) {
     EXPECT_EQ(list.items[0]->getId(), "C");
     ASSERT_EQ(requestsTo("/PaperCategories").size(), 1u);
     EXPECT_EQ(requestsTo("/PaperCategories")[0].query, "");
+}
+
+TEST_F(PaperListRequestTest, TwoReadersOfThePaperListTakeTurns) {
+    const std::string papers =
+        "<PaperList xmlns=\"urn:zvtlhost:qmows:v2\"><List><Paper><Id>P</Id></Paper></List></PaperList>";
+    startPrinter(
+        script(route("GET /PaperList", "{\"delay\": 0.3, \"body\": \"" + escapedJson(papers) + "\"}")));
+    qmowsRetrieval retrieval(address(), 5000000, 8080, false);
+    Owned<IPaperListStatus::IPaper> first;
+    Owned<IPaperListStatus::IPaper> second;
+    const auto start = std::chrono::steady_clock::now();
+    std::thread other([&] { retrieval.getPaperList(second.items, {"en_US"}); });
+    retrieval.getPaperList(first.items, {"de_DE"});
+    other.join();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
+    EXPECT_EQ(first.items.size(), 1u);
+    EXPECT_EQ(second.items.size(), 1u);
+    EXPECT_EQ(requestsTo("/PaperList").size(), 2u);
 }
 
 }  // namespace
