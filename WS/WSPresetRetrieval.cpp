@@ -20,7 +20,8 @@ WSPresetRetrieval::WSPresetRetrieval(qmowsSession* session, uint64_t pollInterva
     : session_(session),
       pollIntervalMs_(pollIntervalMs),
       pollCount_(pollCount),
-      exportPath_("/QMOWebServices/TL/Paper/ExportPaperPreset") {}
+      exportPath_("/QMOWebServices/TL/Paper/ExportPaperPreset"),
+      busy_(std::make_shared<std::atomic<bool>>(false)) {}
 
 WSPresetRetrieval::~WSPresetRetrieval() {
     join();
@@ -48,7 +49,7 @@ void WSPresetRetrieval::join() {
 bool WSPresetRetrieval::exportPaperPreset(const std::string& paperId,
                                           IPaperListStatus::IExportResultSubscriber* subscriber) {
     bool idle = false;
-    if (!busy_.compare_exchange_strong(idle, true)) {
+    if (!busy_->compare_exchange_strong(idle, true)) {
         if (subscriber != nullptr) {
             subscriber->onExportResult(std::string(), IPaperListStatus::ExportBusy);
         }
@@ -57,18 +58,20 @@ bool WSPresetRetrieval::exportPaperPreset(const std::string& paperId,
     // The earlier worker has cleared busy_ and is ending.
     join();
     std::lock_guard<std::mutex> guard(workerMutex_);
-    worker_ = std::thread(&WSPresetRetrieval::runExport, this, paperId, subscriber);
+    worker_ = std::thread(&WSPresetRetrieval::runExport, this, paperId, subscriber, busy_);
     return true;
 }
 
 void WSPresetRetrieval::runExport(const std::string& paperId,
-                                  IPaperListStatus::IExportResultSubscriber* subscriber) {
+                                  IPaperListStatus::IExportResultSubscriber* subscriber,
+                                  std::shared_ptr<std::atomic<bool>> busy) {
     std::string preset;
     const IPaperListStatus::ExportResult result = exportResult(paperId, preset);
     if (subscriber != nullptr) {
         subscriber->onExportResult(preset, result);
     }
-    busy_.store(false);
+    // this may be gone now.
+    busy->store(false);
 }
 
 IPaperListStatus::ExportResult WSPresetRetrieval::exportResult(const std::string& paperId,

@@ -9,12 +9,13 @@
 // Threads: exportPaperPreset on client threads, at most one export at a
 // time (busy_); the subscriber runs on the worker, which clears busy_ after
 // it returns. workerMutex_ guards worker_; no thread ever joins itself, so a
-// subscriber may export again or stop the printer.
+// subscriber may export again, stop the printer or destroy this object.
 #ifndef ZVTL_WS_WSPRESETRETRIEVAL_H
 #define ZVTL_WS_WSPRESETRETRIEVAL_H
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,17 +40,20 @@ public:
     bool exportPaperPreset(const std::string& paperId, IPaperListStatus::IExportResultSubscriber* subscriber);
     // Waits for the last worker unless called from it.
     void join();
-    bool isBusy() const { return busy_.load(); }
+    bool isBusy() const { return busy_->load(); }
 
 private:
-    void runExport(const std::string& paperId, IPaperListStatus::IExportResultSubscriber* subscriber);
+    void runExport(const std::string& paperId, IPaperListStatus::IExportResultSubscriber* subscriber,
+                   std::shared_ptr<std::atomic<bool>> busy);
     IPaperListStatus::ExportResult exportResult(const std::string& paperId, std::string& preset);
 
     qmowsSession* session_;
     const uint64_t pollIntervalMs_;
     const uint32_t pollCount_;
     const std::string exportPath_;
-    std::atomic<bool> busy_{false};
+    // Shared with the worker, which clears it after its subscriber returned,
+    // when a subscriber may already have destroyed this object.
+    std::shared_ptr<std::atomic<bool>> busy_;
     std::mutex workerMutex_;
     std::thread worker_;
 };

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -162,6 +163,33 @@ TEST_F(PresetExportTest, ASubscriberMayExportAgainFromTheWorker) {
     }
     presets.join();
     EXPECT_EQ(subscriber.results, (std::vector<int>{5, 0}));
+}
+
+// A subscriber that destroys the export object from its worker, as a client
+// may disconnect the printer from the callback.
+class DestroyingSubscriber : public IPaperListStatus::IExportResultSubscriber {
+public:
+    void onExportResult(const std::string&, IPaperListStatus::ExportResult result) override {
+        delete presets;
+        presets = nullptr;
+        done.set_value(result);
+    }
+    WSPresetRetrieval* presets = nullptr;
+    std::promise<int> done;
+};
+
+TEST_F(PresetExportTest, ASubscriberMayDestroyTheExportFromTheWorker) {
+    startPrinter(script(route(kExportRoute, exportStep(204, "/X/p")) + "," +
+                        route("GET /X/p", R"({"status": 200, "body": "P"})")));
+    qmowsSession session(address(), 2000000, 8080);
+    DestroyingSubscriber subscriber;
+    subscriber.presets = new WSPresetRetrieval(&session, 10, 3);
+    std::future<int> result = subscriber.done.get_future();
+    ASSERT_TRUE(subscriber.presets->exportPaperPreset("A", &subscriber));
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(result.get(), 5);
+    // The detached worker ends on its own; give it the moment it needs.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
 }  // namespace
