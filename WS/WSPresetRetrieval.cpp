@@ -104,6 +104,10 @@ IPaperListStatus::ExportResult WSPresetRetrieval::exportResult(const std::string
     for (uint32_t poll = 1; poll <= pollCount_; ++poll) {
         body.clear();
         answer = session_->http_get_export_paper_preset(url, body, contentType);
+        if (!session_->isRunning()) {
+            // A stop ends the request in flight: its answer is not the printer's.
+            return IPaperListStatus::ExportFailed;
+        }
         if (answer != kNotReady) {
             break;
         }

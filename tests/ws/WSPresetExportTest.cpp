@@ -73,6 +73,8 @@ TEST_F(PresetExportTest, EachPrinterAnswerGivesItsResult) {
          R"({"status": 204, "body": ""}, {"status": 200, "body": "PRESET"})", 5, "PRESET", 2},
         {"same-origin URL", exportStep(204, origin + ":443/X/p"), R"({"status": 200, "body": "P2"})", 5, "P2",
          1},
+        {"same-origin URL from the printer", exportStep(204, "https://{{address}}/X/p"),
+         R"({"status": 200, "body": "P3"})", 5, "P3", 1},
         {"empty preset", exportStep(204, "/X/p"), R"({"status": 200, "body": ""})", 3, "", 1},
         {"refused download", exportStep(204, "/X/p"), R"({"status": 500, "body": "no"})", 6, "", 1},
         {"never ready", exportStep(204, "/X/p"), R"({"status": 204, "body": ""})", 1, "", 3},
@@ -115,9 +117,10 @@ TEST_F(PresetExportTest, ASecondExportWhileOneRunsGetsBusyAtOnce) {
     EXPECT_EQ(second.result(2), std::make_pair(5, std::string("P")));
 }
 
+// The stop lands while a poll is in flight.
 TEST_F(PresetExportTest, StopWhilePollingEndsWithFailure) {
     startPrinter(script(route(kExportRoute, exportStep(204, "/X/p")) + "," +
-                        route("GET /X/p", R"({"status": 204, "body": ""})")));
+                        route("GET /X/p", R"({"status": 204, "body": "", "delay": 0.3})")));
     qmowsSession session(address(), 2000000, 8080);
     WSPresetRetrieval presets(&session, 100, 1000);
     WaitingSubscriber subscriber;
