@@ -38,6 +38,7 @@
 #include "printer/media/IMediaSystemTypes.h"
 #include "printer/status/DeviceStatusTypes.h"
 #include "printer/status/IAlertsGetter.h"
+#include "printer/status/IPaperUpdaterObject.h"
 #include "updaterThread/IRetrievalBackEnd.h"
 
 namespace soap20 {
@@ -247,6 +248,56 @@ public:
     // {0, 0} for a missing dimension or a unit that is no schema value.
     Length getLength(const soap20::qmows2ns__Dimension* dimension) const;
 
+
+    // ---- paper list, paper presets and colour-pipeline resources ----
+    // Paper list: the papers and categories a client pulls, one request each
+    // on the session's paper-list and category contexts (Threads: client
+    // threads, beside the walk). The readers of a parsed root (its binding
+    // type) append what they build and log another type.
+    void getPaperList(IPaperListStatus::PaperList& papers, const IPaperListStatus::LocaleFilter& locales);
+    void getCategoryList(IPaperListStatus::CategoryList& categories);
+    void readPaperList(const void* root, int type, const IPaperListStatus::LocaleFilter& locales,
+                       IPaperListStatus::PaperList& papers);
+    void readCategoryList(const void* root, int type, IPaperListStatus::CategoryList& categories);
+    // The query of a paper-list request: "localeFilter=" and the locales in
+    // set order, each percent-encoded, joined by ","; empty for no locale.
+    static std::string paperListQuery(const IPaperListStatus::LocaleFilter& locales);
+    // The version check's steps after the request (root null: none came).
+    int applyPaperListVersion(const void* root, int type, bool alreadyRead);
+    // Paper-preset import through the printer's package manager (client
+    // threads; each request has its own context). Status codes: 0 none
+    // recognised, 1 Idle, 2 Receiving, 3 Installing, 4 Failed.
+    bool doImportPaperPreset(const char* preset, int32_t& importStatus);
+    bool checkImportStatus(int32_t& importStatus);
+    bool parseImportPresetResponse(const std::string& reply);
+    bool parseImportXmlResponse(const char* document, int32_t& importStatus);
+    // Colour-pipeline resources (client threads): the wrapper wakes the
+    // printer and tries once more after a failure a sleeping printer could
+    // explain. doCopy: 0 copied, 1 checksum differs (file untouched), 2 the
+    // file does not open, 3 no XML reply, 4 empty resource, 5 selectors,
+    // request, transport, reply or URI unusable, 6 the printer refused.
+    bool copyColorPipelineResourceToPath(const std::string& paperId, const ColorResourceKey& key,
+                                         const std::string& path);
+    bool copyColorPipelineResourceToPath(const std::string& paperId, const ColorResourceKey& key,
+                                         const std::wstring& path);
+    int32_t doCopyColorPipelineResourceToPath(const std::string& paperId, const ColorResourceKey& key,
+                                              const std::string& path);
+    int32_t doCopyColorPipelineResourceToPath(const std::string& paperId, const ColorResourceKey& key,
+                                              const std::wstring& path);
+    // MD5 of bytes and one zero byte, 32 upper-case hexadecimal digits.
+    static std::string computeMd5Hex(const std::string& bytes);
+    static bool writeFileBinary(const std::string& path, const std::string& bytes);
+    void setColorResourceWakeTimeout(uint64_t milliseconds) { m_colorResourceWakeTimeoutMs = milliseconds; }
+    // Where the papers the readers build send their operations (not owned;
+    // set before the first paper-list pull), or null.
+    void setPaperUpdater(IPaperUpdaterObject* updater) { m_paperUpdater = updater; }
+
+private:
+    // The limit of the wake-up before a colour-resource retry.
+    uint64_t m_colorResourceWakeTimeoutMs = 60000;
+    IPaperUpdaterObject* m_paperUpdater = nullptr;
+
+public:
     // The identification tree at path (its URI or the signed path); 0, or 5
     // when no usable document came back.
     int updateIdentification(const std::string& path, bool alreadyRead);

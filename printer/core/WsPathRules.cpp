@@ -1,5 +1,7 @@
 #include "printer/core/WsPathRules.h"
 
+#include <cctype>
+
 namespace {
 
 bool hasControlOrBlank(const std::string& text) {
@@ -67,4 +69,68 @@ std::string WsPathRules::encodeQueryValue(const std::string& value) {
         }
     }
     return out;
+}
+
+bool WsPathRules::uuidText(const std::string& text, std::string& out) {
+    std::string bare = text;
+    if (bare.size() >= 2 && bare.front() == '{' && bare.back() == '}') {
+        bare = bare.substr(1, bare.size() - 2);
+    }
+    if (bare.size() != 36) {
+        return false;
+    }
+    for (size_t i = 0; i < bare.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        const unsigned char c = static_cast<unsigned char>(bare[i]);
+        if (hyphen ? c != '-' : std::isxdigit(c) == 0) {
+            return false;
+        }
+    }
+    out = bare;
+    return true;
+}
+
+namespace {
+
+struct Origin {
+    std::string scheme;
+    std::string host;
+    std::string port;
+};
+
+bool originOf(const std::string& url, Origin& out) {
+    const size_t separator = url.find("://");
+    if (separator == std::string::npos) {
+        return false;
+    }
+    std::string scheme = url.substr(0, separator);
+    for (char& c : scheme) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (scheme != "http" && scheme != "https") {
+        return false;
+    }
+    const size_t begin = separator + 3;
+    const size_t end = url.find_first_of("/?#", begin);
+    std::string authority = url.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    std::string port = scheme == "https" ? "443" : "80";
+    const size_t colon = authority.rfind(':');
+    if (colon != std::string::npos && authority.find(']', colon) == std::string::npos) {
+        port = authority.substr(colon + 1);
+        authority.resize(colon);
+    }
+    for (char& c : authority) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    out = Origin{scheme, authority, port};
+    return !authority.empty();
+}
+
+}  // namespace
+
+bool WsPathRules::isSameOrigin(const std::string& url, const std::string& baseUrl) {
+    Origin a;
+    Origin b;
+    return originOf(url, a) && originOf(baseUrl, b) && a.scheme == b.scheme && a.host == b.host &&
+           a.port == b.port;
 }

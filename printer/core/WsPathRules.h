@@ -30,6 +30,13 @@ public:
     // Percent-encodes every byte outside the unreserved set
     // (A-Z a-z 0-9 - . _ ~); normal values come out unchanged.
     static std::string encodeQueryValue(const std::string& value);
+    // A job UUID that may go into a path or query: the 8-4-4-4-12
+    // hexadecimal form, optionally in braces. True with the form without
+    // braces in out; false (out untouched) for any other text.
+    static bool uuidText(const std::string& text, std::string& out);
+    // Whether url has the scheme, host and port of baseUrl (a port left out
+    // is the scheme's default one); the rest of url is not looked at.
+    static bool isSameOrigin(const std::string& url, const std::string& baseUrl);
 };
 
 #endif

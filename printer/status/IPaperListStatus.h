@@ -9,12 +9,22 @@
 #define ZVTL_PRINTER_IPAPERLISTSTATUS_H
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "printer/core/PropertyRecord.h"
+
+// Which colour-pipeline resource of a paper a client asks for: copied into
+// the request as they are; of the selectors only "selector-quality" and
+// "selector-inkdensity-profile" are read.
+struct ColorResourceKey {
+    std::string resourceType;
+    std::string colorModel;
+    std::map<std::string, std::string> selectors;
+};
 
 class IPaperListStatus {
 public:
@@ -25,6 +35,28 @@ public:
     public:
         virtual ~IStatusSubscriber() = default;
         virtual void onStatusChange(const std::string* version) = 0;
+    };
+
+    // The outcome of a paper-preset export: 0 another export of the printer
+    // is running, 1 the printer did not deliver it, 3 it delivered an empty
+    // preset, 4 the printer's answer was unusable, 5 done (the text is the
+    // preset), 6 the printer refused the download. 2 is not produced.
+    enum ExportResult : int32_t {
+        ExportBusy = 0,
+        ExportFailed = 1,
+        ExportUnused = 2,
+        ExportEmpty = 3,
+        ExportBadAnswer = 4,
+        ExportDone = 5,
+        ExportRefused = 6
+    };
+
+    // Hears the end of an export, once, on the export's worker thread (or
+    // on the caller's thread for ExportBusy).
+    class IExportResultSubscriber {
+    public:
+        virtual ~IExportResultSubscriber() = default;
+        virtual void onExportResult(const std::string& preset, ExportResult result) = 0;
     };
 
     // A paper of the printer's list; made and owned by the back-end.
@@ -38,6 +70,16 @@ public:
         virtual Localizations getLocalizations() const = 0;
         virtual bool isVisible() const = 0;
         virtual PropertyMap getProperties() const = 0;
+        // properties is cleared and receives a copy (left alone when it is
+        // the paper's own map).
+        virtual void getProperties(PropertyMap& properties) const = 0;
+        // Forwarded with the paper's id to the back-end that built the paper;
+        // false without one.
+        virtual bool copyColorPipelineResourceToPath(const ColorResourceKey& key,
+                                                     const std::wstring& path) = 0;
+        virtual bool copyColorPipelineResourceToPath(const ColorResourceKey& key,
+                                                     const std::string& path) = 0;
+        virtual bool exportPaperPreset(IExportResultSubscriber* subscriber) = 0;
     };
 
     // A paper category; made and owned by the back-end.

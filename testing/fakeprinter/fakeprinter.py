@@ -30,7 +30,8 @@ request takes the next step of its route; the last step repeats. A step:
   repeat        {"prefix": s, "unit": s, "count": n, "suffix": s}: a large
                 body generated on the fly; with "numbered": true every "{n}"
                 in the unit is replaced by the unit's index
-  headers       extra header lines {"Name": "value"}
+  headers       extra header lines {"Name": "value"}; "{{address}}" in a
+                value is replaced
   stall_after   send the header and this many body bytes, then stall
   truncate_after send the header and this many body bytes, then close
   trickle       send the header, then the body one byte every this many
@@ -237,7 +238,7 @@ class Handler(socketserver.BaseRequestHandler):
         if ctype is not None:
             head += "Content-Type: %s\r\n" % ctype
         for k, v in step.get("headers", {}).items():
-            head += "%s: %s\r\n" % (k, v)
+            head += "%s: %s\r\n" % (k, v.replace("{{address}}", printer.address))
         if status not in (204, 304):
             head += "Content-Length: %d\r\n" % length
         head += "Connection: close\r\n\r\n"

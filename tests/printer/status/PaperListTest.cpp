@@ -107,6 +107,14 @@ public:
     IPaperListStatus::Localizations getLocalizations() const override { return localizations; }
     bool isVisible() const override { return visible; }
     PropertyMap getProperties() const override { return properties; }
+    void getProperties(PropertyMap& out) const override { out = properties; }
+    bool copyColorPipelineResourceToPath(const ColorResourceKey&, const std::wstring&) override {
+        return false;
+    }
+    bool copyColorPipelineResourceToPath(const ColorResourceKey&, const std::string&) override {
+        return false;
+    }
+    bool exportPaperPreset(IPaperListStatus::IExportResultSubscriber*) override { return false; }
 
     bool visible = true;
     PropertyMap properties;
