@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "WS/WSSession.h"
-#include "printer/core/WsPathRules.h"
 #include "WS/WsRequestData.h"
 #include "printer/core/CoreLog.h"
+#include "printer/core/WsPathRules.h"
 
 namespace WebServiceHost {
 

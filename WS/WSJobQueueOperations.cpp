@@ -1,8 +1,8 @@
 #include "WS/WSJobQueueOperations.h"
 
 #include "WS/WSSession.h"
-#include "printer/core/WsPathRules.h"
 #include "printer/core/CoreLog.h"
+#include "printer/core/WsPathRules.h"
 
 namespace WebServiceHost {
 

@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "WS/WSSession.h"
-#include "printer/core/WsPathRules.h"
 #include "printer/core/CoreLog.h"
+#include "printer/core/WsPathRules.h"
 
 namespace WebServiceHost {
 

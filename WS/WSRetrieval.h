@@ -248,7 +248,6 @@ public:
     // {0, 0} for a missing dimension or a unit that is no schema value.
     Length getLength(const soap20::qmows2ns__Dimension* dimension) const;
 
-
     // ---- paper list, paper presets and colour-pipeline resources ----
     // Paper list: the papers and categories a client pulls, one request each
     // on the session's paper-list and category contexts (Threads: client

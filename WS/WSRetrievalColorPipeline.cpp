@@ -8,10 +8,10 @@
 #include "WS/ColorSelectors.h"
 #include "WS/WSRetrieval.h"
 #include "WS/WSSession.h"
-#include "printer/core/WsPathRules.h"
 #include "WS/WsRequestData.h"
 #include "platform/Utf16Codec.h"
 #include "printer/core/CoreLog.h"
+#include "printer/core/WsPathRules.h"
 
 namespace WebServiceHost {
 

@@ -60,7 +60,8 @@ TEST(DiscoveryExitTest, ReturningFromMainEndsTheDiscoveryAndExits) {
     // The library's own lines go to standard output too, without a callback.
     const size_t started = output.find("started\n");
     const size_t finished = output.find("finished 0\n");
-    EXPECT_TRUE(started != std::string::npos && finished != std::string::npos && started < finished) << output;
+    EXPECT_TRUE(started != std::string::npos && finished != std::string::npos && started < finished)
+        << output;
     // 300 ms in main, then at most a second to end.
     EXPECT_LT(took, std::chrono::milliseconds(1300 + 500));
 }
