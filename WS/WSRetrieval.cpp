@@ -4,6 +4,7 @@
 
 #include "WS/WSAlertRetrieval.h"
 #include "WS/WSDeviceStatusRetrieval.h"
+#include "WS/WSPaperListService.h"
 #include "WS/WSSession.h"
 #include "printer/core/CoreLog.h"
 #include "printer/status/IDeviceStatusSetter.h"
@@ -27,7 +28,8 @@ qmowsRetrieval::qmowsRetrieval(const std::string& printerAddress, uint64_t timeo
       m_printerAddress(printerAddress),
       m_session(new qmowsSession(printerAddress, timeoutMicroseconds, fallbackPort)),
       m_skipFirstWake(skipFirstWake),
-      m_fallbackPort(fallbackPort) {}
+      m_fallbackPort(fallbackPort),
+      m_paperListService(std::make_unique<qmowsPaperListService>(*this)) {}
 
 qmowsRetrieval::~qmowsRetrieval() = default;
 
@@ -181,6 +183,7 @@ bool qmowsRetrieval::start() {
 }
 void qmowsRetrieval::stop() {
     m_session->stop();
+    m_paperListService->stopExport();
 }
 bool qmowsRetrieval::isConnected() {
     return m_connected.load();
@@ -191,6 +194,7 @@ bool qmowsRetrieval::isConnected() {
 Tolvane::PrinterGetters qmowsRetrieval::getGetters() {
     Tolvane::PrinterGetters getters;
     getters.alerts = this;
+    getters.paperList = m_paperListService.get();
     return getters;
 }
 

@@ -61,6 +61,7 @@ class OutputDeviceImpl;
 namespace WebServiceHost {
 
 class qmowsAlertRetrieval;
+class qmowsPaperListService;
 class qmowsDeviceStatusRetrieval;
 class qmowsSession;
 
@@ -429,6 +430,9 @@ private:
     const bool m_skipFirstWake;
     const uint32_t m_fallbackPort;
     uint64_t firstContactWakeTimeoutMs_ = 60000;
+    // The paper-list getter handed out by getGetters; made last and destroyed
+    // first, since it reaches into the members above.
+    std::unique_ptr<qmowsPaperListService> m_paperListService;
 };
 
 }  // namespace WebServiceHost

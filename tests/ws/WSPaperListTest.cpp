@@ -414,4 +414,19 @@ TEST_F(PaperListRequestTest, TwoReadersOfThePaperListTakeTurns) {
     EXPECT_EQ(requestsTo("/PaperList").size(), 2u);
 }
 
+TEST_F(PaperListRequestTest, TheModelReachesThePapersThroughTheRetrievalsGetter) {
+    const std::string papers =
+        "<PaperList xmlns=\"urn:zvtlhost:qmows:v2\"><List><Paper><Id>P</Id></Paper></List></PaperList>";
+    startPrinter(script(route("GET /PaperList", jsonBody(papers))));
+    qmowsRetrieval retrieval(address(), 2000000, 8080, false);
+    Tolvane::IPaperListGetter* getter = retrieval.getGetters().paperList;
+    ASSERT_NE(getter, nullptr);
+    Owned<IPaperListStatus::IPaper> list;
+    getter->getPaperList(list.items, {"en_US"});
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_EQ(list.items[0]->getId(), "P");
+    EXPECT_EQ(requestsTo("/PaperList").size(), 1u);
+    retrieval.stop();
+}
+
 }  // namespace

@@ -269,7 +269,7 @@ TEST_F(WSRetrievalPollTest, BackEndFaceBeforeAnyPoll) {
     EXPECT_EQ(topLevelStatus(), PrinterStatusNotInitialized);
     const Tolvane::PrinterGetters getters = retrieval.getGetters();
     EXPECT_EQ(getters.alerts, &retrieval);
-    EXPECT_EQ(getters.paperList, nullptr);
+    EXPECT_NE(getters.paperList, nullptr);
     EXPECT_EQ(getters.jobQueues, nullptr);
     EXPECT_EQ(retrieval.getHttpsPort(), 443u);
     EXPECT_EQ(retrieval.getHttpPort(), 8080u);
