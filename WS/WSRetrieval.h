@@ -167,6 +167,13 @@ public:
     int updatePrinterSettings(const std::string& uri);
     int checkPaperListVersion(const std::string& uri, bool alreadyRead);
 
+    // ---- ink system ----
+    // The readers of a parsed InkSystem root of either generation, possibly
+    // null: 0, or 5 without a document or without a slot-group collection.
+    int updateInkSystem_20(const void* root);
+    // The reader's steps over one document (defined with the reader).
+    class InkSystemReader;
+
     // The identification tree at path (its URI or the signed path); 0, or 5
     // when no usable document came back.
     int updateIdentification(const std::string& path, bool alreadyRead);

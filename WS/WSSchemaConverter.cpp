@@ -442,3 +442,112 @@ std::string qmowsConverter::fromSchemaToTL(struct soap* soap, soap10::qmowsns16_
     const char* text = soap10::soap_qmowsns16__DeviceRegionType2s(soap, code);
     return text != nullptr ? std::string(text) : std::string();
 }
+
+// ---- ink system ----
+
+namespace {
+
+// Codes 0..last of a schema list counted from one below zero; others assert.
+template <class E>
+OptionalEnum<E> shiftedByOne(int code, int last, const char* message, const std::string& printer) {
+    if (code < 0 || code > last) {
+        unlisted(__LINE__, message, printer);
+        return OptionalEnum<E>(-2);
+    }
+    return OptionalEnum<E>(code - 1);
+}
+
+// Codes 0..N-1 of a schema list as the model values of the table.
+template <class E, size_t N>
+OptionalEnum<E> fromTable(int code, const int32_t (&table)[N], const std::string& message,
+                          const std::string& printer) {
+    if (code < 0 || static_cast<size_t>(code) >= N) {
+        unlisted(__LINE__, message, printer);
+        return valid<E>(0);
+    }
+    return valid<E>(table[code]);
+}
+
+const int32_t kGroupUserStatus[] = {InkGroupMissing,      InkGroupReseat,     InkGroupReplaceAction,
+                                    InkGroupSafeStopCiss, InkGroupOutOfAgent, InkGroupExpired,
+                                    InkGroupVeryLow,      InkGroupLow,        InkGroupWarning,
+                                    InkGroupNonZv,        InkGroupAltered,    InkGroupRecirculationIncomplete,
+                                    InkGroupReady};
+
+const int32_t kSupplyUserStatus[] = {InkCartridgeReplacementInserted,
+                                     InkCartridgeReplacementChecking,
+                                     InkCartridgeReplacementMissing,
+                                     InkCartridgeMissing,
+                                     InkCartridgeReseat,
+                                     InkCartridgeIncorrect,
+                                     InkCartridgeIncompatible,
+                                     InkCartridgeReplaceAction,
+                                     InkCartridgeSafeStopCiss,
+                                     InkCartridgeOutOfAgent,
+                                     InkCartridgeExpired,
+                                     InkCartridgeVeryLowLevel,
+                                     InkCartridgeLowLevel,
+                                     InkCartridgeAltered,
+                                     InkCartridgeNonZv,
+                                     InkCartridgeBlocked,
+                                     InkCartridgeRecirculationIncomplete,
+                                     InkCartridgeEndOfLife,
+                                     InkCartridgeAlmostEndOfLife,
+                                     InkCartridgeReady};
+
+const int32_t kSupplyType[] = {Tolvane::IInkSystemTypes::SupplyTypeSupply,
+                               Tolvane::IInkSystemTypes::SupplyTypeReservoir};
+
+const char kInkUserStatusMessage[] =
+    "Error: fromSchemaToTL in the Web Service system, not valid user reported "
+    "status for inks";
+
+}  // namespace
+
+OptionalEnum<InkAgentType> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__InkAgentTypeValues code,
+                                                          const std::string& printer) {
+    return shiftedByOne<InkAgentType>(
+        static_cast<int>(code), soap20::qmows2ns__InkAgentTypeValues__scratch,
+        "Error: fromSchemaToTL in the Web Service system "
+        "(qmows2ns__InkAgentTypeValues type), not valid inkAgentType for ink system",
+        printer);
+}
+
+OptionalEnum<ITolvane::Color> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__ColorValues code,
+                                                             const std::string& printer) {
+    return shiftedByOne<ITolvane::Color>(static_cast<int>(code),
+                                         soap20::qmows2ns__ColorValues__chromatic_green,
+                                         "Error: fromSchemaToTL in the Web Service system "
+                                         "(qmows2ns__ColorValues type), not valid type for color",
+                                         printer);
+}
+
+OptionalEnum<InkGroupUserReportedStatus> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__InkSupplyGroupUserReportedStatusValues code, const std::string& printer) {
+    return fromTable<InkGroupUserReportedStatus>(static_cast<int>(code), kGroupUserStatus,
+                                                 kInkUserStatusMessage, printer);
+}
+
+OptionalEnum<InkCartridgeUserReportedStatus> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__InkSupplyUserReportedStatusValues code, const std::string& printer) {
+    return fromTable<InkCartridgeUserReportedStatus>(static_cast<int>(code), kSupplyUserStatus,
+                                                     kInkUserStatusMessage, printer);
+}
+
+OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__SeverityUserReportedStatusValues code, const std::string& printer) {
+    return severityUserReportedStatusFromSchema(code, printer);
+}
+
+OptionalEnum<Tolvane::IInkSystemTypes::SupplyType> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__InkSupplyTypeValues code, const std::string& printer) {
+    return fromTable<Tolvane::IInkSystemTypes::SupplyType>(
+        static_cast<int>(code), kSupplyType,
+        "Error: fromSchemaToTL not valid qmows2ns__InkSupplyTypeValues value.", printer);
+}
+
+OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus>
+qmowsConverter::getSeverityUserReportedStatus(struct soap* soap, const std::string* text,
+                                              const std::string& printer) {
+    return ::getSeverityUserReportedStatus(soap, text, printer);
+}

@@ -13,10 +13,13 @@
 
 #include "WS/ColorSelectors.h"
 #include "WS/WsPowerMode.h"
+#include "WS/WsSeverityConversion.h"
 #include "printer/core/Distance.h"
+#include "printer/core/ITolvane.h"
 #include "printer/core/Length.h"
 #include "printer/core/OptionalEnum.h"
 #include "printer/core/Volume.h"
+#include "printer/ink/IInkSystemTypes.h"
 #include "printer/media/IMediaSystemTypes.h"
 #include "printer/status/DeviceStatusTypes.h"
 #include "printer/status/ExtraPasses.h"
@@ -135,6 +138,27 @@ public:
 private:
     // The whole text as a decimal int, else kUnlistedCode.
     static int decimalCode(const std::string& text);
+
+public:
+    // ---- ink system ----
+    // Second generation: position k of the schema list gives k - 1; other
+    // codes assert and give -2.
+    static OptionalEnum<InkAgentType> fromSchemaToTL(soap20::qmows2ns__InkAgentTypeValues code,
+                                                     const std::string& printer);
+    static OptionalEnum<ITolvane::Color> fromSchemaToTL(soap20::qmows2ns__ColorValues code,
+                                                        const std::string& printer);
+    static OptionalEnum<InkGroupUserReportedStatus> fromSchemaToTL(
+        soap20::qmows2ns__InkSupplyGroupUserReportedStatusValues code, const std::string& printer);
+    static OptionalEnum<InkCartridgeUserReportedStatus> fromSchemaToTL(
+        soap20::qmows2ns__InkSupplyUserReportedStatusValues code, const std::string& printer);
+    static OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus> fromSchemaToTL(
+        soap20::qmows2ns__SeverityUserReportedStatusValues code, const std::string& printer);
+    static OptionalEnum<Tolvane::IInkSystemTypes::SupplyType> fromSchemaToTL(
+        soap20::qmows2ns__InkSupplyTypeValues code, const std::string& printer);
+    // The severity text of a second-generation document (absent or unlisted:
+    // {valid, 0} silently).
+    static OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus>
+    getSeverityUserReportedStatus(struct soap* soap, const std::string* text, const std::string& printer);
 };
 
 #endif
