@@ -167,12 +167,16 @@ public:
     int updatePrinterSettings(const std::string& uri);
     int checkPaperListVersion(const std::string& uri, bool alreadyRead);
 
-    // ---- ink system ----
+    // ---- ink system and printheads ----
     // The readers of a parsed InkSystem root of either generation, possibly
     // null: 0, or 5 without a document or without a slot-group collection.
     int updateInkSystem_20(const void* root);
     // The reader's steps over one document (defined with the reader).
     class InkSystemReader;
+    // The reader of a parsed PrintheadsStatus root, possibly null: 0, or 5
+    // without a document or without a slot collection.
+    int updatePrintheads_20(const void* root);
+    class PrintheadsReader;
 
     // The identification tree at path (its URI or the signed path); 0, or 5
     // when no usable document came back.

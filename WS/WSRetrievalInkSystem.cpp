@@ -8,6 +8,7 @@
 #include "WS/WSRetrieval.h"
 #include "WS/WSSchemaConverter.h"
 #include "WS/WSSession.h"
+#include "WS/WsInkTexts.h"
 #include "printer/core/ColorText.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/DecimalText.h"
@@ -23,7 +24,6 @@ namespace WebServiceHost {
 namespace {
 
 const char kUnit[] = "WS/WSRetrievalInkSystem";
-const char kUnknownText[] = "Unknown By TLH";
 
 using soap20::qmows2ns__InkSlotGroupType;
 using soap20::qmows2ns__InkSlotType;
@@ -209,22 +209,9 @@ private:
 
     // ---- converters of the schema texts ----
 
-    std::string colorText(const std::string* in) {
-        soap20::qmows2ns__ColorValues code;
-        if (!lookUp(soap_, in, soap20::soap_s2qmows2ns__ColorValues, code)) {
-            return kUnknownText;
-        }
-        return ITolvane::toString(
-            static_cast<ITolvane::Color>(qmowsConverter::fromSchemaToTL(code, printer_).value), "");
-    }
+    std::string colorText(const std::string* in) { return inkColorText(soap_, in, printer_); }
 
-    std::string inkAgentTypeText(const std::string* in) {
-        soap20::qmows2ns__InkAgentTypeValues code;
-        if (!lookUp(soap_, in, soap20::soap_s2qmows2ns__InkAgentTypeValues, code)) {
-            return kUnknownText;
-        }
-        return toString(static_cast<InkAgentType>(qmowsConverter::fromSchemaToTL(code, printer_).value), "");
-    }
+    std::string inkAgentTypeText(const std::string* in) { return ::inkAgentTypeText(soap_, in, printer_); }
 
     OptionalEnum<InkGroupUserReportedStatus> groupUserStatus(const std::string* in) {
         soap20::qmows2ns__InkSupplyGroupUserReportedStatusValues code;

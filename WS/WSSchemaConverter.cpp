@@ -551,3 +551,71 @@ qmowsConverter::getSeverityUserReportedStatus(struct soap* soap, const std::stri
                                               const std::string& printer) {
     return ::getSeverityUserReportedStatus(soap, text, printer);
 }
+
+// ---- printheads ----
+
+namespace {
+
+// Bit code + 1 for the codes 0..last, else the assertion and bit 0.
+template <class Set>
+Set bitAfter(int code, int last, const char* message, const std::string& printer) {
+    if (code < 0 || code > last) {
+        unlisted(__LINE__, message, printer);
+        return Set(uint64_t{1});
+    }
+    return Set(uint64_t{1} << (code + 1));
+}
+
+// The model's bit of each user-status code, in the schema's order.
+const int kPrintheadUserStatusBit[] = {11, 1, 2, 12, 3, 4, 5, 6, 7, 8, 13, 9, 10};
+
+}  // namespace
+
+PrintheadStatusSet qmowsConverter::fromSchemaToTL(soap20::qmows2ns__PrintheadStatusFlagValues code,
+                                                  const std::string& printer) {
+    return bitAfter<PrintheadStatusSet>(
+        static_cast<int>(code), soap20::qmows2ns__PrintheadStatusFlagValues__ServicingRequired,
+        "Error: fromSchemaToTL in the Web Service system, not valid status for print heads status system",
+        printer);
+}
+
+PrintheadDetailedStatusSet qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__PrintheadDetailedStatusFlagValues code, const std::string& printer) {
+    return bitAfter<PrintheadDetailedStatusSet>(
+        static_cast<int>(code), soap20::qmows2ns__PrintheadDetailedStatusFlagValues__WrongSlot,
+        "Error: fromSchemaToTL in the Web Service system, not valid detailed status for print heads status "
+        "system",
+        printer);
+}
+
+PrintheadUserReportedStatusSet qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__PrintheadUserReportedStatusValues code, const std::string& printer) {
+    const int index = static_cast<int>(code);
+    if (index < 0 ||
+        index >= static_cast<int>(sizeof kPrintheadUserStatusBit / sizeof kPrintheadUserStatusBit[0])) {
+        unlisted(__LINE__,
+                 "Error: fromSchemaToTL in the Web Service system, not valid user status for print heads",
+                 printer);
+        return PrintheadUserReportedStatusSet(uint64_t{1});
+    }
+    return PrintheadUserReportedStatusSet(uint64_t{1} << kPrintheadUserStatusBit[index]);
+}
+
+PrintheadSlotStatusSet qmowsConverter::fromSchemaToTL(soap20::qmows2ns__PrintheadSlotStatusFlagValues code,
+                                                      const std::string& printer) {
+    return bitAfter<PrintheadSlotStatusSet>(
+        static_cast<int>(code), soap20::qmows2ns__PrintheadSlotStatusFlagValues__InReplacement,
+        "Error: fromSchemaToTL in the Web Service system, not valid slot status for print heads", printer);
+}
+
+OptionalEnum<PrintheadHealthStatus> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__PrintheadHealthStatusValues code, const std::string& printer) {
+    const int index = static_cast<int>(code);
+    if (index < 0 || index > soap20::qmows2ns__PrintheadHealthStatusValues__Altered) {
+        unlisted(__LINE__,
+                 "Error: fromSchemaToTL in the Web Service system, not valid print head status health",
+                 printer);
+        return valid<PrintheadHealthStatus>(PrintheadHealthUnknownByTLH);
+    }
+    return valid<PrintheadHealthStatus>(index + 1);
+}

@@ -20,6 +20,7 @@
 #include "printer/core/OptionalEnum.h"
 #include "printer/core/Volume.h"
 #include "printer/ink/IInkSystemTypes.h"
+#include "printer/ink/PrintheadTypes.h"
 #include "printer/media/IMediaSystemTypes.h"
 #include "printer/status/DeviceStatusTypes.h"
 #include "printer/status/ExtraPasses.h"
@@ -159,6 +160,20 @@ public:
     // {valid, 0} silently).
     static OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus>
     getSeverityUserReportedStatus(struct soap* soap, const std::string* text, const std::string& printer);
+    // ---- printheads ----
+    // One bit per code (the schema's position k gives bit k + 1, the user
+    // status the model's own order); other codes assert and give bit 0.
+    static PrintheadStatusSet fromSchemaToTL(soap20::qmows2ns__PrintheadStatusFlagValues code,
+                                             const std::string& printer);
+    static PrintheadDetailedStatusSet fromSchemaToTL(soap20::qmows2ns__PrintheadDetailedStatusFlagValues code,
+                                                     const std::string& printer);
+    static PrintheadUserReportedStatusSet fromSchemaToTL(
+        soap20::qmows2ns__PrintheadUserReportedStatusValues code, const std::string& printer);
+    static PrintheadSlotStatusSet fromSchemaToTL(soap20::qmows2ns__PrintheadSlotStatusFlagValues code,
+                                                 const std::string& printer);
+    // Position k gives k + 1; other codes assert and give {valid, 0}.
+    static OptionalEnum<PrintheadHealthStatus> fromSchemaToTL(
+        soap20::qmows2ns__PrintheadHealthStatusValues code, const std::string& printer);
 };
 
 #endif
