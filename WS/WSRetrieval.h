@@ -167,7 +167,7 @@ public:
     int updatePrinterSettings(const std::string& uri);
     int checkPaperListVersion(const std::string& uri, bool alreadyRead);
 
-    // ---- ink system and printheads ----
+    // ---- ink system, printheads and printer settings ----
     // The readers of a parsed InkSystem root of either generation, possibly
     // null: 0, or 5 without a document or without a slot-group collection.
     int updateInkSystem_20(const void* root);
@@ -177,6 +177,9 @@ public:
     // without a document or without a slot collection.
     int updatePrintheads_20(const void* root);
     class PrintheadsReader;
+    // The reader of a parsed PrinterSettings root, possibly null: 0, or 1
+    // without a document or without its printing quality.
+    int updatePrinterSettings_20(const void* root);
 
     // The identification tree at path (its URI or the signed path); 0, or 5
     // when no usable document came back.
