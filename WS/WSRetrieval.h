@@ -167,7 +167,7 @@ public:
     int updatePrinterSettings(const std::string& uri);
     int checkPaperListVersion(const std::string& uri, bool alreadyRead);
 
-    // ---- ink system, printheads and printer settings ----
+    // ---- ink system, printheads, printer settings and maintenance ----
     // The readers of a parsed InkSystem root of either generation, possibly
     // null: 0, or 5 without a document or without a slot-group collection.
     int updateInkSystem_20(const void* root);
@@ -180,6 +180,9 @@ public:
     // The reader of a parsed PrinterSettings root, possibly null: 0, or 1
     // without a document or without its printing quality.
     int updatePrinterSettings_20(const void* root);
+    // The reader of a parsed PrinterMaintenance root, possibly null: 0, or 5
+    // without a document.
+    int updatePrinterMaintenance_20(const void* root);
 
     // The identification tree at path (its URI or the signed path); 0, or 5
     // when no usable document came back.

@@ -1,10 +1,123 @@
-// The PrinterMaintenance tree reader (the eight maintenance kinds).
+// The PrinterMaintenance tree reader (waste collectors and liquid tanks).
+#include <cfloat>
+#include <cmath>
+#include <string>
+
 #include "WS/WSRetrieval.h"
+#include "WS/WSSchemaConverter.h"
+#include "WS/WSSession.h"
+#include "WS/WsWasteCollectorAdapter.h"
+#include "printer/core/CoreLog.h"
+#include "printer/core/DecimalText.h"
+#include "printer/maintenance/LiquidTankImpl.h"
+#include "printer/maintenance/MaintenanceLog.h"
+#include "printer/maintenance/MaintenanceUpdate.h"
+#include "printer/maintenance/WasteCollectorImpl.h"
+#include "soap20H.h"
 
 namespace WebServiceHost {
 
-int qmowsRetrieval::updatePrinterMaintenance(const std::string&) {
-    return ReadFailed;
+namespace {
+
+const char kUnit[] = "WS/WSRetrievalMaintenance";
+
+std::string textOf(const std::string* in) {
+    return in != nullptr ? *in : std::string();
+}
+
+// A percentage the schema types as a float: a text that is no such number
+// reads as 0 with an error line.
+float floatPercentage(const std::string& text, const char* field, const std::string& printer) {
+    const char* context = "qmowsRetrieval::updatePrinterMaintenance_20";
+    const double value = parseDecimalText(text, context, field, printer);
+    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) {
+        logCore(
+            std::string("Error: ") + context + ". Invalid decimal value for " + field + ": \"" + text + "\"",
+            printer, LOG_ERROR);
+        return 0.0f;
+    }
+    return static_cast<float>(value);
+}
+
+void fillLiquidTank(struct soap* soap, const soap20::qmows2ns__LiquidTank& item,
+                    Tolvane::LiquidTankSnapshotImpl& fresh, const std::string& printer) {
+    // The types, the state and the status always go through their
+    // conversions, so that an absent one reads as unknown or empty.
+    fresh.supportedLiquidType = qmowsConverter::getLiquidType(soap, item.SupportedLiquidType, printer);
+    fresh.name = textOf(item.Name);
+    fresh.isVisible = item.IsVisible != nullptr && *item.IsVisible;
+    fresh.isPresent = item.IsPresent != nullptr && *item.IsPresent;
+    fresh.liquidType = qmowsConverter::getLiquidType(soap, item.LiquidType, printer);
+    fresh.state = qmowsConverter::getLiquidTankState(soap, item.State, printer);
+    fresh.status = qmowsConverter::getLiquidTankStatus(
+        soap, item.Status != nullptr ? &item.Status->StatusFlag : nullptr, printer);
+    fresh.orderNumber = textOf(item.OrderNumber);
+    fresh.partNumber = textOf(item.PartNumber);
+    fresh.serialNumber = textOf(item.SerialNumber);
+    if (item.Capacity != nullptr) {
+        fresh.capacity = qmowsConverter::fromCapacityToVolume(soap, *item.Capacity, printer);
+    }
+    if (item.Level != nullptr) {
+        fresh.level = qmowsConverter::fromCapacityToVolume(soap, *item.Level, printer);
+    }
+    if (item.LevelPercentage != nullptr) {
+        fresh.levelPercentage = floatPercentage(*item.LevelPercentage, "LiquidTank/LevelPercentage", printer);
+    }
+}
+
+}  // namespace
+
+int qmowsRetrieval::updatePrinterMaintenance(const std::string& uri) {
+    int type = 0;
+    void* root = m_session->getTree(uri, type, "PrinterMaintenance");
+    if (root == nullptr) {
+        logCore("qmowsRetrieval::updatePrinterMaintenance. The web service returned a null maintenance tree.",
+                m_printerAddress, LOG_ERROR);
+        return 1;
+    }
+    if (type != SOAP_TYPE_soap20_qmows2ns__PrinterMaintenance) {
+        reportAssertion(kUnit, __LINE__, "Error: WS return an unknown print maintenance tree object!",
+                        m_printerAddress);
+        return 3;
+    }
+    return updatePrinterMaintenance_20(root);
+}
+
+int qmowsRetrieval::updatePrinterMaintenance_20(const void* root) {
+    const auto* document = static_cast<const soap20::qmows2ns__PrinterMaintenance*>(root);
+    if (document == nullptr) {
+        reportAssertion(kUnit, __LINE__, "Error: WS didn't return printer maintenance object!",
+                        m_printerAddress);
+        return ReadFailed;
+    }
+    struct soap* soap = m_session->getTreeContext();
+    if (document->WasteCollectors != nullptr && m_wasteCollectors != nullptr) {
+        WsWasteCollectorAdapter adapter(soap);
+        for (const soap20::qmows2ns__WasteCollector& item : document->WasteCollectors->WasteCollector) {
+            const Tolvane::WasteCollectorRecord record = WsWasteCollectorAdapter::recordOf(item);
+            Tolvane::updateMaintenanceElement<Tolvane::WasteCollectorImpl>(
+                *m_wasteCollectors, record.id,
+                [&](Tolvane::WasteCollectorSnapshotImpl& fresh) {
+                    fresh.setFromSchema(&record, adapter, m_printerAddress);
+                },
+                m_wasteCollectorSubscriber, dumpWasteCollector, m_printerAddress);
+        }
+    }
+    if (document->LiquidTanks != nullptr && m_liquidTanks != nullptr) {
+        for (const soap20::qmows2ns__LiquidTank& item : document->LiquidTanks->LiquidTank) {
+            if (item.Id == nullptr) {
+                reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", m_printerAddress);
+                continue;
+            }
+            Tolvane::updateMaintenanceElement<Tolvane::LiquidTankImpl>(
+                *m_liquidTanks, *item.Id,
+                [&](Tolvane::LiquidTankSnapshotImpl& fresh) {
+                    fillLiquidTank(soap, item, fresh, m_printerAddress);
+                },
+                m_liquidTankSubscriber, dumpLiquidTank, m_printerAddress);
+        }
+    }
+    return ReadOk;
 }
 
 }  // namespace WebServiceHost

@@ -619,3 +619,134 @@ OptionalEnum<PrintheadHealthStatus> qmowsConverter::fromSchemaToTL(
     }
     return valid<PrintheadHealthStatus>(index + 1);
 }
+
+// ---- printer maintenance ----
+
+namespace {
+
+// The code of a text in its schema list; false for an absent text or one
+// that is not exactly a value. The context's error is left as it was.
+template <class Code>
+bool lookUpText(struct soap* soap, const std::string* text, int (*find)(struct soap*, const char*, Code*),
+                Code& code) {
+    if (text == nullptr) {
+        return false;
+    }
+    const int error = soap->error;
+    const bool found = find(soap, text->c_str(), &code) == SOAP_OK;
+    soap->error = error;
+    return found;
+}
+
+// Code n of 0..last gives n + 1; other codes report and give 0.
+template <class E>
+OptionalEnum<E> positionPlusOne(int code, int last, const char* message, const std::string& printer,
+                                bool asAssertion = true) {
+    if (code < 0 || code > last) {
+        if (asAssertion) {
+            unlisted(__LINE__, message, printer);
+        } else {
+            logCore(message, printer, LOG_ERROR);
+        }
+        return valid<E>(0);
+    }
+    return valid<E>(code + 1);
+}
+
+}  // namespace
+
+OptionalEnum<Tolvane::IPrinterMaintenanceTypes::LiquidType> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__LiquidTypeValues code, const std::string& printer) {
+    return positionPlusOne<Tolvane::IPrinterMaintenanceTypes::LiquidType>(
+        static_cast<int>(code), soap20::qmows2ns__LiquidTypeValues__DistilledWater,
+        "Error: fromSchemaToTL in the Web Service system, not valid liquid type", printer);
+}
+
+OptionalEnum<ILiquidTank::LiquidTankState> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__LiquidTankStateValues code, const std::string& printer) {
+    return positionPlusOne<ILiquidTank::LiquidTankState>(
+        static_cast<int>(code), soap20::qmows2ns__LiquidTankStateValues__NotPresent,
+        "Error: fromSchemaToTL in the Web Service system, not valid liquid tank state", printer);
+}
+
+Tolvane::IPrinterMaintenanceTypes::LiquidTankStatus qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__LiquidTankStatusFlagValues code, const std::string& printer) {
+    return bitAfter<Tolvane::IPrinterMaintenanceTypes::LiquidTankStatus>(
+        static_cast<int>(code), soap20::qmows2ns__LiquidTankStatusFlagValues__HwError,
+        "Error: fromSchemaToTL in the Web Service system, not valid liquid tank status", printer);
+}
+
+OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__WasteCollectorStateValues code, const std::string& printer) {
+    return positionPlusOne<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState>(
+        static_cast<int>(code), soap20::qmows2ns__WasteCollectorStateValues__Unchecked,
+        "Error: fromSchemaToTL in the Web Service system, not valid status for waste collector", printer,
+        false);
+}
+
+OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorIdentifier> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__WasteCollectorIdentifierValues code, const std::string& printer) {
+    return positionPlusOne<Tolvane::IPrinterMaintenanceTypes::WasteCollectorIdentifier>(
+        static_cast<int>(code), soap20::qmows2ns__WasteCollectorIdentifierValues__WasteCollector3,
+        "Error: fromSchemaToTL in the Web Service system, not valid status for waste identifier", printer,
+        false);
+}
+
+OptionalEnum<Tolvane::IPrinterMaintenanceTypes::LiquidType> qmowsConverter::getLiquidType(
+    struct soap* soap, const std::string* text, const std::string& printer) {
+    soap20::qmows2ns__LiquidTypeValues code;
+    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__LiquidTypeValues, code)) {
+        return valid<Tolvane::IPrinterMaintenanceTypes::LiquidType>(0);
+    }
+    return fromSchemaToTL(code, printer);
+}
+
+OptionalEnum<ILiquidTank::LiquidTankState> qmowsConverter::getLiquidTankState(struct soap* soap,
+                                                                              const std::string* text,
+                                                                              const std::string& printer) {
+    soap20::qmows2ns__LiquidTankStateValues code;
+    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__LiquidTankStateValues, code)) {
+        return valid<ILiquidTank::LiquidTankState>(0);
+    }
+    return fromSchemaToTL(code, printer);
+}
+
+OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState> qmowsConverter::getWasteCollectorStatus(
+    struct soap* soap, const std::string* text, const std::string& printer) {
+    if (text == nullptr) {
+        logCore("Error: getWasteCollectorStatus not valid value for a waste collector status", printer,
+                LOG_ERROR);
+        return valid<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState>(0);
+    }
+    soap20::qmows2ns__WasteCollectorStateValues code;
+    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__WasteCollectorStateValues, code)) {
+        logCore("Error: getWasteCollectorStatus: gSoap was unable to get the enumerated from value.", printer,
+                LOG_ERROR);
+        return valid<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState>(0);
+    }
+    return fromSchemaToTL(code, printer);
+}
+
+OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorIdentifier>
+qmowsConverter::getWasteCollectorIdentifier(struct soap* soap, const std::string* text,
+                                            const std::string& printer) {
+    soap20::qmows2ns__WasteCollectorIdentifierValues code;
+    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__WasteCollectorIdentifierValues, code)) {
+        return valid<Tolvane::IPrinterMaintenanceTypes::WasteCollectorIdentifier>(0);
+    }
+    return fromSchemaToTL(code, printer);
+}
+
+Tolvane::IPrinterMaintenanceTypes::LiquidTankStatus qmowsConverter::getLiquidTankStatus(
+    struct soap* soap, const std::vector<std::string>* texts, const std::string& printer) {
+    uint64_t bits = 0;
+    if (texts != nullptr) {
+        for (const std::string& text : *texts) {
+            soap20::qmows2ns__LiquidTankStatusFlagValues code;
+            bits |= lookUpText(soap, &text, soap20::soap_s2qmows2ns__LiquidTankStatusFlagValues, code)
+                        ? fromSchemaToTL(code, printer).bits
+                        : uint64_t{1};
+        }
+    }
+    return Tolvane::IPrinterMaintenanceTypes::LiquidTankStatus(bits);
+}

@@ -10,6 +10,7 @@
 #define ZVTL_WS_WSSCHEMACONVERTER_H
 
 #include <string>
+#include <vector>
 
 #include "WS/ColorSelectors.h"
 #include "WS/WsPowerMode.h"
@@ -21,6 +22,8 @@
 #include "printer/core/Volume.h"
 #include "printer/ink/IInkSystemTypes.h"
 #include "printer/ink/PrintheadTypes.h"
+#include "printer/maintenance/IPrinterMaintenanceTypes.h"
+#include "printer/maintenance/MaintenanceTypes.h"
 #include "printer/media/IMediaSystemTypes.h"
 #include "printer/status/DeviceStatusTypes.h"
 #include "printer/status/ExtraPasses.h"
@@ -174,6 +177,35 @@ public:
     // Position k gives k + 1; other codes assert and give {valid, 0}.
     static OptionalEnum<PrintheadHealthStatus> fromSchemaToTL(
         soap20::qmows2ns__PrintheadHealthStatusValues code, const std::string& printer);
+    // ---- printer maintenance ----
+    // Position n of a state list gives n + 1, of a flag list bit n + 1;
+    // other codes assert (the waste collector's log an error line) and give
+    // 0 or bit 0.
+    static OptionalEnum<Tolvane::IPrinterMaintenanceTypes::LiquidType> fromSchemaToTL(
+        soap20::qmows2ns__LiquidTypeValues code, const std::string& printer);
+    static OptionalEnum<ILiquidTank::LiquidTankState> fromSchemaToTL(
+        soap20::qmows2ns__LiquidTankStateValues code, const std::string& printer);
+    static Tolvane::IPrinterMaintenanceTypes::LiquidTankStatus fromSchemaToTL(
+        soap20::qmows2ns__LiquidTankStatusFlagValues code, const std::string& printer);
+    static OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState> fromSchemaToTL(
+        soap20::qmows2ns__WasteCollectorStateValues code, const std::string& printer);
+    static OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorIdentifier> fromSchemaToTL(
+        soap20::qmows2ns__WasteCollectorIdentifierValues code, const std::string& printer);
+    // Texts, possibly absent: {valid, 0} for an absent or unlisted text,
+    // silently except for the waste-collector status (an error line).
+    static OptionalEnum<Tolvane::IPrinterMaintenanceTypes::LiquidType> getLiquidType(
+        struct soap* soap, const std::string* text, const std::string& printer);
+    static OptionalEnum<ILiquidTank::LiquidTankState> getLiquidTankState(struct soap* soap,
+                                                                         const std::string* text,
+                                                                         const std::string& printer);
+    static OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState> getWasteCollectorStatus(
+        struct soap* soap, const std::string* text, const std::string& printer);
+    static OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorIdentifier>
+    getWasteCollectorIdentifier(struct soap* soap, const std::string* text, const std::string& printer);
+    // The union of the texts' bits (an unlisted text gives bit 0 silently);
+    // an absent or empty list gives the empty set.
+    static Tolvane::IPrinterMaintenanceTypes::LiquidTankStatus getLiquidTankStatus(
+        struct soap* soap, const std::vector<std::string>* texts, const std::string& printer);
 };
 
 #endif

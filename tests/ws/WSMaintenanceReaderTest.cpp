@@ -1,0 +1,224 @@
+// The PrinterMaintenance reader against the real printer model (waste
+// collectors through their adapter, liquid tanks), and the conversions of
+// their states and status lists.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WS/SoapBindings.h"
+#include "WS/SoapSession.h"
+#include "WS/WSRetrieval.h"
+#include "WS/WSSchemaConverter.h"
+#include "WS/WSSession.h"
+#include "WsNamespaceUris.h"
+#include "printer/root/Printer.h"
+#include "soap20H.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using Tolvane::IPrinterMaintenanceStatus;
+using WebServiceHost::qmowsRetrieval;
+
+TEST(MaintenanceConversion, StatesAndStatusLists) {
+    SoapSession context(1000000);
+    struct soap* soap = context.soap();
+    const std::string printer = "p";
+    LogCapture log;
+    struct Case {
+        std::vector<std::string> texts;
+        uint64_t bits;
+    };
+    const std::vector<Case> lists = {
+        {{"Leakage", "HwError", "Leakage"}, 0xC}, {{"BadInserted"}, 0x2}, {{"leakage"}, 0x1}, {{}, 0x0}};
+    for (const Case& c : lists) {
+        const auto set = qmowsConverter::getLiquidTankStatus(soap, &c.texts, printer);
+        EXPECT_TRUE(set.set);
+        EXPECT_EQ(set.bits, c.bits) << (c.texts.empty() ? "(none)" : c.texts[0]);
+    }
+    EXPECT_EQ(qmowsConverter::getLiquidTankStatus(soap, nullptr, printer).bits, 0u);
+    const std::string notPresent = "NotPresent", distilled = "DistilledWater", fresh = "New", other = "Gone";
+    EXPECT_EQ(qmowsConverter::getLiquidTankState(soap, &notPresent, printer).value, 5);
+    EXPECT_EQ(qmowsConverter::getLiquidType(soap, &distilled, printer).value, 2);
+    EXPECT_EQ(qmowsConverter::getLiquidType(soap, nullptr, printer).value, 0);
+    EXPECT_EQ(qmowsConverter::getWasteCollectorStatus(soap, &fresh, printer).value, 4);
+    LogCapture::flushPending();
+    EXPECT_TRUE(log.take().empty());
+
+    // The waste collector's texts write error lines, never assertions.
+    const auto absent = qmowsConverter::getWasteCollectorStatus(soap, nullptr, printer);
+    const auto unlisted = qmowsConverter::getWasteCollectorStatus(soap, &other, printer);
+    EXPECT_TRUE(absent.valid && unlisted.valid);
+    EXPECT_EQ(absent.value + unlisted.value, 0);
+    LogCapture::flushPending();
+    EXPECT_TRUE(log.contains("Error: getWasteCollectorStatus not valid value for a waste collector status"));
+    EXPECT_TRUE(
+        log.contains("Error: getWasteCollectorStatus: gSoap was unable to get the enumerated from value."));
+    EXPECT_EQ(log.count("(ASSERT) "), 0u);
+}
+
+class TankAdded : public Tolvane::MaintenanceSetter<IPrinterMaintenanceStatus::ILiquidTankElement,
+                                                    std::string>::ISubscriber {
+public:
+    void onElementAdded(IPrinterMaintenanceStatus::ILiquidTankElement* element) override {
+        ids.push_back(element->getId());
+    }
+    std::vector<std::string> ids;
+};
+
+class WasteAdded
+    : public Tolvane::MaintenanceSetter<IPrinterMaintenanceStatus::IWasteCollectorElement, int>::ISubscriber {
+public:
+    void onElementAdded(IPrinterMaintenanceStatus::IWasteCollectorElement* element) override {
+        ids.push_back(element->getId());
+    }
+    std::vector<int> ids;
+};
+
+class TankChanges : public IPrinterMaintenanceStatus::ITreeMaintenanceElement<
+                        IPrinterMaintenanceStatus::ILiquidTankSnapshot, std::string>::IStatusSubscriber {
+public:
+    void onStatusChange(IPrinterMaintenanceStatus::ILiquidTankSnapshot* snapshot) override {
+        levels.push_back(snapshot->getLevel().millilitres);
+        snapshot->getTreeElement()->deleteSnapshot(snapshot);
+    }
+    std::vector<int32_t> levels;
+};
+
+class WasteChanges : public IPrinterMaintenanceStatus::ITreeMaintenanceElement<
+                         IPrinterMaintenanceStatus::IWasteCollectorSnapshot, int>::IStatusSubscriber {
+public:
+    void onStatusChange(IPrinterMaintenanceStatus::IWasteCollectorSnapshot* snapshot) override {
+        levels.push_back(snapshot->getLevelPercentage());
+        snapshot->getTreeElement()->deleteSnapshot(snapshot);
+    }
+    std::vector<double> levels;
+};
+
+std::string tank(const std::string& id, const std::string& level) {
+    return "<LiquidTank>" + (id.empty() ? std::string() : "<Id>" + id + "</Id>") +
+           "<SupportedLiquidType>Water</SupportedLiquidType><Name>Tank " + id +
+           "</Name><IsVisible>true</IsVisible><IsPresent>true</IsPresent><State>VeryLow</State>"
+           "<Status><StatusFlag>Leakage</StatusFlag></Status><PartNumber>T-1</PartNumber>"
+           "<Capacity><Value>2</Value><Unit>l</Unit></Capacity><Level><Value>" +
+           level + "</Value><Unit>cc</Unit></Level><LevelPercentage>x</LevelPercentage></LiquidTank>";
+}
+
+std::string waste(const std::string& id, const std::string& level, const std::string& more) {
+    return "<WasteCollector><Id>" + id + "</Id><IsPresent>true</IsPresent><PartNumber>W</PartNumber>" +
+           "<LevelPercentage>" + level + "</LevelPercentage><Status>New</Status>" + more +
+           "</WasteCollector>";
+}
+
+std::string document(const std::string& body) {
+    return "<m:PrinterMaintenance xmlns:m=\"" + std::string(WsNamespaceUris::kQmows2) +
+           "\"><m:PrintheadCleaningKits><m:PrintheadCleaningKit><m:Id>k</m:Id></m:PrintheadCleaningKit>"
+           "</m:PrintheadCleaningKits>" +
+           body + "</m:PrinterMaintenance>";
+}
+
+class MaintenanceReaderTest : public ::testing::Test {
+protected:
+    MaintenanceReaderTest()
+        : retrieval_("127.0.0.1", 1000000, 8080, true), printer_("mt", &retrieval_, retrieval_.getGetters()) {
+        retrieval_.setMaintenanceSubscribers(&tanksAdded_, nullptr, nullptr, nullptr, nullptr, &wasteAdded_,
+                                             nullptr, nullptr);
+    }
+
+    int read(const std::string& text) {
+        int type = 0;
+        void* root =
+            SoapBindings::readRoot(retrieval_.session().getTreeContext(), 2, text.data(), text.size(), type);
+        EXPECT_EQ(type, SOAP_TYPE_soap20_qmows2ns__PrinterMaintenance) << text;
+        const int result = retrieval_.updatePrinterMaintenance_20(root);
+        retrieval_.session().cleanTreeContext();
+        LogCapture::flushPending();
+        return result;
+    }
+
+    std::vector<IPrinterMaintenanceStatus::ILiquidTankElement*> tanks() {
+        std::vector<IPrinterMaintenanceStatus::ILiquidTankElement*> out;
+        printer_.getLiquidTanks(out);
+        return out;
+    }
+    std::vector<IPrinterMaintenanceStatus::IWasteCollectorElement*> wastes() {
+        std::vector<IPrinterMaintenanceStatus::IWasteCollectorElement*> out;
+        printer_.getWasteCollectors(out);
+        return out;
+    }
+
+    TankAdded tanksAdded_;
+    WasteAdded wasteAdded_;
+    qmowsRetrieval retrieval_;
+    Tolvane::Printer printer_;
+};
+
+TEST_F(MaintenanceReaderTest, FirstReadAnnouncesEachElementOnceAndChangesNotify) {
+    const std::string tanks2 =
+        "<LiquidTanks>" + tank("A", "300") + tank("B", "100") + tank("", "1") + "</LiquidTanks>";
+    const std::string wastes1 = "<WasteCollectors>" +
+                                waste("3", "20", "<Capacity><Value>5</Value><Unit>l</Unit></Capacity>") +
+                                "</WasteCollectors>";
+    {
+        LogCapture log;
+        ASSERT_EQ(read(document(wastes1 + tanks2)), 0);
+        EXPECT_EQ(log.count("(ASSERT) "), 1u);
+        EXPECT_TRUE(log.contains("invalid id adding maintenance slot"));
+    }
+    EXPECT_EQ(tanksAdded_.ids, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(wasteAdded_.ids, (std::vector<int>{3}));
+    ASSERT_EQ(tanks().size(), 2u);
+    auto* snapshot = tanks()[0]->getSnapshot();
+    EXPECT_EQ(snapshot->getStatus().bits, 0x4u);
+    EXPECT_EQ(snapshot->getState().value, 2);
+    EXPECT_EQ(snapshot->getLevel(), Volume(300, 0));
+    EXPECT_EQ(snapshot->getCapacity(), Volume(2000, 0));
+    EXPECT_EQ(snapshot->getLevelPercentage(), 0.0f);
+    tanks()[0]->deleteSnapshot(snapshot);
+
+    TankChanges tankA, tankB;
+    WasteChanges waste3;
+    tanks()[0]->subscribe(&tankA);
+    tanks()[1]->subscribe(&tankB);
+    wastes()[0]->subscribe(&waste3);
+    ASSERT_EQ(read(document(wastes1 + tanks2)), 0);
+    EXPECT_TRUE(tankA.levels.empty() && tankB.levels.empty() && waste3.levels.empty());
+
+    const std::string changedTank = "<LiquidTanks>" + tank("A", "250") + tank("B", "100") + "</LiquidTanks>";
+    const std::string changedWaste = "<WasteCollectors>" +
+                                     waste("3", "35", "<Capacity><Value>5</Value><Unit>l</Unit></Capacity>") +
+                                     "</WasteCollectors>";
+    ASSERT_EQ(read(document(changedWaste + changedTank)), 0);
+    EXPECT_EQ(tankA.levels, (std::vector<int32_t>{250}));
+    EXPECT_TRUE(tankB.levels.empty());
+    EXPECT_EQ(waste3.levels, (std::vector<double>{35.0}));
+    EXPECT_EQ(tanksAdded_.ids.size() + wasteAdded_.ids.size(), 3u);
+
+    tanks()[0]->unsubscribe(&tankA);
+    tanks()[1]->unsubscribe(&tankB);
+    wastes()[0]->unsubscribe(&waste3);
+}
+
+TEST_F(MaintenanceReaderTest, WasteCollectorWithoutOptionalParts) {
+    LogCapture log;
+    ASSERT_EQ(read(document("<WasteCollectors>" + waste("1", "10", "") + "</WasteCollectors>")), 0);
+    ASSERT_EQ(wastes().size(), 1u);
+    auto* snapshot = wastes()[0]->getSnapshot();
+    EXPECT_EQ(snapshot->getCapacity(), Volume(0, 0));
+    EXPECT_EQ(snapshot->getRemainingCapacityPercentage(), 0.0);
+    EXPECT_EQ(snapshot->getStatus().value, 4);
+    EXPECT_DOUBLE_EQ(snapshot->getLevelPercentage(), 10.0);
+    wastes()[0]->deleteSnapshot(snapshot);
+}
+
+TEST_F(MaintenanceReaderTest, DocumentsWithoutElements) {
+    LogCapture log;
+    EXPECT_EQ(read(document("")), 0);
+    EXPECT_TRUE(tanks().empty() && wastes().empty());
+    EXPECT_EQ(retrieval_.updatePrinterMaintenance_20(nullptr), qmowsRetrieval::ReadFailed);
+    LogCapture::flushPending();
+    EXPECT_TRUE(log.contains("Error: WS didn't return printer maintenance object!"));
+}
+
+}  // namespace
