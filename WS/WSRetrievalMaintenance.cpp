@@ -1,4 +1,5 @@
-// The PrinterMaintenance tree reader (waste collectors and liquid tanks).
+// The PrinterMaintenance tree reader (waste collectors, liquid tanks,
+// maintenance cartridges, printhead wipers and airflow kits).
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -9,9 +10,12 @@
 #include "WS/WsWasteCollectorAdapter.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/DecimalText.h"
+#include "printer/maintenance/AirflowsKitImpl.h"
+#include "printer/maintenance/CartridgeImpl.h"
 #include "printer/maintenance/LiquidTankImpl.h"
 #include "printer/maintenance/MaintenanceLog.h"
 #include "printer/maintenance/MaintenanceUpdate.h"
+#include "printer/maintenance/PrintheadWiperImpl.h"
 #include "printer/maintenance/WasteCollectorImpl.h"
 #include "soap20H.h"
 
@@ -65,6 +69,81 @@ void fillLiquidTank(struct soap* soap, const soap20::qmows2ns__LiquidTank& item,
     }
 }
 
+// A percentage the schema types as a double; absent leaves the start value.
+void readPercentage(const std::string* text, const char* field, const std::string& printer, double& out) {
+    if (text != nullptr) {
+        out = parseDecimalText(*text, "qmowsRetrieval::updatePrinterMaintenance_20", field, printer);
+    }
+}
+
+void fillCartridge(struct soap* soap, const soap20::qmows2ns__MaintenanceCartridge& item,
+                   Tolvane::CartridgeSnapshotImpl& fresh, const std::string& printer) {
+    fresh.id = *item.Id;
+    if (item.IsPresent != nullptr) {
+        fresh.isPresent = *item.IsPresent;
+    }
+    if (item.State != nullptr) {
+        fresh.state = qmowsConverter::getCartridgeState(soap, item.State, printer);
+    }
+    if (item.Status != nullptr) {
+        fresh.status = qmowsConverter::getCartridgeStatus(&item.Status->StatusFlag, printer);
+    }
+    readPercentage(item.WebLevelPercentage, "MaintenanceCartridge/WebLevelPercentage", printer,
+                   fresh.webLevelPercentage);
+    readPercentage(item.SpittoonLevelPercentage, "MaintenanceCartridge/SpittoonLevelPercentage", printer,
+                   fresh.spittoonLevelPercentage);
+    readPercentage(item.LevelPercentage, "MaintenanceCartridge/LevelPercentage", printer,
+                   fresh.levelPercentage);
+}
+
+void fillWiper(const soap20::qmows2ns__PrintheadWiper& item, Tolvane::PrintheadWiperSnapshotImpl& fresh,
+               const std::string& printer) {
+    fresh.manufacturer = textOf(item.Manufacturer);
+    fresh.partNumber = textOf(item.PartNumber);
+    if (item.Status != nullptr) {
+        fresh.status = qmowsConverter::getWiperStatus(&item.Status->StatusFlag, printer);
+    }
+    if (item.LevelPercentage != nullptr) {
+        fresh.percentage = floatPercentage(*item.LevelPercentage, "PrintheadWiper/LevelPercentage", printer);
+    }
+    fresh.serialNumber = textOf(item.SerialNumber);
+    fresh.selectability = textOf(item.SelectabilityNumber);
+    if (item.InstallationDate != nullptr && *item.InstallationDate > 0) {
+        fresh.installationDate =
+            static_cast<uint32_t>(static_cast<uint64_t>(*item.InstallationDate) & 0xFFFFFFFFu);
+    }
+    fresh.present = item.IsPresent != nullptr && *item.IsPresent;
+    if (item.RemainingCapacityPercentage != nullptr) {
+        fresh.remainingCapacity = floatPercentage(*item.RemainingCapacityPercentage,
+                                                  "PrintheadWiper/RemainingCapacityPercentage", printer);
+    }
+    if (item.TotalLength != nullptr) {
+        fresh.totalLength = qmowsConverter::getMetricDistance(item.TotalLength, printer);
+    }
+    if (item.State != nullptr) {
+        fresh.state = qmowsConverter::getWiperState(item.State, printer);
+    }
+}
+
+void fillAirflowsKit(const soap20::qmows2ns__Airflow& item, Tolvane::AirflowsKitSnapshotImpl& fresh,
+                     const std::string& printer) {
+    fresh.id = *item.Id;
+    fresh.isPresent = item.IsPresent != nullptr && *item.IsPresent;
+    fresh.manufacturer = textOf(item.Manufacturer);
+    fresh.partNumber = textOf(item.PartNumber);
+    readPercentage(item.LevelPercentage, "Airflow/LevelPercentage", printer, fresh.levelPercentage);
+    readPercentage(item.RemainingCapacityPercentage, "Airflow/RemainingCapacityPercentage", printer,
+                   fresh.remainingCapacityPercentage);
+    fresh.selectabilityNumber = textOf(item.SelectabilityNumber);
+    if (item.InstallationDate != nullptr) {
+        fresh.installationDate =
+            static_cast<uint32_t>(static_cast<uint64_t>(*item.InstallationDate) & 0xFFFFFFFFu);
+    }
+    if (item.State != nullptr) {
+        fresh.state = qmowsConverter::getAirflowsKitState(item.State, printer);
+    }
+}
+
 }  // namespace
 
 int qmowsRetrieval::updatePrinterMaintenance(const std::string& uri) {
@@ -115,6 +194,52 @@ int qmowsRetrieval::updatePrinterMaintenance_20(const void* root) {
                     fillLiquidTank(soap, item, fresh, m_printerAddress);
                 },
                 m_liquidTankSubscriber, dumpLiquidTank, m_printerAddress);
+        }
+    }
+    if (document->MaintenanceCartridges != nullptr && m_cartridges != nullptr) {
+        for (const soap20::qmows2ns__MaintenanceCartridge& item :
+             document->MaintenanceCartridges->MaintenanceCartridge) {
+            if (item.Id == nullptr) {
+                reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", m_printerAddress);
+                continue;
+            }
+            Tolvane::updateMaintenanceElement<Tolvane::CartridgeImpl>(
+                *m_cartridges, *item.Id,
+                [&](Tolvane::CartridgeSnapshotImpl& fresh) {
+                    fillCartridge(soap, item, fresh, m_printerAddress);
+                },
+                m_cartridgeSubscriber, dumpCartridge, m_printerAddress);
+        }
+    }
+    if (document->PrintheadWipers != nullptr && m_printheadWipers != nullptr) {
+        for (const soap20::qmows2ns__PrintheadWiper& item : document->PrintheadWipers->PrintheadWiper) {
+            if (item.Id == nullptr) {
+                reportAssertion(kUnit, __LINE__, "invalid wiper Id adding wiper slot", m_printerAddress);
+                continue;
+            }
+            OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WiperIdentifier> id;
+            if (!fromString(id, *item.Id, "")) {
+                reportAssertion(kUnit, __LINE__, "Unknown value of wiper identifier", m_printerAddress);
+                continue;
+            }
+            Tolvane::updateMaintenanceElement<Tolvane::PrintheadWiperImpl>(
+                *m_printheadWipers, id,
+                [&](Tolvane::PrintheadWiperSnapshotImpl& fresh) { fillWiper(item, fresh, m_printerAddress); },
+                m_wiperSubscriber, dumpWiper, m_printerAddress);
+        }
+    }
+    if (document->Airflows != nullptr && m_airflowsKits != nullptr) {
+        for (const soap20::qmows2ns__Airflow& item : document->Airflows->Airflow) {
+            if (item.Id == nullptr) {
+                reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", m_printerAddress);
+                continue;
+            }
+            Tolvane::updateMaintenanceElement<Tolvane::AirflowsKitImpl>(
+                *m_airflowsKits, *item.Id,
+                [&](Tolvane::AirflowsKitSnapshotImpl& fresh) {
+                    fillAirflowsKit(item, fresh, m_printerAddress);
+                },
+                m_airflowsKitSubscriber, dumpAirflowsKit, m_printerAddress);
         }
     }
     return ReadOk;

@@ -750,3 +750,100 @@ Tolvane::IPrinterMaintenanceTypes::LiquidTankStatus qmowsConverter::getLiquidTan
     }
     return Tolvane::IPrinterMaintenanceTypes::LiquidTankStatus(bits);
 }
+
+namespace {
+
+// The position of text in names, or -1.
+template <size_t N>
+int indexOf(const char* const (&names)[N], const std::string& text) {
+    for (size_t i = 0; i < N; ++i) {
+        if (text == names[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+const char* const kCartridgeStatusTexts[] = {"Ready", "AlmostFull", "Full", "Bad Inserted", "Unchecked"};
+const char* const kWiperStatusTexts[] = {"Working",     "Unchecked", "New",     "BadInserted", "NotInstalled",
+                                         "AlmostEmpty", "Empty",     "Unknown", "BadStatus"};
+const char* const kWiperStateTexts[] = {"Ready", "AlmostEmpty", "Empty", "NotInstalled", "BadStatus"};
+const char* const kAirflowsKitStateTexts[] = {"Ready", "AlmostEndOfLife", "EndOfLife", "NotInstalled",
+                                              "BadStatus"};
+
+}  // namespace
+
+OptionalEnum<MaintenanceCartridgeState> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__MaintenanceCartridgeStateValues code, const std::string& printer) {
+    return positionPlusOne<MaintenanceCartridgeState>(
+        static_cast<int>(code), soap20::qmows2ns__MaintenanceCartridgeStateValues__Error,
+        "Error: fromSchemaToTL in the Web Service system, not valid cartridge state", printer);
+}
+
+OptionalEnum<MaintenanceCartridgeState> qmowsConverter::getCartridgeState(struct soap* soap,
+                                                                          const std::string* text,
+                                                                          const std::string& printer) {
+    soap20::qmows2ns__MaintenanceCartridgeStateValues code;
+    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__MaintenanceCartridgeStateValues, code)) {
+        return valid<MaintenanceCartridgeState>(0);
+    }
+    return fromSchemaToTL(code, printer);
+}
+
+MaintenanceCartridgeStatus qmowsConverter::getCartridgeStatus(const std::vector<std::string>* texts,
+                                                              const std::string&) {
+    uint64_t bits = 0;
+    if (texts != nullptr) {
+        for (const std::string& text : *texts) {
+            const int index = indexOf(kCartridgeStatusTexts, text);
+            bits |= index < 0 ? uint64_t{1} : uint64_t{1} << (index + 1);
+        }
+    }
+    return MaintenanceCartridgeStatus(bits);
+}
+
+Tolvane::IPrinterMaintenanceTypes::WiperStatus qmowsConverter::getWiperStatus(
+    const std::vector<std::string>* texts, const std::string& printer) {
+    uint64_t bits = 0;
+    if (texts != nullptr) {
+        for (const std::string& text : *texts) {
+            const int index = indexOf(kWiperStatusTexts, text);
+            if (index < 0) {
+                unlisted(__LINE__, "Error: Not valid wiper status: " + text, printer);
+                bits |= 1;
+            } else {
+                bits |= uint64_t{1} << (index + 1);
+            }
+        }
+    }
+    return Tolvane::IPrinterMaintenanceTypes::WiperStatus(bits);
+}
+
+OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WiperState> qmowsConverter::getWiperState(
+    const std::string* text, const std::string& printer) {
+    if (text == nullptr) {
+        unlisted(__LINE__, "Error: Not valid wiper state.", printer);
+        return valid<Tolvane::IPrinterMaintenanceTypes::WiperState>(0);
+    }
+    const int index = indexOf(kWiperStateTexts, *text);
+    if (index < 0) {
+        unlisted(__LINE__, "Error: Not valid wiper state: " + *text, printer);
+        return valid<Tolvane::IPrinterMaintenanceTypes::WiperState>(0);
+    }
+    return valid<Tolvane::IPrinterMaintenanceTypes::WiperState>(index + 1);
+}
+
+OptionalEnum<AirflowsKitState> qmowsConverter::getAirflowsKitState(const std::string* text,
+                                                                   const std::string& printer) {
+    if (text == nullptr) {
+        return valid<AirflowsKitState>(0);
+    }
+    const int index = indexOf(kAirflowsKitStateTexts, *text);
+    if (index < 0) {
+        unlisted(__LINE__,
+                 "Error: fromSchemaToTL in the Web Service system, not valid state for airflows kit",
+                 printer);
+        return valid<AirflowsKitState>(0);
+    }
+    return valid<AirflowsKitState>(index + 1);
+}

@@ -206,6 +206,26 @@ public:
     // an absent or empty list gives the empty set.
     static Tolvane::IPrinterMaintenanceTypes::LiquidTankStatus getLiquidTankStatus(
         struct soap* soap, const std::vector<std::string>* texts, const std::string& printer);
+    // Cartridges, wipers and airflow kits.
+    static OptionalEnum<MaintenanceCartridgeState> fromSchemaToTL(
+        soap20::qmows2ns__MaintenanceCartridgeStateValues code, const std::string& printer);
+    static OptionalEnum<MaintenanceCartridgeState> getCartridgeState(struct soap* soap,
+                                                                     const std::string* text,
+                                                                     const std::string& printer);
+    // "Ready", "AlmostFull", "Full", "Bad Inserted", "Unchecked" give bits 1
+    // to 5, other texts bit 0 silently.
+    static MaintenanceCartridgeStatus getCartridgeStatus(const std::vector<std::string>* texts,
+                                                         const std::string& printer);
+    // Compared exactly; an unlisted text asserts with the text and gives bit
+    // 0; no list gives the empty set.
+    static Tolvane::IPrinterMaintenanceTypes::WiperStatus getWiperStatus(
+        const std::vector<std::string>* texts, const std::string& printer);
+    // Compared exactly; absent or unlisted: an assertion and {valid, 0}.
+    static OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WiperState> getWiperState(
+        const std::string* text, const std::string& printer);
+    // Compared exactly; absent: {valid, 0} silently; unlisted: an assertion.
+    static OptionalEnum<AirflowsKitState> getAirflowsKitState(const std::string* text,
+                                                              const std::string& printer);
 };
 
 #endif

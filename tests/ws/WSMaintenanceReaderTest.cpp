@@ -58,6 +58,41 @@ TEST(MaintenanceConversion, StatesAndStatusLists) {
     EXPECT_EQ(log.count("(ASSERT) "), 0u);
 }
 
+TEST(MaintenanceConversion, DirectlyComparedTexts) {
+    const std::string printer = "p";
+    LogCapture log;
+    struct Case {
+        std::vector<std::string> texts;
+        uint64_t bits;
+    };
+    for (const Case& c :
+         std::vector<Case>{{{"Bad Inserted", "Unchecked"}, 0x30}, {{"BadInserted"}, 0x1}, {{}, 0}}) {
+        EXPECT_EQ(qmowsConverter::getCartridgeStatus(&c.texts, printer).bits, c.bits);
+    }
+    const std::string endOfLife = "EndOfLife";
+    EXPECT_EQ(qmowsConverter::getAirflowsKitState(&endOfLife, printer).value, 3);
+    EXPECT_EQ(qmowsConverter::getAirflowsKitState(nullptr, printer).value, 0);
+    const std::string ready = "Ready";
+    EXPECT_EQ(qmowsConverter::getWiperState(&ready, printer).value, 1);
+    const std::vector<std::string> wiper = {"Working", "BadStatus"};
+    EXPECT_EQ(qmowsConverter::getWiperStatus(&wiper, printer).bits, 0x202u);
+    LogCapture::flushPending();
+    EXPECT_TRUE(log.take().empty()) << "listed and silent texts";
+
+    const std::string lowerCase = "endOfLife";
+    const auto airflow = qmowsConverter::getAirflowsKitState(&lowerCase, printer);
+    EXPECT_TRUE(airflow.valid);
+    EXPECT_EQ(airflow.value, 0);
+    const std::vector<std::string> foo = {"Foo", "New"};
+    EXPECT_EQ(qmowsConverter::getWiperStatus(&foo, printer).bits, 0x9u);
+    EXPECT_EQ(qmowsConverter::getWiperState(nullptr, printer).value, 0);
+    LogCapture::flushPending();
+    EXPECT_EQ(log.count("(ASSERT) "), 3u);
+    EXPECT_TRUE(log.contains("not valid state for airflows kit"));
+    EXPECT_TRUE(log.contains("Error: Not valid wiper status: Foo"));
+    EXPECT_TRUE(log.contains("Error: Not valid wiper state."));
+}
+
 class TankAdded : public Tolvane::MaintenanceSetter<IPrinterMaintenanceStatus::ILiquidTankElement,
                                                     std::string>::ISubscriber {
 public:
@@ -210,6 +245,55 @@ TEST_F(MaintenanceReaderTest, WasteCollectorWithoutOptionalParts) {
     EXPECT_EQ(snapshot->getStatus().value, 4);
     EXPECT_DOUBLE_EQ(snapshot->getLevelPercentage(), 10.0);
     wastes()[0]->deleteSnapshot(snapshot);
+}
+
+TEST_F(MaintenanceReaderTest, WipersCartridgesAndAirflowKits) {
+    const std::string wipers =
+        "<PrintheadWipers><PrintheadWiper><Status><StatusFlag>New</StatusFlag></Status>"
+        "<LevelPercentage>12.5</LevelPercentage><InstallationDate>-4</InstallationDate>"
+        "<Id>Wiper2</Id><IsPresent>true</IsPresent><ext/><State>Empty</State>"
+        "</PrintheadWiper><PrintheadWiper><Id>Wiper7</Id></PrintheadWiper>"
+        "<PrintheadWiper><PartNumber>none</PartNumber></PrintheadWiper></PrintheadWipers>";
+    const std::string cartridges =
+        "<MaintenanceCartridges><MaintenanceCartridge><Id>C1</Id><IsPresent>true</IsPresent><State>Full</"
+        "State>"
+        "<Status><StatusFlag>Bad Inserted</StatusFlag></Status><LevelPercentage>x</LevelPercentage>"
+        "</MaintenanceCartridge></MaintenanceCartridges>";
+    const std::string airflows =
+        "<ext/><Airflows><Airflow><Id>A1</Id><State>EndOfLife</State>"
+        "<InstallationDate>4294967297</InstallationDate></Airflow></Airflows>";
+    LogCapture log;
+    ASSERT_EQ(read(document(wipers + cartridges + airflows)), 0);
+    EXPECT_EQ(log.count("(ASSERT) "), 2u);
+    EXPECT_TRUE(log.contains("Unknown value of wiper identifier"));
+    EXPECT_TRUE(log.contains("invalid wiper Id adding wiper slot"));
+
+    std::vector<IPrinterMaintenanceStatus::IPrintheadWiperElement*> wiperList;
+    printer_.getPrintheadWipers(wiperList);
+    ASSERT_EQ(wiperList.size(), 1u);
+    EXPECT_EQ(wiperList[0]->getId().value, Tolvane::IPrinterMaintenanceTypes::WiperId2);
+    auto* wiper = wiperList[0]->getSnapshot();
+    EXPECT_EQ(wiper->getStatus().bits, 0x8u);
+    EXPECT_EQ(wiper->getState().value, Tolvane::IPrinterMaintenanceTypes::WiperStateEmpty);
+    EXPECT_EQ(wiper->getInstallationDate(), 0u);
+    wiperList[0]->deleteSnapshot(wiper);
+
+    std::vector<IPrinterMaintenanceStatus::ICartridgeElement*> cartridgeList;
+    printer_.getCartridges(cartridgeList);
+    ASSERT_EQ(cartridgeList.size(), 1u);
+    auto* cartridge = cartridgeList[0]->getSnapshot();
+    EXPECT_EQ(cartridge->getStatus().bits, 0x10u);
+    EXPECT_EQ(cartridge->getState().value, MaintenanceCartridgeStateFull);
+    EXPECT_EQ(cartridge->getLevelPercentage(), 0.0);
+    cartridgeList[0]->deleteSnapshot(cartridge);
+
+    std::vector<IPrinterMaintenanceStatus::IAirflowsKitElement*> airflowList;
+    printer_.getAirflowsKits(airflowList);
+    ASSERT_EQ(airflowList.size(), 1u);
+    auto* airflow = airflowList[0]->getSnapshot();
+    EXPECT_EQ(airflow->getState().value, AirflowsKitStateEndOfLife);
+    EXPECT_EQ(airflow->getInstallationDate(), 1u);
+    airflowList[0]->deleteSnapshot(airflow);
 }
 
 TEST_F(MaintenanceReaderTest, DocumentsWithoutElements) {
