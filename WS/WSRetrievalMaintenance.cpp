@@ -1,7 +1,7 @@
-// The PrinterMaintenance tree reader (waste collectors, liquid tanks,
-// maintenance cartridges, printhead wipers and airflow kits).
+// The PrinterMaintenance tree reader: the eight kinds of maintenance parts.
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "WS/WSRetrieval.h"
@@ -12,9 +12,12 @@
 #include "printer/core/DecimalText.h"
 #include "printer/maintenance/AirflowsKitImpl.h"
 #include "printer/maintenance/CartridgeImpl.h"
+#include "printer/maintenance/CondensateCollectorImpl.h"
+#include "printer/maintenance/FilterImpl.h"
 #include "printer/maintenance/LiquidTankImpl.h"
 #include "printer/maintenance/MaintenanceLog.h"
 #include "printer/maintenance/MaintenanceUpdate.h"
+#include "printer/maintenance/PreventiveKitImpl.h"
 #include "printer/maintenance/PrintheadWiperImpl.h"
 #include "printer/maintenance/WasteCollectorImpl.h"
 #include "soap20H.h"
@@ -144,6 +147,76 @@ void fillAirflowsKit(const soap20::qmows2ns__Airflow& item, Tolvane::AirflowsKit
     }
 }
 
+void fillPreventiveKit(struct soap* soap, const soap20::qmows2ns__PreventiveMaintenanceKit& item,
+                       Tolvane::PreventiveKitSnapshotImpl& fresh, const std::string& printer) {
+    fresh.id = *item.Id;
+    fresh.partNumber = textOf(item.PartNumber);
+    fresh.description = textOf(item.Description);
+    if (item.Status != nullptr) {
+        fresh.statuses = qmowsConverter::getPreventiveKitStatus(soap, &item.Status->StatusFlag, printer);
+    }
+    readPercentage(item.PercentageConsumed, "PreventiveMaintenanceKit/PercentageConsumed", printer,
+                   fresh.percentageConsumed);
+    fresh.pmkId = textOf(item.PMKId);
+    fresh.serviceId = textOf(item.ServiceId);
+}
+
+void fillFilter(struct soap* soap, const soap20::qmows2ns__Filter& item, Tolvane::FilterSnapshotImpl& fresh,
+                const std::string& printer) {
+    fresh.id = *item.Id;
+    fresh.name = textOf(item.Name);
+    fresh.isPresent = item.IsPresent != nullptr && *item.IsPresent;
+    fresh.canBeCleaned = item.canBeCleaned != nullptr && *item.canBeCleaned;
+    if (item.State != nullptr) {
+        fresh.state = qmowsConverter::getFilterState(soap, item.State, printer);
+    }
+    if (item.Status != nullptr) {
+        fresh.status = qmowsConverter::getFilterStatus(&item.Status->StatusFlag, printer);
+    }
+    fresh.partNumber = textOf(item.PartNumber);
+    fresh.serialNumber = textOf(item.SerialNumber);
+    fresh.manufacturer = textOf(item.Manufacturer);
+    fresh.selectabilityNumber = textOf(item.SelectabilityNumber);
+    if (item.InstallationDate != nullptr) {
+        fresh.installationDate = static_cast<uint64_t>(*item.InstallationDate);
+    }
+    readPercentage(item.LevelPercentage, "Filter/LevelPercentage", printer, fresh.levelPercentage);
+    if (item.UsageTime != nullptr) {
+        fresh.usageTime = static_cast<uint64_t>(*item.UsageTime);
+    }
+}
+
+// Millilitres as a float: the integer part in millilitres, the fraction in
+// picolitres, both with the float's sign; beyond the 32-bit range saturated.
+Volume millilitresOf(float value) {
+    if (!std::isfinite(value)) {
+        return Volume();
+    }
+    const double whole = std::trunc(static_cast<double>(value));
+    if (whole > INT32_MAX || whole < INT32_MIN) {
+        return Volume(whole > 0 ? INT32_MAX : INT32_MIN, 0);
+    }
+    const double fraction = static_cast<double>(value) - whole;
+    return Volume(static_cast<int32_t>(whole), static_cast<int32_t>(fraction * 1e9));
+}
+
+void fillCondensateCollector(struct soap* soap, const soap20::qmows2ns__CondensateCollector& item,
+                             Tolvane::CondensateCollectorSnapshotImpl& fresh, const std::string& printer) {
+    fresh.id = *item.Id;
+    fresh.isPresent = item.IsPresent != nullptr && *item.IsPresent;
+    if (item.State != nullptr) {
+        fresh.state = qmowsConverter::getCondensateCollectorState(soap, item.State, printer);
+    }
+    if (item.Level != nullptr) {
+        fresh.level = millilitresOf(*item.Level);
+    }
+    if (item.TotalCapacity != nullptr) {
+        fresh.totalCapacity = millilitresOf(*item.TotalCapacity);
+    }
+    readPercentage(item.UsagePercentage, "CondensateCollector/UsagePercentage", printer,
+                   fresh.usagePercentage);
+}
+
 }  // namespace
 
 int qmowsRetrieval::updatePrinterMaintenance(const std::string& uri) {
@@ -211,6 +284,21 @@ int qmowsRetrieval::updatePrinterMaintenance_20(const void* root) {
                 m_cartridgeSubscriber, dumpCartridge, m_printerAddress);
         }
     }
+    if (document->PreventiveMaintenanceKits != nullptr && m_preventiveKits != nullptr) {
+        for (const soap20::qmows2ns__PreventiveMaintenanceKit& item :
+             document->PreventiveMaintenanceKits->PreventiveMaintenanceKit) {
+            if (item.Id == nullptr) {
+                reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", m_printerAddress);
+                continue;
+            }
+            Tolvane::updateMaintenanceElement<Tolvane::PreventiveKitImpl>(
+                *m_preventiveKits, *item.Id,
+                [&](Tolvane::PreventiveKitSnapshotImpl& fresh) {
+                    fillPreventiveKit(soap, item, fresh, m_printerAddress);
+                },
+                m_preventiveKitSubscriber, dumpPreventiveKit, m_printerAddress);
+        }
+    }
     if (document->PrintheadWipers != nullptr && m_printheadWipers != nullptr) {
         for (const soap20::qmows2ns__PrintheadWiper& item : document->PrintheadWipers->PrintheadWiper) {
             if (item.Id == nullptr) {
@@ -226,6 +314,33 @@ int qmowsRetrieval::updatePrinterMaintenance_20(const void* root) {
                 *m_printheadWipers, id,
                 [&](Tolvane::PrintheadWiperSnapshotImpl& fresh) { fillWiper(item, fresh, m_printerAddress); },
                 m_wiperSubscriber, dumpWiper, m_printerAddress);
+        }
+    }
+    if (document->Filters != nullptr && m_filters != nullptr) {
+        for (const soap20::qmows2ns__Filter& item : document->Filters->Filter) {
+            if (item.Id == nullptr) {
+                reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", m_printerAddress);
+                continue;
+            }
+            Tolvane::updateMaintenanceElement<Tolvane::FilterImpl>(
+                *m_filters, *item.Id,
+                [&](Tolvane::FilterSnapshotImpl& fresh) { fillFilter(soap, item, fresh, m_printerAddress); },
+                m_filterSubscriber, dumpFilter, m_printerAddress);
+        }
+    }
+    if (document->CondensateCollectors != nullptr && m_condensateCollectors != nullptr) {
+        for (const soap20::qmows2ns__CondensateCollector& item :
+             document->CondensateCollectors->CondensateCollector) {
+            if (item.Id == nullptr) {
+                reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", m_printerAddress);
+                continue;
+            }
+            Tolvane::updateMaintenanceElement<Tolvane::CondensateCollectorImpl>(
+                *m_condensateCollectors, *item.Id,
+                [&](Tolvane::CondensateCollectorSnapshotImpl& fresh) {
+                    fillCondensateCollector(soap, item, fresh, m_printerAddress);
+                },
+                m_condensateCollectorSubscriber, dumpCondensateCollector, m_printerAddress);
         }
     }
     if (document->Airflows != nullptr && m_airflowsKits != nullptr) {

@@ -847,3 +847,69 @@ OptionalEnum<AirflowsKitState> qmowsConverter::getAirflowsKitState(const std::st
     }
     return valid<AirflowsKitState>(index + 1);
 }
+
+PMK_Status qmowsConverter::fromSchemaToTL(soap20::qmows2ns__PMKStatusFlagValues code,
+                                          const std::string& printer) {
+    return bitAfter<PMK_Status>(
+        static_cast<int>(code), soap20::qmows2ns__PMKStatusFlagValues__Exhausted,
+        "Error: fromSchemaToTL in the Web Service system, not valid preventive kit pmk status", printer);
+}
+
+OptionalEnum<FilterState> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__FilterStateValues code,
+                                                         const std::string& printer) {
+    return positionPlusOne<FilterState>(
+        static_cast<int>(code), soap20::qmows2ns__FilterStateValues__Error,
+        "Error: fromSchemaToTL in the Web Service system, not valid filter state", printer);
+}
+
+OptionalEnum<CondensateCollectorState> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__CondensateCollectorStateValues code, const std::string& printer) {
+    return positionPlusOne<CondensateCollectorState>(
+        static_cast<int>(code), soap20::qmows2ns__CondensateCollectorStateValues__Error,
+        "Error: fromSchemaToTL in the Web Service system, not valid status for condensate collector",
+        printer);
+}
+
+PMK_Status qmowsConverter::getPreventiveKitStatus(struct soap* soap, const std::vector<std::string>* texts,
+                                                  const std::string& printer) {
+    uint64_t bits = 0;
+    if (texts != nullptr) {
+        for (const std::string& text : *texts) {
+            soap20::qmows2ns__PMKStatusFlagValues code;
+            bits |= lookUpText(soap, &text, soap20::soap_s2qmows2ns__PMKStatusFlagValues, code)
+                        ? fromSchemaToTL(code, printer).bits
+                        : uint64_t{1};
+        }
+    }
+    return PMK_Status(bits);
+}
+
+FilterStatusSet qmowsConverter::getFilterStatus(const std::vector<std::string>* texts, const std::string&) {
+    static const char* const kTexts[] = {"Bad Inserted", "AlmostFull"};
+    uint64_t bits = 0;
+    if (texts != nullptr) {
+        for (const std::string& text : *texts) {
+            const int index = indexOf(kTexts, text);
+            bits |= index < 0 ? uint64_t{1} : uint64_t{1} << (index + 1);
+        }
+    }
+    return FilterStatusSet(bits);
+}
+
+OptionalEnum<FilterState> qmowsConverter::getFilterState(struct soap* soap, const std::string* text,
+                                                         const std::string& printer) {
+    soap20::qmows2ns__FilterStateValues code;
+    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__FilterStateValues, code)) {
+        return valid<FilterState>(0);
+    }
+    return fromSchemaToTL(code, printer);
+}
+
+OptionalEnum<CondensateCollectorState> qmowsConverter::getCondensateCollectorState(
+    struct soap* soap, const std::string* text, const std::string& printer) {
+    soap20::qmows2ns__CondensateCollectorStateValues code;
+    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__CondensateCollectorStateValues, code)) {
+        return valid<CondensateCollectorState>(0);
+    }
+    return fromSchemaToTL(code, printer);
+}

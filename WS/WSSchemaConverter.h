@@ -226,6 +226,21 @@ public:
     // Compared exactly; absent: {valid, 0} silently; unlisted: an assertion.
     static OptionalEnum<AirflowsKitState> getAirflowsKitState(const std::string* text,
                                                               const std::string& printer);
+    // Preventive maintenance kits, filters and condensate collectors.
+    static PMK_Status fromSchemaToTL(soap20::qmows2ns__PMKStatusFlagValues code, const std::string& printer);
+    static OptionalEnum<FilterState> fromSchemaToTL(soap20::qmows2ns__FilterStateValues code,
+                                                    const std::string& printer);
+    static OptionalEnum<CondensateCollectorState> fromSchemaToTL(
+        soap20::qmows2ns__CondensateCollectorStateValues code, const std::string& printer);
+    static PMK_Status getPreventiveKitStatus(struct soap* soap, const std::vector<std::string>* texts,
+                                             const std::string& printer);
+    // "Bad Inserted" bit 1, "AlmostFull" bit 2, other texts bit 0 silently.
+    static FilterStatusSet getFilterStatus(const std::vector<std::string>* texts, const std::string& printer);
+    static OptionalEnum<FilterState> getFilterState(struct soap* soap, const std::string* text,
+                                                    const std::string& printer);
+    static OptionalEnum<CondensateCollectorState> getCondensateCollectorState(struct soap* soap,
+                                                                              const std::string* text,
+                                                                              const std::string& printer);
 };
 
 #endif

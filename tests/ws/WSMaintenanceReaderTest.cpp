@@ -296,6 +296,52 @@ TEST_F(MaintenanceReaderTest, WipersCartridgesAndAirflowKits) {
     airflowList[0]->deleteSnapshot(airflow);
 }
 
+TEST_F(MaintenanceReaderTest, KitsFiltersAndCondensateCollectors) {
+    const std::string kits =
+        "<PreventiveMaintenanceKits><PreventiveMaintenanceKit><Id>4</Id>"
+        "<Status><StatusFlag>Exhausted</StatusFlag><StatusFlag>Spent</StatusFlag></Status>"
+        "<PercentageConsumed>75.5</PercentageConsumed></PreventiveMaintenanceKit>"
+        "<PreventiveMaintenanceKit><PartNumber>none</PartNumber></PreventiveMaintenanceKit>"
+        "</PreventiveMaintenanceKits>";
+    const std::string filters =
+        "<Filters><Filter><Id>F</Id><State>Full</State><Status><StatusFlag>Bad Inserted"
+        "</StatusFlag></Status><UsageTime>5000000000</UsageTime></Filter></Filters>";
+    const std::string condensate =
+        "<ext/><CondensateCollectors><CondensateCollector><Id>K</Id><State>Error</State>"
+        "<Level>-1.25</Level><TotalCapacity>3</TotalCapacity></CondensateCollector>"
+        "</CondensateCollectors>";
+    LogCapture log;
+    ASSERT_EQ(read(document(kits + filters + condensate)), 0);
+    EXPECT_EQ(log.count("(ASSERT) "), 1u);
+    EXPECT_TRUE(log.contains("invalid id adding maintenance slot"));
+
+    std::vector<IPrinterMaintenanceStatus::IPreventiveKitElement*> kitList;
+    printer_.getPreventiveKits(kitList);
+    ASSERT_EQ(kitList.size(), 1u);
+    auto* kit = kitList[0]->getSnapshot();
+    EXPECT_EQ(kit->getStatuses().bits, 0x9u);
+    EXPECT_DOUBLE_EQ(kit->getPercentageConsumed(), 75.5);
+    kitList[0]->deleteSnapshot(kit);
+
+    std::vector<IPrinterMaintenanceStatus::IFilterElement*> filterList;
+    printer_.getFilters(filterList);
+    ASSERT_EQ(filterList.size(), 1u);
+    auto* filter = filterList[0]->getSnapshot();
+    EXPECT_EQ(filter->getStatus().bits, 0x2u);
+    EXPECT_EQ(filter->getState().value, FilterStateFull);
+    EXPECT_EQ(filter->getUsageTime(), 5000000000u);
+    filterList[0]->deleteSnapshot(filter);
+
+    std::vector<IPrinterMaintenanceStatus::ICondensateCollectorElement*> condensateList;
+    printer_.getCondensateCollectors(condensateList);
+    ASSERT_EQ(condensateList.size(), 1u);
+    auto* collector = condensateList[0]->getSnapshot();
+    EXPECT_EQ(collector->getState().value, CondensateCollectorStateError);
+    EXPECT_EQ(collector->getLevel(), Volume(-1, -250000000));
+    EXPECT_EQ(collector->getTotalCapacity(), Volume(3, 0));
+    condensateList[0]->deleteSnapshot(collector);
+}
+
 TEST_F(MaintenanceReaderTest, DocumentsWithoutElements) {
     LogCapture log;
     EXPECT_EQ(read(document("")), 0);
