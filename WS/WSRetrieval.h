@@ -171,6 +171,7 @@ public:
     // The readers of a parsed InkSystem root of either generation, possibly
     // null: 0, or 5 without a document or without a slot-group collection.
     int updateInkSystem_20(const void* root);
+    int updateInkSystem_10(const void* root);
     // The reader's steps over one document (defined with the reader).
     class InkSystemReader;
     // The reader of a parsed PrintheadsStatus root, possibly null: 0, or 5

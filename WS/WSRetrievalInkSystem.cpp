@@ -17,6 +17,7 @@
 #include "printer/ink/InkSystemLog.h"
 #include "printer/ink/SlotGroupImpl.h"
 #include "printer/ink/SlotImpl.h"
+#include "soap10H.h"
 #include "soap20H.h"
 
 namespace WebServiceHost {
@@ -67,7 +68,170 @@ public:
         return ReadOk;
     }
 
+    int readDocument(const soap10::qmowsns20__InkSystem* document) {
+        if (document == nullptr) {
+            assertion(__LINE__, "Error: WS didn't return an inkTree object!");
+            return ReadFailed;
+        }
+        if (document->InkSlotGroupCollection == nullptr) {
+            logInk("Warning: attribute inkSlotGroupCollction not set in ink system", printer_, LOG_WARNING);
+            return ReadFailed;
+        }
+        for (const soap10::qmowsns20__InkSlotGroupType& group :
+             document->InkSlotGroupCollection->InkSlotGroup) {
+            updateSlotGroup(group);
+        }
+        return ReadOk;
+    }
+
 private:
+    // ---- first generation ----
+
+    void updateSlotGroup(const soap10::qmowsns20__InkSlotGroupType& in) {
+        int32_t id = 0;
+        if (in.SlotGroupId == nullptr || !parseStreamValue(*in.SlotGroupId, id)) {
+            assertion(__LINE__, "invalid id");
+            return;
+        }
+        Tolvane::SlotGroupImpl* group = r_.m_slotGroupSetter->getSlotGroup(static_cast<uint32_t>(id));
+        const bool existed = group != nullptr;
+        if (!existed) {
+            group = new Tolvane::SlotGroupImpl();
+            group->setAgent(agentText10(in.InkAgentType));
+            const std::string color = colorText10(in.Color);
+            group->setColor(color);
+            group->setColorValue(parseColor(&color));
+            group->setId(static_cast<uint32_t>(id));
+            r_.m_slotGroupSetter->addSlotGroup(group);
+        }
+        updateSlotGroupSnapshot(in, group, existed);
+        dumpInkSlotGroup(group, printer_);
+        if (in.InkSlotCollection == nullptr) {
+            assertion(__LINE__, "missing required ink slot collection");
+            return;
+        }
+        for (const soap10::qmowsns20__InkSlotType& slot : in.InkSlotCollection->InkSlot) {
+            updateSlot(slot, group);
+        }
+    }
+
+    void updateSlotGroupSnapshot(const soap10::qmowsns20__InkSlotGroupType& in, Tolvane::SlotGroupImpl* group,
+                                 bool existed) {
+        Tolvane::SlotGroupImpl::SlotGroupSnapshotImpl fresh(group);
+        Tolvane::SlotGroupImpl::SupplyGroupSnapshotImpl& supply = fresh.supplyGroup();
+        // Missing parts read as absent: their fields keep the start values.
+        if (const auto* info = in.InkSlotGroupInfo) {
+            fresh.cumulativeInk = volume(info->InkUsed);
+            fresh.cumulativeZVInk = volume(info->ZVInkUsed);
+            if (const auto* group10 = info->InkSupplyGroupInfo) {
+                supply.userStatus = OptionalEnum<InkGroupUserReportedStatus>(true, InkGroupReady);
+                supply.capacity = volume(group10->Capacity);
+                supply.level = volume(group10->Level);
+                double percent = 0.0;
+                if (group10->LevelPercentage != nullptr &&
+                    !parseStreamValue(*group10->LevelPercentage, percent)) {
+                    TLAssert(__LINE__, kUnit, "parsedOk");
+                    percent = 0.0;
+                }
+                supply.percentLevel = percent;
+                if (group10->UserReportedStatus != nullptr && !group10->UserReportedStatus->Flag.empty()) {
+                    supply.userStatus = qmowsConverter::fromSchemaToTL(
+                        qmowsConverter::schemaCode(soap_, group10->UserReportedStatus->Flag.front(),
+                                                   soap10::soap_s2qmowsns20__UserReportedSlotGroupStatusFlag),
+                        printer_);
+                }
+            }
+        }
+        finishSlotGroupSnapshot(fresh, group, existed);
+    }
+
+    void updateSlot(const soap10::qmowsns20__InkSlotType& in, Tolvane::SlotGroupImpl* group) {
+        int32_t id = 0;
+        if (in.SlotId == nullptr || !parseStreamValue(*in.SlotId, id)) {
+            assertion(__LINE__, "invalid id");
+            return;
+        }
+        Tolvane::SlotImpl* slot = r_.m_slotSetter->getSlot(static_cast<uint32_t>(id));
+        if (slot != nullptr) {
+            updateSlotSnapshot(in, slot, true);
+            dumpInkSlot(slot, printer_);
+            return;
+        }
+        slot = new Tolvane::SlotImpl();
+        const std::string color = colorText10(in.Color);
+        slot->setColor(color);
+        slot->setColorValue(parseColor(&color));
+        slot->setAgent(agentText10(in.InkAgentType));
+        newSlot(slot, id, in.SlotGroupId, in.SlotTubeId, group);
+        updateSlotSnapshot(in, slot, false);
+        r_.m_slotSetter->addSlot(slot);
+        dumpInkSlot(slot, printer_);
+        group->appendSlot(slot);
+    }
+
+    void updateSlotSnapshot(const soap10::qmowsns20__InkSlotType& in, Tolvane::SlotImpl* slot, bool existed) {
+        Tolvane::SlotImpl::SlotSnapshotImpl fresh(slot);
+        Tolvane::SlotImpl::SupplySnapshotImpl& supply = fresh.supply();
+        supply.severity = OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus>(
+            true, ISeverityUserReportedStatus::UnknownByTLH);
+        // Missing parts read as absent: their fields keep the start values.
+        const auto* info = in.SlotInfo != nullptr ? in.SlotInfo->InkSupplyInfo : nullptr;
+        if (info != nullptr) {
+            supply.userStatus = OptionalEnum<InkCartridgeUserReportedStatus>(true, InkCartridgeReady);
+            if (info->UserReportedStatus != nullptr && !info->UserReportedStatus->Flag.empty()) {
+                supply.userStatus = qmowsConverter::fromSchemaToTL(
+                    qmowsConverter::schemaCode(soap_, info->UserReportedStatus->Flag.front(),
+                                               soap10::soap_s2qmowsns20__UserReportedStatusFlag),
+                    printer_);
+            }
+            supply.brand = text(info->Brand);
+            supply.order = text(info->OrderNumber);
+            supply.part = text(info->PartNumber);
+            supply.serial = text(info->SerialNumber);
+            supply.capacity = volume(info->Capacity);
+            supply.level = volume(info->Level);
+            if (info->LevelPercentage != nullptr &&
+                !parseStreamValue(*info->LevelPercentage, supply.percentLevel)) {
+                // Nothing of this reading is written.
+                TLAssert(__LINE__, kUnit, "parsedOk");
+                return;
+            }
+            supply.manufactured = date(info->ManufacturerDate);
+            supply.expiration = date(info->ExpirationDate);
+            supply.install = date(info->InstallDate);
+            supply.inWarranty = info->InWarranty != nullptr && *info->InWarranty;
+        }
+        if (const auto* counters = in.SlotInfo != nullptr ? in.SlotInfo->InkSlotCumulativeInfo : nullptr) {
+            fresh.cumulativeInk = volume(counters->InkUsed);
+            fresh.cumulativeZVInk = volume(counters->ZVInkUsed);
+            fresh.numberOfInsertions =
+                counters->NumberOfInsertions != nullptr ? *counters->NumberOfInsertions : 0;
+        }
+        if (slot->writeSnapshot(fresh) && existed) {
+            slot->notifySubscribers();
+        }
+    }
+
+    std::string colorText10(const std::string* in) {
+        const SchemaCode<soap10::qmowsns15__Color> code =
+            in != nullptr ? qmowsConverter::schemaCode(soap_, *in, soap10::soap_s2qmowsns15__Color)
+                          : SchemaCode<soap10::qmowsns15__Color>{qmowsConverter::kUnlistedCode};
+        return qmowsConverter::fromSchemaToTL(code, printer_);
+    }
+
+    std::string agentText10(const std::string* in) {
+        const SchemaCode<soap10::qmowsns20__InkAgentType> code =
+            in != nullptr ? qmowsConverter::schemaCode(soap_, *in, soap10::soap_s2qmowsns20__InkAgentType)
+                          : SchemaCode<soap10::qmowsns20__InkAgentType>{qmowsConverter::kUnlistedCode};
+        return qmowsConverter::fromSchemaToTL(code, printer_);
+    }
+
+    Volume volume(const soap10::qmowsns15__Volume* in) {
+        return in != nullptr ? qmowsConverter::fromCapacityToVolume(*in, printer_) : Volume();
+    }
+
+    // ---- second generation ----
+
     void updateSlotGroup(const qmows2ns__InkSlotGroupType& in) {
         int32_t id = 0;
         if (in.SlotGroupId == nullptr || !parseStreamValue(*in.SlotGroupId, id)) {
@@ -116,6 +280,13 @@ private:
             supply.severity = OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus>(
                 true, ISeverityUserReportedStatus::Informative);
         }
+        finishSlotGroupSnapshot(fresh, group, existed);
+    }
+
+    // Writes a reading that differs, logs the supply group, and notifies a
+    // group that existed.
+    void finishSlotGroupSnapshot(const Tolvane::SlotGroupImpl::SlotGroupSnapshotImpl& fresh,
+                                 Tolvane::SlotGroupImpl* group, bool existed) {
         if (!group->writeSnapshot(fresh)) {
             return;
         }
@@ -141,26 +312,11 @@ private:
             dumpInkSlot(slot, printer_);
             return;
         }
-        uint32_t groupId = 0;
-        int32_t tubeId = 0;
-        const bool groupRead = in.SlotGroupId != nullptr && parseStreamValue(*in.SlotGroupId, groupId);
-        const bool tubeRead = in.SlotTubeId != nullptr && parseStreamValue(*in.SlotTubeId, tubeId);
-        if (!groupRead) {
-            groupId = 0;
-        }
-        if (!tubeRead) {
-            tubeId = 0;
-        }
-        if (!groupRead || !tubeRead || groupId != group->getId()) {
-            assertion(__LINE__, "invalid id");
-        }
         slot = new Tolvane::SlotImpl();
         slot->setColor(colorText(in.Color));
         slot->setColorValue(parseColor(in.Color));
         slot->setAgent(in.InkAgentType != nullptr ? *in.InkAgentType : std::string());
-        slot->setId(static_cast<uint32_t>(id));
-        slot->setSlotTubeId(static_cast<uint32_t>(tubeId));
-        slot->setSlotGroupId(groupId);
+        newSlot(slot, id, in.SlotGroupId, in.SlotTubeId, group);
         updateSlotSnapshot(in, slot, false);
         r_.m_slotSetter->addSlot(slot);
         dumpInkSlot(slot, printer_);
@@ -205,6 +361,28 @@ private:
         if (slot->writeSnapshot(fresh) && existed) {
             slot->notifySubscribers();
         }
+    }
+
+    // The ids of a new slot; one that cannot be read, or a group id other
+    // than the group's, is asserted and the slot is made all the same.
+    void newSlot(Tolvane::SlotImpl* slot, int32_t id, const std::string* groupText,
+                 const std::string* tubeText, Tolvane::SlotGroupImpl* group) {
+        uint32_t groupId = 0;
+        int32_t tubeId = 0;
+        const bool groupRead = groupText != nullptr && parseStreamValue(*groupText, groupId);
+        const bool tubeRead = tubeText != nullptr && parseStreamValue(*tubeText, tubeId);
+        if (!groupRead) {
+            groupId = 0;
+        }
+        if (!tubeRead) {
+            tubeId = 0;
+        }
+        if (!groupRead || !tubeRead || groupId != group->getId()) {
+            assertion(__LINE__, "invalid id");
+        }
+        slot->setId(static_cast<uint32_t>(id));
+        slot->setSlotTubeId(static_cast<uint32_t>(tubeId));
+        slot->setSlotGroupId(groupId);
     }
 
     // ---- converters of the schema texts ----
@@ -299,12 +477,20 @@ int qmowsRetrieval::updateInkSystem(const std::string& uri) {
         logInk("Using Inksystem", m_printerAddress, LOG_INFO);
         return updateInkSystem_20(root);
     }
+    if (type == SOAP_TYPE_soap10_qmowsns20__InkSystem) {
+        logInk("Using Inksystem", m_printerAddress, LOG_INFO);
+        return updateInkSystem_10(root);
+    }
     reportAssertion(kUnit, __LINE__, "Error: WS return an unknown inkTree object!", m_printerAddress);
     return 3;
 }
 
 int qmowsRetrieval::updateInkSystem_20(const void* root) {
     return InkSystemReader(*this).readDocument(static_cast<const soap20::qmows2ns__InkSystem*>(root));
+}
+
+int qmowsRetrieval::updateInkSystem_10(const void* root) {
+    return InkSystemReader(*this).readDocument(static_cast<const soap10::qmowsns20__InkSystem*>(root));
 }
 
 }  // namespace WebServiceHost

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "printer/core/ColorText.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/TruncateReal.h"
 
@@ -912,4 +913,51 @@ OptionalEnum<CondensateCollectorState> qmowsConverter::getCondensateCollectorSta
         return valid<CondensateCollectorState>(0);
     }
     return fromSchemaToTL(code, printer);
+}
+
+// ---- ink system, first generation ----
+
+namespace {
+
+const int32_t kGroupFlagStatus[] = {InkGroupReady,   InkGroupLow,         InkGroupVeryLow, InkGroupWarning,
+                                    InkGroupWarning, InkGroupWarning,     InkGroupWarning, InkGroupNonZv,
+                                    InkGroupAltered, InkGroupSafeStopCiss};
+
+const int32_t kSupplyFlagStatus[] = {
+    InkCartridgeReady,       InkCartridgeMissing,   InkCartridgeIncorrect, InkCartridgeIncorrect,
+    InkCartridgeLowLevel,    InkCartridgeReseat,    InkCartridgeReady,     InkCartridgeVeryLowLevel,
+    InkCartridgeExpired,     InkCartridgeIncorrect, InkCartridgeIncorrect, InkCartridgeNonZv,
+    InkCartridgeAltered,     InkCartridgeIncorrect, InkCartridgeReady,     InkCartridgeReplacementChecking,
+    InkCartridgeSafeStopCiss};
+
+}  // namespace
+
+std::string qmowsConverter::fromSchemaToTL(SchemaCode<soap10::qmowsns20__InkAgentType> code,
+                                           const std::string& printer) {
+    if (code.value < 0 || code.value > soap10::qmowsns20__InkAgentType__Glossing) {
+        unlisted(__LINE__, notValid("inkAgentType for ink system"), printer);
+        return toString(InkAgentUndefined, "");
+    }
+    return toString(static_cast<InkAgentType>(code.value - 1), "");
+}
+
+std::string qmowsConverter::fromSchemaToTL(SchemaCode<soap10::qmowsns15__Color> code,
+                                           const std::string& printer) {
+    if (code.value < 0 || code.value > soap10::qmowsns15__Color__DigitalBlue2) {
+        unlisted(__LINE__, notValid("type for color"), printer);
+        return ITolvane::toString(ITolvane::ColorUnknownByTLH, "");
+    }
+    return ITolvane::toString(static_cast<ITolvane::Color>(code.value - 1), "");
+}
+
+OptionalEnum<InkGroupUserReportedStatus> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns20__UserReportedSlotGroupStatusFlag> code, const std::string& printer) {
+    return fromTable<InkGroupUserReportedStatus>(
+        code.value, kGroupFlagStatus, notValid("group user reported status for ink groups"), printer);
+}
+
+OptionalEnum<InkCartridgeUserReportedStatus> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns20__UserReportedStatusFlag> code, const std::string& printer) {
+    return fromTable<InkCartridgeUserReportedStatus>(code.value, kSupplyFlagStatus,
+                                                     notValid("status for user"), printer);
 }

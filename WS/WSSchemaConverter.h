@@ -241,6 +241,16 @@ public:
     static OptionalEnum<CondensateCollectorState> getCondensateCollectorState(struct soap* soap,
                                                                               const std::string* text,
                                                                               const std::string& printer);
+    // ---- ink system, first generation ----
+    // Agent and colour as the model's texts ("marking", "pre-treatment");
+    // other codes assert and give "undefined" and "Unknown By TLH".
+    static std::string fromSchemaToTL(SchemaCode<soap10::qmowsns20__InkAgentType> code,
+                                      const std::string& printer);
+    static std::string fromSchemaToTL(SchemaCode<soap10::qmowsns15__Color> code, const std::string& printer);
+    static OptionalEnum<InkGroupUserReportedStatus> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns20__UserReportedSlotGroupStatusFlag> code, const std::string& printer);
+    static OptionalEnum<InkCartridgeUserReportedStatus> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns20__UserReportedStatusFlag> code, const std::string& printer);
 };
 
 #endif
