@@ -193,6 +193,24 @@ public:
     int updatePrinterSettings(const std::string& uri);
     int checkPaperListVersion(const std::string& uri, bool alreadyRead);
 
+    // ---- ink system, printheads, printer settings and maintenance ----
+    // The readers of a parsed InkSystem root of either generation, possibly
+    // null: 0, or 5 without a document or without a slot-group collection.
+    int updateInkSystem_20(const void* root);
+    int updateInkSystem_10(const void* root);
+    // The reader's steps over one document (defined with the reader).
+    class InkSystemReader;
+    // The reader of a parsed PrintheadsStatus root, possibly null: 0, or 5
+    // without a document or without a slot collection.
+    int updatePrintheads_20(const void* root);
+    class PrintheadsReader;
+    // The reader of a parsed PrinterSettings root, possibly null: 0, or 1
+    // without a document or without its printing quality.
+    int updatePrinterSettings_20(const void* root);
+    // The reader of a parsed PrinterMaintenance root, possibly null: 0, or 5
+    // without a document.
+    int updatePrinterMaintenance_20(const void* root);
+
     // ---- media system: drawers, input, output and cutting devices ----
     // The readers of the parsed roots (possibly null): 0, or 4 while the
     // media system is not initialised.

@@ -1,10 +1,363 @@
-// The PrinterMaintenance tree reader (the eight maintenance kinds).
+// The PrinterMaintenance tree reader: the eight kinds of maintenance parts.
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
 #include "WS/WSRetrieval.h"
+#include "WS/WSSchemaConverter.h"
+#include "WS/WSSession.h"
+#include "WS/WsWasteCollectorAdapter.h"
+#include "printer/core/CoreLog.h"
+#include "printer/core/DecimalText.h"
+#include "printer/maintenance/AirflowsKitImpl.h"
+#include "printer/maintenance/CartridgeImpl.h"
+#include "printer/maintenance/CondensateCollectorImpl.h"
+#include "printer/maintenance/FilterImpl.h"
+#include "printer/maintenance/LiquidTankImpl.h"
+#include "printer/maintenance/MaintenanceLog.h"
+#include "printer/maintenance/MaintenanceUpdate.h"
+#include "printer/maintenance/PreventiveKitImpl.h"
+#include "printer/maintenance/PrintheadWiperImpl.h"
+#include "printer/maintenance/WasteCollectorImpl.h"
+#include "soap20H.h"
 
 namespace WebServiceHost {
 
-int qmowsRetrieval::updatePrinterMaintenance(const std::string&) {
-    return ReadFailed;
+namespace {
+
+const char kUnit[] = "WS/WSRetrievalMaintenance";
+
+std::string textOf(const std::string* in) {
+    return in != nullptr ? *in : std::string();
+}
+
+// A percentage the schema types as a float: a text that is no such number
+// reads as 0 with an error line.
+float floatPercentage(const std::string& text, const char* field, const std::string& printer) {
+    const char* context = "qmowsRetrieval::updatePrinterMaintenance_20";
+    const double value = parseDecimalText(text, context, field, printer);
+    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) {
+        logCore(
+            std::string("Error: ") + context + ". Invalid decimal value for " + field + ": \"" + text + "\"",
+            printer, LOG_ERROR);
+        return 0.0f;
+    }
+    return static_cast<float>(value);
+}
+
+void fillLiquidTank(struct soap* soap, const soap20::qmows2ns__LiquidTank& item,
+                    Tolvane::LiquidTankSnapshotImpl& fresh, const std::string& printer) {
+    // The types, the state and the status always go through their
+    // conversions, so that an absent one reads as unknown or empty.
+    fresh.supportedLiquidType = qmowsConverter::getLiquidType(soap, item.SupportedLiquidType, printer);
+    fresh.name = textOf(item.Name);
+    fresh.isVisible = item.IsVisible != nullptr && *item.IsVisible;
+    fresh.isPresent = item.IsPresent != nullptr && *item.IsPresent;
+    fresh.liquidType = qmowsConverter::getLiquidType(soap, item.LiquidType, printer);
+    fresh.state = qmowsConverter::getLiquidTankState(soap, item.State, printer);
+    fresh.status = qmowsConverter::getLiquidTankStatus(
+        soap, item.Status != nullptr ? &item.Status->StatusFlag : nullptr, printer);
+    fresh.orderNumber = textOf(item.OrderNumber);
+    fresh.partNumber = textOf(item.PartNumber);
+    fresh.serialNumber = textOf(item.SerialNumber);
+    if (item.Capacity != nullptr) {
+        fresh.capacity = qmowsConverter::fromCapacityToVolume(soap, *item.Capacity, printer);
+    }
+    if (item.Level != nullptr) {
+        fresh.level = qmowsConverter::fromCapacityToVolume(soap, *item.Level, printer);
+    }
+    if (item.LevelPercentage != nullptr) {
+        fresh.levelPercentage = floatPercentage(*item.LevelPercentage, "LiquidTank/LevelPercentage", printer);
+    }
+}
+
+// A percentage the schema types as a double; absent leaves the start value.
+void readPercentage(const std::string* text, const char* field, const std::string& printer, double& out) {
+    if (text != nullptr) {
+        out = parseDecimalText(*text, "qmowsRetrieval::updatePrinterMaintenance_20", field, printer);
+    }
+}
+
+void fillCartridge(struct soap* soap, const soap20::qmows2ns__MaintenanceCartridge& item,
+                   Tolvane::CartridgeSnapshotImpl& fresh, const std::string& printer) {
+    fresh.id = *item.Id;
+    if (item.IsPresent != nullptr) {
+        fresh.isPresent = *item.IsPresent;
+    }
+    if (item.State != nullptr) {
+        fresh.state = qmowsConverter::getCartridgeState(soap, item.State, printer);
+    }
+    if (item.Status != nullptr) {
+        fresh.status = qmowsConverter::getCartridgeStatus(&item.Status->StatusFlag, printer);
+    }
+    readPercentage(item.WebLevelPercentage, "MaintenanceCartridge/WebLevelPercentage", printer,
+                   fresh.webLevelPercentage);
+    readPercentage(item.SpittoonLevelPercentage, "MaintenanceCartridge/SpittoonLevelPercentage", printer,
+                   fresh.spittoonLevelPercentage);
+    readPercentage(item.LevelPercentage, "MaintenanceCartridge/LevelPercentage", printer,
+                   fresh.levelPercentage);
+}
+
+void fillWiper(const soap20::qmows2ns__PrintheadWiper& item, Tolvane::PrintheadWiperSnapshotImpl& fresh,
+               const std::string& printer) {
+    fresh.manufacturer = textOf(item.Manufacturer);
+    fresh.partNumber = textOf(item.PartNumber);
+    if (item.Status != nullptr) {
+        fresh.status = qmowsConverter::getWiperStatus(&item.Status->StatusFlag, printer);
+    }
+    if (item.LevelPercentage != nullptr) {
+        fresh.percentage = floatPercentage(*item.LevelPercentage, "PrintheadWiper/LevelPercentage", printer);
+    }
+    fresh.serialNumber = textOf(item.SerialNumber);
+    fresh.selectability = textOf(item.SelectabilityNumber);
+    if (item.InstallationDate != nullptr && *item.InstallationDate > 0) {
+        fresh.installationDate =
+            static_cast<uint32_t>(static_cast<uint64_t>(*item.InstallationDate) & 0xFFFFFFFFu);
+    }
+    fresh.present = item.IsPresent != nullptr && *item.IsPresent;
+    if (item.RemainingCapacityPercentage != nullptr) {
+        fresh.remainingCapacity = floatPercentage(*item.RemainingCapacityPercentage,
+                                                  "PrintheadWiper/RemainingCapacityPercentage", printer);
+    }
+    if (item.TotalLength != nullptr) {
+        fresh.totalLength = qmowsConverter::getMetricDistance(item.TotalLength, printer);
+    }
+    if (item.State != nullptr) {
+        fresh.state = qmowsConverter::getWiperState(item.State, printer);
+    }
+}
+
+void fillAirflowsKit(const soap20::qmows2ns__Airflow& item, Tolvane::AirflowsKitSnapshotImpl& fresh,
+                     const std::string& printer) {
+    fresh.id = *item.Id;
+    fresh.isPresent = item.IsPresent != nullptr && *item.IsPresent;
+    fresh.manufacturer = textOf(item.Manufacturer);
+    fresh.partNumber = textOf(item.PartNumber);
+    readPercentage(item.LevelPercentage, "Airflow/LevelPercentage", printer, fresh.levelPercentage);
+    readPercentage(item.RemainingCapacityPercentage, "Airflow/RemainingCapacityPercentage", printer,
+                   fresh.remainingCapacityPercentage);
+    fresh.selectabilityNumber = textOf(item.SelectabilityNumber);
+    if (item.InstallationDate != nullptr) {
+        fresh.installationDate =
+            static_cast<uint32_t>(static_cast<uint64_t>(*item.InstallationDate) & 0xFFFFFFFFu);
+    }
+    if (item.State != nullptr) {
+        fresh.state = qmowsConverter::getAirflowsKitState(item.State, printer);
+    }
+}
+
+void fillPreventiveKit(struct soap* soap, const soap20::qmows2ns__PreventiveMaintenanceKit& item,
+                       Tolvane::PreventiveKitSnapshotImpl& fresh, const std::string& printer) {
+    fresh.id = *item.Id;
+    fresh.partNumber = textOf(item.PartNumber);
+    fresh.description = textOf(item.Description);
+    if (item.Status != nullptr) {
+        fresh.statuses = qmowsConverter::getPreventiveKitStatus(soap, &item.Status->StatusFlag, printer);
+    }
+    readPercentage(item.PercentageConsumed, "PreventiveMaintenanceKit/PercentageConsumed", printer,
+                   fresh.percentageConsumed);
+    fresh.pmkId = textOf(item.PMKId);
+    fresh.serviceId = textOf(item.ServiceId);
+}
+
+void fillFilter(struct soap* soap, const soap20::qmows2ns__Filter& item, Tolvane::FilterSnapshotImpl& fresh,
+                const std::string& printer) {
+    fresh.id = *item.Id;
+    fresh.name = textOf(item.Name);
+    fresh.isPresent = item.IsPresent != nullptr && *item.IsPresent;
+    fresh.canBeCleaned = item.canBeCleaned != nullptr && *item.canBeCleaned;
+    if (item.State != nullptr) {
+        fresh.state = qmowsConverter::getFilterState(soap, item.State, printer);
+    }
+    if (item.Status != nullptr) {
+        fresh.status = qmowsConverter::getFilterStatus(&item.Status->StatusFlag, printer);
+    }
+    fresh.partNumber = textOf(item.PartNumber);
+    fresh.serialNumber = textOf(item.SerialNumber);
+    fresh.manufacturer = textOf(item.Manufacturer);
+    fresh.selectabilityNumber = textOf(item.SelectabilityNumber);
+    if (item.InstallationDate != nullptr) {
+        fresh.installationDate = static_cast<uint64_t>(*item.InstallationDate);
+    }
+    readPercentage(item.LevelPercentage, "Filter/LevelPercentage", printer, fresh.levelPercentage);
+    if (item.UsageTime != nullptr) {
+        fresh.usageTime = static_cast<uint64_t>(*item.UsageTime);
+    }
+}
+
+// Millilitres as a float: the integer part in millilitres, the fraction in
+// picolitres, both with the float's sign; beyond the 32-bit range saturated.
+Volume millilitresOf(float value) {
+    if (!std::isfinite(value)) {
+        return Volume();
+    }
+    const double whole = std::trunc(static_cast<double>(value));
+    if (whole > INT32_MAX || whole < INT32_MIN) {
+        return Volume(whole > 0 ? INT32_MAX : INT32_MIN, 0);
+    }
+    const double fraction = static_cast<double>(value) - whole;
+    return Volume(static_cast<int32_t>(whole), static_cast<int32_t>(fraction * 1e9));
+}
+
+void fillCondensateCollector(struct soap* soap, const soap20::qmows2ns__CondensateCollector& item,
+                             Tolvane::CondensateCollectorSnapshotImpl& fresh, const std::string& printer) {
+    fresh.id = *item.Id;
+    fresh.isPresent = item.IsPresent != nullptr && *item.IsPresent;
+    if (item.State != nullptr) {
+        fresh.state = qmowsConverter::getCondensateCollectorState(soap, item.State, printer);
+    }
+    if (item.Level != nullptr) {
+        fresh.level = millilitresOf(*item.Level);
+    }
+    if (item.TotalCapacity != nullptr) {
+        fresh.totalCapacity = millilitresOf(*item.TotalCapacity);
+    }
+    readPercentage(item.UsagePercentage, "CondensateCollector/UsagePercentage", printer,
+                   fresh.usagePercentage);
+}
+
+}  // namespace
+
+int qmowsRetrieval::updatePrinterMaintenance(const std::string& uri) {
+    int type = 0;
+    void* root = m_session->getTree(uri, type, "PrinterMaintenance");
+    if (root == nullptr) {
+        logCore("qmowsRetrieval::updatePrinterMaintenance. The web service returned a null maintenance tree.",
+                m_printerAddress, LOG_ERROR);
+        return 1;
+    }
+    if (type != SOAP_TYPE_soap20_qmows2ns__PrinterMaintenance) {
+        reportAssertion(kUnit, __LINE__, "Error: WS return an unknown print maintenance tree object!",
+                        m_printerAddress);
+        return 3;
+    }
+    return updatePrinterMaintenance_20(root);
+}
+
+int qmowsRetrieval::updatePrinterMaintenance_20(const void* root) {
+    const auto* document = static_cast<const soap20::qmows2ns__PrinterMaintenance*>(root);
+    if (document == nullptr) {
+        reportAssertion(kUnit, __LINE__, "Error: WS didn't return printer maintenance object!",
+                        m_printerAddress);
+        return ReadFailed;
+    }
+    struct soap* soap = m_session->getTreeContext();
+    if (document->WasteCollectors != nullptr && m_wasteCollectors != nullptr) {
+        WsWasteCollectorAdapter adapter(soap);
+        for (const soap20::qmows2ns__WasteCollector& item : document->WasteCollectors->WasteCollector) {
+            const Tolvane::WasteCollectorRecord record = WsWasteCollectorAdapter::recordOf(item);
+            Tolvane::updateMaintenanceElement<Tolvane::WasteCollectorImpl>(
+                *m_wasteCollectors, record.id,
+                [&](Tolvane::WasteCollectorSnapshotImpl& fresh) {
+                    fresh.setFromSchema(&record, adapter, m_printerAddress);
+                },
+                m_wasteCollectorSubscriber, dumpWasteCollector, m_printerAddress);
+        }
+    }
+    if (document->LiquidTanks != nullptr && m_liquidTanks != nullptr) {
+        for (const soap20::qmows2ns__LiquidTank& item : document->LiquidTanks->LiquidTank) {
+            if (item.Id == nullptr) {
+                reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", m_printerAddress);
+                continue;
+            }
+            Tolvane::updateMaintenanceElement<Tolvane::LiquidTankImpl>(
+                *m_liquidTanks, *item.Id,
+                [&](Tolvane::LiquidTankSnapshotImpl& fresh) {
+                    fillLiquidTank(soap, item, fresh, m_printerAddress);
+                },
+                m_liquidTankSubscriber, dumpLiquidTank, m_printerAddress);
+        }
+    }
+    if (document->MaintenanceCartridges != nullptr && m_cartridges != nullptr) {
+        for (const soap20::qmows2ns__MaintenanceCartridge& item :
+             document->MaintenanceCartridges->MaintenanceCartridge) {
+            if (item.Id == nullptr) {
+                reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", m_printerAddress);
+                continue;
+            }
+            Tolvane::updateMaintenanceElement<Tolvane::CartridgeImpl>(
+                *m_cartridges, *item.Id,
+                [&](Tolvane::CartridgeSnapshotImpl& fresh) {
+                    fillCartridge(soap, item, fresh, m_printerAddress);
+                },
+                m_cartridgeSubscriber, dumpCartridge, m_printerAddress);
+        }
+    }
+    if (document->PreventiveMaintenanceKits != nullptr && m_preventiveKits != nullptr) {
+        for (const soap20::qmows2ns__PreventiveMaintenanceKit& item :
+             document->PreventiveMaintenanceKits->PreventiveMaintenanceKit) {
+            if (item.Id == nullptr) {
+                reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", m_printerAddress);
+                continue;
+            }
+            Tolvane::updateMaintenanceElement<Tolvane::PreventiveKitImpl>(
+                *m_preventiveKits, *item.Id,
+                [&](Tolvane::PreventiveKitSnapshotImpl& fresh) {
+                    fillPreventiveKit(soap, item, fresh, m_printerAddress);
+                },
+                m_preventiveKitSubscriber, dumpPreventiveKit, m_printerAddress);
+        }
+    }
+    if (document->PrintheadWipers != nullptr && m_printheadWipers != nullptr) {
+        for (const soap20::qmows2ns__PrintheadWiper& item : document->PrintheadWipers->PrintheadWiper) {
+            if (item.Id == nullptr) {
+                reportAssertion(kUnit, __LINE__, "invalid wiper Id adding wiper slot", m_printerAddress);
+                continue;
+            }
+            OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WiperIdentifier> id;
+            if (!fromString(id, *item.Id, "")) {
+                reportAssertion(kUnit, __LINE__, "Unknown value of wiper identifier", m_printerAddress);
+                continue;
+            }
+            Tolvane::updateMaintenanceElement<Tolvane::PrintheadWiperImpl>(
+                *m_printheadWipers, id,
+                [&](Tolvane::PrintheadWiperSnapshotImpl& fresh) { fillWiper(item, fresh, m_printerAddress); },
+                m_wiperSubscriber, dumpWiper, m_printerAddress);
+        }
+    }
+    if (document->Filters != nullptr && m_filters != nullptr) {
+        for (const soap20::qmows2ns__Filter& item : document->Filters->Filter) {
+            if (item.Id == nullptr) {
+                reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", m_printerAddress);
+                continue;
+            }
+            Tolvane::updateMaintenanceElement<Tolvane::FilterImpl>(
+                *m_filters, *item.Id,
+                [&](Tolvane::FilterSnapshotImpl& fresh) { fillFilter(soap, item, fresh, m_printerAddress); },
+                m_filterSubscriber, dumpFilter, m_printerAddress);
+        }
+    }
+    if (document->CondensateCollectors != nullptr && m_condensateCollectors != nullptr) {
+        for (const soap20::qmows2ns__CondensateCollector& item :
+             document->CondensateCollectors->CondensateCollector) {
+            if (item.Id == nullptr) {
+                reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", m_printerAddress);
+                continue;
+            }
+            Tolvane::updateMaintenanceElement<Tolvane::CondensateCollectorImpl>(
+                *m_condensateCollectors, *item.Id,
+                [&](Tolvane::CondensateCollectorSnapshotImpl& fresh) {
+                    fillCondensateCollector(soap, item, fresh, m_printerAddress);
+                },
+                m_condensateCollectorSubscriber, dumpCondensateCollector, m_printerAddress);
+        }
+    }
+    if (document->Airflows != nullptr && m_airflowsKits != nullptr) {
+        for (const soap20::qmows2ns__Airflow& item : document->Airflows->Airflow) {
+            if (item.Id == nullptr) {
+                reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", m_printerAddress);
+                continue;
+            }
+            Tolvane::updateMaintenanceElement<Tolvane::AirflowsKitImpl>(
+                *m_airflowsKits, *item.Id,
+                [&](Tolvane::AirflowsKitSnapshotImpl& fresh) {
+                    fillAirflowsKit(item, fresh, m_printerAddress);
+                },
+                m_airflowsKitSubscriber, dumpAirflowsKit, m_printerAddress);
+        }
+    }
+    return ReadOk;
 }
 
 }  // namespace WebServiceHost

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "WS/SchemaTextLookUp.h"
+#include "printer/core/ColorText.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/TruncateReal.h"
 
@@ -768,4 +769,522 @@ PropertyMap qmowsConverter::fromSchemaToTL(struct soap* soap,
         }
     }
     return map;
+}
+
+// ---- ink system ----
+
+namespace {
+
+// Codes 0..last of a schema list counted from one below zero; others assert.
+template <class E>
+OptionalEnum<E> shiftedByOne(int code, int last, const char* message, const std::string& printer) {
+    if (code < 0 || code > last) {
+        unlisted(__LINE__, message, printer);
+        return OptionalEnum<E>(-2);
+    }
+    return OptionalEnum<E>(code - 1);
+}
+
+// Codes 0..N-1 of a schema list as the model values of the table.
+template <class E, size_t N>
+OptionalEnum<E> fromTable(int code, const int32_t (&table)[N], const std::string& message,
+                          const std::string& printer) {
+    if (code < 0 || static_cast<size_t>(code) >= N) {
+        unlisted(__LINE__, message, printer);
+        return valid<E>(0);
+    }
+    return valid<E>(table[code]);
+}
+
+const int32_t kGroupUserStatus[] = {InkGroupMissing,      InkGroupReseat,     InkGroupReplaceAction,
+                                    InkGroupSafeStopCiss, InkGroupOutOfAgent, InkGroupExpired,
+                                    InkGroupVeryLow,      InkGroupLow,        InkGroupWarning,
+                                    InkGroupNonZv,        InkGroupAltered,    InkGroupRecirculationIncomplete,
+                                    InkGroupReady};
+
+const int32_t kSupplyUserStatus[] = {InkCartridgeReplacementInserted,
+                                     InkCartridgeReplacementChecking,
+                                     InkCartridgeReplacementMissing,
+                                     InkCartridgeMissing,
+                                     InkCartridgeReseat,
+                                     InkCartridgeIncorrect,
+                                     InkCartridgeIncompatible,
+                                     InkCartridgeReplaceAction,
+                                     InkCartridgeSafeStopCiss,
+                                     InkCartridgeOutOfAgent,
+                                     InkCartridgeExpired,
+                                     InkCartridgeVeryLowLevel,
+                                     InkCartridgeLowLevel,
+                                     InkCartridgeAltered,
+                                     InkCartridgeNonZv,
+                                     InkCartridgeBlocked,
+                                     InkCartridgeRecirculationIncomplete,
+                                     InkCartridgeEndOfLife,
+                                     InkCartridgeAlmostEndOfLife,
+                                     InkCartridgeReady};
+
+const int32_t kSupplyType[] = {Tolvane::IInkSystemTypes::SupplyTypeSupply,
+                               Tolvane::IInkSystemTypes::SupplyTypeReservoir};
+
+const char kInkUserStatusMessage[] =
+    "Error: fromSchemaToTL in the Web Service system, not valid user reported "
+    "status for inks";
+
+}  // namespace
+
+OptionalEnum<InkAgentType> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__InkAgentTypeValues code,
+                                                          const std::string& printer) {
+    return shiftedByOne<InkAgentType>(
+        static_cast<int>(code), soap20::qmows2ns__InkAgentTypeValues__scratch,
+        "Error: fromSchemaToTL in the Web Service system "
+        "(qmows2ns__InkAgentTypeValues type), not valid inkAgentType for ink system",
+        printer);
+}
+
+OptionalEnum<ITolvane::Color> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__ColorValues code,
+                                                             const std::string& printer) {
+    return shiftedByOne<ITolvane::Color>(static_cast<int>(code),
+                                         soap20::qmows2ns__ColorValues__chromatic_green,
+                                         "Error: fromSchemaToTL in the Web Service system "
+                                         "(qmows2ns__ColorValues type), not valid type for color",
+                                         printer);
+}
+
+OptionalEnum<InkGroupUserReportedStatus> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__InkSupplyGroupUserReportedStatusValues code, const std::string& printer) {
+    return fromTable<InkGroupUserReportedStatus>(static_cast<int>(code), kGroupUserStatus,
+                                                 kInkUserStatusMessage, printer);
+}
+
+OptionalEnum<InkCartridgeUserReportedStatus> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__InkSupplyUserReportedStatusValues code, const std::string& printer) {
+    return fromTable<InkCartridgeUserReportedStatus>(static_cast<int>(code), kSupplyUserStatus,
+                                                     kInkUserStatusMessage, printer);
+}
+
+OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__SeverityUserReportedStatusValues code, const std::string& printer) {
+    return WebServiceHost::fromSchemaToTL(code, printer);
+}
+
+OptionalEnum<Tolvane::IInkSystemTypes::SupplyType> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__InkSupplyTypeValues code, const std::string& printer) {
+    return fromTable<Tolvane::IInkSystemTypes::SupplyType>(
+        static_cast<int>(code), kSupplyType,
+        "Error: fromSchemaToTL not valid qmows2ns__InkSupplyTypeValues value.", printer);
+}
+
+OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus>
+qmowsConverter::getSeverityUserReportedStatus(struct soap* soap, const std::string* text,
+                                              const std::string& printer) {
+    return WebServiceHost::getSeverityUserReportedStatus(soap, text, printer);
+}
+
+// ---- printheads ----
+
+namespace {
+
+// Bit code + 1 for the codes 0..last, else the assertion and bit 0.
+template <class Set>
+Set bitAfter(int code, int last, const char* message, const std::string& printer) {
+    if (code < 0 || code > last) {
+        unlisted(__LINE__, message, printer);
+        return Set(uint64_t{1});
+    }
+    return Set(uint64_t{1} << (code + 1));
+}
+
+// The model's bit of each user-status code, in the schema's order.
+const int kPrintheadUserStatusBit[] = {11, 1, 2, 12, 3, 4, 5, 6, 7, 8, 13, 9, 10};
+
+}  // namespace
+
+PrintheadStatusSet qmowsConverter::fromSchemaToTL(soap20::qmows2ns__PrintheadStatusFlagValues code,
+                                                  const std::string& printer) {
+    return bitAfter<PrintheadStatusSet>(
+        static_cast<int>(code), soap20::qmows2ns__PrintheadStatusFlagValues__ServicingRequired,
+        "Error: fromSchemaToTL in the Web Service system, not valid status for print heads status system",
+        printer);
+}
+
+PrintheadDetailedStatusSet qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__PrintheadDetailedStatusFlagValues code, const std::string& printer) {
+    return bitAfter<PrintheadDetailedStatusSet>(
+        static_cast<int>(code), soap20::qmows2ns__PrintheadDetailedStatusFlagValues__WrongSlot,
+        "Error: fromSchemaToTL in the Web Service system, not valid detailed status for print heads status "
+        "system",
+        printer);
+}
+
+PrintheadUserReportedStatusSet qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__PrintheadUserReportedStatusValues code, const std::string& printer) {
+    const int index = static_cast<int>(code);
+    if (index < 0 ||
+        index >= static_cast<int>(sizeof kPrintheadUserStatusBit / sizeof kPrintheadUserStatusBit[0])) {
+        unlisted(__LINE__,
+                 "Error: fromSchemaToTL in the Web Service system, not valid user status for print heads",
+                 printer);
+        return PrintheadUserReportedStatusSet(uint64_t{1});
+    }
+    return PrintheadUserReportedStatusSet(uint64_t{1} << kPrintheadUserStatusBit[index]);
+}
+
+PrintheadSlotStatusSet qmowsConverter::fromSchemaToTL(soap20::qmows2ns__PrintheadSlotStatusFlagValues code,
+                                                      const std::string& printer) {
+    return bitAfter<PrintheadSlotStatusSet>(
+        static_cast<int>(code), soap20::qmows2ns__PrintheadSlotStatusFlagValues__InReplacement,
+        "Error: fromSchemaToTL in the Web Service system, not valid slot status for print heads", printer);
+}
+
+OptionalEnum<PrintheadHealthStatus> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__PrintheadHealthStatusValues code, const std::string& printer) {
+    const int index = static_cast<int>(code);
+    if (index < 0 || index > soap20::qmows2ns__PrintheadHealthStatusValues__Altered) {
+        unlisted(__LINE__,
+                 "Error: fromSchemaToTL in the Web Service system, not valid print head status health",
+                 printer);
+        return valid<PrintheadHealthStatus>(PrintheadHealthUnknownByTLH);
+    }
+    return valid<PrintheadHealthStatus>(index + 1);
+}
+
+// ---- printer maintenance ----
+
+namespace {
+
+// The code of a text in its schema list; false for an absent text or one
+// that is not exactly a value. The context's error is left as it was.
+template <class Code>
+bool lookUpText(struct soap* soap, const std::string* text, int (*find)(struct soap*, const char*, Code*),
+                Code& code) {
+    if (text == nullptr) {
+        return false;
+    }
+    const int error = soap->error;
+    const bool found = find(soap, text->c_str(), &code) == SOAP_OK;
+    soap->error = error;
+    return found;
+}
+
+// Code n of 0..last gives n + 1; other codes report and give 0.
+template <class E>
+OptionalEnum<E> positionPlusOne(int code, int last, const char* message, const std::string& printer,
+                                bool asAssertion = true) {
+    if (code < 0 || code > last) {
+        if (asAssertion) {
+            unlisted(__LINE__, message, printer);
+        } else {
+            logCore(message, printer, LOG_ERROR);
+        }
+        return valid<E>(0);
+    }
+    return valid<E>(code + 1);
+}
+
+}  // namespace
+
+OptionalEnum<Tolvane::IPrinterMaintenanceTypes::LiquidType> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__LiquidTypeValues code, const std::string& printer) {
+    return positionPlusOne<Tolvane::IPrinterMaintenanceTypes::LiquidType>(
+        static_cast<int>(code), soap20::qmows2ns__LiquidTypeValues__DistilledWater,
+        "Error: fromSchemaToTL in the Web Service system, not valid liquid type", printer);
+}
+
+OptionalEnum<ILiquidTank::LiquidTankState> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__LiquidTankStateValues code, const std::string& printer) {
+    return positionPlusOne<ILiquidTank::LiquidTankState>(
+        static_cast<int>(code), soap20::qmows2ns__LiquidTankStateValues__NotPresent,
+        "Error: fromSchemaToTL in the Web Service system, not valid liquid tank state", printer);
+}
+
+Tolvane::IPrinterMaintenanceTypes::LiquidTankStatus qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__LiquidTankStatusFlagValues code, const std::string& printer) {
+    return bitAfter<Tolvane::IPrinterMaintenanceTypes::LiquidTankStatus>(
+        static_cast<int>(code), soap20::qmows2ns__LiquidTankStatusFlagValues__HwError,
+        "Error: fromSchemaToTL in the Web Service system, not valid liquid tank status", printer);
+}
+
+OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__WasteCollectorStateValues code, const std::string& printer) {
+    return positionPlusOne<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState>(
+        static_cast<int>(code), soap20::qmows2ns__WasteCollectorStateValues__Unchecked,
+        "Error: fromSchemaToTL in the Web Service system, not valid status for waste collector", printer,
+        false);
+}
+
+OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorIdentifier> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__WasteCollectorIdentifierValues code, const std::string& printer) {
+    return positionPlusOne<Tolvane::IPrinterMaintenanceTypes::WasteCollectorIdentifier>(
+        static_cast<int>(code), soap20::qmows2ns__WasteCollectorIdentifierValues__WasteCollector3,
+        "Error: fromSchemaToTL in the Web Service system, not valid status for waste identifier", printer,
+        false);
+}
+
+OptionalEnum<Tolvane::IPrinterMaintenanceTypes::LiquidType> qmowsConverter::getLiquidType(
+    struct soap* soap, const std::string* text, const std::string& printer) {
+    soap20::qmows2ns__LiquidTypeValues code;
+    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__LiquidTypeValues, code)) {
+        return valid<Tolvane::IPrinterMaintenanceTypes::LiquidType>(0);
+    }
+    return fromSchemaToTL(code, printer);
+}
+
+OptionalEnum<ILiquidTank::LiquidTankState> qmowsConverter::getLiquidTankState(struct soap* soap,
+                                                                              const std::string* text,
+                                                                              const std::string& printer) {
+    soap20::qmows2ns__LiquidTankStateValues code;
+    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__LiquidTankStateValues, code)) {
+        return valid<ILiquidTank::LiquidTankState>(0);
+    }
+    return fromSchemaToTL(code, printer);
+}
+
+OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState> qmowsConverter::getWasteCollectorStatus(
+    struct soap* soap, const std::string* text, const std::string& printer) {
+    if (text == nullptr) {
+        logCore("Error: getWasteCollectorStatus not valid value for a waste collector status", printer,
+                LOG_ERROR);
+        return valid<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState>(0);
+    }
+    soap20::qmows2ns__WasteCollectorStateValues code;
+    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__WasteCollectorStateValues, code)) {
+        logCore("Error: getWasteCollectorStatus: gSoap was unable to get the enumerated from value.", printer,
+                LOG_ERROR);
+        return valid<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState>(0);
+    }
+    return fromSchemaToTL(code, printer);
+}
+
+OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorIdentifier>
+qmowsConverter::getWasteCollectorIdentifier(struct soap* soap, const std::string* text,
+                                            const std::string& printer) {
+    soap20::qmows2ns__WasteCollectorIdentifierValues code;
+    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__WasteCollectorIdentifierValues, code)) {
+        return valid<Tolvane::IPrinterMaintenanceTypes::WasteCollectorIdentifier>(0);
+    }
+    return fromSchemaToTL(code, printer);
+}
+
+Tolvane::IPrinterMaintenanceTypes::LiquidTankStatus qmowsConverter::getLiquidTankStatus(
+    struct soap* soap, const std::vector<std::string>* texts, const std::string& printer) {
+    uint64_t bits = 0;
+    if (texts != nullptr) {
+        for (const std::string& text : *texts) {
+            soap20::qmows2ns__LiquidTankStatusFlagValues code;
+            bits |= lookUpText(soap, &text, soap20::soap_s2qmows2ns__LiquidTankStatusFlagValues, code)
+                        ? fromSchemaToTL(code, printer).bits
+                        : uint64_t{1};
+        }
+    }
+    return Tolvane::IPrinterMaintenanceTypes::LiquidTankStatus(bits);
+}
+
+namespace {
+
+// The position of text in names, or -1.
+template <size_t N>
+int indexOf(const char* const (&names)[N], const std::string& text) {
+    for (size_t i = 0; i < N; ++i) {
+        if (text == names[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+const char* const kCartridgeStatusTexts[] = {"Ready", "AlmostFull", "Full", "Bad Inserted", "Unchecked"};
+const char* const kWiperStatusTexts[] = {"Working",     "Unchecked", "New",     "BadInserted", "NotInstalled",
+                                         "AlmostEmpty", "Empty",     "Unknown", "BadStatus"};
+const char* const kWiperStateTexts[] = {"Ready", "AlmostEmpty", "Empty", "NotInstalled", "BadStatus"};
+const char* const kAirflowsKitStateTexts[] = {"Ready", "AlmostEndOfLife", "EndOfLife", "NotInstalled",
+                                              "BadStatus"};
+
+}  // namespace
+
+OptionalEnum<MaintenanceCartridgeState> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__MaintenanceCartridgeStateValues code, const std::string& printer) {
+    return positionPlusOne<MaintenanceCartridgeState>(
+        static_cast<int>(code), soap20::qmows2ns__MaintenanceCartridgeStateValues__Error,
+        "Error: fromSchemaToTL in the Web Service system, not valid cartridge state", printer);
+}
+
+OptionalEnum<MaintenanceCartridgeState> qmowsConverter::getCartridgeState(struct soap* soap,
+                                                                          const std::string* text,
+                                                                          const std::string& printer) {
+    soap20::qmows2ns__MaintenanceCartridgeStateValues code;
+    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__MaintenanceCartridgeStateValues, code)) {
+        return valid<MaintenanceCartridgeState>(0);
+    }
+    return fromSchemaToTL(code, printer);
+}
+
+MaintenanceCartridgeStatus qmowsConverter::getCartridgeStatus(const std::vector<std::string>* texts,
+                                                              const std::string&) {
+    uint64_t bits = 0;
+    if (texts != nullptr) {
+        for (const std::string& text : *texts) {
+            const int index = indexOf(kCartridgeStatusTexts, text);
+            bits |= index < 0 ? uint64_t{1} : uint64_t{1} << (index + 1);
+        }
+    }
+    return MaintenanceCartridgeStatus(bits);
+}
+
+Tolvane::IPrinterMaintenanceTypes::WiperStatus qmowsConverter::getWiperStatus(
+    const std::vector<std::string>* texts, const std::string& printer) {
+    uint64_t bits = 0;
+    if (texts != nullptr) {
+        for (const std::string& text : *texts) {
+            const int index = indexOf(kWiperStatusTexts, text);
+            if (index < 0) {
+                unlisted(__LINE__, "Error: Not valid wiper status: " + text, printer);
+                bits |= 1;
+            } else {
+                bits |= uint64_t{1} << (index + 1);
+            }
+        }
+    }
+    return Tolvane::IPrinterMaintenanceTypes::WiperStatus(bits);
+}
+
+OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WiperState> qmowsConverter::getWiperState(
+    const std::string* text, const std::string& printer) {
+    if (text == nullptr) {
+        unlisted(__LINE__, "Error: Not valid wiper state.", printer);
+        return valid<Tolvane::IPrinterMaintenanceTypes::WiperState>(0);
+    }
+    const int index = indexOf(kWiperStateTexts, *text);
+    if (index < 0) {
+        unlisted(__LINE__, "Error: Not valid wiper state: " + *text, printer);
+        return valid<Tolvane::IPrinterMaintenanceTypes::WiperState>(0);
+    }
+    return valid<Tolvane::IPrinterMaintenanceTypes::WiperState>(index + 1);
+}
+
+OptionalEnum<AirflowsKitState> qmowsConverter::getAirflowsKitState(const std::string* text,
+                                                                   const std::string& printer) {
+    if (text == nullptr) {
+        return valid<AirflowsKitState>(0);
+    }
+    const int index = indexOf(kAirflowsKitStateTexts, *text);
+    if (index < 0) {
+        unlisted(__LINE__,
+                 "Error: fromSchemaToTL in the Web Service system, not valid state for airflows kit",
+                 printer);
+        return valid<AirflowsKitState>(0);
+    }
+    return valid<AirflowsKitState>(index + 1);
+}
+
+PMK_Status qmowsConverter::fromSchemaToTL(soap20::qmows2ns__PMKStatusFlagValues code,
+                                          const std::string& printer) {
+    return bitAfter<PMK_Status>(
+        static_cast<int>(code), soap20::qmows2ns__PMKStatusFlagValues__Exhausted,
+        "Error: fromSchemaToTL in the Web Service system, not valid preventive kit pmk status", printer);
+}
+
+OptionalEnum<FilterState> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__FilterStateValues code,
+                                                         const std::string& printer) {
+    return positionPlusOne<FilterState>(
+        static_cast<int>(code), soap20::qmows2ns__FilterStateValues__Error,
+        "Error: fromSchemaToTL in the Web Service system, not valid filter state", printer);
+}
+
+OptionalEnum<CondensateCollectorState> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__CondensateCollectorStateValues code, const std::string& printer) {
+    return positionPlusOne<CondensateCollectorState>(
+        static_cast<int>(code), soap20::qmows2ns__CondensateCollectorStateValues__Error,
+        "Error: fromSchemaToTL in the Web Service system, not valid status for condensate collector",
+        printer);
+}
+
+PMK_Status qmowsConverter::getPreventiveKitStatus(struct soap* soap, const std::vector<std::string>* texts,
+                                                  const std::string& printer) {
+    uint64_t bits = 0;
+    if (texts != nullptr) {
+        for (const std::string& text : *texts) {
+            soap20::qmows2ns__PMKStatusFlagValues code;
+            bits |= lookUpText(soap, &text, soap20::soap_s2qmows2ns__PMKStatusFlagValues, code)
+                        ? fromSchemaToTL(code, printer).bits
+                        : uint64_t{1};
+        }
+    }
+    return PMK_Status(bits);
+}
+
+FilterStatusSet qmowsConverter::getFilterStatus(const std::vector<std::string>* texts, const std::string&) {
+    static const char* const kTexts[] = {"Bad Inserted", "AlmostFull"};
+    uint64_t bits = 0;
+    if (texts != nullptr) {
+        for (const std::string& text : *texts) {
+            const int index = indexOf(kTexts, text);
+            bits |= index < 0 ? uint64_t{1} : uint64_t{1} << (index + 1);
+        }
+    }
+    return FilterStatusSet(bits);
+}
+
+OptionalEnum<FilterState> qmowsConverter::getFilterState(struct soap* soap, const std::string* text,
+                                                         const std::string& printer) {
+    soap20::qmows2ns__FilterStateValues code;
+    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__FilterStateValues, code)) {
+        return valid<FilterState>(0);
+    }
+    return fromSchemaToTL(code, printer);
+}
+
+OptionalEnum<CondensateCollectorState> qmowsConverter::getCondensateCollectorState(
+    struct soap* soap, const std::string* text, const std::string& printer) {
+    soap20::qmows2ns__CondensateCollectorStateValues code;
+    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__CondensateCollectorStateValues, code)) {
+        return valid<CondensateCollectorState>(0);
+    }
+    return fromSchemaToTL(code, printer);
+}
+
+// ---- ink system, first generation ----
+
+namespace {
+
+const int32_t kGroupFlagStatus[] = {InkGroupReady,   InkGroupLow,         InkGroupVeryLow, InkGroupWarning,
+                                    InkGroupWarning, InkGroupWarning,     InkGroupWarning, InkGroupNonZv,
+                                    InkGroupAltered, InkGroupSafeStopCiss};
+
+const int32_t kSupplyFlagStatus[] = {
+    InkCartridgeReady,       InkCartridgeMissing,   InkCartridgeIncorrect, InkCartridgeIncorrect,
+    InkCartridgeLowLevel,    InkCartridgeReseat,    InkCartridgeReady,     InkCartridgeVeryLowLevel,
+    InkCartridgeExpired,     InkCartridgeIncorrect, InkCartridgeIncorrect, InkCartridgeNonZv,
+    InkCartridgeAltered,     InkCartridgeIncorrect, InkCartridgeReady,     InkCartridgeReplacementChecking,
+    InkCartridgeSafeStopCiss};
+
+}  // namespace
+
+std::string qmowsConverter::fromSchemaToTL(SchemaCode<soap10::qmowsns20__InkAgentType> code,
+                                           const std::string& printer) {
+    if (code.value < 0 || code.value > soap10::qmowsns20__InkAgentType__Glossing) {
+        unlisted(__LINE__, notValid("inkAgentType for ink system"), printer);
+        return toString(InkAgentUndefined, "");
+    }
+    return toString(static_cast<InkAgentType>(code.value - 1), "");
+}
+
+std::string qmowsConverter::fromSchemaToTL(SchemaCode<soap10::qmowsns15__Color> code,
+                                           const std::string& printer) {
+    if (code.value < 0 || code.value > soap10::qmowsns15__Color__DigitalBlue2) {
+        unlisted(__LINE__, notValid("type for color"), printer);
+        return ITolvane::toString(ITolvane::ColorUnknownByTLH, "");
+    }
+    return ITolvane::toString(static_cast<ITolvane::Color>(code.value - 1), "");
+}
+
+OptionalEnum<InkGroupUserReportedStatus> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns20__UserReportedSlotGroupStatusFlag> code, const std::string& printer) {
+    return fromTable<InkGroupUserReportedStatus>(
+        code.value, kGroupFlagStatus, notValid("group user reported status for ink groups"), printer);
+}
+
+OptionalEnum<InkCartridgeUserReportedStatus> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns20__UserReportedStatusFlag> code, const std::string& printer) {
+    return fromTable<InkCartridgeUserReportedStatus>(code.value, kSupplyFlagStatus,
+                                                     notValid("status for user"), printer);
 }

@@ -10,9 +10,11 @@
 #define ZVTL_WS_WSSCHEMACONVERTER_H
 
 #include <string>
+#include <vector>
 
 #include "WS/ColorSelectors.h"
 #include "WS/WsPowerMode.h"
+#include "WS/WsSeverityConversion.h"
 #include "printer/core/Distance.h"
 #include "printer/core/ITolvane.h"
 #include "printer/core/Length.h"
@@ -21,6 +23,10 @@
 #include "printer/core/PropertyRecord.h"
 #include "printer/core/Versatype.h"
 #include "printer/core/Volume.h"
+#include "printer/ink/IInkSystemTypes.h"
+#include "printer/ink/PrintheadTypes.h"
+#include "printer/maintenance/IPrinterMaintenanceTypes.h"
+#include "printer/maintenance/MaintenanceTypes.h"
 #include "printer/media/IMediaSystemStatus.h"
 #include "printer/media/IMediaSystemTypes.h"
 #include "printer/status/DeviceStatusTypes.h"
@@ -225,6 +231,115 @@ public:
     // the error line (no assertion) and gives 0.
     static OptionalEnum<InputDeviceUserReportedStatus> getInputDeviceUserReportedStatus(
         const std::string& text, const std::string& printer);
+
+public:
+    // ---- ink system ----
+    // Second generation: position k of the schema list gives k - 1; other
+    // codes assert and give -2.
+    static OptionalEnum<InkAgentType> fromSchemaToTL(soap20::qmows2ns__InkAgentTypeValues code,
+                                                     const std::string& printer);
+    static OptionalEnum<ITolvane::Color> fromSchemaToTL(soap20::qmows2ns__ColorValues code,
+                                                        const std::string& printer);
+    static OptionalEnum<InkGroupUserReportedStatus> fromSchemaToTL(
+        soap20::qmows2ns__InkSupplyGroupUserReportedStatusValues code, const std::string& printer);
+    static OptionalEnum<InkCartridgeUserReportedStatus> fromSchemaToTL(
+        soap20::qmows2ns__InkSupplyUserReportedStatusValues code, const std::string& printer);
+    static OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus> fromSchemaToTL(
+        soap20::qmows2ns__SeverityUserReportedStatusValues code, const std::string& printer);
+    static OptionalEnum<Tolvane::IInkSystemTypes::SupplyType> fromSchemaToTL(
+        soap20::qmows2ns__InkSupplyTypeValues code, const std::string& printer);
+    // The severity text of a second-generation document (absent or unlisted:
+    // {valid, 0} silently).
+    static OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus>
+    getSeverityUserReportedStatus(struct soap* soap, const std::string* text, const std::string& printer);
+    // ---- printheads ----
+    // One bit per code (the schema's position k gives bit k + 1, the user
+    // status the model's own order); other codes assert and give bit 0.
+    static PrintheadStatusSet fromSchemaToTL(soap20::qmows2ns__PrintheadStatusFlagValues code,
+                                             const std::string& printer);
+    static PrintheadDetailedStatusSet fromSchemaToTL(soap20::qmows2ns__PrintheadDetailedStatusFlagValues code,
+                                                     const std::string& printer);
+    static PrintheadUserReportedStatusSet fromSchemaToTL(
+        soap20::qmows2ns__PrintheadUserReportedStatusValues code, const std::string& printer);
+    static PrintheadSlotStatusSet fromSchemaToTL(soap20::qmows2ns__PrintheadSlotStatusFlagValues code,
+                                                 const std::string& printer);
+    // Position k gives k + 1; other codes assert and give {valid, 0}.
+    static OptionalEnum<PrintheadHealthStatus> fromSchemaToTL(
+        soap20::qmows2ns__PrintheadHealthStatusValues code, const std::string& printer);
+    // ---- printer maintenance ----
+    // Position n of a state list gives n + 1, of a flag list bit n + 1;
+    // other codes assert (the waste collector's log an error line) and give
+    // 0 or bit 0.
+    static OptionalEnum<Tolvane::IPrinterMaintenanceTypes::LiquidType> fromSchemaToTL(
+        soap20::qmows2ns__LiquidTypeValues code, const std::string& printer);
+    static OptionalEnum<ILiquidTank::LiquidTankState> fromSchemaToTL(
+        soap20::qmows2ns__LiquidTankStateValues code, const std::string& printer);
+    static Tolvane::IPrinterMaintenanceTypes::LiquidTankStatus fromSchemaToTL(
+        soap20::qmows2ns__LiquidTankStatusFlagValues code, const std::string& printer);
+    static OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState> fromSchemaToTL(
+        soap20::qmows2ns__WasteCollectorStateValues code, const std::string& printer);
+    static OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorIdentifier> fromSchemaToTL(
+        soap20::qmows2ns__WasteCollectorIdentifierValues code, const std::string& printer);
+    // Texts, possibly absent: {valid, 0} for an absent or unlisted text,
+    // silently except for the waste-collector status (an error line).
+    static OptionalEnum<Tolvane::IPrinterMaintenanceTypes::LiquidType> getLiquidType(
+        struct soap* soap, const std::string* text, const std::string& printer);
+    static OptionalEnum<ILiquidTank::LiquidTankState> getLiquidTankState(struct soap* soap,
+                                                                         const std::string* text,
+                                                                         const std::string& printer);
+    static OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState> getWasteCollectorStatus(
+        struct soap* soap, const std::string* text, const std::string& printer);
+    static OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorIdentifier>
+    getWasteCollectorIdentifier(struct soap* soap, const std::string* text, const std::string& printer);
+    // The union of the texts' bits (an unlisted text gives bit 0 silently);
+    // an absent or empty list gives the empty set.
+    static Tolvane::IPrinterMaintenanceTypes::LiquidTankStatus getLiquidTankStatus(
+        struct soap* soap, const std::vector<std::string>* texts, const std::string& printer);
+    // Cartridges, wipers and airflow kits.
+    static OptionalEnum<MaintenanceCartridgeState> fromSchemaToTL(
+        soap20::qmows2ns__MaintenanceCartridgeStateValues code, const std::string& printer);
+    static OptionalEnum<MaintenanceCartridgeState> getCartridgeState(struct soap* soap,
+                                                                     const std::string* text,
+                                                                     const std::string& printer);
+    // "Ready", "AlmostFull", "Full", "Bad Inserted", "Unchecked" give bits 1
+    // to 5, other texts bit 0 silently.
+    static MaintenanceCartridgeStatus getCartridgeStatus(const std::vector<std::string>* texts,
+                                                         const std::string& printer);
+    // Compared exactly; an unlisted text asserts with the text and gives bit
+    // 0; no list gives the empty set.
+    static Tolvane::IPrinterMaintenanceTypes::WiperStatus getWiperStatus(
+        const std::vector<std::string>* texts, const std::string& printer);
+    // Compared exactly; absent or unlisted: an assertion and {valid, 0}.
+    static OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WiperState> getWiperState(
+        const std::string* text, const std::string& printer);
+    // Compared exactly; absent: {valid, 0} silently; unlisted: an assertion.
+    static OptionalEnum<AirflowsKitState> getAirflowsKitState(const std::string* text,
+                                                              const std::string& printer);
+    // Preventive maintenance kits, filters and condensate collectors.
+    static PMK_Status fromSchemaToTL(soap20::qmows2ns__PMKStatusFlagValues code, const std::string& printer);
+    static OptionalEnum<FilterState> fromSchemaToTL(soap20::qmows2ns__FilterStateValues code,
+                                                    const std::string& printer);
+    static OptionalEnum<CondensateCollectorState> fromSchemaToTL(
+        soap20::qmows2ns__CondensateCollectorStateValues code, const std::string& printer);
+    static PMK_Status getPreventiveKitStatus(struct soap* soap, const std::vector<std::string>* texts,
+                                             const std::string& printer);
+    // "Bad Inserted" bit 1, "AlmostFull" bit 2, other texts bit 0 silently.
+    static FilterStatusSet getFilterStatus(const std::vector<std::string>* texts, const std::string& printer);
+    static OptionalEnum<FilterState> getFilterState(struct soap* soap, const std::string* text,
+                                                    const std::string& printer);
+    static OptionalEnum<CondensateCollectorState> getCondensateCollectorState(struct soap* soap,
+                                                                              const std::string* text,
+                                                                              const std::string& printer);
+    // ---- ink system, first generation ----
+    // Agent and colour as the model's texts ("marking", "pre-treatment");
+    // other codes assert and give "undefined" and "Unknown By TLH".
+    static std::string fromSchemaToTL(SchemaCode<soap10::qmowsns20__InkAgentType> code,
+                                      const std::string& printer);
+    static std::string fromSchemaToTL(SchemaCode<soap10::qmowsns15__Color> code, const std::string& printer);
+    static OptionalEnum<InkGroupUserReportedStatus> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns20__UserReportedSlotGroupStatusFlag> code, const std::string& printer);
+    static OptionalEnum<InkCartridgeUserReportedStatus> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns20__UserReportedStatusFlag> code, const std::string& printer);
 };
 
 #endif

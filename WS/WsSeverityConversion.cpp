@@ -37,4 +37,12 @@ SeverityValue getSeverityUserReportedStatus(struct soap* soap, const std::string
     return fromSchemaToTL(code, printer);
 }
 
+SeverityValue getSeverityUserReportedStatus(struct soap* soap, const std::string* text,
+                                            const std::string& printer) {
+    if (text == nullptr) {
+        return SeverityValue(true, ISeverityUserReportedStatus::UnknownByTLH);
+    }
+    return getSeverityUserReportedStatus(soap, *text, printer);
+}
+
 }  // namespace WebServiceHost

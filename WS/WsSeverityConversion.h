@@ -26,6 +26,9 @@ SeverityValue fromSchemaToTL(soap20::qmows2ns__SeverityUserReportedStatusValues 
 // schema value (empty included) gives {valid, 0} without a message.
 SeverityValue getSeverityUserReportedStatus(struct soap* soap, const std::string& text,
                                             const std::string& printer);
+// An absent text gives Unknown By TLH as well.
+SeverityValue getSeverityUserReportedStatus(struct soap* soap, const std::string* text,
+                                            const std::string& printer);
 
 }  // namespace WebServiceHost
 

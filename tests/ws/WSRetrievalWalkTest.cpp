@@ -17,9 +17,9 @@ namespace {
 class WSRetrievalWalkTest : public RetrievalTest {};
 
 TEST_F(WSRetrievalWalkTest, FirstGenerationCompletesOverSixTrees) {
-    // Device status, identification, printheads and maintenance enabled;
-    // the printheads and maintenance readers are not built yet (they never
-    // succeed), so only a walk that leaves them out can complete.
+    // Device status, identification, printheads and maintenance enabled; the
+    // printer serves no printheads or maintenance tree, so only a walk that
+    // leaves them out (generation 1) can complete.
     const std::vector<TreeSpec> trees = {{"DeviceStatus", "/ds", 5},
                                          {"Identification", "/id", 2},
                                          {"PrintheadsStatus", "/ph", 4},
@@ -30,12 +30,21 @@ TEST_F(WSRetrievalWalkTest, FirstGenerationCompletesOverSixTrees) {
         std::string identification;
         bool complete;
         const char* using_;
+        std::vector<std::string> requests;
     };
     const Case cases[] = {
-        {discovery1(trees), "devicestatus1.xml", "identification1.xml", true,
-         "using SOAP_TYPE_soap10__qmowsns16__Identification"},
-        {discovery2(trees), "devicestatus2.xml", "", false,
-         "using SOAP_TYPE_soap20__qmows2ns__Identification"},
+        {discovery1(trees),
+         "devicestatus1.xml",
+         "identification1.xml",
+         true,
+         "using SOAP_TYPE_soap10__qmowsns16__Identification",
+         {kDiscoveryGet, "GET /ds", "GET /id"}},
+        {discovery2(trees),
+         "devicestatus2.xml",
+         "",
+         false,
+         "using SOAP_TYPE_soap20__qmows2ns__Identification",
+         {kDiscoveryGet, "GET /ds", "GET /id", "GET /ph", "GET /pm"}},
     };
     for (const Case& c : cases) {
         const std::string identification =
@@ -49,8 +58,7 @@ TEST_F(WSRetrievalWalkTest, FirstGenerationCompletesOverSixTrees) {
         LogCapture capture;
         EXPECT_EQ(retrieval.update(true), c.complete) << c.using_;
         EXPECT_EQ(capture.count(c.using_), 1u);
-        EXPECT_EQ(requestsFrom(mark), (std::vector<std::string>{kDiscoveryGet, "GET /ds", "GET /id"}))
-            << "the printheads and maintenance readers request nothing yet";
+        EXPECT_EQ(requestsFrom(mark), c.requests) << "generation 1 never asks for printheads or maintenance";
         EXPECT_EQ(deviceStatus_.allTreesReadCalls,
                   c.complete ? std::vector<bool>{true} : std::vector<bool>{});
         deviceStatus_.allTreesReadCalls.clear();

@@ -1,0 +1,69 @@
+#include "WS/WsWasteCollectorAdapter.h"
+
+#include <cfloat>
+
+#include "WS/WSSchemaConverter.h"
+
+Tolvane::WasteCollectorRecord WsWasteCollectorAdapter::recordOf(
+    const soap20::qmows2ns__WasteCollector& item) {
+    Tolvane::WasteCollectorRecord record;
+    record.id = item.Id != nullptr ? *item.Id : 0;
+    record.isPresent = item.IsPresent != nullptr && *item.IsPresent;
+    record.partNumber = item.PartNumber != nullptr ? *item.PartNumber : std::string();
+    record.serialNumber = item.SerialNumber != nullptr ? *item.SerialNumber : std::string();
+    if (item.Capacity != nullptr) {
+        record.capacity = Tolvane::WasteCollectorRecord::Capacity{item.Capacity->Value, item.Capacity->Unit};
+    }
+    record.levelPercentage = item.LevelPercentage != nullptr ? *item.LevelPercentage : std::string();
+    if (item.Manufacturer != nullptr) {
+        record.manufacturer = *item.Manufacturer;
+    }
+    if (item.Status != nullptr) {
+        record.status = *item.Status;
+    }
+    if (item.RemainingCapacityPercentage != nullptr || item.InstallationDate != nullptr ||
+        item.SelectabilityNumber != nullptr || item.WasteCollectorId != nullptr) {
+        Tolvane::WasteCollectorRecord::Extension extension;
+        if (item.RemainingCapacityPercentage != nullptr) {
+            extension.remainingCapacityPercentage = *item.RemainingCapacityPercentage;
+        }
+        if (item.InstallationDate != nullptr) {
+            extension.installationDate = static_cast<int64_t>(*item.InstallationDate);
+        }
+        if (item.SelectabilityNumber != nullptr) {
+            extension.selectabilityNumber = *item.SelectabilityNumber;
+        }
+        if (item.WasteCollectorId != nullptr) {
+            extension.wasteCollectorId = *item.WasteCollectorId;
+        }
+        record.extension = extension;
+    }
+    return record;
+}
+
+OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState>
+WsWasteCollectorAdapter::getWasteCollectorStatus(const std::string* status, const std::string& printerName) {
+    return qmowsConverter::getWasteCollectorStatus(soap_, status, printerName);
+}
+
+OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorIdentifier>
+WsWasteCollectorAdapter::getWasteCollectorIdentifier(const std::string* identifier,
+                                                     const std::string& printerName) {
+    return qmowsConverter::getWasteCollectorIdentifier(soap_, identifier, printerName);
+}
+
+Volume WsWasteCollectorAdapter::fromCapacityToVolume(const Tolvane::WasteCollectorRecord::Capacity& capacity,
+                                                     const std::string& printerName) {
+    // The record's value came from the schema's float; keep a larger one in
+    // the float's range rather than overflow the conversion.
+    double value = capacity.value;
+    if (!(value >= -FLT_MAX)) {
+        value = -FLT_MAX;
+    } else if (value > FLT_MAX) {
+        value = FLT_MAX;
+    }
+    soap20::qmows2ns__Volume volume;
+    volume.Value = static_cast<float>(value);
+    volume.Unit = capacity.unit;
+    return qmowsConverter::fromCapacityToVolume(soap_, volume, printerName);
+}
