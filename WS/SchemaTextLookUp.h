@@ -33,6 +33,23 @@ bool lookUpSchemaText(struct soap* soap, const std::string& text,
     return true;
 }
 
+// The generated look-up alone (decimal numbers taken for codes too); false
+// for an absent text.
+template <class E>
+bool lookUpSchemaCode(struct soap* soap, const std::string& text,
+                      int (*toCode)(struct soap*, const char*, E*), E& code) {
+    const int error = soap->error;
+    const bool found = toCode(soap, text.c_str(), &code) == SOAP_OK;
+    soap->error = error;
+    return found;
+}
+
+template <class E>
+bool lookUpSchemaCode(struct soap* soap, const std::string* text,
+                      int (*toCode)(struct soap*, const char*, E*), E& code) {
+    return text != nullptr && lookUpSchemaCode(soap, *text, toCode, code);
+}
+
 }  // namespace WebServiceHost
 
 #endif

@@ -1,5 +1,7 @@
 #include "WS/WSDeviceStatusRetrieval.h"
 
+#include "WS/SchemaTextLookUp.h"
+
 #include <algorithm>
 
 #include "WS/WSSchemaConverter.h"
@@ -14,16 +16,6 @@ namespace WebServiceHost {
 namespace {
 
 const char kUnit[] = "WS/WSDeviceStatusRetrieval";
-
-// A second-generation text in its schema table: the code, or false. The
-// context's error is left as it was.
-template <class E>
-bool lookUp(struct soap* soap, const std::string& text, int (*s2e)(struct soap*, const char*, E*), E& code) {
-    const int error = soap->error;
-    const bool found = s2e(soap, text.c_str(), &code) == SOAP_OK;
-    soap->error = error;
-    return found;
-}
 
 template <class T>
 std::vector<int32_t> sortedValues(const std::vector<OptionalEnum<T>>& list) {
@@ -54,7 +46,8 @@ void qmowsDeviceStatusRetrieval::assertion(int line, const char* text) const {
 
 OptionalEnum<PrinterStatus> qmowsDeviceStatusRetrieval::getDeviceStatusType(const std::string& text) const {
     soap20::qmows2ns__DeviceStatusTypeValues code;
-    if (!lookUp(session_->getTreeContext(), text, soap20::soap_s2qmows2ns__DeviceStatusTypeValues, code)) {
+    if (!lookUpSchemaCode(session_->getTreeContext(), text, soap20::soap_s2qmows2ns__DeviceStatusTypeValues,
+                          code)) {
         return OptionalEnum<PrinterStatus>(true, PrinterStatusUnknownByTLH);
     }
     return qmowsConverter::fromSchemaToTL(code, printerName_);
@@ -63,8 +56,8 @@ OptionalEnum<PrinterStatus> qmowsDeviceStatusRetrieval::getDeviceStatusType(cons
 OptionalEnum<DeviceStatusSeverity> qmowsDeviceStatusRetrieval::getDeviceStatusSeverity(
     const std::string& text) const {
     soap20::qmows2ns__DeviceStatusSeverityValues code;
-    if (!lookUp(session_->getTreeContext(), text, soap20::soap_s2qmows2ns__DeviceStatusSeverityValues,
-                code)) {
+    if (!lookUpSchemaCode(session_->getTreeContext(), text,
+                          soap20::soap_s2qmows2ns__DeviceStatusSeverityValues, code)) {
         return OptionalEnum<DeviceStatusSeverity>(true, DeviceStatusSeverityUnknownByTLH);
     }
     return qmowsConverter::fromSchemaToTL(code, printerName_);
@@ -72,7 +65,8 @@ OptionalEnum<DeviceStatusSeverity> qmowsDeviceStatusRetrieval::getDeviceStatusSe
 
 OptionalEnum<DeviceActivityType> qmowsDeviceStatusRetrieval::getActivityType(const std::string& text) const {
     soap20::qmows2ns__DeviceActivityTypeValues code;
-    if (!lookUp(session_->getTreeContext(), text, soap20::soap_s2qmows2ns__DeviceActivityTypeValues, code)) {
+    if (!lookUpSchemaCode(session_->getTreeContext(), text, soap20::soap_s2qmows2ns__DeviceActivityTypeValues,
+                          code)) {
         return OptionalEnum<DeviceActivityType>(true, DeviceActivityTypeUnknownByTLH);
     }
     return qmowsConverter::fromSchemaToTL(code, printerName_);
@@ -80,7 +74,8 @@ OptionalEnum<DeviceActivityType> qmowsDeviceStatusRetrieval::getActivityType(con
 
 OptionalEnum<DeviceActivityName> qmowsDeviceStatusRetrieval::getActivityName(const std::string& text) const {
     soap20::qmows2ns__DeviceActivityNameValues code;
-    if (!lookUp(session_->getTreeContext(), text, soap20::soap_s2qmows2ns__DeviceActivityNameValues, code)) {
+    if (!lookUpSchemaCode(session_->getTreeContext(), text, soap20::soap_s2qmows2ns__DeviceActivityNameValues,
+                          code)) {
         return OptionalEnum<DeviceActivityName>(true, DeviceActivityNameUnknownByTLH);
     }
     return qmowsConverter::fromSchemaToTL(code, printerName_);

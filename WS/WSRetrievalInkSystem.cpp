@@ -1,8 +1,10 @@
 // The InkSystem tree reader (slot groups, slots and supplies).
+
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include "WS/SchemaTextLookUp.h"
 
 #include "WS/ParseStreamValue.h"
 #include "WS/WSRetrieval.h"
@@ -28,21 +30,6 @@ const char kUnit[] = "WS/WSRetrievalInkSystem";
 
 using soap20::qmows2ns__InkSlotGroupType;
 using soap20::qmows2ns__InkSlotType;
-
-// The code of a second-generation text in its schema list; false for an
-// absent text or one that is not exactly a value. The context's error is
-// left as it was.
-template <class Code>
-bool lookUp(struct soap* soap, const std::string* text, int (*find)(struct soap*, const char*, Code*),
-            Code& code) {
-    if (text == nullptr) {
-        return false;
-    }
-    const int error = soap->error;
-    const bool found = find(soap, text->c_str(), &code) == SOAP_OK;
-    soap->error = error;
-    return found;
-}
 
 }  // namespace
 
@@ -393,7 +380,8 @@ private:
 
     OptionalEnum<InkGroupUserReportedStatus> groupUserStatus(const std::string* in) {
         soap20::qmows2ns__InkSupplyGroupUserReportedStatusValues code;
-        if (!lookUp(soap_, in, soap20::soap_s2qmows2ns__InkSupplyGroupUserReportedStatusValues, code)) {
+        if (!lookUpSchemaCode(soap_, in, soap20::soap_s2qmows2ns__InkSupplyGroupUserReportedStatusValues,
+                              code)) {
             return OptionalEnum<InkGroupUserReportedStatus>(true, InkGroupUnknownByTLH);
         }
         return qmowsConverter::fromSchemaToTL(code, printer_);
@@ -401,7 +389,7 @@ private:
 
     OptionalEnum<InkCartridgeUserReportedStatus> supplyUserStatus(const std::string* in) {
         soap20::qmows2ns__InkSupplyUserReportedStatusValues code;
-        if (!lookUp(soap_, in, soap20::soap_s2qmows2ns__InkSupplyUserReportedStatusValues, code)) {
+        if (!lookUpSchemaCode(soap_, in, soap20::soap_s2qmows2ns__InkSupplyUserReportedStatusValues, code)) {
             return OptionalEnum<InkCartridgeUserReportedStatus>(true, InkCartridgeUnknownByTLH);
         }
         return qmowsConverter::fromSchemaToTL(code, printer_);
@@ -409,7 +397,7 @@ private:
 
     OptionalEnum<Tolvane::IInkSystemTypes::SupplyType> supplyType(const std::string* in) {
         soap20::qmows2ns__InkSupplyTypeValues code;
-        if (!lookUp(soap_, in, soap20::soap_s2qmows2ns__InkSupplyTypeValues, code)) {
+        if (!lookUpSchemaCode(soap_, in, soap20::soap_s2qmows2ns__InkSupplyTypeValues, code)) {
             return OptionalEnum<Tolvane::IInkSystemTypes::SupplyType>(
                 true, Tolvane::IInkSystemTypes::SupplyTypeUnknownByTLH);
         }

@@ -1,6 +1,8 @@
 // The PrintheadsStatus tree reader (printhead slots and their printheads).
+
 #include <cstdint>
 #include <string>
+#include "WS/SchemaTextLookUp.h"
 
 #include "WS/ParseStreamValue.h"
 #include "WS/WSRetrieval.h"
@@ -22,17 +24,6 @@ const char kUnit[] = "WS/WSRetrievalPrintheads";
 using soap20::qmows2ns__PrintheadInfoType;
 using soap20::qmows2ns__PrintheadSlotType;
 using soap20::qmows2ns__PrintheadStatusFlagList;
-
-// The code of a text in its schema list; false when it is not exactly a
-// value. The context's error is left as it was.
-template <class Code>
-bool lookUp(struct soap* soap, const std::string& text, int (*find)(struct soap*, const char*, Code*),
-            Code& code) {
-    const int error = soap->error;
-    const bool found = find(soap, text.c_str(), &code) == SOAP_OK;
-    soap->error = error;
-    return found;
-}
 
 // A date-time of 64-bit seconds: negative as 0, otherwise its low 32 bits.
 uint32_t date(const LONG64* in) {
@@ -175,7 +166,7 @@ private:
     template <class Set, class Code>
     Set flag(const std::string& in, int (*find)(struct soap*, const char*, Code*)) {
         Code code;
-        if (!lookUp(soap_, in, find, code)) {
+        if (!lookUpSchemaCode(soap_, in, find, code)) {
             return Set(uint64_t{1});
         }
         return qmowsConverter::fromSchemaToTL(code, printer_);
@@ -202,7 +193,8 @@ private:
         }
         for (const std::string& text : in->StatusFlag) {
             soap20::qmows2ns__PrintheadSlotStatusFlagValues code;
-            if (!lookUp(soap_, text, soap20::soap_s2qmows2ns__PrintheadSlotStatusFlagValues, code)) {
+            if (!lookUpSchemaCode(soap_, text, soap20::soap_s2qmows2ns__PrintheadSlotStatusFlagValues,
+                                  code)) {
                 assertion(__LINE__,
                           "Error: updateSlotPHCurrentSnapshot_20, undefined slot status print head!");
                 continue;
@@ -215,7 +207,7 @@ private:
     OptionalEnum<PrintheadHealthStatus> healthStatus(const std::string* in) {
         soap20::qmows2ns__PrintheadHealthStatusValues code;
         if (in == nullptr ||
-            !lookUp(soap_, *in, soap20::soap_s2qmows2ns__PrintheadHealthStatusValues, code)) {
+            !lookUpSchemaCode(soap_, *in, soap20::soap_s2qmows2ns__PrintheadHealthStatusValues, code)) {
             return OptionalEnum<PrintheadHealthStatus>(true, PrintheadHealthUnknownByTLH);
         }
         return qmowsConverter::fromSchemaToTL(code, printer_);

@@ -952,20 +952,6 @@ OptionalEnum<PrintheadHealthStatus> qmowsConverter::fromSchemaToTL(
 
 namespace {
 
-// The code of a text in its schema list; false for an absent text or one
-// that is not exactly a value. The context's error is left as it was.
-template <class Code>
-bool lookUpText(struct soap* soap, const std::string* text, int (*find)(struct soap*, const char*, Code*),
-                Code& code) {
-    if (text == nullptr) {
-        return false;
-    }
-    const int error = soap->error;
-    const bool found = find(soap, text->c_str(), &code) == SOAP_OK;
-    soap->error = error;
-    return found;
-}
-
 // Code n of 0..last gives n + 1; other codes report and give 0.
 template <class E>
 OptionalEnum<E> positionPlusOne(int code, int last, const char* message, const std::string& printer,
@@ -1023,7 +1009,7 @@ OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorIdentifier> qmowsC
 OptionalEnum<Tolvane::IPrinterMaintenanceTypes::LiquidType> qmowsConverter::getLiquidType(
     struct soap* soap, const std::string* text, const std::string& printer) {
     soap20::qmows2ns__LiquidTypeValues code;
-    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__LiquidTypeValues, code)) {
+    if (!WebServiceHost::lookUpSchemaCode(soap, text, soap20::soap_s2qmows2ns__LiquidTypeValues, code)) {
         return valid<Tolvane::IPrinterMaintenanceTypes::LiquidType>(0);
     }
     return fromSchemaToTL(code, printer);
@@ -1033,7 +1019,7 @@ OptionalEnum<ILiquidTank::LiquidTankState> qmowsConverter::getLiquidTankState(st
                                                                               const std::string* text,
                                                                               const std::string& printer) {
     soap20::qmows2ns__LiquidTankStateValues code;
-    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__LiquidTankStateValues, code)) {
+    if (!WebServiceHost::lookUpSchemaCode(soap, text, soap20::soap_s2qmows2ns__LiquidTankStateValues, code)) {
         return valid<ILiquidTank::LiquidTankState>(0);
     }
     return fromSchemaToTL(code, printer);
@@ -1047,7 +1033,8 @@ OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState> qmowsConver
         return valid<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState>(0);
     }
     soap20::qmows2ns__WasteCollectorStateValues code;
-    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__WasteCollectorStateValues, code)) {
+    if (!WebServiceHost::lookUpSchemaCode(soap, text, soap20::soap_s2qmows2ns__WasteCollectorStateValues,
+                                          code)) {
         logCore("Error: getWasteCollectorStatus: gSoap was unable to get the enumerated from value.", printer,
                 LOG_ERROR);
         return valid<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState>(0);
@@ -1059,7 +1046,8 @@ OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorIdentifier>
 qmowsConverter::getWasteCollectorIdentifier(struct soap* soap, const std::string* text,
                                             const std::string& printer) {
     soap20::qmows2ns__WasteCollectorIdentifierValues code;
-    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__WasteCollectorIdentifierValues, code)) {
+    if (!WebServiceHost::lookUpSchemaCode(soap, text, soap20::soap_s2qmows2ns__WasteCollectorIdentifierValues,
+                                          code)) {
         return valid<Tolvane::IPrinterMaintenanceTypes::WasteCollectorIdentifier>(0);
     }
     return fromSchemaToTL(code, printer);
@@ -1071,7 +1059,8 @@ Tolvane::IPrinterMaintenanceTypes::LiquidTankStatus qmowsConverter::getLiquidTan
     if (texts != nullptr) {
         for (const std::string& text : *texts) {
             soap20::qmows2ns__LiquidTankStatusFlagValues code;
-            bits |= lookUpText(soap, &text, soap20::soap_s2qmows2ns__LiquidTankStatusFlagValues, code)
+            bits |= WebServiceHost::lookUpSchemaCode(
+                        soap, &text, soap20::soap_s2qmows2ns__LiquidTankStatusFlagValues, code)
                         ? fromSchemaToTL(code, printer).bits
                         : uint64_t{1};
         }
@@ -1112,7 +1101,8 @@ OptionalEnum<MaintenanceCartridgeState> qmowsConverter::getCartridgeState(struct
                                                                           const std::string* text,
                                                                           const std::string& printer) {
     soap20::qmows2ns__MaintenanceCartridgeStateValues code;
-    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__MaintenanceCartridgeStateValues, code)) {
+    if (!WebServiceHost::lookUpSchemaCode(soap, text,
+                                          soap20::soap_s2qmows2ns__MaintenanceCartridgeStateValues, code)) {
         return valid<MaintenanceCartridgeState>(0);
     }
     return fromSchemaToTL(code, printer);
@@ -1204,7 +1194,8 @@ PMK_Status qmowsConverter::getPreventiveKitStatus(struct soap* soap, const std::
     if (texts != nullptr) {
         for (const std::string& text : *texts) {
             soap20::qmows2ns__PMKStatusFlagValues code;
-            bits |= lookUpText(soap, &text, soap20::soap_s2qmows2ns__PMKStatusFlagValues, code)
+            bits |= WebServiceHost::lookUpSchemaCode(soap, &text,
+                                                     soap20::soap_s2qmows2ns__PMKStatusFlagValues, code)
                         ? fromSchemaToTL(code, printer).bits
                         : uint64_t{1};
         }
@@ -1227,7 +1218,7 @@ FilterStatusSet qmowsConverter::getFilterStatus(const std::vector<std::string>* 
 OptionalEnum<FilterState> qmowsConverter::getFilterState(struct soap* soap, const std::string* text,
                                                          const std::string& printer) {
     soap20::qmows2ns__FilterStateValues code;
-    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__FilterStateValues, code)) {
+    if (!WebServiceHost::lookUpSchemaCode(soap, text, soap20::soap_s2qmows2ns__FilterStateValues, code)) {
         return valid<FilterState>(0);
     }
     return fromSchemaToTL(code, printer);
@@ -1236,7 +1227,8 @@ OptionalEnum<FilterState> qmowsConverter::getFilterState(struct soap* soap, cons
 OptionalEnum<CondensateCollectorState> qmowsConverter::getCondensateCollectorState(
     struct soap* soap, const std::string* text, const std::string& printer) {
     soap20::qmows2ns__CondensateCollectorStateValues code;
-    if (!lookUpText(soap, text, soap20::soap_s2qmows2ns__CondensateCollectorStateValues, code)) {
+    if (!WebServiceHost::lookUpSchemaCode(soap, text, soap20::soap_s2qmows2ns__CondensateCollectorStateValues,
+                                          code)) {
         return valid<CondensateCollectorState>(0);
     }
     return fromSchemaToTL(code, printer);

@@ -1,5 +1,7 @@
 #include "WS/WsInkTexts.h"
 
+#include "WS/SchemaTextLookUp.h"
+
 #include "WS/WSSchemaConverter.h"
 #include "printer/core/ColorText.h"
 
@@ -7,23 +9,11 @@ namespace {
 
 const char kUnknownText[] = "Unknown By TLH";
 
-template <class Code>
-bool lookUp(struct soap* soap, const std::string* text, int (*find)(struct soap*, const char*, Code*),
-            Code& code) {
-    if (text == nullptr) {
-        return false;
-    }
-    const int error = soap->error;
-    const bool found = find(soap, text->c_str(), &code) == SOAP_OK;
-    soap->error = error;
-    return found;
-}
-
 }  // namespace
 
 std::string inkColorText(struct soap* soap, const std::string* text, const std::string& printer) {
     soap20::qmows2ns__ColorValues code;
-    if (!lookUp(soap, text, soap20::soap_s2qmows2ns__ColorValues, code)) {
+    if (!WebServiceHost::lookUpSchemaCode(soap, text, soap20::soap_s2qmows2ns__ColorValues, code)) {
         return kUnknownText;
     }
     return ITolvane::toString(
@@ -32,7 +22,7 @@ std::string inkColorText(struct soap* soap, const std::string* text, const std::
 
 std::string inkAgentTypeText(struct soap* soap, const std::string* text, const std::string& printer) {
     soap20::qmows2ns__InkAgentTypeValues code;
-    if (!lookUp(soap, text, soap20::soap_s2qmows2ns__InkAgentTypeValues, code)) {
+    if (!WebServiceHost::lookUpSchemaCode(soap, text, soap20::soap_s2qmows2ns__InkAgentTypeValues, code)) {
         return kUnknownText;
     }
     return toString(static_cast<InkAgentType>(qmowsConverter::fromSchemaToTL(code, printer).value), "");
