@@ -979,12 +979,35 @@ bool mediaDestinationText(const OptionalEnum<IMediaSystemTypes::OutputId>* id, c
     return true;
 }
 
+// Serialises one request with the binding and rewrites its markup: 0 with the
+// request in out, or -2 when the binding could not write it.
+template <class Rewrite>
+int writeRequest(uint64_t timeoutMicroseconds, const std::function<int(struct soap*)>& write,
+                 const Rewrite& rewrite, std::string& out) {
+    std::string text;
+    if (!WsRequestWriter::serialize(timeoutMicroseconds, write, text)) {
+        return -2;
+    }
+    out = rewrite(text);
+    return 0;
+}
+
+// The media source and destination of a resume or reprint request; each
+// left out when it has no schema text. The texts live in the caller's
+// strings for the time of the write.
+template <class Request, class Data>
+void setMediaRoute(Request& request, const Data& data, const std::string& printer, std::string& source,
+                   std::string& destination) {
+    request.MediaSource = mediaSourceText(data.mediaSource, printer, source) ? &source : nullptr;
+    request.MediaDestination =
+        mediaDestinationText(data.mediaDestination, printer, destination) ? &destination : nullptr;
+}
+
 }  // namespace
 
 int qmowsSession::buildColorPipelineResourceRequestV1(const ColorPipelineResourceRequestData& data,
                                                       std::string& out) {
-    std::string text;
-    const bool written = WsRequestWriter::serialize(
+    return writeRequest(
         timeout_,
         [&](struct soap* soap) {
             soap10::qmowsns21__ColorPipelineResourceRequest request;
@@ -1000,19 +1023,16 @@ int qmowsSession::buildColorPipelineResourceRequestV1(const ColorPipelineResourc
             request.ColorResourceKey.Selectors.Selector.push_back(selector);
             return soap10::soap_write_qmowsns21__ColorPipelineResourceRequest(soap, &request);
         },
-        text);
-    if (!written) {
-        return -2;
-    }
-    out =
-        WsRequestWriter::rewriteFirstGeneration(text, "pl:ColorPipelineResourceRequest", colourAttributes());
-    return 0;
+        [&](const std::string& text) {
+            return WsRequestWriter::rewriteFirstGeneration(text, "pl:ColorPipelineResourceRequest",
+                                                           colourAttributes());
+        },
+        out);
 }
 
 int qmowsSession::buildColorPipelineResourceRequest(const ColorPipelineResourceRequestData& data,
                                                     std::string& out) {
-    std::string text;
-    const bool written = WsRequestWriter::serialize(
+    return writeRequest(
         timeout_,
         [&](struct soap* soap) {
             soap20::qmows2ns__ColorPipelineResourceRequest request;
@@ -1039,18 +1059,15 @@ int qmowsSession::buildColorPipelineResourceRequest(const ColorPipelineResourceR
             }
             return soap20::soap_write_qmows2ns__ColorPipelineResourceRequest(soap, &request);
         },
-        text);
-    if (!written) {
-        return -2;
-    }
-    out =
-        WsRequestWriter::rewriteSecondGeneration(text, "pl:ColorPipelineResourceRequest", colourAttributes());
-    return 0;
+        [&](const std::string& text) {
+            return WsRequestWriter::rewriteSecondGeneration(text, "pl:ColorPipelineResourceRequest",
+                                                            colourAttributes());
+        },
+        out);
 }
 
 int qmowsSession::buildJobResumeRequest(const JobResumeRequestData& data, std::string& out) {
-    std::string text;
-    const bool written = WsRequestWriter::serialize(
+    return writeRequest(
         timeout_,
         [&](struct soap* soap) {
             soap20::qmows2ns__JobResumeRequest request;
@@ -1060,24 +1077,17 @@ int qmowsSession::buildJobResumeRequest(const JobResumeRequestData& data, std::s
             request.Force = data.force;
             std::string source;
             std::string destination;
-            request.MediaSource =
-                mediaSourceText(data.mediaSource, printerAddress_, source) ? &source : nullptr;
-            request.MediaDestination =
-                mediaDestinationText(data.mediaDestination, printerAddress_, destination) ? &destination
-                                                                                          : nullptr;
+            setMediaRoute(request, data, printerAddress_, source, destination);
             return soap20::soap_write_qmows2ns__JobResumeRequest(soap, &request);
         },
-        text);
-    if (!written) {
-        return -2;
-    }
-    out = WsRequestWriter::rewriteSecondGeneration(text, "jq:JobResumeRequest", jobAttributes());
-    return 0;
+        [&](const std::string& text) {
+            return WsRequestWriter::rewriteSecondGeneration(text, "jq:JobResumeRequest", jobAttributes());
+        },
+        out);
 }
 
 int qmowsSession::buildJobReprintRequest(const JobReprintRequestData& data, std::string& out) {
-    std::string text;
-    const bool written = WsRequestWriter::serialize(
+    return writeRequest(
         timeout_,
         [&](struct soap* soap) {
             soap20::qmows2ns__JobReprintRequest request;
@@ -1087,11 +1097,7 @@ int qmowsSession::buildJobReprintRequest(const JobReprintRequestData& data, std:
             request.Copies = data.copies;
             std::string source;
             std::string destination;
-            request.MediaSource =
-                mediaSourceText(data.mediaSource, printerAddress_, source) ? &source : nullptr;
-            request.MediaDestination =
-                mediaDestinationText(data.mediaDestination, printerAddress_, destination) ? &destination
-                                                                                          : nullptr;
+            setMediaRoute(request, data, printerAddress_, source, destination);
             request.NewUUID = data.newUuid;
             request.JobToken = data.jobToken;
             request.UserName = data.userName;
@@ -1101,17 +1107,14 @@ int qmowsSession::buildJobReprintRequest(const JobReprintRequestData& data, std:
             request.Billable = data.billable;
             return soap20::soap_write_qmows2ns__JobReprintRequest(soap, &request);
         },
-        text);
-    if (!written) {
-        return -2;
-    }
-    out = WsRequestWriter::rewriteSecondGeneration(text, "jq:JobReprintRequest", jobAttributes());
-    return 0;
+        [&](const std::string& text) {
+            return WsRequestWriter::rewriteSecondGeneration(text, "jq:JobReprintRequest", jobAttributes());
+        },
+        out);
 }
 
 int qmowsSession::buildExportPaperPresetRequest(const std::string& paperId, std::string& out) {
-    std::string text;
-    const bool written = WsRequestWriter::serialize(
+    return writeRequest(
         timeout_,
         [&](struct soap* soap) {
             soap20::qmows2ns__ExportPaperPresetRequest request;
@@ -1119,12 +1122,8 @@ int qmowsSession::buildExportPaperPresetRequest(const std::string& paperId, std:
             request.PaperId = paperId;
             return soap20::soap_write_qmows2ns__ExportPaperPresetRequest(soap, &request);
         },
-        text);
-    if (!written) {
-        return -2;
-    }
-    out = WsRequestWriter::rewriteExport(text, exportAttributes());
-    return 0;
+        [&](const std::string& text) { return WsRequestWriter::rewriteExport(text, exportAttributes()); },
+        out);
 }
 
 int qmowsSession::deserializeResponse(const std::string& reply, ResponseStatusData& out) const {
