@@ -105,7 +105,10 @@ TEST_F(RlxEndToEndTest, TheChooserKeepsTheRestPrinterAndItsModelFollowsThePrinte
     thread->start();
 
     ASSERT_TRUE(eventually([&] { return treesRead == 1; }));
-    EXPECT_EQ(chooser->getState(), Tolvane::TlwsRlxRetrievalManager::kStateRest);
+    // The trees-read callback runs inside the first REST update; the chooser
+    // settles on the REST side when that update has returned.
+    ASSERT_TRUE(
+        eventually([&] { return chooser->getState() == Tolvane::TlwsRlxRetrievalManager::kStateRest; }));
     EXPECT_EQ(groups, 2u);
     EXPECT_EQ(slots, 4u);
     EXPECT_EQ(printheads, 2u);
