@@ -50,8 +50,10 @@ class qmows2ns__MediaSystem;
 class qmows2ns__OutBin;
 class qmows2ns__OutputDevice;
 }  // namespace soap20
+struct FolderProperties;
 namespace soap10 {
 class qmowsns17__Drawer;
+class qmowsns17__FoldingStyleCollection;
 class qmowsns17__InputDevice;
 class qmowsns17__MediaSystem;
 class qmowsns17__OutBin;
@@ -296,6 +298,17 @@ public:
     bool updateOutbin_10(Tolvane::OutputDeviceImpl* device, const soap10::qmowsns17__OutBin& element,
                          const std::string& deviceMedia);
     void updateOutbinSnapshot_10(const soap10::qmowsns17__OutBin& element, Tolvane::OutbinImpl* outbin);
+    // A folder's properties, stored in the device at once; tabs: its
+    // remaining tabs (0 when not told). True when the tabs differ from
+    // current's or the folding styles from those the device held.
+    bool readFolderProperties_10(const soap10::qmowsns17__OutputDevice& element,
+                                 Tolvane::OutputDeviceImpl* device,
+                                 IMediaSystemStatus::IOutputDeviceSnapshot* current, FolderProperties& record,
+                                 int32_t& tabs);
+    // The record's folding styles and custom-style flag, from collection
+    // (possibly null).
+    void readFoldingStyles_10(const soap10::qmowsns17__FoldingStyleCollection* collection,
+                              FolderProperties& record);
 
     // ---- paper list, paper presets and colour-pipeline resources ----
     // Paper list: the papers and categories a client pulls, one request each

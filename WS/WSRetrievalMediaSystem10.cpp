@@ -13,6 +13,8 @@
 #include "WS/WSSession.h"
 #include "printer/core/CoreLog.h"
 #include "printer/media/DrawerImpl.h"
+#include "printer/media/FolderProperties.h"
+#include "printer/media/FoldingStyle.h"
 #include "printer/media/IInputDeviceSetter.h"
 #include "printer/media/IMediaSystemSetter.h"
 #include "printer/media/IOutputDeviceSetter.h"
@@ -387,6 +389,13 @@ void qmowsRetrieval::updateOutputDeviceSnapshot_10(const soap10::qmowsns17__Outp
     }
 
     Tolvane::OutputDeviceImpl::OutputDeviceSnapshotImpl* current = device->acquireSnapshot(1);
+    const bool folder = device->getType().value == IMediaSystemTypes::OutputDeviceTypeFolder;
+    FolderProperties folderProperties;
+    int32_t remainingTabs = 0;
+    if (folder) {
+        changed =
+            readFolderProperties_10(element, device, current, folderProperties, remainingTabs) || changed;
+    }
     dumpOutputDeviceInstalledInfo(device, m_printerAddress);
 
     // The outbin snapshots are written in place: their statuses before the
@@ -428,6 +437,10 @@ void qmowsRetrieval::updateOutputDeviceSnapshot_10(const soap10::qmowsns17__Outp
             qmowsConverter::fromSchemaToTL(soap, *element.DynamicProperties, m_printerAddress));
     }
     snapshot->refreshOutbinSnapshots();
+    if (folder) {
+        snapshot->setRemainingTabs(remainingTabs);
+        device->setFolderProperties(folderProperties);
+    }
     dumpOutputDeviceSnapshot(snapshot, known, m_printerAddress);
     if (known) {
         device->notifySubscribers();
@@ -494,6 +507,138 @@ void qmowsRetrieval::updateOutbinSnapshot_10(const soap10::qmowsns17__OutBin& el
             qmowsConverter::fromSchemaToTL(soap, *element.DynamicProperties, m_printerAddress));
     }
     outbin->deleteSnapshot(snapshot);
+}
+
+// ---- folders ----
+
+bool qmowsRetrieval::readFolderProperties_10(const soap10::qmowsns17__OutputDevice& element,
+                                             Tolvane::OutputDeviceImpl* device,
+                                             IMediaSystemStatus::IOutputDeviceSnapshot* current,
+                                             FolderProperties& record, int32_t& tabs) {
+    const soap10::qmowsns17__FolderProperties* properties = element.FolderProperties;
+    if (properties == nullptr) {
+        assertion(__LINE__, "Error: folder properties not set in folder device!");
+        return false;
+    }
+    struct soap* soap = m_session->getTreeContext();
+    if (const soap10::qmowsns17__FolderPhysicalLimits* limits = properties->PhysicalLimits) {
+        if (limits->MinPacketWidth == nullptr || limits->MaxPacketWidth == nullptr ||
+            limits->MinCrossFoldLength == nullptr || limits->MaxCrossFoldLength == nullptr ||
+            limits->MaxMarginWidth == nullptr) {
+            assertion(__LINE__, "Error: missing some physical limits in folder device!");
+        } else {
+            record.minPacketWidth = lengthOf(limits->MinPacketWidth, m_printerAddress);
+            record.maxPacketWidth = lengthOf(limits->MaxPacketWidth, m_printerAddress);
+            record.minCrossFoldLength = lengthOf(limits->MinCrossFoldLength, m_printerAddress);
+            record.maxCrossFoldLength = lengthOf(limits->MaxCrossFoldLength, m_printerAddress);
+            record.maxMarginWidth = lengthOf(limits->MaxMarginWidth, m_printerAddress);
+            record.minInterPageTimeInMs =
+                limits->MinInterPageTimeInMs != nullptr ? *limits->MinInterPageTimeInMs : 0;
+            if (limits->RestrictedCustomCrossFoldLengths != nullptr) {
+                for (const soap10::qmowsns15__Dimension& length :
+                     limits->RestrictedCustomCrossFoldLengths->Length) {
+                    record.restrictedCustomCrossFoldLengths.push_back(lengthOf(&length, m_printerAddress));
+                }
+            }
+        }
+    } else {
+        assertion(__LINE__, "Error: physical limits not present in folder device!");
+    }
+    if (properties->FinishingUnitCollection == nullptr) {
+        assertion(__LINE__, "Error: finishing units collection not present in folder device!");
+    } else {
+        for (const soap10::qmowsns17__FolderFinishingUnit& unit :
+             properties->FinishingUnitCollection->FinishingUnit) {
+            FinishingUnit out;
+            out.id = unit.Id != nullptr ? *unit.Id : 0;
+            out.type = converted(soap, unit.Name, soap10::soap_s2qmowsns17__FolderFinishingUnitType,
+                                 m_printerAddress);
+            record.finishingUnits.push_back(out);
+        }
+    }
+    if (properties->DiagnosticCollection == nullptr) {
+        assertion(__LINE__, "Error: diagnostics not present in folder device!");
+    } else {
+        for (const soap10::qmowsns17__FolderDiagnostic& diagnostic :
+             properties->DiagnosticCollection->Diagnostic) {
+            record.diagnostics.push_back(
+                {diagnostic.Id != nullptr ? *diagnostic.Id : 0, textOf(diagnostic.Name)});
+        }
+    }
+    bool changed = false;
+    if (element.FolderStatus != nullptr && element.FolderStatus->RemainingTabs != nullptr) {
+        tabs = *element.FolderStatus->RemainingTabs;
+        changed = current != nullptr && current->getRemainingTabs() != tabs;
+    }
+    readFoldingStyles_10(properties->FoldingStyleCollection, record);
+    // Compared with the styles held before this read, then stored at once.
+    changed = !device->equalFoldingStyles(record.foldingStyles) || changed;
+    FolderProperties stored = record;
+    device->setFolderProperties(stored);
+    return changed;
+}
+
+void qmowsRetrieval::readFoldingStyles_10(const soap10::qmowsns17__FoldingStyleCollection* collection,
+                                          FolderProperties& record) {
+    record.foldingStyles.clear();
+    record.supportsCustomFoldingStyle = false;
+    if (collection == nullptr) {
+        assertion(__LINE__, "Error: folding styles collection not present in folder device!");
+        return;
+    }
+    struct soap* soap = m_session->getTreeContext();
+    for (const soap10::qmowsns17__FoldingStyle& in : collection->FoldingStyle) {
+        FoldingStyle style;
+        if (in.Name != nullptr) {
+            style.name = *in.Name;
+        }
+        style.config =
+            in.Config != nullptr
+                ? converted(soap, in.Config, soap10::soap_s2qmowsns17__FoldingStyleConfig, m_printerAddress)
+                : OptionalEnum<IMediaSystemTypes::FolderFoldingStyleConfig>(
+                      true, IMediaSystemTypes::FolderFoldingStyleConfigUnknownByTLH);
+        style.titleBlockPosition =
+            in.TitleBlockPosition != nullptr
+                ? converted(soap, in.TitleBlockPosition,
+                            soap10::soap_s2qmowsns17__FoldingStyleTitleBlockPosition, m_printerAddress)
+                : OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition>(
+                      true, IMediaSystemTypes::FolderTitleBlockPositionUnknown);
+        if (in.TitleBlockSize != nullptr) {
+            style.titleBlockWidth = lengthOf(in.TitleBlockSize->Width, m_printerAddress);
+            style.titleBlockHeight = lengthOf(in.TitleBlockSize->Length, m_printerAddress);
+        }
+        if (in.PacketSize != nullptr && in.PacketMargin != nullptr) {
+            style.packetWidth = lengthOf(in.PacketSize->Width, m_printerAddress);
+            style.packetHeight = lengthOf(in.PacketSize->Length, m_printerAddress);
+            style.packetMargin = lengthOf(in.PacketMargin, m_printerAddress);
+        }
+        style.outputFaceUpDown =
+            in.OutputFaceUpDown != nullptr
+                ? converted(soap, in.OutputFaceUpDown, soap10::soap_s2qmowsns17__FaceUpDown, m_printerAddress)
+                : OptionalEnum<IMediaSystemTypes::OutputFaceUpDown>(
+                      true, IMediaSystemTypes::OutputFaceUpDownUnknown);
+        style.edgeFirst =
+            in.EdgeFirst != nullptr
+                ? converted(soap, in.EdgeFirst, soap10::soap_s2qmowsns17__EdgeFirst, m_printerAddress)
+                : OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef>(
+                      true, IMediaSystemTypes::FoldingStyleSefLefBoth);
+        style.postProcessingNeeded = in.PostProcessingNeeded != nullptr && *in.PostProcessingNeeded;
+        if (in.FinishingsApplicable != nullptr) {
+            const std::vector<int>& ids = in.FinishingsApplicable->FinishingUnitId;
+            auto has = [&ids](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+            style.finishingUnit0Without1 = has(0) && !has(1);
+            style.finishingUnit2Applicable = has(2);
+            style.finishingUnit3Applicable = has(3);
+        }
+        style.compatibleOutbin =
+            in.CompatibleOutbins != nullptr && !in.CompatibleOutbins->OutbinId.empty()
+                ? converted(soap, &in.CompatibleOutbins->OutbinId.front(),
+                            soap10::soap_s2qmowsns17__OutBinIdForUI, m_printerAddress)
+                : OptionalEnum<IMediaSystemTypes::OutbinId>(true, IMediaSystemTypes::OutbinIdDefault);
+        record.foldingStyles.push_back(style);
+    }
+    record.supportsCustomFoldingStyle =
+        collection->SupportsCustomFoldingStyle != nullptr && *collection->SupportsCustomFoldingStyle;
 }
 
 }  // namespace WebServiceHost

@@ -1387,6 +1387,41 @@ OptionalEnum<ITolvane::Language> qmowsConverter::fromSchemaToTL(
     return valid<ITolvane::Language>(ITolvane::LanguageNoValue);
 }
 
+OptionalEnum<IMediaSystemTypes::FolderFinishingUnit> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns17__FolderFinishingUnitType> code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::FolderFinishingUnit>(
+        code.value, 3, 0, IMediaSystemTypes::FolderFinishingUnitUnknownByTLH, __LINE__,
+        "finishing unit type for folder", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::FolderFoldingStyleConfig> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns17__FoldingStyleConfig> code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::FolderFoldingStyleConfig>(
+        code.value, 2, 0, IMediaSystemTypes::FolderFoldingStyleConfigUnknownByTLH, __LINE__,
+        "folding style config for folder", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns17__FoldingStyleTitleBlockPosition> code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::FolderTitleBlockPosition>(
+        code.value, 4, -1, IMediaSystemTypes::FolderTitleBlockPositionUnknownByTLH, __LINE__,
+        "title block position for folder", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns17__EdgeFirst> code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::FoldingStyleSefLef>(code.value, 3, 0,
+                                                          IMediaSystemTypes::FoldingStyleSefLefNoValue,
+                                                          __LINE__, "Sef/Lef for folder", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::OutputFaceUpDown> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns17__FaceUpDown> code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::OutputFaceUpDown>(code.value, 2, 0,
+                                                        IMediaSystemTypes::OutputFaceUpDownNoValue, __LINE__,
+                                                        "face orientation for folder", printer);
+}
+
 Versatype qmowsConverter::fromSchemaToTL(struct soap* soap, const soap10::qmowsns15__Versatype& value,
                                          const std::string& printer) {
     soap10::qmowsns15__VersaDataType type;

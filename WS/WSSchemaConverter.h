@@ -374,6 +374,18 @@ public:
     // Position - 1 (Unknown -1 ... nl_NL 14); other codes assert, {valid, -2}.
     static OptionalEnum<ITolvane::Language> fromSchemaToTL(
         SchemaCode<soap10::qmowsns15__LanguageAndCountryType> code, const std::string& printer);
+    // Folders: position v gives v (the title block position v - 1, from
+    // unknown -1); other codes assert and give -1 (title block: -2).
+    static OptionalEnum<IMediaSystemTypes::FolderFinishingUnit> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns17__FolderFinishingUnitType> code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::FolderFoldingStyleConfig> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns17__FoldingStyleConfig> code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns17__FoldingStyleTitleBlockPosition> code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns17__EdgeFirst> code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::OutputFaceUpDown> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns17__FaceUpDown> code, const std::string& printer);
     // As the second generation's (soap: the context of the type-name look-up).
     static Versatype fromSchemaToTL(struct soap* soap, const soap10::qmowsns15__Versatype& value,
                                     const std::string& printer);

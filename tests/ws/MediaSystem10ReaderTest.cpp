@@ -16,6 +16,8 @@
 #include "WS/WSSession.h"
 #include "WsTestSupport.h"
 #include "printer/media/DrawerImpl.h"
+#include "printer/media/FolderProperties.h"
+#include "printer/media/FoldingStyle.h"
 #include "printer/media/InputDeviceImpl.h"
 #include "printer/media/OutbinImpl.h"
 #include "printer/media/OutputDeviceImpl.h"
@@ -104,6 +106,14 @@ TEST(MediaConversion10Test, CodesGiveTheModelValuesByNameAndUnlistedOnesAssertOn
         bits(code(soap10::soap_s2qmowsns17__OutputDeviceStatusFlags));
     const std::function<int64_t(const std::string&)> outbinBits =
         bits(code(soap10::soap_s2qmowsns17__OutBinStatusFlags));
+    const std::function<int64_t(const std::string&)> finishing =
+        value(code(soap10::soap_s2qmowsns17__FolderFinishingUnitType));
+    const std::function<int64_t(const std::string&)> config =
+        value(code(soap10::soap_s2qmowsns17__FoldingStyleConfig));
+    const std::function<int64_t(const std::string&)> titleBlock =
+        value(code(soap10::soap_s2qmowsns17__FoldingStyleTitleBlockPosition));
+    const std::function<int64_t(const std::string&)> edge = value(code(soap10::soap_s2qmowsns17__EdgeFirst));
+    const std::function<int64_t(const std::string&)> face = value(code(soap10::soap_s2qmowsns17__FaceUpDown));
     struct Case {
         const char* what;
         std::string text;
@@ -144,6 +154,14 @@ TEST(MediaConversion10Test, CodesGiveTheModelValuesByNameAndUnlistedOnesAssertOn
          "status for output device"},
         {"outbin status, last", "Disabled", 1 << 10, outbinBits, nullptr},
         {"outbin status, first", "NotInitialized", 0, outbinBits, nullptr},
+        {"finishing unit, last", "tab-applicator", 3, finishing, nullptr},
+        {"folding style config", "folder-selects", 2, config, nullptr},
+        {"folding style config, unlisted", "x", -1, config, "folding style config for folder"},
+        {"title block, unknown", "unknown", -1, titleBlock, nullptr},
+        {"title block, last", "bottom-left", 3, titleBlock, nullptr},
+        {"title block, unlisted", "Unknown", -2, titleBlock, "title block position for folder"},
+        {"edge first, last", "size-dependent", 3, edge, nullptr},
+        {"face, last", "face-down", 2, face, nullptr},
     };
     for (const Case& c : cases) {
         LogCapture capture;
@@ -702,6 +720,119 @@ TEST_F(MediaSystem10ReaderTest, EachKindOfEntryGivesItsTypeAndAStackerIsReadBefo
     EXPECT_LT(basket, stacker);
     EXPECT_LT(stacker, folder);
     EXPECT_LT(folder, lines.size());
+}
+
+// ---- folders ----
+
+std::string foldingStyle(const std::string& name) {
+    return "<FoldingStyle><Name>" + name +
+           "</Name><Config>user-defined</Config><TitleBlockPosition>upper-right</TitleBlockPosition>"
+           "<TitleBlockSize>" +
+           dimension("Width", "190", "mm") + dimension("Length", "297", "mm") +
+           "</TitleBlockSize><PostProcessingNeeded>false</PostProcessingNeeded><FinishingsApplicable>"
+           "<FinishingUnitId>0</FinishingUnitId><FinishingUnitId>3</FinishingUnitId></FinishingsApplicable>"
+           "<CompatibleOutbins><OutbinId>FanFoldTray</OutbinId></CompatibleOutbins></FoldingStyle>";
+}
+
+const char kTabs[] = "<FolderStatus><RemainingTabs>40</RemainingTabs></FolderStatus>";
+
+std::string folder(const std::string& styles, const std::string& maxPacket = "300",
+                   const std::string& tabs = kTabs, const std::string& binStatus = "Ready") {
+    std::string device = outputDevice("Folder", "Folder", outbin("FanFoldTray", binStatus));
+    device.insert(
+        device.rfind("</Folder>"),
+        "<FolderProperties><PhysicalLimits>" + dimension("MinPacketWidth", "200", "mm") +
+            dimension("MaxPacketWidth", maxPacket, "mm") + dimension("MinCrossFoldLength", "210", "mm") +
+            dimension("MaxCrossFoldLength", "1200", "mm") + dimension("MaxMarginWidth", "20", "mm") +
+            "<MinInterPageTimeInMs>500</MinInterPageTimeInMs></PhysicalLimits><FinishingUnitCollection>"
+            "<FinishingUnit><Id>1</Id><Name>tab-applicator</Name></FinishingUnit></FinishingUnitCollection>"
+            "<FoldingStyleCollection>" +
+            styles +
+            "<SupportsCustomFoldingStyle>true</SupportsCustomFoldingStyle></FoldingStyleCollection>"
+            "<DiagnosticCollection><Diagnostic><Id>2</Id><Name>belt</Name></Diagnostic>"
+            "</DiagnosticCollection></FolderProperties>" +
+            tabs);
+    return withOutputs(device);
+}
+
+TEST_F(MediaSystem10ReaderTest, AFolderStoresItsPropertiesAtOnceAndIsNotifiedForStylesAndTabs) {
+    auto lines = readLogged(folder(foldingStyle("Z")));
+    EXPECT_EQ(linesWithText(lines, "ASSERT"), 0u);
+    Tolvane::OutputDeviceImpl* device = printer_.getOutputDevice({true, IMediaSystemTypes::OutputIdFolder});
+    ASSERT_NE(device, nullptr);
+    auto properties = [device] {
+        FolderProperties held;
+        device->getFolderProperties(held);
+        return held;
+    };
+    auto tabs = [device] {
+        IMediaSystemStatus::IOutputDeviceSnapshot* snapshot = device->getSnapshot();
+        const int32_t held = snapshot->getRemainingTabs();
+        device->deleteSnapshot(snapshot);
+        return held;
+    };
+    FolderProperties held = properties();
+    EXPECT_EQ(held.maxPacketWidth, Length(25400.0, 300000.0));
+    EXPECT_EQ(held.minInterPageTimeInMs, 500u);
+    ASSERT_EQ(held.finishingUnits.size(), 1u);
+    EXPECT_EQ(held.finishingUnits[0].type.value, IMediaSystemTypes::FolderFinishingUnitTabApplicator);
+    ASSERT_EQ(held.diagnostics.size(), 1u);
+    EXPECT_EQ(held.diagnostics[0].name, "belt");
+    EXPECT_TRUE(held.supportsCustomFoldingStyle);
+    ASSERT_EQ(held.foldingStyles.size(), 1u);
+    const FoldingStyle& style = held.foldingStyles[0];
+    EXPECT_EQ(style.id, 99999);
+    EXPECT_EQ(style.name, "Z");
+    EXPECT_EQ(style.config.value, IMediaSystemTypes::FolderFoldingStyleConfigUserDefined);
+    EXPECT_EQ(style.titleBlockPosition.value, IMediaSystemTypes::FolderTitleBlockPositionUpperRight);
+    EXPECT_EQ(style.titleBlockHeight, Length(25400.0, 297000.0));
+    EXPECT_TRUE(style.finishingUnit0Without1);
+    EXPECT_TRUE(style.finishingUnit3Applicable);
+    EXPECT_FALSE(style.finishingUnit2Applicable);
+    EXPECT_EQ(style.compatibleOutbin.value, IMediaSystemTypes::OutbinIdFanFoldTray);
+    EXPECT_EQ(style.outputFaceUpDown.value, IMediaSystemTypes::OutputFaceUpDownUnknown);
+    EXPECT_EQ(tabs(), 40);
+
+    RecordingMediaSubscriber subscriber;
+    device->subscribe(&subscriber, Distance());
+    struct Step {
+        const char* what;
+        std::string document;
+        size_t notifications;
+        double maxPacketMicrons;
+        size_t styles;
+        int32_t tabs;
+    };
+    const Step steps[] = {
+        {"same document", folder(foldingStyle("Z")), 0, 300000.0, 1, 40},
+        {"physical limits alone: stored, silently", folder(foldingStyle("Z"), "400"), 0, 400000.0, 1, 40},
+        {"one more folding style", folder(foldingStyle("Z") + foldingStyle("Y"), "400"), 1, 400000.0, 2, 40},
+        {"fewer tabs",
+         folder(foldingStyle("Z") + foldingStyle("Y"), "400",
+                "<FolderStatus><RemainingTabs>39"
+                "</RemainingTabs></FolderStatus>"),
+         1, 400000.0, 2, 39},
+        {"no folder status, nothing else", folder(foldingStyle("Z") + foldingStyle("Y"), "400", ""), 0,
+         400000.0, 2, 39},
+        {"no folder status, an outbin jammed",
+         folder(foldingStyle("Z") + foldingStyle("Y"), "400", "", "Jammed"), 1, 400000.0, 2, 0},
+    };
+    for (const Step& step : steps) {
+        const size_t before = subscriber.calls();
+        lines = readLogged(step.document);
+        EXPECT_EQ(subscriber.calls() - before, step.notifications) << step.what;
+        EXPECT_EQ(linesWithText(lines, std::string("Output device changed! (printer ") + kPrinter + ")"),
+                  step.notifications)
+            << step.what;
+        held = properties();
+        EXPECT_EQ(held.maxPacketWidth.value, step.maxPacketMicrons) << step.what;
+        EXPECT_EQ(held.foldingStyles.size(), step.styles) << step.what;
+        EXPECT_EQ(tabs(), step.tabs) << step.what;
+    }
+    device->unsubscribe(&subscriber);
+
+    lines = readLogged(withOutputs(outputDevice("Folder", "Folder2", outbin("Bin1", "Ready"))));
+    EXPECT_EQ(assertionsIn(lines, "Error: folder properties not set in folder device!"), 1u);
 }
 
 // ---- the entry point ----
