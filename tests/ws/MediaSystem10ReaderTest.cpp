@@ -14,6 +14,7 @@
 #include "WS/WSRetrieval.h"
 #include "WS/WSSchemaConverter.h"
 #include "WS/WSSession.h"
+#include "WsRetrievalTestSupport.h"
 #include "WsTestSupport.h"
 #include "printer/media/DrawerImpl.h"
 #include "printer/media/FolderProperties.h"
@@ -870,6 +871,43 @@ TEST_F(MediaSystem10EntryTest, AFirstGenerationRootGoesToItsReader) {
                   c.result == 0)
             << c.what;
     }
+}
+
+TEST_F(MediaSystem10EntryTest, TheWalkReadsTheTreeUntilItIsReadyAndHearsAChangedRollOnce) {
+    const std::string ready = mediaSystem(drawer(1, {"Installed"}, roll("Roll1") + roll("Roll2")));
+    const std::string changed = mediaSystem(drawer(1, {"Installed"}, roll("Roll1") + roll("Roll2", "44")));
+    startPrinter(
+        script(bodies(kDiscoveryRoute,
+                      {discovery1({{"MediaSystem", "/ms", 1}}), discovery1({{"MediaSystem", "/ms", 1}}),
+                       discovery1({{"MediaSystem", "/ms", 2}}), discovery1({{"MediaSystem", "/ms", 2}})}) +
+               "," + bodies("GET /ms", {mediaSystem("", "Initializing"), ready, changed})));
+    qmowsRetrieval retrieval(address(), 2000000, 8080, true);
+    retrieval.applyTreeMask(qmowsRetrieval::MaskMediaSystem);
+    Tolvane::Printer printer(address(), &retrieval, retrieval.getGetters());
+
+    // Not initialised: not read, so the first poll is not complete and the
+    // same revision is asked for again.
+    EXPECT_FALSE(retrieval.update(true));
+    EXPECT_EQ(printer.getDrawer(1), nullptr);
+    EXPECT_TRUE(retrieval.update(true));
+    ASSERT_NE(printer.getInputDevice({true, IMediaSystemTypes::InputIdRoll2}), nullptr);
+
+    RecordingMediaSubscriber roll1, roll2;
+    printer.getInputDevice({true, IMediaSystemTypes::InputIdRoll1})->subscribe(&roll1, Distance());
+    printer.getInputDevice({true, IMediaSystemTypes::InputIdRoll2})->subscribe(&roll2, Distance());
+    EXPECT_TRUE(retrieval.update(false));
+    EXPECT_EQ(roll2.kinds(), std::vector<std::string>{"input"});
+    EXPECT_EQ(roll1.calls(), 0u);
+    // The same revision once more: the tree is not asked for again.
+    EXPECT_TRUE(retrieval.update(false));
+    size_t treeRequests = 0;
+    for (const auto& request : printer_.requests()) {
+        treeRequests += request.path == "/ms";
+    }
+    EXPECT_EQ(treeRequests, 3u);
+    EXPECT_EQ(roll2.calls(), 1u);
+    printer.getInputDevice({true, IMediaSystemTypes::InputIdRoll1})->unsubscribe(&roll1);
+    printer.getInputDevice({true, IMediaSystemTypes::InputIdRoll2})->unsubscribe(&roll2);
 }
 
 }  // namespace
