@@ -55,7 +55,7 @@ OptionalBitset<N> flagsOf(struct soap* soap, const Status* status, LookUp<E> loo
             bits.bits |= converted(soap, &flag, lookUp, printer).bits;
         }
     }
-    return OptionalBitset<N>(bits.bits);
+    return bits;
 }
 
 // A missing dimension is a zero length.
