@@ -609,6 +609,28 @@ TEST_F(MediaSystem10ReaderTest, MissingElementsAreToldAndTheReadGoesOn) {
     EXPECT_EQ(input(IMediaSystemTypes::InputIdRoll4)->getIdForPrn(), "");
 }
 
+TEST_F(MediaSystem10ReaderTest, DevicesWithoutIdShareTheUnknownKeyAndTheReadGoesOn) {
+    const std::string noId = "<Roll><IdForPrinting>first</IdForPrinting><LoadedMediaCollection>" +
+                             medium("Bond", "1") + "</LoadedMediaCollection></Roll>";
+    std::string second = noId;
+    second.replace(second.find("first"), 5, "second");
+    const std::string bins = "<OutBins>" + outbin("Bin1", "Ready") + "</OutBins>";
+    const auto lines = readLogged(
+        root("<Settings/><GlobalStatus><StatusFlag>Ready</StatusFlag></GlobalStatus><DrawerCollection>" +
+             drawer(1, {}, noId + second) + drawer(2, {}, roll("Roll2")) +
+             "</DrawerCollection><OutputDeviceCollection><Stacker>" + bins + "</Stacker><Stacker>" + bins +
+             "</Stacker>" + outputDevice("Basket", "Basket", outbin("Bin1", "Ready")) +
+             "</OutputDeviceCollection>"));
+    EXPECT_EQ(assertionsIn(lines, std::string(kNotValid) + "id for UI for input device"), 2u);
+    ASSERT_NE(input(IMediaSystemTypes::InputIdUnknownByTLH), nullptr);
+    // The second is the same device, read again, not a second one.
+    EXPECT_EQ(input(IMediaSystemTypes::InputIdUnknownByTLH)->getIdForPrn(), "first");
+    EXPECT_EQ(printer_.getDrawer(1)->getInputDevices().size(), 1u);
+    EXPECT_NE(input(IMediaSystemTypes::InputIdRoll2), nullptr);
+    EXPECT_NE(printer_.getOutputDevice({true, IMediaSystemTypes::OutputIdUnknownByTLH}), nullptr);
+    EXPECT_NE(printer_.getOutputDevice({true, IMediaSystemTypes::OutputIdBasket}), nullptr);
+}
+
 // ---- output devices and outbins ----
 
 TEST_F(MediaSystem10ReaderTest, ANewOutputDeviceIsCreatedWithItsOutbinsAndNothingNotified) {
