@@ -113,9 +113,7 @@ protected:
     // Starts the fake with a JSON script ("user" and "password" are added).
     void startRest(const std::string& scriptBody, const std::string& cert = "server", int port = kPort) {
         const std::string program =
-            (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "testing" /
-             "fakerest" / "fakerest.py")
-                .string();
+            (std::filesystem::path(ZVTL_SOURCE_DIR) / "testing" / "fakerest" / "fakerest.py").string();
         const std::string script = "{\"user\": " + jsonString(user_) +
                                    ", \"password\": " + jsonString(password_) +
                                    (scriptBody.empty() ? "" : ", " + scriptBody) + "}";

@@ -108,8 +108,7 @@ public:
 
 private:
     static std::string sourceDir() {
-        const std::filesystem::path here(__FILE__);
-        return (here.parent_path().parent_path().parent_path() / "testing" / "discovery").string();
+        return (std::filesystem::path(ZVTL_SOURCE_DIR) / "testing" / "discovery").string();
     }
     std::string logPath() const { return dir_ + "/requests.log"; }
 

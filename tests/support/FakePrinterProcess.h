@@ -63,8 +63,7 @@ public:
     };
 
     static std::string sourceDir() {
-        std::filesystem::path here(__FILE__);
-        return (here.parent_path().parent_path().parent_path() / "testing" / "fakeprinter").string();
+        return (std::filesystem::path(ZVTL_SOURCE_DIR) / "testing" / "fakeprinter").string();
     }
 
     FakePrinterProcess() {
