@@ -420,6 +420,8 @@ void qmowsRetrieval::updateOutputDeviceSnapshot_20(const soap20::qmows2ns__Outpu
     FolderProperties folderRecord;
     int32_t remainingTabs = 0;
     if (isFolder) {
+        // The Folder list parses into folders; a device filed as a folder but
+        // listed under another kind has no folder elements.
         changed = readFolder_20(dynamic_cast<const soap20::qmows2ns__Folder*>(&element), device, current,
                                 folderRecord, remainingTabs) ||
                   changed;
