@@ -1047,6 +1047,33 @@ TEST_F(FolderReaderTest, AMissingPartAssertsAndLeavesOnlyThatPartEmpty) {
     EXPECT_TRUE(propertiesOf(IMediaSystemTypes::OutputIdFolder4).foldingStyles.empty());
 }
 
+TEST_F(FolderReaderTest, ElementsTheReaderNeedsReadAsZeroWhenLeftOut) {
+    std::string noTime = kLimits;
+    noTime.erase(noTime.find("<MinInterPageTimeInMs>"),
+                 std::string("<MinInterPageTimeInMs>400</MinInterPageTimeInMs>").size());
+    const auto lines = readLogged(withOutputs(folder(
+        "Folder",
+        noTime + "<FinishingUnitCollection><FinishingUnit/></FinishingUnitCollection><FoldingStyleCollection>"
+                 "<FoldingStyle/></FoldingStyleCollection><DiagnosticCollection><Diagnostic/></"
+                 "DiagnosticCollection>",
+        "<FolderStatus/>")));
+    EXPECT_EQ(linesWithText(lines, "ASSERT"), 0u);
+    const FolderProperties p = propertiesOf(IMediaSystemTypes::OutputIdFolder);
+    EXPECT_EQ(p.maxMarginWidth, Length(25400.0, 25000.0));
+    EXPECT_EQ(p.minInterPageTimeInMs, 0u);
+    ASSERT_EQ(p.finishingUnits.size(), 1u);
+    EXPECT_EQ(p.finishingUnits[0].id, 0);
+    EXPECT_EQ(p.finishingUnits[0].type.value, IMediaSystemTypes::FolderFinishingUnitUnknownByTLH);
+    ASSERT_EQ(p.diagnostics.size(), 1u);
+    EXPECT_EQ(p.diagnostics[0].name, "");
+    ASSERT_EQ(p.foldingStyles.size(), 1u);
+    EXPECT_EQ(p.foldingStyles[0].id, 0);
+    EXPECT_EQ(p.foldingStyles[0].name, "");
+    EXPECT_FALSE(p.foldingStyles[0].postProcessingNeeded);
+    EXPECT_FALSE(p.supportsCustomFoldingStyle);
+    EXPECT_EQ(tabsOf(IMediaSystemTypes::OutputIdFolder), 0);
+}
+
 // ---- locales and properties ----
 
 TEST_F(MediaSystemReaderTest, LocalesAreTheSchemaPositionLessOne) {
