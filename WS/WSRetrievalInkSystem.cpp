@@ -27,6 +27,8 @@ namespace WebServiceHost {
 namespace {
 
 const char kUnit[] = "WS/WSRetrievalInkSystem";
+const char kContext20[] = "qmowsRetrieval::updateInkSystem_20";
+const char kContext10[] = "qmowsRetrieval::updateInkSystem_10";
 
 using soap10::qmowsns20__InkSlotGroupType;
 using soap10::qmowsns20__InkSlotType;
@@ -49,7 +51,7 @@ double percentage(const std::string* in, const char* field, const std::string& p
     if (in == nullptr) {
         return 0.0;
     }
-    const char* context = "qmowsRetrieval::updateInkSystem_20";
+    const char* context = kContext20;
     const double value = parseDecimalText(*in, context, field, printer);
     if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) {
         logCore(
@@ -60,12 +62,25 @@ double percentage(const std::string* in, const char* field, const std::string& p
     return static_cast<double>(static_cast<float>(value));
 }
 
-// A date-time of 64-bit seconds: negative as 0, otherwise its low 32 bits.
-uint32_t date(const LONG64* in) {
-    if (in == nullptr || *in < 0) {
-        return 0;
-    }
-    return static_cast<uint32_t>(static_cast<uint64_t>(*in) & 0xFFFFFFFFu);
+// The slot's counters; a count that is absent, or no number (with an error
+// line), as 0.
+template <class Counters, class ReadVolume>
+void readCounters(const Counters& in, Tolvane::SlotImpl::SlotSnapshotImpl& fresh, ReadVolume&& volumeOf,
+                  const char* context, const std::string& printer) {
+    fresh.cumulativeInk = volumeOf(in.InkUsed);
+    fresh.cumulativeZVInk = volumeOf(in.ZVInkUsed);
+    fresh.numberOfInsertions = readIntegerText<int32_t>(in.NumberOfInsertions, 0, context,
+                                                        "InkSlotCumulativeInfo/NumberOfInsertions", printer);
+}
+
+// The three dates of a supply.
+template <class Info>
+void readSupplyDates(const Info& in, Tolvane::SlotImpl::SupplySnapshotImpl& supply, const char* context,
+                     const std::string& printer) {
+    supply.manufactured =
+        readDateText(in.ManufacturerDate, context, "InkSupplyInfo/ManufacturerDate", printer);
+    supply.expiration = readDateText(in.ExpirationDate, context, "InkSupplyInfo/ExpirationDate", printer);
+    supply.install = readDateText(in.InstallDate, context, "InkSupplyInfo/InstallDate", printer);
 }
 
 std::string text(const std::string* in) {
@@ -324,16 +339,14 @@ void qmowsRetrieval::updateSlotCurrentSnapshot_20(const qmows2ns__InkSlotType& i
         supply.level = volume(soap, info->Level, m_printerAddress);
         supply.percentLevel =
             percentage(info->LevelPercentage, "InkSupplyInfo/LevelPercentage", m_printerAddress);
-        supply.manufactured = date(info->ManufacturerDate);
-        supply.expiration = date(info->ExpirationDate);
-        supply.install = date(info->InstallDate);
+        readSupplyDates(*info, supply, kContext20, m_printerAddress);
         supply.inWarranty = info->InWarranty != nullptr && *info->InWarranty;
         // A supply without its counters reads them as zero.
         if (const auto* counters = in.SlotInfo->InkSlotCumulativeInfo) {
-            fresh.cumulativeInk = volume(soap, counters->InkUsed, m_printerAddress);
-            fresh.cumulativeZVInk = volume(soap, counters->ZVInkUsed, m_printerAddress);
-            fresh.numberOfInsertions =
-                counters->NumberOfInsertions != nullptr ? *counters->NumberOfInsertions : 0;
+            readCounters(
+                *counters, fresh,
+                [&](const soap20::qmows2ns__Volume* in) { return volume(soap, in, m_printerAddress); },
+                kContext20, m_printerAddress);
         }
     } else {
         supply.userStatus = OptionalEnum<InkCartridgeUserReportedStatus>(true, InkCartridgeMissing);
@@ -455,16 +468,14 @@ void qmowsRetrieval::updateSlotCurrentSnapshot_10(const qmowsns20__InkSlotType& 
             TLAssert(__LINE__, kUnit, "parsedOk");
             return;
         }
-        supply.manufactured = date(info->ManufacturerDate);
-        supply.expiration = date(info->ExpirationDate);
-        supply.install = date(info->InstallDate);
+        readSupplyDates(*info, supply, kContext10, m_printerAddress);
         supply.inWarranty = info->InWarranty != nullptr && *info->InWarranty;
     }
     if (const auto* counters = in.SlotInfo != nullptr ? in.SlotInfo->InkSlotCumulativeInfo : nullptr) {
-        fresh.cumulativeInk = volume(counters->InkUsed, m_printerAddress);
-        fresh.cumulativeZVInk = volume(counters->ZVInkUsed, m_printerAddress);
-        fresh.numberOfInsertions =
-            counters->NumberOfInsertions != nullptr ? *counters->NumberOfInsertions : 0;
+        readCounters(
+            *counters, fresh,
+            [&](const soap10::qmowsns15__Volume* in) { return volume(in, m_printerAddress); }, kContext10,
+            m_printerAddress);
     }
     writeSlotSnapshot(fresh, slot, existed);
 }

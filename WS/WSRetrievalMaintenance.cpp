@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "WS/ParseStreamValue.h"
 #include "WS/WSRetrieval.h"
 #include "WS/WSSchemaConverter.h"
 #include "WS/WSSession.h"
@@ -28,6 +30,7 @@ namespace WebServiceHost {
 namespace {
 
 const char kUnit[] = "WS/WSRetrievalMaintenance";
+const char kContext[] = "qmowsRetrieval::updatePrinterMaintenance_20";
 
 std::string textOf(const std::string* in) {
     return in != nullptr ? *in : std::string();
@@ -36,7 +39,7 @@ std::string textOf(const std::string* in) {
 // A percentage the schema types as a float: a text that is no such number
 // reads as 0 with an error line.
 float floatPercentage(const std::string& text, const char* field, const std::string& printer) {
-    const char* context = "qmowsRetrieval::updatePrinterMaintenance_20";
+    const char* context = kContext;
     const double value = parseDecimalText(text, context, field, printer);
     if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) {
         logCore(
@@ -76,7 +79,7 @@ void fillLiquidTank(struct soap* soap, const soap20::qmows2ns__LiquidTank& item,
 // A percentage the schema types as a double; absent leaves the start value.
 void readPercentage(const std::string* text, const char* field, const std::string& printer, double& out) {
     if (text != nullptr) {
-        out = parseDecimalText(*text, "qmowsRetrieval::updatePrinterMaintenance_20", field, printer);
+        out = parseDecimalText(*text, kContext, field, printer);
     }
 }
 
@@ -112,10 +115,8 @@ void fillWiper(const soap20::qmows2ns__PrintheadWiper& item, Tolvane::PrintheadW
     }
     fresh.serialNumber = textOf(item.SerialNumber);
     fresh.selectability = textOf(item.SelectabilityNumber);
-    if (item.InstallationDate != nullptr && *item.InstallationDate > 0) {
-        fresh.installationDate =
-            static_cast<uint32_t>(static_cast<uint64_t>(*item.InstallationDate) & 0xFFFFFFFFu);
-    }
+    fresh.installationDate =
+        readDateText(item.InstallationDate, kContext, "PrintheadWiper/InstallationDate", printer);
     fresh.present = item.IsPresent != nullptr && *item.IsPresent;
     if (item.RemainingCapacityPercentage != nullptr) {
         fresh.remainingCapacity = floatPercentage(*item.RemainingCapacityPercentage,
@@ -139,18 +140,19 @@ void fillAirflowsKit(const soap20::qmows2ns__Airflow& item, Tolvane::AirflowsKit
     readPercentage(item.RemainingCapacityPercentage, "Airflow/RemainingCapacityPercentage", printer,
                    fresh.remainingCapacityPercentage);
     fresh.selectabilityNumber = textOf(item.SelectabilityNumber);
-    if (item.InstallationDate != nullptr) {
-        fresh.installationDate =
-            static_cast<uint32_t>(static_cast<uint64_t>(*item.InstallationDate) & 0xFFFFFFFFu);
-    }
+    // The low 32 bits, whatever the sign.
+    fresh.installationDate =
+        static_cast<uint32_t>(static_cast<uint64_t>(readIntegerText<int64_t>(
+                                  item.InstallationDate, 0, kContext, "Airflow/InstallationDate", printer)) &
+                              0xFFFFFFFFu);
     if (item.State != nullptr) {
         fresh.state = qmowsConverter::getAirflowsKitState(item.State, printer);
     }
 }
 
-void fillPreventiveKit(struct soap* soap, const soap20::qmows2ns__PreventiveMaintenanceKit& item,
+void fillPreventiveKit(struct soap* soap, const soap20::qmows2ns__PreventiveMaintenanceKit& item, int32_t id,
                        Tolvane::PreventiveKitSnapshotImpl& fresh, const std::string& printer) {
-    fresh.id = *item.Id;
+    fresh.id = id;
     fresh.partNumber = textOf(item.PartNumber);
     fresh.description = textOf(item.Description);
     if (item.Status != nullptr) {
@@ -178,13 +180,11 @@ void fillFilter(struct soap* soap, const soap20::qmows2ns__Filter& item, Tolvane
     fresh.serialNumber = textOf(item.SerialNumber);
     fresh.manufacturer = textOf(item.Manufacturer);
     fresh.selectabilityNumber = textOf(item.SelectabilityNumber);
-    if (item.InstallationDate != nullptr) {
-        fresh.installationDate = static_cast<uint64_t>(*item.InstallationDate);
-    }
+    fresh.installationDate = static_cast<uint64_t>(
+        readIntegerText<int64_t>(item.InstallationDate, 0, kContext, "Filter/InstallationDate", printer));
     readPercentage(item.LevelPercentage, "Filter/LevelPercentage", printer, fresh.levelPercentage);
-    if (item.UsageTime != nullptr) {
-        fresh.usageTime = static_cast<uint64_t>(*item.UsageTime);
-    }
+    fresh.usageTime = static_cast<uint64_t>(
+        readIntegerText<int64_t>(item.UsageTime, 0, kContext, "Filter/UsageTime", printer));
 }
 
 // Millilitres as a float: the integer part in millilitres, the fraction in
@@ -228,8 +228,9 @@ void readItems(const Collection* collection, std::vector<Item> Collection::*item
     }
 }
 
-// The element reader of the kinds keyed by their Id: an item without one is
-// asserted and skipped; write updates the element's snapshot.
+// The element reader of the kinds keyed by their Id (a text, or an integer
+// read from the start of the text): an item without a usable one is asserted
+// and skipped; write updates the element's snapshot.
 template <class ElementImpl, class Item, class Write>
 void updateElementById(
     Tolvane::MaintenanceList<typename ElementImpl::IElement>* list, const Item* item, Write&& write,
@@ -238,13 +239,22 @@ void updateElementById(
     if (list == nullptr) {
         return;
     }
-    if (item == nullptr || item->Id == nullptr) {
+    typename ElementImpl::KeyType key{};
+    bool usable = item != nullptr && item->Id != nullptr;
+    if constexpr (std::is_same_v<typename ElementImpl::KeyType, std::string>) {
+        if (usable) {
+            key = *item->Id;
+        }
+    } else {
+        usable = usable && parseStreamValue(*item->Id, key);
+    }
+    if (!usable) {
         reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", printer);
         return;
     }
     Tolvane::updateMaintenanceElement<ElementImpl>(
-        *list, *item->Id, [&](ElementImpl* element, bool existed) { write(*item, element, existed); },
-        subscriber, dump, printer);
+        *list, key, [&](ElementImpl* element, bool existed) { write(*item, element, existed); }, subscriber,
+        dump, printer);
 }
 
 }  // namespace
@@ -300,9 +310,8 @@ void qmowsRetrieval::updateWasteCollector_20(const soap20::qmows2ns__WasteCollec
     if (item == nullptr || m_wasteCollectors == nullptr) {
         return;
     }
-    const Tolvane::WasteCollectorRecord record = WsWasteCollectorAdapter::recordOf(*item);
     Tolvane::updateMaintenanceElement<Tolvane::WasteCollectorImpl>(
-        *m_wasteCollectors, record.id,
+        *m_wasteCollectors, WsWasteCollectorAdapter::idOf(*item, m_printerAddress),
         [&](Tolvane::WasteCollectorImpl* element, bool existed) {
             updateWasteCollectorCurrentSnapshot_20(*item, element, existed);
         },
@@ -389,7 +398,7 @@ void qmowsRetrieval::updateAirflowsKit_20(const soap20::qmows2ns__Airflow* item)
 void qmowsRetrieval::updateWasteCollectorCurrentSnapshot_20(const soap20::qmows2ns__WasteCollector& item,
                                                             Tolvane::WasteCollectorImpl* element,
                                                             bool existed) {
-    const Tolvane::WasteCollectorRecord record = WsWasteCollectorAdapter::recordOf(item);
+    const Tolvane::WasteCollectorRecord record = WsWasteCollectorAdapter::recordOf(item, m_printerAddress);
     WsWasteCollectorAdapter adapter(m_session->getTreeContext());
     Tolvane::updateMaintenanceSnapshot(
         element,
@@ -434,7 +443,7 @@ void qmowsRetrieval::updatePreventiveKitCurrentSnapshot_20(
     Tolvane::updateMaintenanceSnapshot(
         element,
         [&](Tolvane::PreventiveKitSnapshotImpl& fresh) {
-            fillPreventiveKit(m_session->getTreeContext(), item, fresh, m_printerAddress);
+            fillPreventiveKit(m_session->getTreeContext(), item, element->getId(), fresh, m_printerAddress);
         },
         existed);
 }

@@ -24,16 +24,21 @@ using soap20::qmows2ns__PrintheadInfoType;
 using soap20::qmows2ns__PrintheadSlotType;
 using soap20::qmows2ns__PrintheadStatusFlagList;
 
-// A date-time of 64-bit seconds: negative as 0, otherwise its low 32 bits.
-uint32_t date(const LONG64* in) {
-    if (in == nullptr || *in < 0) {
-        return 0;
-    }
-    return static_cast<uint32_t>(static_cast<uint64_t>(*in) & 0xFFFFFFFFu);
-}
+const char kContext[] = "qmowsRetrieval::updatePrintheads_20";
 
 uint32_t low32(uint64_t value) {
     return static_cast<uint32_t>(value & 0xFFFFFFFFu);
+}
+
+// The printhead's date-times and integers: absent, or no number (with an
+// error line), as 0.
+uint32_t date(const std::string* in, const char* element, const std::string& printer) {
+    return readDateText(in, kContext, element, printer);
+}
+
+template <class T>
+T integer(const std::string* in, const char* element, const std::string& printer) {
+    return readIntegerText<T>(in, 0, kContext, element, printer);
 }
 
 template <class T>
@@ -189,21 +194,26 @@ void qmowsRetrieval::updateSlotPHCurrentSnapshot_20(const qmows2ns__PrintheadSlo
                 qmowsConverter::fromCapacityToVolume(soap, *info.InkConsumption, m_printerAddress);
             head.inkConsumption = static_cast<int64_t>(volume.millilitres) * 1000000000 + volume.picolitres;
         }
-        head.installDate = date(info.InstallDate);
-        head.usageTime = low32(valueOr(info.UsageTime, ULONG64{0}));
-        head.maxRecoveryLevel = valueOr(info.MaxRecoveryLevel, 0u);
-        head.lastErrorCode = valueOr(info.LastErrorCode, 0u);
-        head.lastErrorTimeStamp = low32(static_cast<uint64_t>(valueOr(info.LastErrorTimestamp, LONG64{0})));
-        head.paperJams = valueOr(info.PaperJams, 0u);
+        const std::string& printer = m_printerAddress;
+        head.installDate = date(info.InstallDate, "PrintheadInfo/InstallDate", printer);
+        head.usageTime = low32(integer<uint64_t>(info.UsageTime, "PrintheadInfo/UsageTime", printer));
+        head.maxRecoveryLevel =
+            integer<uint32_t>(info.MaxRecoveryLevel, "PrintheadInfo/MaxRecoveryLevel", printer);
+        head.lastErrorCode = integer<uint32_t>(info.LastErrorCode, "PrintheadInfo/LastErrorCode", printer);
+        head.lastErrorTimeStamp = low32(static_cast<uint64_t>(
+            integer<int64_t>(info.LastErrorTimestamp, "PrintheadInfo/LastErrorTimestamp", printer)));
+        head.paperJams = integer<uint32_t>(info.PaperJams, "PrintheadInfo/PaperJams", printer);
         head.nonZvInkUsed = valueOr(info.NonZVInkUsed, false);
         head.expiredInkUsed = valueOr(info.ExpiredInkUsed, false);
-        head.warrantyExpDate = date(info.WarrantyExpirationDate);
+        head.warrantyExpDate =
+            date(info.WarrantyExpirationDate, "PrintheadInfo/WarrantyExpirationDate", printer);
         head.inWarranty = valueOr(info.InWarranty, false);
-        head.expirationDate = date(info.ExpirationDate);
+        head.expirationDate = date(info.ExpirationDate, "PrintheadInfo/ExpirationDate", printer);
         head.manufacturer = text(info.Manufacturer);
-        head.manufacturingDate = date(info.ManufacturingDate);
-        head.nominalLife = valueOr(info.NominalLife, 0u);
-        head.healthGaugeLevel = valueOr(info.HealthGaugeLevel, 0u);
+        head.manufacturingDate = date(info.ManufacturingDate, "PrintheadInfo/ManufacturingDate", printer);
+        head.nominalLife = integer<uint32_t>(info.NominalLife, "PrintheadInfo/NominalLife", printer);
+        head.healthGaugeLevel =
+            integer<uint32_t>(info.HealthGaugeLevel, "PrintheadInfo/HealthGaugeLevel", printer);
         head.healthStatus = getPrintheadHealthStatus(info.HealthGaugeStatus);
     }
     // While the slot is empty its printhead values are not written, so they
