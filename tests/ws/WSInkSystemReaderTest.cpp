@@ -131,15 +131,22 @@ std::vector<GroupXml> standardGroups() {
     return {cyan, yellow};
 }
 
+// Count the notifications and give each snapshot's reference back.
 class SlotCounter : public IInkSystemStatus::ISlot::IStatusSubscriber {
 public:
-    void onStatusChange(IInkSystemStatus::ISlotSnapshot*) override { ++calls; }
+    void onStatusChange(IInkSystemStatus::ISlotSnapshot* snapshot) override {
+        ++calls;
+        snapshot->getSlot()->deleteSnapshot(snapshot);
+    }
     int calls = 0;
 };
 
 class GroupCounter : public IInkSystemStatus::ISlotGroup::IStatusSubscriber {
 public:
-    void onStatusChange(IInkSystemStatus::ISlotGroupSnapshot*) override { ++calls; }
+    void onStatusChange(IInkSystemStatus::ISlotGroupSnapshot* snapshot) override {
+        ++calls;
+        snapshot->getSlotGroup()->deleteSnapshot(snapshot);
+    }
     int calls = 0;
 };
 

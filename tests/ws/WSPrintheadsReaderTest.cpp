@@ -140,9 +140,13 @@ std::string document(const std::vector<SlotXml>& slots) {
     return out + "</p:PrintheadSlotCollection></p:PrintheadsStatus>";
 }
 
+// Counts the notifications and gives each snapshot's reference back.
 class Counter : public IPrintheadsSystem::IPrintheadSlot::IPrintheadStatusSubscriber {
 public:
-    void onStatusChange(IPrintheadsSystem::IPrintheadSlotSnapshot*) override { ++calls; }
+    void onStatusChange(IPrintheadsSystem::IPrintheadSlotSnapshot* snapshot) override {
+        ++calls;
+        snapshot->getSlot()->deleteSnapshot(snapshot);
+    }
     int calls = 0;
 };
 
