@@ -277,6 +277,9 @@ public:
     // The reader of a parsed PrinterSettings root, possibly null: 0, or 1
     // without a document or without its printing quality.
     int updatePrinterSettings_20(const void* root);
+    // The PrinterSettings tree has no mask bit: the walk requests it only
+    // after this turned it on (any thread).
+    void setPrinterSettingsEnabled(bool enabled) { m_printerSettingsEnabled = enabled; }
     // The reader of a parsed PrinterMaintenance root, possibly null: 0, or 5
     // without a document.
     int updatePrinterMaintenance_20(const void* root);
