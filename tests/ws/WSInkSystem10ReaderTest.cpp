@@ -225,4 +225,17 @@ TEST_F(InkSystem10PollTest, TheWalkReadsTheTreeAndItsNextRevision) {
     group->unsubscribe(&groupChanges);
 }
 
+// Read as the session's first document, the tree's own root tells the
+// generation: its first declaration is not one of the second generation's.
+TEST_F(InkSystem10PollTest, AsTheFirstDocumentItsRootTellsTheGeneration) {
+    startPrinter(script(route("GET /ink", "{\"file\": \"inksystem1.xml\"}")));
+    qmowsRetrieval& retrieval = makeRetrieval(qmowsRetrieval::MaskInkSystem, true);
+    Tolvane::Printer printer("ink-first", &retrieval, retrieval.getGetters());
+    LogCapture log;
+    EXPECT_EQ(retrieval.updateInkSystem("/ink"), 0);
+    EXPECT_TRUE(log.contains("getDynamicTree: Using Soap10"));
+    ASSERT_NE(printer.getSlot(10), nullptr);
+    EXPECT_EQ(printer.getSlot(10)->getAgent(), "marking");
+}
+
 }  // namespace
