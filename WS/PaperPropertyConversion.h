@@ -8,8 +8,9 @@
 #define ZVTL_WS_PAPERPROPERTYCONVERSION_H
 
 #include <cstdint>
-#include <sstream>
 #include <string>
+
+#include "WS/ParseStreamValue.h"
 
 class PaperImpl;
 
@@ -24,16 +25,6 @@ struct PaperPropertyTexts {
     std::string unitsValue;
     std::string comments;
 };
-
-// One value of T from the start of text (leading blanks skipped, the rest
-// ignored); false for no value or one out of T's range. Booleans are the
-// words true and false only.
-template <class T>
-bool parseStreamValue(const std::string& text, T& value) {
-    std::istringstream in(text);
-    in >> std::boolalpha >> value;
-    return !in.fail() && !in.bad();
-}
 
 // Parses the property by its type and stores it in paper; a value that does
 // not parse, a byte array or an unknown type leaves paper unchanged (logged

@@ -34,6 +34,8 @@
 #include "printer/core/Length.h"
 #include "printer/core/OptionalBitset.h"
 #include "printer/core/OptionalEnum.h"
+#include "printer/ink/IInkSystemTypes.h"
+#include "printer/ink/PrintheadTypes.h"
 #include "printer/media/IMediaSystemStatus.h"
 #include "printer/media/IMediaSystemTypes.h"
 #include "printer/status/DeviceStatusTypes.h"
@@ -69,6 +71,38 @@ class OutbinImpl;
 class OutputDeviceImpl;
 }  // namespace Tolvane
 struct FolderProperties;
+
+// The ink, printhead, maintenance and settings readers' types.
+namespace soap20 {
+class qmows2ns__Airflow;
+class qmows2ns__CondensateCollector;
+class qmows2ns__Filter;
+class qmows2ns__InkSlotGroupType;
+class qmows2ns__InkSlotType;
+class qmows2ns__LiquidTank;
+class qmows2ns__MaintenanceCartridge;
+class qmows2ns__PreventiveMaintenanceKit;
+class qmows2ns__PrintheadSlotType;
+class qmows2ns__PrintheadWiper;
+class qmows2ns__WasteCollector;
+}  // namespace soap20
+namespace soap10 {
+class qmowsns20__InkSlotGroupType;
+class qmowsns20__InkSlotType;
+}  // namespace soap10
+namespace Tolvane {
+class AirflowsKitImpl;
+class CartridgeImpl;
+class CondensateCollectorImpl;
+class FilterImpl;
+class LiquidTankImpl;
+class PreventiveKitImpl;
+class PrintheadWiperImpl;
+class SlotGroupImpl;
+class SlotImpl;
+class SlotPHImpl;
+class WasteCollectorImpl;
+}  // namespace Tolvane
 
 namespace WebServiceHost {
 
@@ -210,18 +244,87 @@ public:
     // null: 0, or 5 without a document or without a slot-group collection.
     int updateInkSystem_20(const void* root);
     int updateInkSystem_10(const void* root);
-    // The reader's steps over one document (defined with the reader).
-    class InkSystemReader;
+    // A slot group: made on first sight, its snapshot updated, logged, then
+    // its slots; skipped when its id is no number.
+    void updateSlotGroup_20(const soap20::qmows2ns__InkSlotGroupType& group);
+    void updateSlotGroup_10(const soap10::qmowsns20__InkSlotGroupType& group);
+    // Writes a reading that differs into the group's current snapshots, logs
+    // the supply group and notifies a group that existed.
+    void updateSlotGroupCurrentSnapshot_20(const soap20::qmows2ns__InkSlotGroupType& group,
+                                           Tolvane::SlotGroupImpl* element, bool existed);
+    void updateSlotGroupCurrentSnapshot_10(const soap10::qmowsns20__InkSlotGroupType& group,
+                                           Tolvane::SlotGroupImpl* element, bool existed);
+    // A slot of group: made on first sight (and appended to the group),
+    // its snapshot updated, logged; skipped when its id is no number.
+    void updateSlot_20(const soap20::qmows2ns__InkSlotType& slot, Tolvane::SlotGroupImpl* group);
+    void updateSlot_10(const soap10::qmowsns20__InkSlotType& slot, Tolvane::SlotGroupImpl* group);
+    // Writes a reading that differs into the slot's current snapshots and
+    // notifies a slot that existed.
+    void updateSlotCurrentSnapshot_20(const soap20::qmows2ns__InkSlotType& slot, Tolvane::SlotImpl* element,
+                                      bool existed);
+    void updateSlotCurrentSnapshot_10(const soap10::qmowsns20__InkSlotType& slot, Tolvane::SlotImpl* element,
+                                      bool existed);
+    // Second-generation texts: one that is absent or no schema value gives
+    // "Unknown By TLH" or the value 0 (valid), without a message. The
+    // severity is qmowsConverter::getSeverityUserReportedStatus.
+    std::string getColorText(const std::string* text) const;
+    std::string getInkAgentTypeText(const std::string* text) const;
+    OptionalEnum<InkGroupUserReportedStatus> getInkGroupUserReportedStatus(const std::string* text) const;
+    OptionalEnum<InkCartridgeUserReportedStatus> getInkSupplyUserReportedStatus(
+        const std::string* text) const;
+    OptionalEnum<Tolvane::IInkSystemTypes::SupplyType> getInkSupplyType(const std::string* text) const;
     // The reader of a parsed PrintheadsStatus root, possibly null: 0, or 5
     // without a document or without a slot collection.
     int updatePrintheads_20(const void* root);
-    class PrintheadsReader;
+    // A printhead slot: made on first sight, its snapshot updated, logged;
+    // skipped when its id is no number.
+    void updateSlotPH_20(const soap20::qmows2ns__PrintheadSlotType& slot);
+    // Writes a reading that differs into the slot's current snapshots (the
+    // printhead's only while one is present) and notifies a slot that
+    // existed.
+    void updateSlotPHCurrentSnapshot_20(const soap20::qmows2ns__PrintheadSlotType& slot,
+                                        Tolvane::SlotPHImpl* element, bool existed);
+    // {valid, 0} for a text that is absent or no schema value.
+    OptionalEnum<PrintheadHealthStatus> getPrintheadHealthStatus(const std::string* text) const;
     // The reader of a parsed PrinterSettings root, possibly null: 0, or 1
     // without a document or without its printing quality.
     int updatePrinterSettings_20(const void* root);
+    // The PrinterSettings tree has no mask bit: the walk requests it only
+    // after this turned it on (any thread).
+    void setPrinterSettingsEnabled(bool enabled) { m_printerSettingsEnabled = enabled; }
     // The reader of a parsed PrinterMaintenance root, possibly null: 0, or 5
     // without a document.
     int updatePrinterMaintenance_20(const void* root);
+    // One item each (possibly null): an item without a usable key is
+    // asserted and skipped (a null waste collector silently); a new element
+    // is made, keyed, listed and announced; the element is logged.
+    void updateWasteCollector_20(const soap20::qmows2ns__WasteCollector* item);
+    void updateLiquidTank_20(const soap20::qmows2ns__LiquidTank* item);
+    void updateCartridge_20(const soap20::qmows2ns__MaintenanceCartridge* item);
+    void updatePrintheadWiper_20(const soap20::qmows2ns__PrintheadWiper* item);
+    void updatePreventiveKit_20(const soap20::qmows2ns__PreventiveMaintenanceKit* item);
+    void updateFilter_20(const soap20::qmows2ns__Filter* item);
+    void updateCondensateCollector_20(const soap20::qmows2ns__CondensateCollector* item);
+    void updateAirflowsKit_20(const soap20::qmows2ns__Airflow* item);
+    // A fresh reading of the item (absent elements keep the kind's start
+    // values) written in place when it differs from the current snapshot; an
+    // element that existed notifies its subscribers.
+    void updateWasteCollectorCurrentSnapshot_20(const soap20::qmows2ns__WasteCollector& item,
+                                                Tolvane::WasteCollectorImpl* element, bool existed);
+    void updateLiquidTankCurrentSnapshot_20(const soap20::qmows2ns__LiquidTank& item,
+                                            Tolvane::LiquidTankImpl* element, bool existed);
+    void updateCartridgeCurrentSnapshot_20(const soap20::qmows2ns__MaintenanceCartridge& item,
+                                           Tolvane::CartridgeImpl* element, bool existed);
+    void updatePrintheadWiperCurrentSnapshot_20(const soap20::qmows2ns__PrintheadWiper& item,
+                                                Tolvane::PrintheadWiperImpl* element, bool existed);
+    void updatePreventiveKitCurrentSnapshot_20(const soap20::qmows2ns__PreventiveMaintenanceKit& item,
+                                               Tolvane::PreventiveKitImpl* element, bool existed);
+    void updateFilterCurrentSnapshot_20(const soap20::qmows2ns__Filter& item, Tolvane::FilterImpl* element,
+                                        bool existed);
+    void updateCondensateCollectorCurrentSnapshot_20(const soap20::qmows2ns__CondensateCollector& item,
+                                                     Tolvane::CondensateCollectorImpl* element, bool existed);
+    void updateAirflowsKitCurrentSnapshot_20(const soap20::qmows2ns__Airflow& item,
+                                             Tolvane::AirflowsKitImpl* element, bool existed);
 
     // ---- media system: drawers, input, output and cutting devices ----
     // The readers of the parsed roots (possibly null): 0, or 4 while the

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include "WS/SchemaTextLookUp.h"
 
 #include "WS/ParseStreamValue.h"
+#include "WS/SchemaTextLookUp.h"
 #include "WS/WSRetrieval.h"
 #include "WS/WSSchemaConverter.h"
 #include "WS/WSSession.h"
@@ -27,433 +27,197 @@ namespace WebServiceHost {
 namespace {
 
 const char kUnit[] = "WS/WSRetrievalInkSystem";
+const char kContext20[] = "qmowsRetrieval::updateInkSystem_20";
+const char kContext10[] = "qmowsRetrieval::updateInkSystem_10";
 
+using soap10::qmowsns20__InkSlotGroupType;
+using soap10::qmowsns20__InkSlotType;
 using soap20::qmows2ns__InkSlotGroupType;
 using soap20::qmows2ns__InkSlotType;
 
+// ---- plain values; an absent element reads as zero or empty ----
+
+Volume volume(struct soap* soap, const soap20::qmows2ns__Volume* in, const std::string& printer) {
+    return in != nullptr ? qmowsConverter::fromCapacityToVolume(soap, *in, printer) : Volume();
+}
+
+Volume volume(const soap10::qmowsns15__Volume* in, const std::string& printer) {
+    return in != nullptr ? qmowsConverter::fromCapacityToVolume(*in, printer) : Volume();
+}
+
+// The schema's single-precision percentage, widened; a text that is no such
+// number reads as 0 with an error line.
+double percentage(const std::string* in, const char* field, const std::string& printer) {
+    if (in == nullptr) {
+        return 0.0;
+    }
+    const char* context = kContext20;
+    const double value = parseDecimalText(*in, context, field, printer);
+    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) {
+        logCore(
+            std::string("Error: ") + context + ". Invalid decimal value for " + field + ": \"" + *in + "\"",
+            printer, LOG_ERROR);
+        return 0.0;
+    }
+    return static_cast<double>(static_cast<float>(value));
+}
+
+// The slot's counters; a count that is absent, or no number (with an error
+// line), as 0.
+template <class Counters, class ReadVolume>
+void readCounters(const Counters& in, Tolvane::SlotImpl::SlotSnapshotImpl& fresh, ReadVolume&& volumeOf,
+                  const char* context, const std::string& printer) {
+    fresh.cumulativeInk = volumeOf(in.InkUsed);
+    fresh.cumulativeZVInk = volumeOf(in.ZVInkUsed);
+    fresh.numberOfInsertions = readIntegerText<int32_t>(in.NumberOfInsertions, 0, context,
+                                                        "InkSlotCumulativeInfo/NumberOfInsertions", printer);
+}
+
+// The three dates of a supply.
+template <class Info>
+void readSupplyDates(const Info& in, Tolvane::SlotImpl::SupplySnapshotImpl& supply, const char* context,
+                     const std::string& printer) {
+    supply.manufactured =
+        readDateText(in.ManufacturerDate, context, "InkSupplyInfo/ManufacturerDate", printer);
+    supply.expiration = readDateText(in.ExpirationDate, context, "InkSupplyInfo/ExpirationDate", printer);
+    supply.install = readDateText(in.InstallDate, context, "InkSupplyInfo/InstallDate", printer);
+}
+
+std::string text(const std::string* in) {
+    return in != nullptr ? *in : std::string();
+}
+
+// The colour enumeration of the text as received; {invalid, -2} for a text
+// outside the colour names, also for an absent one.
+OptionalEnum<ITolvane::Color> parseColor(const std::string* in) {
+    OptionalEnum<ITolvane::Color> color(false, ITolvane::ColorUnknownByTLH);
+    if (in == nullptr || !ITolvane::fromString(color, *in, "")) {
+        return OptionalEnum<ITolvane::Color>(false, ITolvane::ColorUnknownByTLH);
+    }
+    return color;
+}
+
+// A generation-1 closed enumeration as the model's text.
+template <class Code>
+std::string modelText10(struct soap* soap, const std::string* in,
+                        int (*find)(struct soap*, const char*, Code*), const std::string& printer) {
+    const SchemaCode<Code> code = in != nullptr ? qmowsConverter::schemaCode(soap, *in, find)
+                                                : SchemaCode<Code>{qmowsConverter::kUnlistedCode};
+    return qmowsConverter::fromSchemaToTL(code, printer);
+}
+
+// The conversion of the first flag of a generation-1 user-status list, or
+// otherwise when the list is absent or empty.
+template <class Result, class Code>
+Result firstFlag(struct soap* soap, const soap10::qmowsns20__UserReportedStatusList* flags,
+                 int (*find)(struct soap*, const char*, Code*), Result otherwise,
+                 const std::string& printer) {
+    if (flags == nullptr || flags->Flag.empty()) {
+        return otherwise;
+    }
+    return qmowsConverter::fromSchemaToTL(qmowsConverter::schemaCode(soap, flags->Flag.front(), find),
+                                          printer);
+}
+
+// A generation-2 enumerated text through its table; the start value for an
+// absent text or one that is no schema value, without a message.
+template <class Result, class Code>
+Result schemaValue(struct soap* soap, const std::string* in, int (*find)(struct soap*, const char*, Code*),
+                   Result start, const std::string& printer) {
+    Code code;
+    if (!lookUpSchemaCode(soap, in, find, code)) {
+        return start;
+    }
+    return qmowsConverter::fromSchemaToTL(code, printer);
+}
+
+// Writes a reading that differs, logs the supply group, and notifies a group
+// that existed.
+void writeSlotGroupSnapshot(const Tolvane::SlotGroupImpl::SlotGroupSnapshotImpl& fresh,
+                            Tolvane::SlotGroupImpl* group, bool existed, const std::string& printer) {
+    if (!group->writeSnapshot(fresh)) {
+        return;
+    }
+    IInkSystemStatus::ISlotGroupSnapshot* current = group->getSnapshot();
+    IInkSystemStatus::ISupplyGroupSnapshot* currentSupply = current->getSupplyGroupSnapshot();
+    dumpInkSupplyGroupSnapshot(currentSupply, existed, printer);
+    current->deleteSupplyGroupSnapshot(currentSupply);
+    group->deleteSnapshot(current);
+    if (existed) {
+        group->notifySubscribers();
+    }
+}
+
+void writeSlotSnapshot(const Tolvane::SlotImpl::SlotSnapshotImpl& fresh, Tolvane::SlotImpl* slot,
+                       bool existed) {
+    if (slot->writeSnapshot(fresh) && existed) {
+        slot->notifySubscribers();
+    }
+}
+
+// A new slot group with its fixed fields, handed to the setter.
+Tolvane::SlotGroupImpl* addSlotGroup(Tolvane::ISlotGroupSetter* setter, int32_t id, const std::string& agent,
+                                     const std::string& color,
+                                     const OptionalEnum<ITolvane::Color>& colorValue) {
+    auto* group = new Tolvane::SlotGroupImpl();
+    group->setAgent(agent);
+    group->setColor(color);
+    group->setColorValue(colorValue);
+    group->setId(static_cast<uint32_t>(id));
+    setter->addSlotGroup(group);
+    return group;
+}
+
+// The ids of a new slot; one that cannot be read, or a group id other than
+// the group's, is asserted and the slot is made all the same.
+void setSlotIds(Tolvane::SlotImpl* slot, int32_t id, const std::string* groupText,
+                const std::string* tubeText, const Tolvane::SlotGroupImpl* group,
+                const std::string& printer) {
+    uint32_t groupId = 0;
+    int32_t tubeId = 0;
+    const bool groupRead = groupText != nullptr && parseStreamValue(*groupText, groupId);
+    const bool tubeRead = tubeText != nullptr && parseStreamValue(*tubeText, tubeId);
+    if (!groupRead) {
+        groupId = 0;
+    }
+    if (!tubeRead) {
+        tubeId = 0;
+    }
+    if (!groupRead || !tubeRead || groupId != group->getId()) {
+        reportAssertion(kUnit, __LINE__, "invalid id", printer);
+    }
+    slot->setId(static_cast<uint32_t>(id));
+    slot->setSlotTubeId(static_cast<uint32_t>(tubeId));
+    slot->setSlotGroupId(groupId);
+}
+
+// The id of a group or slot: false, with the assertion, when it is no number.
+bool readId(const std::string* in, int32_t& id, const std::string& printer) {
+    if (in == nullptr || !parseStreamValue(*in, id)) {
+        reportAssertion(kUnit, __LINE__, "invalid id", printer);
+        return false;
+    }
+    return true;
+}
+
+// The steps both generations share over one document.
+template <class Document, class Reader>
+int readInkSystem(const Document* document, Reader&& updateSlotGroup, const std::string& printer) {
+    if (document == nullptr) {
+        reportAssertion(kUnit, __LINE__, "Error: WS didn't return an inkTree object!", printer);
+        return qmowsRetrieval::ReadFailed;
+    }
+    if (document->InkSlotGroupCollection == nullptr) {
+        logInk("Warning: attribute inkSlotGroupCollction not set in ink system", printer, LOG_WARNING);
+        return qmowsRetrieval::ReadFailed;
+    }
+    for (const auto& group : document->InkSlotGroupCollection->InkSlotGroup) {
+        updateSlotGroup(group);
+    }
+    return qmowsRetrieval::ReadOk;
+}
+
 }  // namespace
-
-// One document's walk: the converters and value readers with the context and
-// the printer's name at hand.
-class qmowsRetrieval::InkSystemReader {
-public:
-    explicit InkSystemReader(qmowsRetrieval& retrieval)
-        : r_(retrieval), soap_(retrieval.m_session->getTreeContext()), printer_(retrieval.m_printerAddress) {}
-
-    int readDocument(const soap20::qmows2ns__InkSystem* document) {
-        if (document == nullptr) {
-            assertion(__LINE__, "Error: WS didn't return an inkTree object!");
-            return ReadFailed;
-        }
-        if (document->InkSlotGroupCollection == nullptr) {
-            logInk("Warning: attribute inkSlotGroupCollction not set in ink system", printer_, LOG_WARNING);
-            return ReadFailed;
-        }
-        for (const qmows2ns__InkSlotGroupType& group : document->InkSlotGroupCollection->InkSlotGroup) {
-            updateSlotGroup(group);
-        }
-        return ReadOk;
-    }
-
-    int readDocument(const soap10::qmowsns20__InkSystem* document) {
-        if (document == nullptr) {
-            assertion(__LINE__, "Error: WS didn't return an inkTree object!");
-            return ReadFailed;
-        }
-        if (document->InkSlotGroupCollection == nullptr) {
-            logInk("Warning: attribute inkSlotGroupCollction not set in ink system", printer_, LOG_WARNING);
-            return ReadFailed;
-        }
-        for (const soap10::qmowsns20__InkSlotGroupType& group :
-             document->InkSlotGroupCollection->InkSlotGroup) {
-            updateSlotGroup(group);
-        }
-        return ReadOk;
-    }
-
-private:
-    // ---- first generation ----
-
-    void updateSlotGroup(const soap10::qmowsns20__InkSlotGroupType& in) {
-        int32_t id = 0;
-        if (in.SlotGroupId == nullptr || !parseStreamValue(*in.SlotGroupId, id)) {
-            assertion(__LINE__, "invalid id");
-            return;
-        }
-        Tolvane::SlotGroupImpl* group = r_.m_slotGroupSetter->getSlotGroup(static_cast<uint32_t>(id));
-        const bool existed = group != nullptr;
-        if (!existed) {
-            group = new Tolvane::SlotGroupImpl();
-            group->setAgent(agentText10(in.InkAgentType));
-            const std::string color = colorText10(in.Color);
-            group->setColor(color);
-            group->setColorValue(parseColor(&color));
-            group->setId(static_cast<uint32_t>(id));
-            r_.m_slotGroupSetter->addSlotGroup(group);
-        }
-        updateSlotGroupSnapshot(in, group, existed);
-        dumpInkSlotGroup(group, printer_);
-        if (in.InkSlotCollection == nullptr) {
-            assertion(__LINE__, "missing required ink slot collection");
-            return;
-        }
-        for (const soap10::qmowsns20__InkSlotType& slot : in.InkSlotCollection->InkSlot) {
-            updateSlot(slot, group);
-        }
-    }
-
-    void updateSlotGroupSnapshot(const soap10::qmowsns20__InkSlotGroupType& in, Tolvane::SlotGroupImpl* group,
-                                 bool existed) {
-        Tolvane::SlotGroupImpl::SlotGroupSnapshotImpl fresh(group);
-        Tolvane::SlotGroupImpl::SupplyGroupSnapshotImpl& supply = fresh.supplyGroup();
-        // Missing parts read as absent: their fields keep the start values.
-        if (const auto* info = in.InkSlotGroupInfo) {
-            fresh.cumulativeInk = volume(info->InkUsed);
-            fresh.cumulativeZVInk = volume(info->ZVInkUsed);
-            if (const auto* group10 = info->InkSupplyGroupInfo) {
-                supply.userStatus = OptionalEnum<InkGroupUserReportedStatus>(true, InkGroupReady);
-                supply.capacity = volume(group10->Capacity);
-                supply.level = volume(group10->Level);
-                double percent = 0.0;
-                if (group10->LevelPercentage != nullptr &&
-                    !parseStreamValue(*group10->LevelPercentage, percent)) {
-                    TLAssert(__LINE__, kUnit, "parsedOk");
-                    percent = 0.0;
-                }
-                supply.percentLevel = percent;
-                if (group10->UserReportedStatus != nullptr && !group10->UserReportedStatus->Flag.empty()) {
-                    supply.userStatus = qmowsConverter::fromSchemaToTL(
-                        qmowsConverter::schemaCode(soap_, group10->UserReportedStatus->Flag.front(),
-                                                   soap10::soap_s2qmowsns20__UserReportedSlotGroupStatusFlag),
-                        printer_);
-                }
-            }
-        }
-        finishSlotGroupSnapshot(fresh, group, existed);
-    }
-
-    void updateSlot(const soap10::qmowsns20__InkSlotType& in, Tolvane::SlotGroupImpl* group) {
-        int32_t id = 0;
-        if (in.SlotId == nullptr || !parseStreamValue(*in.SlotId, id)) {
-            assertion(__LINE__, "invalid id");
-            return;
-        }
-        Tolvane::SlotImpl* slot = r_.m_slotSetter->getSlot(static_cast<uint32_t>(id));
-        if (slot != nullptr) {
-            updateSlotSnapshot(in, slot, true);
-            dumpInkSlot(slot, printer_);
-            return;
-        }
-        slot = new Tolvane::SlotImpl();
-        const std::string color = colorText10(in.Color);
-        slot->setColor(color);
-        slot->setColorValue(parseColor(&color));
-        slot->setAgent(agentText10(in.InkAgentType));
-        newSlot(slot, id, in.SlotGroupId, in.SlotTubeId, group);
-        updateSlotSnapshot(in, slot, false);
-        r_.m_slotSetter->addSlot(slot);
-        dumpInkSlot(slot, printer_);
-        group->appendSlot(slot);
-    }
-
-    void updateSlotSnapshot(const soap10::qmowsns20__InkSlotType& in, Tolvane::SlotImpl* slot, bool existed) {
-        Tolvane::SlotImpl::SlotSnapshotImpl fresh(slot);
-        Tolvane::SlotImpl::SupplySnapshotImpl& supply = fresh.supply();
-        supply.severity = OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus>(
-            true, ISeverityUserReportedStatus::UnknownByTLH);
-        // Missing parts read as absent: their fields keep the start values.
-        const auto* info = in.SlotInfo != nullptr ? in.SlotInfo->InkSupplyInfo : nullptr;
-        if (info != nullptr) {
-            supply.userStatus = OptionalEnum<InkCartridgeUserReportedStatus>(true, InkCartridgeReady);
-            if (info->UserReportedStatus != nullptr && !info->UserReportedStatus->Flag.empty()) {
-                supply.userStatus = qmowsConverter::fromSchemaToTL(
-                    qmowsConverter::schemaCode(soap_, info->UserReportedStatus->Flag.front(),
-                                               soap10::soap_s2qmowsns20__UserReportedStatusFlag),
-                    printer_);
-            }
-            supply.brand = text(info->Brand);
-            supply.order = text(info->OrderNumber);
-            supply.part = text(info->PartNumber);
-            supply.serial = text(info->SerialNumber);
-            supply.capacity = volume(info->Capacity);
-            supply.level = volume(info->Level);
-            if (info->LevelPercentage != nullptr &&
-                !parseStreamValue(*info->LevelPercentage, supply.percentLevel)) {
-                // Nothing of this reading is written.
-                TLAssert(__LINE__, kUnit, "parsedOk");
-                return;
-            }
-            supply.manufactured = date(info->ManufacturerDate);
-            supply.expiration = date(info->ExpirationDate);
-            supply.install = date(info->InstallDate);
-            supply.inWarranty = info->InWarranty != nullptr && *info->InWarranty;
-        }
-        if (const auto* counters = in.SlotInfo != nullptr ? in.SlotInfo->InkSlotCumulativeInfo : nullptr) {
-            fresh.cumulativeInk = volume(counters->InkUsed);
-            fresh.cumulativeZVInk = volume(counters->ZVInkUsed);
-            fresh.numberOfInsertions =
-                counters->NumberOfInsertions != nullptr ? *counters->NumberOfInsertions : 0;
-        }
-        if (slot->writeSnapshot(fresh) && existed) {
-            slot->notifySubscribers();
-        }
-    }
-
-    std::string colorText10(const std::string* in) {
-        const SchemaCode<soap10::qmowsns15__Color> code =
-            in != nullptr ? qmowsConverter::schemaCode(soap_, *in, soap10::soap_s2qmowsns15__Color)
-                          : SchemaCode<soap10::qmowsns15__Color>{qmowsConverter::kUnlistedCode};
-        return qmowsConverter::fromSchemaToTL(code, printer_);
-    }
-
-    std::string agentText10(const std::string* in) {
-        const SchemaCode<soap10::qmowsns20__InkAgentType> code =
-            in != nullptr ? qmowsConverter::schemaCode(soap_, *in, soap10::soap_s2qmowsns20__InkAgentType)
-                          : SchemaCode<soap10::qmowsns20__InkAgentType>{qmowsConverter::kUnlistedCode};
-        return qmowsConverter::fromSchemaToTL(code, printer_);
-    }
-
-    Volume volume(const soap10::qmowsns15__Volume* in) {
-        return in != nullptr ? qmowsConverter::fromCapacityToVolume(*in, printer_) : Volume();
-    }
-
-    // ---- second generation ----
-
-    void updateSlotGroup(const qmows2ns__InkSlotGroupType& in) {
-        int32_t id = 0;
-        if (in.SlotGroupId == nullptr || !parseStreamValue(*in.SlotGroupId, id)) {
-            assertion(__LINE__, "invalid id");
-            return;
-        }
-        Tolvane::SlotGroupImpl* group = r_.m_slotGroupSetter->getSlotGroup(static_cast<uint32_t>(id));
-        const bool existed = group != nullptr;
-        if (!existed) {
-            group = new Tolvane::SlotGroupImpl();
-            group->setAgent(inkAgentTypeText(in.InkAgentType));
-            group->setColor(colorText(in.Color));
-            group->setColorValue(parseColor(in.Color));
-            group->setId(static_cast<uint32_t>(id));
-            r_.m_slotGroupSetter->addSlotGroup(group);
-        }
-        updateSlotGroupSnapshot(in, group, existed);
-        dumpInkSlotGroup(group, printer_);
-        if (in.InkSlotCollection == nullptr) {
-            assertion(__LINE__, "missing required ink slot collection");
-            return;
-        }
-        for (const qmows2ns__InkSlotType& slot : in.InkSlotCollection->InkSlot) {
-            updateSlot(slot, group);
-        }
-    }
-
-    void updateSlotGroupSnapshot(const qmows2ns__InkSlotGroupType& in, Tolvane::SlotGroupImpl* group,
-                                 bool existed) {
-        Tolvane::SlotGroupImpl::SlotGroupSnapshotImpl fresh(group);
-        // A group without its counters reads them as zero.
-        if (in.InkSlotGroupInfo != nullptr) {
-            fresh.cumulativeInk = volume(in.InkSlotGroupInfo->InkUsed);
-            fresh.cumulativeZVInk = volume(in.InkSlotGroupInfo->ZVInkUsed);
-        }
-        Tolvane::SlotGroupImpl::SupplyGroupSnapshotImpl& supply = fresh.supplyGroup();
-        const auto* info = in.InkSlotGroupInfo != nullptr ? in.InkSlotGroupInfo->InkSupplyGroupInfo : nullptr;
-        if (info != nullptr) {
-            supply.capacity = volume(info->Capacity);
-            supply.level = volume(info->Level);
-            supply.percentLevel = percentage(info->LevelPercentage, "InkSupplyGroupInfo/LevelPercentage");
-            supply.userStatus = groupUserStatus(info->UserReportedStatus);
-            supply.severity = getSeverityUserReportedStatus(soap_, info->UserReportedSeverity, printer_);
-        } else {
-            supply.userStatus = OptionalEnum<InkGroupUserReportedStatus>(true, InkGroupOutOfAgent);
-            supply.severity = OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus>(
-                true, ISeverityUserReportedStatus::Informative);
-        }
-        finishSlotGroupSnapshot(fresh, group, existed);
-    }
-
-    // Writes a reading that differs, logs the supply group, and notifies a
-    // group that existed.
-    void finishSlotGroupSnapshot(const Tolvane::SlotGroupImpl::SlotGroupSnapshotImpl& fresh,
-                                 Tolvane::SlotGroupImpl* group, bool existed) {
-        if (!group->writeSnapshot(fresh)) {
-            return;
-        }
-        IInkSystemStatus::ISlotGroupSnapshot* current = group->getSnapshot();
-        IInkSystemStatus::ISupplyGroupSnapshot* currentSupply = current->getSupplyGroupSnapshot();
-        dumpInkSupplyGroupSnapshot(currentSupply, existed, printer_);
-        current->deleteSupplyGroupSnapshot(currentSupply);
-        group->deleteSnapshot(current);
-        if (existed) {
-            group->notifySubscribers();
-        }
-    }
-
-    void updateSlot(const qmows2ns__InkSlotType& in, Tolvane::SlotGroupImpl* group) {
-        int32_t id = 0;
-        if (in.SlotId == nullptr || !parseStreamValue(*in.SlotId, id)) {
-            assertion(__LINE__, "invalid id");
-            return;
-        }
-        Tolvane::SlotImpl* slot = r_.m_slotSetter->getSlot(static_cast<uint32_t>(id));
-        if (slot != nullptr) {
-            updateSlotSnapshot(in, slot, true);
-            dumpInkSlot(slot, printer_);
-            return;
-        }
-        slot = new Tolvane::SlotImpl();
-        slot->setColor(colorText(in.Color));
-        slot->setColorValue(parseColor(in.Color));
-        slot->setAgent(in.InkAgentType != nullptr ? *in.InkAgentType : std::string());
-        newSlot(slot, id, in.SlotGroupId, in.SlotTubeId, group);
-        updateSlotSnapshot(in, slot, false);
-        r_.m_slotSetter->addSlot(slot);
-        dumpInkSlot(slot, printer_);
-        group->appendSlot(slot);
-    }
-
-    void updateSlotSnapshot(const qmows2ns__InkSlotType& in, Tolvane::SlotImpl* slot, bool existed) {
-        Tolvane::SlotImpl::SlotSnapshotImpl fresh(slot);
-        fresh.present = in.isPresent != nullptr && *in.isPresent;
-        fresh.slotSupplyType = supplyType(in.SupplyType);
-        fresh.visible = in.isVisible != nullptr && *in.isVisible;
-        Tolvane::SlotImpl::SupplySnapshotImpl& supply = fresh.supply();
-        const auto* info = in.SlotInfo != nullptr ? in.SlotInfo->InkSupplyInfo : nullptr;
-        if (fresh.present && info != nullptr) {
-            supply.userStatus = supplyUserStatus(info->UserReportedStatus);
-            supply.severity = getSeverityUserReportedStatus(soap_, info->UserReportedSeverity, printer_);
-            supply.supplyType = supplyType(info->SupplyType);
-            supply.brand = text(info->Brand);
-            supply.order = text(info->OrderNumber);
-            supply.part = text(info->PartNumber);
-            supply.serial = text(info->SerialNumber);
-            supply.statusCode = text(info->StatusCode);
-            supply.capacity = volume(info->Capacity);
-            supply.level = volume(info->Level);
-            supply.percentLevel = percentage(info->LevelPercentage, "InkSupplyInfo/LevelPercentage");
-            supply.manufactured = date(info->ManufacturerDate);
-            supply.expiration = date(info->ExpirationDate);
-            supply.install = date(info->InstallDate);
-            supply.inWarranty = info->InWarranty != nullptr && *info->InWarranty;
-            // A supply without its counters reads them as zero.
-            if (const auto* counters = in.SlotInfo->InkSlotCumulativeInfo) {
-                fresh.cumulativeInk = volume(counters->InkUsed);
-                fresh.cumulativeZVInk = volume(counters->ZVInkUsed);
-                fresh.numberOfInsertions =
-                    counters->NumberOfInsertions != nullptr ? *counters->NumberOfInsertions : 0;
-            }
-        } else {
-            supply.userStatus = OptionalEnum<InkCartridgeUserReportedStatus>(true, InkCartridgeMissing);
-            supply.severity = OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus>(
-                true, ISeverityUserReportedStatus::Error);
-        }
-        if (slot->writeSnapshot(fresh) && existed) {
-            slot->notifySubscribers();
-        }
-    }
-
-    // The ids of a new slot; one that cannot be read, or a group id other
-    // than the group's, is asserted and the slot is made all the same.
-    void newSlot(Tolvane::SlotImpl* slot, int32_t id, const std::string* groupText,
-                 const std::string* tubeText, Tolvane::SlotGroupImpl* group) {
-        uint32_t groupId = 0;
-        int32_t tubeId = 0;
-        const bool groupRead = groupText != nullptr && parseStreamValue(*groupText, groupId);
-        const bool tubeRead = tubeText != nullptr && parseStreamValue(*tubeText, tubeId);
-        if (!groupRead) {
-            groupId = 0;
-        }
-        if (!tubeRead) {
-            tubeId = 0;
-        }
-        if (!groupRead || !tubeRead || groupId != group->getId()) {
-            assertion(__LINE__, "invalid id");
-        }
-        slot->setId(static_cast<uint32_t>(id));
-        slot->setSlotTubeId(static_cast<uint32_t>(tubeId));
-        slot->setSlotGroupId(groupId);
-    }
-
-    // ---- converters of the schema texts ----
-
-    std::string colorText(const std::string* in) { return inkColorText(soap_, in, printer_); }
-
-    std::string inkAgentTypeText(const std::string* in) { return ::inkAgentTypeText(soap_, in, printer_); }
-
-    OptionalEnum<InkGroupUserReportedStatus> groupUserStatus(const std::string* in) {
-        soap20::qmows2ns__InkSupplyGroupUserReportedStatusValues code;
-        if (!lookUpSchemaCode(soap_, in, soap20::soap_s2qmows2ns__InkSupplyGroupUserReportedStatusValues,
-                              code)) {
-            return OptionalEnum<InkGroupUserReportedStatus>(true, InkGroupUnknownByTLH);
-        }
-        return qmowsConverter::fromSchemaToTL(code, printer_);
-    }
-
-    OptionalEnum<InkCartridgeUserReportedStatus> supplyUserStatus(const std::string* in) {
-        soap20::qmows2ns__InkSupplyUserReportedStatusValues code;
-        if (!lookUpSchemaCode(soap_, in, soap20::soap_s2qmows2ns__InkSupplyUserReportedStatusValues, code)) {
-            return OptionalEnum<InkCartridgeUserReportedStatus>(true, InkCartridgeUnknownByTLH);
-        }
-        return qmowsConverter::fromSchemaToTL(code, printer_);
-    }
-
-    OptionalEnum<Tolvane::IInkSystemTypes::SupplyType> supplyType(const std::string* in) {
-        soap20::qmows2ns__InkSupplyTypeValues code;
-        if (!lookUpSchemaCode(soap_, in, soap20::soap_s2qmows2ns__InkSupplyTypeValues, code)) {
-            return OptionalEnum<Tolvane::IInkSystemTypes::SupplyType>(
-                true, Tolvane::IInkSystemTypes::SupplyTypeUnknownByTLH);
-        }
-        return qmowsConverter::fromSchemaToTL(code, printer_);
-    }
-
-    // The colour enumeration of the text as received; {invalid, -2} for a
-    // text outside the colour names, also for an absent one.
-    static OptionalEnum<ITolvane::Color> parseColor(const std::string* in) {
-        OptionalEnum<ITolvane::Color> color(false, ITolvane::ColorUnknownByTLH);
-        if (in == nullptr || !ITolvane::fromString(color, *in, "")) {
-            return OptionalEnum<ITolvane::Color>(false, ITolvane::ColorUnknownByTLH);
-        }
-        return color;
-    }
-
-    // ---- plain values; an absent element reads as zero or empty ----
-
-    Volume volume(const soap20::qmows2ns__Volume* in) {
-        return in != nullptr ? qmowsConverter::fromCapacityToVolume(soap_, *in, printer_) : Volume();
-    }
-
-    // The schema's single-precision percentage, widened; a text that is no
-    // such number reads as 0 with an error line.
-    double percentage(const std::string* in, const char* field) {
-        if (in == nullptr) {
-            return 0.0;
-        }
-        const char* context = "qmowsRetrieval::updateInkSystem_20";
-        const double value = parseDecimalText(*in, context, field, printer_);
-        if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) {
-            logCore(std::string("Error: ") + context + ". Invalid decimal value for " + field + ": \"" + *in +
-                        "\"",
-                    printer_, LOG_ERROR);
-            return 0.0;
-        }
-        return static_cast<double>(static_cast<float>(value));
-    }
-
-    static uint32_t date(const LONG64* in) {
-        if (in == nullptr || *in < 0) {
-            return 0;
-        }
-        return static_cast<uint32_t>(static_cast<uint64_t>(*in) & 0xFFFFFFFFu);
-    }
-
-    static std::string text(const std::string* in) { return in != nullptr ? *in : std::string(); }
-
-    void assertion(int line, const std::string& message) const {
-        reportAssertion(kUnit, line, message, printer_);
-    }
-
-    qmowsRetrieval& r_;
-    struct soap* soap_;
-    const std::string& printer_;
-};
 
 int qmowsRetrieval::updateInkSystem(const std::string& uri) {
     int type = 0;
@@ -473,12 +237,279 @@ int qmowsRetrieval::updateInkSystem(const std::string& uri) {
     return 3;
 }
 
+// ---- second generation ----
+
 int qmowsRetrieval::updateInkSystem_20(const void* root) {
-    return InkSystemReader(*this).readDocument(static_cast<const soap20::qmows2ns__InkSystem*>(root));
+    return readInkSystem(
+        static_cast<const soap20::qmows2ns__InkSystem*>(root),
+        [this](const qmows2ns__InkSlotGroupType& group) { updateSlotGroup_20(group); }, m_printerAddress);
 }
 
+void qmowsRetrieval::updateSlotGroup_20(const qmows2ns__InkSlotGroupType& in) {
+    int32_t id = 0;
+    if (!readId(in.SlotGroupId, id, m_printerAddress)) {
+        return;
+    }
+    Tolvane::SlotGroupImpl* group = m_slotGroupSetter->getSlotGroup(static_cast<uint32_t>(id));
+    const bool existed = group != nullptr;
+    if (!existed) {
+        group = addSlotGroup(m_slotGroupSetter, id, getInkAgentTypeText(in.InkAgentType),
+                             getColorText(in.Color), parseColor(in.Color));
+    }
+    updateSlotGroupCurrentSnapshot_20(in, group, existed);
+    dumpInkSlotGroup(group, m_printerAddress);
+    if (in.InkSlotCollection == nullptr) {
+        reportAssertion(kUnit, __LINE__, "missing required ink slot collection", m_printerAddress);
+        return;
+    }
+    for (const qmows2ns__InkSlotType& slot : in.InkSlotCollection->InkSlot) {
+        updateSlot_20(slot, group);
+    }
+}
+
+void qmowsRetrieval::updateSlotGroupCurrentSnapshot_20(const qmows2ns__InkSlotGroupType& in,
+                                                       Tolvane::SlotGroupImpl* group, bool existed) {
+    struct soap* soap = m_session->getTreeContext();
+    Tolvane::SlotGroupImpl::SlotGroupSnapshotImpl fresh(group);
+    // A group without its counters reads them as zero.
+    if (in.InkSlotGroupInfo != nullptr) {
+        fresh.cumulativeInk = volume(soap, in.InkSlotGroupInfo->InkUsed, m_printerAddress);
+        fresh.cumulativeZVInk = volume(soap, in.InkSlotGroupInfo->ZVInkUsed, m_printerAddress);
+    }
+    Tolvane::SlotGroupImpl::SupplyGroupSnapshotImpl& supply = fresh.supplyGroup();
+    const auto* info = in.InkSlotGroupInfo != nullptr ? in.InkSlotGroupInfo->InkSupplyGroupInfo : nullptr;
+    if (info != nullptr) {
+        supply.capacity = volume(soap, info->Capacity, m_printerAddress);
+        supply.level = volume(soap, info->Level, m_printerAddress);
+        supply.percentLevel =
+            percentage(info->LevelPercentage, "InkSupplyGroupInfo/LevelPercentage", m_printerAddress);
+        supply.userStatus = getInkGroupUserReportedStatus(info->UserReportedStatus);
+        supply.severity =
+            qmowsConverter::getSeverityUserReportedStatus(soap, info->UserReportedSeverity, m_printerAddress);
+    } else {
+        supply.userStatus = OptionalEnum<InkGroupUserReportedStatus>(true, InkGroupOutOfAgent);
+        supply.severity = OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus>(
+            true, ISeverityUserReportedStatus::Informative);
+    }
+    writeSlotGroupSnapshot(fresh, group, existed, m_printerAddress);
+}
+
+void qmowsRetrieval::updateSlot_20(const qmows2ns__InkSlotType& in, Tolvane::SlotGroupImpl* group) {
+    int32_t id = 0;
+    if (!readId(in.SlotId, id, m_printerAddress)) {
+        return;
+    }
+    Tolvane::SlotImpl* slot = m_slotSetter->getSlot(static_cast<uint32_t>(id));
+    if (slot != nullptr) {
+        updateSlotCurrentSnapshot_20(in, slot, true);
+        dumpInkSlot(slot, m_printerAddress);
+        return;
+    }
+    slot = new Tolvane::SlotImpl();
+    slot->setColor(getColorText(in.Color));
+    slot->setColorValue(parseColor(in.Color));
+    slot->setAgent(text(in.InkAgentType));
+    setSlotIds(slot, id, in.SlotGroupId, in.SlotTubeId, group, m_printerAddress);
+    updateSlotCurrentSnapshot_20(in, slot, false);
+    m_slotSetter->addSlot(slot);
+    dumpInkSlot(slot, m_printerAddress);
+    group->appendSlot(slot);
+}
+
+void qmowsRetrieval::updateSlotCurrentSnapshot_20(const qmows2ns__InkSlotType& in, Tolvane::SlotImpl* slot,
+                                                  bool existed) {
+    struct soap* soap = m_session->getTreeContext();
+    Tolvane::SlotImpl::SlotSnapshotImpl fresh(slot);
+    fresh.present = in.isPresent != nullptr && *in.isPresent;
+    fresh.slotSupplyType = getInkSupplyType(in.SupplyType);
+    fresh.visible = in.isVisible != nullptr && *in.isVisible;
+    Tolvane::SlotImpl::SupplySnapshotImpl& supply = fresh.supply();
+    const auto* info = in.SlotInfo != nullptr ? in.SlotInfo->InkSupplyInfo : nullptr;
+    if (fresh.present && info != nullptr) {
+        supply.userStatus = getInkSupplyUserReportedStatus(info->UserReportedStatus);
+        supply.severity =
+            qmowsConverter::getSeverityUserReportedStatus(soap, info->UserReportedSeverity, m_printerAddress);
+        supply.supplyType = getInkSupplyType(info->SupplyType);
+        supply.brand = text(info->Brand);
+        supply.order = text(info->OrderNumber);
+        supply.part = text(info->PartNumber);
+        supply.serial = text(info->SerialNumber);
+        supply.statusCode = text(info->StatusCode);
+        supply.capacity = volume(soap, info->Capacity, m_printerAddress);
+        supply.level = volume(soap, info->Level, m_printerAddress);
+        supply.percentLevel =
+            percentage(info->LevelPercentage, "InkSupplyInfo/LevelPercentage", m_printerAddress);
+        readSupplyDates(*info, supply, kContext20, m_printerAddress);
+        supply.inWarranty = info->InWarranty != nullptr && *info->InWarranty;
+        // A supply without its counters reads them as zero.
+        if (const auto* counters = in.SlotInfo->InkSlotCumulativeInfo) {
+            readCounters(
+                *counters, fresh,
+                [&](const soap20::qmows2ns__Volume* in) { return volume(soap, in, m_printerAddress); },
+                kContext20, m_printerAddress);
+        }
+    } else {
+        supply.userStatus = OptionalEnum<InkCartridgeUserReportedStatus>(true, InkCartridgeMissing);
+        supply.severity = OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus>(
+            true, ISeverityUserReportedStatus::Error);
+    }
+    writeSlotSnapshot(fresh, slot, existed);
+}
+
+// ---- first generation ----
+
 int qmowsRetrieval::updateInkSystem_10(const void* root) {
-    return InkSystemReader(*this).readDocument(static_cast<const soap10::qmowsns20__InkSystem*>(root));
+    return readInkSystem(
+        static_cast<const soap10::qmowsns20__InkSystem*>(root),
+        [this](const qmowsns20__InkSlotGroupType& group) { updateSlotGroup_10(group); }, m_printerAddress);
+}
+
+void qmowsRetrieval::updateSlotGroup_10(const qmowsns20__InkSlotGroupType& in) {
+    int32_t id = 0;
+    if (!readId(in.SlotGroupId, id, m_printerAddress)) {
+        return;
+    }
+    Tolvane::SlotGroupImpl* group = m_slotGroupSetter->getSlotGroup(static_cast<uint32_t>(id));
+    const bool existed = group != nullptr;
+    if (!existed) {
+        struct soap* soap = m_session->getTreeContext();
+        const std::string color =
+            modelText10(soap, in.Color, soap10::soap_s2qmowsns15__Color, m_printerAddress);
+        group = addSlotGroup(
+            m_slotGroupSetter, id,
+            modelText10(soap, in.InkAgentType, soap10::soap_s2qmowsns20__InkAgentType, m_printerAddress),
+            color, parseColor(&color));
+    }
+    updateSlotGroupCurrentSnapshot_10(in, group, existed);
+    dumpInkSlotGroup(group, m_printerAddress);
+    if (in.InkSlotCollection == nullptr) {
+        reportAssertion(kUnit, __LINE__, "missing required ink slot collection", m_printerAddress);
+        return;
+    }
+    for (const qmowsns20__InkSlotType& slot : in.InkSlotCollection->InkSlot) {
+        updateSlot_10(slot, group);
+    }
+}
+
+void qmowsRetrieval::updateSlotGroupCurrentSnapshot_10(const qmowsns20__InkSlotGroupType& in,
+                                                       Tolvane::SlotGroupImpl* group, bool existed) {
+    Tolvane::SlotGroupImpl::SlotGroupSnapshotImpl fresh(group);
+    Tolvane::SlotGroupImpl::SupplyGroupSnapshotImpl& supply = fresh.supplyGroup();
+    // Missing parts read as absent: their fields keep the start values.
+    if (const auto* info = in.InkSlotGroupInfo) {
+        fresh.cumulativeInk = volume(info->InkUsed, m_printerAddress);
+        fresh.cumulativeZVInk = volume(info->ZVInkUsed, m_printerAddress);
+        if (const auto* group10 = info->InkSupplyGroupInfo) {
+            supply.capacity = volume(group10->Capacity, m_printerAddress);
+            supply.level = volume(group10->Level, m_printerAddress);
+            double percent = 0.0;
+            if (group10->LevelPercentage != nullptr &&
+                !parseStreamValue(*group10->LevelPercentage, percent)) {
+                TLAssert(__LINE__, kUnit, "parsedOk");
+                percent = 0.0;
+            }
+            supply.percentLevel = percent;
+            supply.userStatus =
+                firstFlag(m_session->getTreeContext(), group10->UserReportedStatus,
+                          soap10::soap_s2qmowsns20__UserReportedSlotGroupStatusFlag,
+                          OptionalEnum<InkGroupUserReportedStatus>(true, InkGroupReady), m_printerAddress);
+        }
+    }
+    writeSlotGroupSnapshot(fresh, group, existed, m_printerAddress);
+}
+
+void qmowsRetrieval::updateSlot_10(const qmowsns20__InkSlotType& in, Tolvane::SlotGroupImpl* group) {
+    int32_t id = 0;
+    if (!readId(in.SlotId, id, m_printerAddress)) {
+        return;
+    }
+    Tolvane::SlotImpl* slot = m_slotSetter->getSlot(static_cast<uint32_t>(id));
+    if (slot != nullptr) {
+        updateSlotCurrentSnapshot_10(in, slot, true);
+        dumpInkSlot(slot, m_printerAddress);
+        return;
+    }
+    struct soap* soap = m_session->getTreeContext();
+    slot = new Tolvane::SlotImpl();
+    const std::string color = modelText10(soap, in.Color, soap10::soap_s2qmowsns15__Color, m_printerAddress);
+    slot->setColor(color);
+    slot->setColorValue(parseColor(&color));
+    slot->setAgent(
+        modelText10(soap, in.InkAgentType, soap10::soap_s2qmowsns20__InkAgentType, m_printerAddress));
+    setSlotIds(slot, id, in.SlotGroupId, in.SlotTubeId, group, m_printerAddress);
+    updateSlotCurrentSnapshot_10(in, slot, false);
+    m_slotSetter->addSlot(slot);
+    dumpInkSlot(slot, m_printerAddress);
+    group->appendSlot(slot);
+}
+
+void qmowsRetrieval::updateSlotCurrentSnapshot_10(const qmowsns20__InkSlotType& in, Tolvane::SlotImpl* slot,
+                                                  bool existed) {
+    Tolvane::SlotImpl::SlotSnapshotImpl fresh(slot);
+    Tolvane::SlotImpl::SupplySnapshotImpl& supply = fresh.supply();
+    supply.severity = OptionalEnum<ISeverityUserReportedStatus::SeverityUserReportedStatus>(
+        true, ISeverityUserReportedStatus::UnknownByTLH);
+    // Missing parts read as absent: their fields keep the start values.
+    const auto* info = in.SlotInfo != nullptr ? in.SlotInfo->InkSupplyInfo : nullptr;
+    if (info != nullptr) {
+        supply.userStatus = firstFlag(m_session->getTreeContext(), info->UserReportedStatus,
+                                      soap10::soap_s2qmowsns20__UserReportedStatusFlag,
+                                      OptionalEnum<InkCartridgeUserReportedStatus>(true, InkCartridgeReady),
+                                      m_printerAddress);
+        supply.brand = text(info->Brand);
+        supply.order = text(info->OrderNumber);
+        supply.part = text(info->PartNumber);
+        supply.serial = text(info->SerialNumber);
+        supply.capacity = volume(info->Capacity, m_printerAddress);
+        supply.level = volume(info->Level, m_printerAddress);
+        if (info->LevelPercentage != nullptr &&
+            !parseStreamValue(*info->LevelPercentage, supply.percentLevel)) {
+            // Nothing of this reading is written.
+            TLAssert(__LINE__, kUnit, "parsedOk");
+            return;
+        }
+        readSupplyDates(*info, supply, kContext10, m_printerAddress);
+        supply.inWarranty = info->InWarranty != nullptr && *info->InWarranty;
+    }
+    if (const auto* counters = in.SlotInfo != nullptr ? in.SlotInfo->InkSlotCumulativeInfo : nullptr) {
+        readCounters(
+            *counters, fresh,
+            [&](const soap10::qmowsns15__Volume* in) { return volume(in, m_printerAddress); }, kContext10,
+            m_printerAddress);
+    }
+    writeSlotSnapshot(fresh, slot, existed);
+}
+
+// ---- converters of the second generation's texts ----
+
+std::string qmowsRetrieval::getColorText(const std::string* text) const {
+    return inkColorText(m_session->getTreeContext(), text, m_printerAddress);
+}
+
+std::string qmowsRetrieval::getInkAgentTypeText(const std::string* text) const {
+    return inkAgentTypeText(m_session->getTreeContext(), text, m_printerAddress);
+}
+
+OptionalEnum<InkGroupUserReportedStatus> qmowsRetrieval::getInkGroupUserReportedStatus(
+    const std::string* text) const {
+    return schemaValue(
+        m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__InkSupplyGroupUserReportedStatusValues,
+        OptionalEnum<InkGroupUserReportedStatus>(true, InkGroupUnknownByTLH), m_printerAddress);
+}
+
+OptionalEnum<InkCartridgeUserReportedStatus> qmowsRetrieval::getInkSupplyUserReportedStatus(
+    const std::string* text) const {
+    return schemaValue(
+        m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__InkSupplyUserReportedStatusValues,
+        OptionalEnum<InkCartridgeUserReportedStatus>(true, InkCartridgeUnknownByTLH), m_printerAddress);
+}
+
+OptionalEnum<Tolvane::IInkSystemTypes::SupplyType> qmowsRetrieval::getInkSupplyType(
+    const std::string* text) const {
+    return schemaValue(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__InkSupplyTypeValues,
+                       OptionalEnum<Tolvane::IInkSystemTypes::SupplyType>(
+                           true, Tolvane::IInkSystemTypes::SupplyTypeUnknownByTLH),
+                       m_printerAddress);
 }
 
 }  // namespace WebServiceHost

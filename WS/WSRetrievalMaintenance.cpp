@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <vector>
 
+#include "WS/ParseStreamValue.h"
 #include "WS/WSRetrieval.h"
 #include "WS/WSSchemaConverter.h"
 #include "WS/WSSession.h"
@@ -27,6 +30,7 @@ namespace WebServiceHost {
 namespace {
 
 const char kUnit[] = "WS/WSRetrievalMaintenance";
+const char kContext[] = "qmowsRetrieval::updatePrinterMaintenance_20";
 
 std::string textOf(const std::string* in) {
     return in != nullptr ? *in : std::string();
@@ -35,7 +39,7 @@ std::string textOf(const std::string* in) {
 // A percentage the schema types as a float: a text that is no such number
 // reads as 0 with an error line.
 float floatPercentage(const std::string& text, const char* field, const std::string& printer) {
-    const char* context = "qmowsRetrieval::updatePrinterMaintenance_20";
+    const char* context = kContext;
     const double value = parseDecimalText(text, context, field, printer);
     if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) {
         logCore(
@@ -75,7 +79,7 @@ void fillLiquidTank(struct soap* soap, const soap20::qmows2ns__LiquidTank& item,
 // A percentage the schema types as a double; absent leaves the start value.
 void readPercentage(const std::string* text, const char* field, const std::string& printer, double& out) {
     if (text != nullptr) {
-        out = parseDecimalText(*text, "qmowsRetrieval::updatePrinterMaintenance_20", field, printer);
+        out = parseDecimalText(*text, kContext, field, printer);
     }
 }
 
@@ -111,10 +115,8 @@ void fillWiper(const soap20::qmows2ns__PrintheadWiper& item, Tolvane::PrintheadW
     }
     fresh.serialNumber = textOf(item.SerialNumber);
     fresh.selectability = textOf(item.SelectabilityNumber);
-    if (item.InstallationDate != nullptr && *item.InstallationDate > 0) {
-        fresh.installationDate =
-            static_cast<uint32_t>(static_cast<uint64_t>(*item.InstallationDate) & 0xFFFFFFFFu);
-    }
+    fresh.installationDate =
+        readDateText(item.InstallationDate, kContext, "PrintheadWiper/InstallationDate", printer);
     fresh.present = item.IsPresent != nullptr && *item.IsPresent;
     if (item.RemainingCapacityPercentage != nullptr) {
         fresh.remainingCapacity = floatPercentage(*item.RemainingCapacityPercentage,
@@ -138,18 +140,19 @@ void fillAirflowsKit(const soap20::qmows2ns__Airflow& item, Tolvane::AirflowsKit
     readPercentage(item.RemainingCapacityPercentage, "Airflow/RemainingCapacityPercentage", printer,
                    fresh.remainingCapacityPercentage);
     fresh.selectabilityNumber = textOf(item.SelectabilityNumber);
-    if (item.InstallationDate != nullptr) {
-        fresh.installationDate =
-            static_cast<uint32_t>(static_cast<uint64_t>(*item.InstallationDate) & 0xFFFFFFFFu);
-    }
+    // The low 32 bits, whatever the sign.
+    fresh.installationDate =
+        static_cast<uint32_t>(static_cast<uint64_t>(readIntegerText<int64_t>(
+                                  item.InstallationDate, 0, kContext, "Airflow/InstallationDate", printer)) &
+                              0xFFFFFFFFu);
     if (item.State != nullptr) {
         fresh.state = qmowsConverter::getAirflowsKitState(item.State, printer);
     }
 }
 
-void fillPreventiveKit(struct soap* soap, const soap20::qmows2ns__PreventiveMaintenanceKit& item,
+void fillPreventiveKit(struct soap* soap, const soap20::qmows2ns__PreventiveMaintenanceKit& item, int32_t id,
                        Tolvane::PreventiveKitSnapshotImpl& fresh, const std::string& printer) {
-    fresh.id = *item.Id;
+    fresh.id = id;
     fresh.partNumber = textOf(item.PartNumber);
     fresh.description = textOf(item.Description);
     if (item.Status != nullptr) {
@@ -177,13 +180,11 @@ void fillFilter(struct soap* soap, const soap20::qmows2ns__Filter& item, Tolvane
     fresh.serialNumber = textOf(item.SerialNumber);
     fresh.manufacturer = textOf(item.Manufacturer);
     fresh.selectabilityNumber = textOf(item.SelectabilityNumber);
-    if (item.InstallationDate != nullptr) {
-        fresh.installationDate = static_cast<uint64_t>(*item.InstallationDate);
-    }
+    fresh.installationDate = static_cast<uint64_t>(
+        readIntegerText<int64_t>(item.InstallationDate, 0, kContext, "Filter/InstallationDate", printer));
     readPercentage(item.LevelPercentage, "Filter/LevelPercentage", printer, fresh.levelPercentage);
-    if (item.UsageTime != nullptr) {
-        fresh.usageTime = static_cast<uint64_t>(*item.UsageTime);
-    }
+    fresh.usageTime = static_cast<uint64_t>(
+        readIntegerText<int64_t>(item.UsageTime, 0, kContext, "Filter/UsageTime", printer));
 }
 
 // Millilitres as a float: the integer part in millilitres, the fraction in
@@ -217,6 +218,45 @@ void fillCondensateCollector(struct soap* soap, const soap20::qmows2ns__Condensa
                    fresh.usagePercentage);
 }
 
+// Every item of a collection that is present, in document order.
+template <class Collection, class Item, class Read>
+void readItems(const Collection* collection, std::vector<Item> Collection::*items, Read&& read) {
+    if (collection != nullptr) {
+        for (const Item& item : collection->*items) {
+            read(&item);
+        }
+    }
+}
+
+// The element reader of the kinds keyed by their Id (a text, or an integer
+// read from the start of the text): an item without a usable one is asserted
+// and skipped; write updates the element's snapshot.
+template <class ElementImpl, class Item, class Write>
+void updateElementById(
+    Tolvane::MaintenanceList<typename ElementImpl::IElement>* list, const Item* item, Write&& write,
+    MaintenanceSubscriber<Tolvane::MaintenanceList<typename ElementImpl::IElement>>* subscriber,
+    void (*dump)(typename ElementImpl::IElement*, const std::string&), const std::string& printer) {
+    if (list == nullptr) {
+        return;
+    }
+    typename ElementImpl::KeyType key{};
+    bool usable = item != nullptr && item->Id != nullptr;
+    if constexpr (std::is_same_v<typename ElementImpl::KeyType, std::string>) {
+        if (usable) {
+            key = *item->Id;
+        }
+    } else {
+        usable = usable && parseStreamValue(*item->Id, key);
+    }
+    if (!usable) {
+        reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", printer);
+        return;
+    }
+    Tolvane::updateMaintenanceElement<ElementImpl>(
+        *list, key, [&](ElementImpl* element, bool existed) { write(*item, element, existed); }, subscriber,
+        dump, printer);
+}
+
 }  // namespace
 
 int qmowsRetrieval::updatePrinterMaintenance(const std::string& uri) {
@@ -242,122 +282,199 @@ int qmowsRetrieval::updatePrinterMaintenance_20(const void* root) {
                         m_printerAddress);
         return ReadFailed;
     }
-    struct soap* soap = m_session->getTreeContext();
-    if (document->WasteCollectors != nullptr && m_wasteCollectors != nullptr) {
-        WsWasteCollectorAdapter adapter(soap);
-        for (const soap20::qmows2ns__WasteCollector& item : document->WasteCollectors->WasteCollector) {
-            const Tolvane::WasteCollectorRecord record = WsWasteCollectorAdapter::recordOf(item);
-            Tolvane::updateMaintenanceElement<Tolvane::WasteCollectorImpl>(
-                *m_wasteCollectors, record.id,
-                [&](Tolvane::WasteCollectorSnapshotImpl& fresh) {
-                    fresh.setFromSchema(&record, adapter, m_printerAddress);
-                },
-                m_wasteCollectorSubscriber, dumpWasteCollector, m_printerAddress);
-        }
-    }
-    if (document->LiquidTanks != nullptr && m_liquidTanks != nullptr) {
-        for (const soap20::qmows2ns__LiquidTank& item : document->LiquidTanks->LiquidTank) {
-            if (item.Id == nullptr) {
-                reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", m_printerAddress);
-                continue;
-            }
-            Tolvane::updateMaintenanceElement<Tolvane::LiquidTankImpl>(
-                *m_liquidTanks, *item.Id,
-                [&](Tolvane::LiquidTankSnapshotImpl& fresh) {
-                    fillLiquidTank(soap, item, fresh, m_printerAddress);
-                },
-                m_liquidTankSubscriber, dumpLiquidTank, m_printerAddress);
-        }
-    }
-    if (document->MaintenanceCartridges != nullptr && m_cartridges != nullptr) {
-        for (const soap20::qmows2ns__MaintenanceCartridge& item :
-             document->MaintenanceCartridges->MaintenanceCartridge) {
-            if (item.Id == nullptr) {
-                reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", m_printerAddress);
-                continue;
-            }
-            Tolvane::updateMaintenanceElement<Tolvane::CartridgeImpl>(
-                *m_cartridges, *item.Id,
-                [&](Tolvane::CartridgeSnapshotImpl& fresh) {
-                    fillCartridge(soap, item, fresh, m_printerAddress);
-                },
-                m_cartridgeSubscriber, dumpCartridge, m_printerAddress);
-        }
-    }
-    if (document->PreventiveMaintenanceKits != nullptr && m_preventiveKits != nullptr) {
-        for (const soap20::qmows2ns__PreventiveMaintenanceKit& item :
-             document->PreventiveMaintenanceKits->PreventiveMaintenanceKit) {
-            if (item.Id == nullptr) {
-                reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", m_printerAddress);
-                continue;
-            }
-            Tolvane::updateMaintenanceElement<Tolvane::PreventiveKitImpl>(
-                *m_preventiveKits, *item.Id,
-                [&](Tolvane::PreventiveKitSnapshotImpl& fresh) {
-                    fillPreventiveKit(soap, item, fresh, m_printerAddress);
-                },
-                m_preventiveKitSubscriber, dumpPreventiveKit, m_printerAddress);
-        }
-    }
-    if (document->PrintheadWipers != nullptr && m_printheadWipers != nullptr) {
-        for (const soap20::qmows2ns__PrintheadWiper& item : document->PrintheadWipers->PrintheadWiper) {
-            if (item.Id == nullptr) {
-                reportAssertion(kUnit, __LINE__, "invalid wiper Id adding wiper slot", m_printerAddress);
-                continue;
-            }
-            OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WiperIdentifier> id;
-            if (!fromString(id, *item.Id, "")) {
-                reportAssertion(kUnit, __LINE__, "Unknown value of wiper identifier", m_printerAddress);
-                continue;
-            }
-            Tolvane::updateMaintenanceElement<Tolvane::PrintheadWiperImpl>(
-                *m_printheadWipers, id,
-                [&](Tolvane::PrintheadWiperSnapshotImpl& fresh) { fillWiper(item, fresh, m_printerAddress); },
-                m_wiperSubscriber, dumpWiper, m_printerAddress);
-        }
-    }
-    if (document->Filters != nullptr && m_filters != nullptr) {
-        for (const soap20::qmows2ns__Filter& item : document->Filters->Filter) {
-            if (item.Id == nullptr) {
-                reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", m_printerAddress);
-                continue;
-            }
-            Tolvane::updateMaintenanceElement<Tolvane::FilterImpl>(
-                *m_filters, *item.Id,
-                [&](Tolvane::FilterSnapshotImpl& fresh) { fillFilter(soap, item, fresh, m_printerAddress); },
-                m_filterSubscriber, dumpFilter, m_printerAddress);
-        }
-    }
-    if (document->CondensateCollectors != nullptr && m_condensateCollectors != nullptr) {
-        for (const soap20::qmows2ns__CondensateCollector& item :
-             document->CondensateCollectors->CondensateCollector) {
-            if (item.Id == nullptr) {
-                reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", m_printerAddress);
-                continue;
-            }
-            Tolvane::updateMaintenanceElement<Tolvane::CondensateCollectorImpl>(
-                *m_condensateCollectors, *item.Id,
-                [&](Tolvane::CondensateCollectorSnapshotImpl& fresh) {
-                    fillCondensateCollector(soap, item, fresh, m_printerAddress);
-                },
-                m_condensateCollectorSubscriber, dumpCondensateCollector, m_printerAddress);
-        }
-    }
-    if (document->Airflows != nullptr && m_airflowsKits != nullptr) {
-        for (const soap20::qmows2ns__Airflow& item : document->Airflows->Airflow) {
-            if (item.Id == nullptr) {
-                reportAssertion(kUnit, __LINE__, "invalid id adding maintenance slot", m_printerAddress);
-                continue;
-            }
-            Tolvane::updateMaintenanceElement<Tolvane::AirflowsKitImpl>(
-                *m_airflowsKits, *item.Id,
-                [&](Tolvane::AirflowsKitSnapshotImpl& fresh) {
-                    fillAirflowsKit(item, fresh, m_printerAddress);
-                },
-                m_airflowsKitSubscriber, dumpAirflowsKit, m_printerAddress);
-        }
-    }
+    using namespace soap20;
+    readItems(document->WasteCollectors, &qmows2ns__WasteCollectorCollection::WasteCollector,
+              [this](const qmows2ns__WasteCollector* item) { updateWasteCollector_20(item); });
+    readItems(document->LiquidTanks, &qmows2ns__LiquidTankCollection::LiquidTank,
+              [this](const qmows2ns__LiquidTank* item) { updateLiquidTank_20(item); });
+    readItems(document->MaintenanceCartridges,
+              &qmows2ns__MaintenanceCartridgeCollection::MaintenanceCartridge,
+              [this](const qmows2ns__MaintenanceCartridge* item) { updateCartridge_20(item); });
+    readItems(document->PreventiveMaintenanceKits,
+              &qmows2ns__PreventiveMaintenanceKitCollection::PreventiveMaintenanceKit,
+              [this](const qmows2ns__PreventiveMaintenanceKit* item) { updatePreventiveKit_20(item); });
+    readItems(document->PrintheadWipers, &qmows2ns__PrintheadWiperCollection::PrintheadWiper,
+              [this](const qmows2ns__PrintheadWiper* item) { updatePrintheadWiper_20(item); });
+    readItems(document->Filters, &qmows2ns__FilterCollection::Filter,
+              [this](const qmows2ns__Filter* item) { updateFilter_20(item); });
+    readItems(document->CondensateCollectors, &qmows2ns__CondensateCollectorCollection::CondensateCollector,
+              [this](const qmows2ns__CondensateCollector* item) { updateCondensateCollector_20(item); });
+    readItems(document->Airflows, &qmows2ns__AirflowCollection::Airflow,
+              [this](const qmows2ns__Airflow* item) { updateAirflowsKit_20(item); });
     return ReadOk;
+}
+
+// ---- element readers ----
+
+void qmowsRetrieval::updateWasteCollector_20(const soap20::qmows2ns__WasteCollector* item) {
+    if (item == nullptr || m_wasteCollectors == nullptr) {
+        return;
+    }
+    Tolvane::updateMaintenanceElement<Tolvane::WasteCollectorImpl>(
+        *m_wasteCollectors, WsWasteCollectorAdapter::idOf(*item, m_printerAddress),
+        [&](Tolvane::WasteCollectorImpl* element, bool existed) {
+            updateWasteCollectorCurrentSnapshot_20(*item, element, existed);
+        },
+        m_wasteCollectorSubscriber, dumpWasteCollector, m_printerAddress);
+}
+
+void qmowsRetrieval::updateLiquidTank_20(const soap20::qmows2ns__LiquidTank* item) {
+    updateElementById<Tolvane::LiquidTankImpl>(
+        m_liquidTanks, item,
+        [this](const auto& in, auto* element, bool existed) {
+            updateLiquidTankCurrentSnapshot_20(in, element, existed);
+        },
+        m_liquidTankSubscriber, dumpLiquidTank, m_printerAddress);
+}
+
+void qmowsRetrieval::updateCartridge_20(const soap20::qmows2ns__MaintenanceCartridge* item) {
+    updateElementById<Tolvane::CartridgeImpl>(
+        m_cartridges, item,
+        [this](const auto& in, auto* element, bool existed) {
+            updateCartridgeCurrentSnapshot_20(in, element, existed);
+        },
+        m_cartridgeSubscriber, dumpCartridge, m_printerAddress);
+}
+
+void qmowsRetrieval::updatePrintheadWiper_20(const soap20::qmows2ns__PrintheadWiper* item) {
+    if (m_printheadWipers == nullptr) {
+        return;
+    }
+    if (item == nullptr || item->Id == nullptr) {
+        reportAssertion(kUnit, __LINE__, "invalid wiper Id adding wiper slot", m_printerAddress);
+        return;
+    }
+    OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WiperIdentifier> id;
+    if (!fromString(id, *item->Id, "")) {
+        reportAssertion(kUnit, __LINE__, "Unknown value of wiper identifier", m_printerAddress);
+        return;
+    }
+    Tolvane::updateMaintenanceElement<Tolvane::PrintheadWiperImpl>(
+        *m_printheadWipers, id,
+        [&](Tolvane::PrintheadWiperImpl* element, bool existed) {
+            updatePrintheadWiperCurrentSnapshot_20(*item, element, existed);
+        },
+        m_wiperSubscriber, dumpWiper, m_printerAddress);
+}
+
+void qmowsRetrieval::updatePreventiveKit_20(const soap20::qmows2ns__PreventiveMaintenanceKit* item) {
+    updateElementById<Tolvane::PreventiveKitImpl>(
+        m_preventiveKits, item,
+        [this](const auto& in, auto* element, bool existed) {
+            updatePreventiveKitCurrentSnapshot_20(in, element, existed);
+        },
+        m_preventiveKitSubscriber, dumpPreventiveKit, m_printerAddress);
+}
+
+void qmowsRetrieval::updateFilter_20(const soap20::qmows2ns__Filter* item) {
+    updateElementById<Tolvane::FilterImpl>(
+        m_filters, item,
+        [this](const auto& in, auto* element, bool existed) {
+            updateFilterCurrentSnapshot_20(in, element, existed);
+        },
+        m_filterSubscriber, dumpFilter, m_printerAddress);
+}
+
+void qmowsRetrieval::updateCondensateCollector_20(const soap20::qmows2ns__CondensateCollector* item) {
+    updateElementById<Tolvane::CondensateCollectorImpl>(
+        m_condensateCollectors, item,
+        [this](const auto& in, auto* element, bool existed) {
+            updateCondensateCollectorCurrentSnapshot_20(in, element, existed);
+        },
+        m_condensateCollectorSubscriber, dumpCondensateCollector, m_printerAddress);
+}
+
+void qmowsRetrieval::updateAirflowsKit_20(const soap20::qmows2ns__Airflow* item) {
+    updateElementById<Tolvane::AirflowsKitImpl>(
+        m_airflowsKits, item,
+        [this](const auto& in, auto* element, bool existed) {
+            updateAirflowsKitCurrentSnapshot_20(in, element, existed);
+        },
+        m_airflowsKitSubscriber, dumpAirflowsKit, m_printerAddress);
+}
+
+// ---- snapshot writers ----
+
+void qmowsRetrieval::updateWasteCollectorCurrentSnapshot_20(const soap20::qmows2ns__WasteCollector& item,
+                                                            Tolvane::WasteCollectorImpl* element,
+                                                            bool existed) {
+    const Tolvane::WasteCollectorRecord record = WsWasteCollectorAdapter::recordOf(item, m_printerAddress);
+    WsWasteCollectorAdapter adapter(m_session->getTreeContext());
+    Tolvane::updateMaintenanceSnapshot(
+        element,
+        [&](Tolvane::WasteCollectorSnapshotImpl& fresh) {
+            fresh.setFromSchema(&record, adapter, m_printerAddress);
+        },
+        existed);
+}
+
+void qmowsRetrieval::updateLiquidTankCurrentSnapshot_20(const soap20::qmows2ns__LiquidTank& item,
+                                                        Tolvane::LiquidTankImpl* element, bool existed) {
+    Tolvane::updateMaintenanceSnapshot(
+        element,
+        [&](Tolvane::LiquidTankSnapshotImpl& fresh) {
+            fillLiquidTank(m_session->getTreeContext(), item, fresh, m_printerAddress);
+        },
+        existed);
+}
+
+void qmowsRetrieval::updateCartridgeCurrentSnapshot_20(const soap20::qmows2ns__MaintenanceCartridge& item,
+                                                       Tolvane::CartridgeImpl* element, bool existed) {
+    Tolvane::updateMaintenanceSnapshot(
+        element,
+        [&](Tolvane::CartridgeSnapshotImpl& fresh) {
+            fillCartridge(m_session->getTreeContext(), item, fresh, m_printerAddress);
+        },
+        existed);
+}
+
+void qmowsRetrieval::updatePrintheadWiperCurrentSnapshot_20(const soap20::qmows2ns__PrintheadWiper& item,
+                                                            Tolvane::PrintheadWiperImpl* element,
+                                                            bool existed) {
+    Tolvane::updateMaintenanceSnapshot(
+        element,
+        [&](Tolvane::PrintheadWiperSnapshotImpl& fresh) { fillWiper(item, fresh, m_printerAddress); },
+        existed);
+}
+
+void qmowsRetrieval::updatePreventiveKitCurrentSnapshot_20(
+    const soap20::qmows2ns__PreventiveMaintenanceKit& item, Tolvane::PreventiveKitImpl* element,
+    bool existed) {
+    Tolvane::updateMaintenanceSnapshot(
+        element,
+        [&](Tolvane::PreventiveKitSnapshotImpl& fresh) {
+            fillPreventiveKit(m_session->getTreeContext(), item, element->getId(), fresh, m_printerAddress);
+        },
+        existed);
+}
+
+void qmowsRetrieval::updateFilterCurrentSnapshot_20(const soap20::qmows2ns__Filter& item,
+                                                    Tolvane::FilterImpl* element, bool existed) {
+    Tolvane::updateMaintenanceSnapshot(
+        element,
+        [&](Tolvane::FilterSnapshotImpl& fresh) {
+            fillFilter(m_session->getTreeContext(), item, fresh, m_printerAddress);
+        },
+        existed);
+}
+
+void qmowsRetrieval::updateCondensateCollectorCurrentSnapshot_20(
+    const soap20::qmows2ns__CondensateCollector& item, Tolvane::CondensateCollectorImpl* element,
+    bool existed) {
+    Tolvane::updateMaintenanceSnapshot(
+        element,
+        [&](Tolvane::CondensateCollectorSnapshotImpl& fresh) {
+            fillCondensateCollector(m_session->getTreeContext(), item, fresh, m_printerAddress);
+        },
+        existed);
+}
+
+void qmowsRetrieval::updateAirflowsKitCurrentSnapshot_20(const soap20::qmows2ns__Airflow& item,
+                                                         Tolvane::AirflowsKitImpl* element, bool existed) {
+    Tolvane::updateMaintenanceSnapshot(
+        element,
+        [&](Tolvane::AirflowsKitSnapshotImpl& fresh) { fillAirflowsKit(item, fresh, m_printerAddress); },
+        existed);
 }
 
 }  // namespace WebServiceHost

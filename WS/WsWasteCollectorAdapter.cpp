@@ -2,12 +2,26 @@
 
 #include <cfloat>
 
+#include "WS/ParseStreamValue.h"
 #include "WS/WSSchemaConverter.h"
 
-Tolvane::WasteCollectorRecord WsWasteCollectorAdapter::recordOf(
-    const soap20::qmows2ns__WasteCollector& item) {
+namespace {
+
+const char kContext[] = "qmowsRetrieval::updatePrinterMaintenance_20";
+
+}  // namespace
+
+int32_t WsWasteCollectorAdapter::idOf(const soap20::qmows2ns__WasteCollector& item,
+                                      const std::string& printer) {
+    return WebServiceHost::readIntegerText<int32_t>(item.Id, 0, kContext, "WasteCollector/Id", printer);
+}
+
+Tolvane::WasteCollectorRecord WsWasteCollectorAdapter::recordOf(const soap20::qmows2ns__WasteCollector& item,
+                                                                const std::string& printer) {
     Tolvane::WasteCollectorRecord record;
-    record.id = item.Id != nullptr ? *item.Id : 0;
+    if (item.Id == nullptr || !WebServiceHost::parseStreamValue(*item.Id, record.id)) {
+        record.id = 0;
+    }
     record.isPresent = item.IsPresent != nullptr && *item.IsPresent;
     record.partNumber = item.PartNumber != nullptr ? *item.PartNumber : std::string();
     record.serialNumber = item.SerialNumber != nullptr ? *item.SerialNumber : std::string();
@@ -28,7 +42,8 @@ Tolvane::WasteCollectorRecord WsWasteCollectorAdapter::recordOf(
             extension.remainingCapacityPercentage = *item.RemainingCapacityPercentage;
         }
         if (item.InstallationDate != nullptr) {
-            extension.installationDate = static_cast<int64_t>(*item.InstallationDate);
+            extension.installationDate = WebServiceHost::readIntegerText<int64_t>(
+                item.InstallationDate, 0, kContext, "WasteCollector/InstallationDate", printer);
         }
         if (item.SelectabilityNumber != nullptr) {
             extension.selectabilityNumber = *item.SelectabilityNumber;

@@ -17,28 +17,50 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "printer/maintenance/MaintenanceSetter.h"
 
 namespace Tolvane {
 
+// The first element of the list with that key, or null.
+template <class ElementImpl>
+ElementImpl* findMaintenanceElement(const std::vector<typename ElementImpl::IElement*>& list,
+                                    const typename ElementImpl::KeyType& key) {
+    for (typename ElementImpl::IElement* candidate : list) {
+        if (candidate->getId() == key) {
+            // The lists hold only elements the back-end made of this kind.
+            return static_cast<ElementImpl*>(candidate);
+        }
+    }
+    return nullptr;
+}
+
+// The snapshot write of one element: a fresh reading (the kind's defaults,
+// then fill) is compared with the current snapshot and, when it differs,
+// written in place; an element that existed notifies its subscribers.
+template <class ElementImpl, class Fill>
+void updateMaintenanceSnapshot(ElementImpl* element, Fill&& fill, bool existed) {
+    auto* reference = element->getSnapshot();
+    typename ElementImpl::SnapshotImpl fresh(element);
+    fill(fresh);
+    if (element->updateSnapshot(fresh) && existed) {
+        element->notifySubscribers();
+    }
+    element->deleteSnapshot(reference);
+}
+
+// fill either fills the fresh reading (SnapshotImpl&) or, called with the
+// element and whether it existed, writes the snapshot itself (through
+// updateMaintenanceSnapshot).
 template <class ElementImpl, class Fill>
 typename ElementImpl::IElement* updateMaintenanceElement(
     std::vector<typename ElementImpl::IElement*>& list, const typename ElementImpl::KeyType& key, Fill&& fill,
     typename MaintenanceSetter<typename ElementImpl::IElement, typename ElementImpl::KeyType>::ISubscriber*
         added,
     void (*dump)(typename ElementImpl::IElement*, const std::string&), const std::string& printerName) {
-    using IElement = typename ElementImpl::IElement;
-
-    ElementImpl* element = nullptr;
-    for (IElement* candidate : list) {
-        if (candidate->getId() == key) {
-            // The lists hold only elements the back-end made of this kind.
-            element = static_cast<ElementImpl*>(candidate);
-            break;
-        }
-    }
+    ElementImpl* element = findMaintenanceElement<ElementImpl>(list, key);
     std::unique_ptr<ElementImpl> made;
     if (element == nullptr) {
         made = std::make_unique<ElementImpl>();
@@ -46,13 +68,11 @@ typename ElementImpl::IElement* updateMaintenanceElement(
         element = made.get();
     }
 
-    auto* reference = element->getSnapshot();
-    typename ElementImpl::SnapshotImpl fresh(element);
-    fill(fresh);
-    if (element->updateSnapshot(fresh) && !made) {
-        element->notifySubscribers();
+    if constexpr (std::is_invocable_v<Fill&, ElementImpl*, bool>) {
+        fill(element, !made);
+    } else {
+        updateMaintenanceSnapshot(element, fill, !made);
     }
-    element->deleteSnapshot(reference);
 
     if (made) {
         list.push_back(made.get());

@@ -1,6 +1,7 @@
 // The first-generation InkSystem reader and its conversions: closed
 // enumerations read as text, flag lists, and decimal percentages that may
-// not be numbers.
+// not be numbers; and the tree as a first-generation poll reads it from the
+// fake printer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "WS/WSRetrieval.h"
 #include "WS/WSSchemaConverter.h"
 #include "WS/WSSession.h"
+#include "WsRetrievalTestSupport.h"
 #include "printer/ink/SlotGroupImpl.h"
 #include "printer/ink/SlotImpl.h"
 #include "printer/root/Printer.h"
@@ -152,6 +154,88 @@ TEST_F(InkSystem10ReaderTest, FlagsColoursAndPercentages) {
     EXPECT_EQ(group().supplyGroup().userStatus.value, InkGroupLow);
     EXPECT_EQ(slot(10).supply().userStatus.value, InkCartridgeReady);
     EXPECT_DOUBLE_EQ(slot(10).supply().percentLevel, 60.0);
+}
+
+// Count the notifications and give each snapshot's reference back.
+class SlotChanges : public IInkSystemStatus::ISlot::IStatusSubscriber {
+public:
+    void onStatusChange(IInkSystemStatus::ISlotSnapshot* snapshot) override {
+        ++calls;
+        snapshot->getSlot()->deleteSnapshot(snapshot);
+    }
+    int calls = 0;
+};
+
+class GroupChanges : public IInkSystemStatus::ISlotGroup::IStatusSubscriber {
+public:
+    void onStatusChange(IInkSystemStatus::ISlotGroupSnapshot* snapshot) override {
+        ++calls;
+        snapshot->getSlotGroup()->deleteSnapshot(snapshot);
+    }
+    int calls = 0;
+};
+
+class InkSystem10PollTest : public RetrievalTest {};
+
+// A first-generation Discovery names the tree; the walk requests it, the
+// session reads it as a first-generation root, and its revision is kept
+// until the next one brings a lower supply level.
+TEST_F(InkSystem10PollTest, TheWalkReadsTheTreeAndItsNextRevision) {
+    const char* inkUri = "/QMOWebServices/TL/InkSystem.xml";
+    auto node = [&](int mod) { return discovery1({{"InkSystem", inkUri, mod}}); };
+    startPrinter(script(bodies(kDiscoveryRoute, {node(3), node(3), node(4)}) + ",\"GET " + inkUri +
+                        "\": [{\"file\": \"inksystem1.xml\"}, {\"file\": \"inksystem1-lower.xml\"}]"));
+    qmowsRetrieval& retrieval = makeRetrieval(qmowsRetrieval::MaskInkSystem, true);
+    Tolvane::Printer printer("ink-poll", &retrieval, retrieval.getGetters());
+    const std::string inkGet = std::string("GET ") + inkUri;
+    {
+        LogCapture log;
+        retrieval.update(true);
+        LogCapture::flushPending();
+        EXPECT_EQ(log.count("Using Inksystem"), 1u);
+        EXPECT_EQ(log.count("(ASSERT) "), 0u);
+    }
+    EXPECT_EQ(requestsFrom(), (std::vector<std::string>{kDiscoveryGet, inkGet}));
+    Tolvane::SlotGroupImpl* group = printer.getSlotGroup(1);
+    Tolvane::SlotImpl* slot = printer.getSlot(10);
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(group->getColor(), "cyan");
+    EXPECT_EQ(group->getColorValue().value, ITolvane::ColorCyan);
+    EXPECT_EQ(group->getAgent(), "marking");
+    EXPECT_EQ(group->getSlots().size(), 1u);
+    EXPECT_EQ(group->getSlotGroupSnapshot(0)->supplyGroup().userStatus.value, InkGroupReady);
+    EXPECT_EQ(slot->getSlotSnapshot(0)->supply().userStatus.value, InkCartridgeLowLevel);
+    EXPECT_EQ(slot->getSlotSnapshot(0)->supply().level, Volume(300, 0));
+    EXPECT_EQ(slot->getSlotSnapshot(0)->numberOfInsertions, 3);
+
+    SlotChanges slotChanges;
+    GroupChanges groupChanges;
+    slot->subscribe(&slotChanges, Distance());
+    group->subscribe(&groupChanges, Distance());
+    const size_t mark = requestCount();
+    retrieval.update(false);  // the same revision: not requested again
+    EXPECT_EQ(requestsFrom(mark), (std::vector<std::string>{kDiscoveryGet}));
+    retrieval.update(false);
+    EXPECT_EQ(requestsFrom(mark), (std::vector<std::string>{kDiscoveryGet, kDiscoveryGet, inkGet}));
+    EXPECT_EQ(slotChanges.calls, 1);
+    EXPECT_EQ(groupChanges.calls, 0);
+    EXPECT_EQ(slot->getSlotSnapshot(0)->supply().level, Volume(250, 0));
+    slot->unsubscribe(&slotChanges);
+    group->unsubscribe(&groupChanges);
+}
+
+// Read as the session's first document, the tree's own root tells the
+// generation: its first declaration is not one of the second generation's.
+TEST_F(InkSystem10PollTest, AsTheFirstDocumentItsRootTellsTheGeneration) {
+    startPrinter(script(route("GET /ink", "{\"file\": \"inksystem1.xml\"}")));
+    qmowsRetrieval& retrieval = makeRetrieval(qmowsRetrieval::MaskInkSystem, true);
+    Tolvane::Printer printer("ink-first", &retrieval, retrieval.getGetters());
+    LogCapture log;
+    EXPECT_EQ(retrieval.updateInkSystem("/ink"), 0);
+    EXPECT_TRUE(log.contains("getDynamicTree: Using Soap10"));
+    ASSERT_NE(printer.getSlot(10), nullptr);
+    EXPECT_EQ(printer.getSlot(10)->getAgent(), "marking");
 }
 
 }  // namespace

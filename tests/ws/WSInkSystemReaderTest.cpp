@@ -131,15 +131,22 @@ std::vector<GroupXml> standardGroups() {
     return {cyan, yellow};
 }
 
+// Count the notifications and give each snapshot's reference back.
 class SlotCounter : public IInkSystemStatus::ISlot::IStatusSubscriber {
 public:
-    void onStatusChange(IInkSystemStatus::ISlotSnapshot*) override { ++calls; }
+    void onStatusChange(IInkSystemStatus::ISlotSnapshot* snapshot) override {
+        ++calls;
+        snapshot->getSlot()->deleteSnapshot(snapshot);
+    }
     int calls = 0;
 };
 
 class GroupCounter : public IInkSystemStatus::ISlotGroup::IStatusSubscriber {
 public:
-    void onStatusChange(IInkSystemStatus::ISlotGroupSnapshot*) override { ++calls; }
+    void onStatusChange(IInkSystemStatus::ISlotGroupSnapshot* snapshot) override {
+        ++calls;
+        snapshot->getSlotGroup()->deleteSnapshot(snapshot);
+    }
     int calls = 0;
 };
 
@@ -362,6 +369,47 @@ TEST_F(InkSystemReaderTest, FaultyDocumentsNeverStopTheRead) {
         asserted += line.second.find("(ASSERT) ") != std::string::npos;
     }
     EXPECT_EQ(asserted, 2u);  // the group id, slot 20's tube id
+}
+
+// Integers and date-times that are no numbers (once in slot 10's element):
+// the field reads 0 with one error line, the rest of the document is read.
+TEST_F(InkSystemReaderTest, IntegersThatAreNoNumbersReadAsZeroAndTheDocumentStillReads) {
+    struct Case {
+        std::string from;
+        std::string to;
+        std::string element;
+    };
+    const std::vector<Case> cases = {
+        {"<NumberOfInsertions>4<", "<NumberOfInsertions>four<",
+         "InkSlotCumulativeInfo/NumberOfInsertions: \"four\""},
+        {"<InstallDate>1700000000<", "<InstallDate><", "InkSupplyInfo/InstallDate: \"\""},
+        {"<ExpirationDate>4294967301<", "<ExpirationDate>99999999999999999999<",
+         "InkSupplyInfo/ExpirationDate: \"99999999999999999999\""},
+    };
+    std::string text = document(standardGroups());
+    for (const Case& c : cases) {
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+    }
+    LogCapture log;
+    ASSERT_EQ(read(text), 0);
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            log.count("Error: qmowsRetrieval::updateInkSystem_20. Invalid integer value for " + c.element),
+            2u)  // the line and its echo
+            << c.element;
+    }
+    const auto mended = supply(10);
+    EXPECT_EQ(mended.install, 0u);
+    EXPECT_EQ(mended.expiration, 0u);
+    EXPECT_EQ(mended.brand, "ZV");
+    EXPECT_EQ(supply(11).install, 1700000000u);
+    Tolvane::SlotImpl::SlotSnapshotImpl* snapshot = slot(10)->getSlotSnapshot(1);
+    EXPECT_EQ(snapshot->getNumberOfInsertions(), 0);
+    EXPECT_EQ(snapshot->getCumulativeInk(), Volume(2000, 0));
+    slot(10)->deleteSnapshot(snapshot);
+    ASSERT_NE(slot(20), nullptr);
 }
 
 TEST_F(InkSystemReaderTest, DocumentsWithoutGroups) {

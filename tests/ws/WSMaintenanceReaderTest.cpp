@@ -342,6 +342,47 @@ TEST_F(MaintenanceReaderTest, KitsFiltersAndCondensateCollectors) {
     condensateList[0]->deleteSnapshot(collector);
 }
 
+// Ids, integers and date-times that are no numbers: an integer key that
+// cannot be read skips the kit (a waste collector takes 0, as when it has no
+// Id); other fields read 0 with one error line; the document is read.
+TEST_F(MaintenanceReaderTest, IntegersThatAreNoNumbersNeverFailTheDocument) {
+    const std::string body =
+        "<WasteCollectors>" + waste("W1", "10", "<ext/><InstallationDate>later</InstallationDate>") +
+        "</WasteCollectors><PrintheadWipers><PrintheadWiper><InstallationDate>-</InstallationDate>"
+        "<Id>Wiper1</Id></PrintheadWiper></PrintheadWipers>"
+        "<PreventiveMaintenanceKits><PreventiveMaintenanceKit><Id>K4</Id></PreventiveMaintenanceKit>"
+        "<PreventiveMaintenanceKit><Id> 5 kits</Id></PreventiveMaintenanceKit></PreventiveMaintenanceKits>"
+        "<LiquidTanks>" +
+        tank("T", "3") +
+        "</LiquidTanks><Filters><Filter><Id>F</Id><UsageTime>long</UsageTime></Filter></Filters>";
+    LogCapture log;
+    ASSERT_EQ(read(document(body)), 0);
+    const std::string prefix =
+        "Error: qmowsRetrieval::updatePrinterMaintenance_20. Invalid integer value for ";
+    for (const char* element : {"WasteCollector/Id: \"W1\"", "WasteCollector/InstallationDate: \"later\"",
+                                "PrintheadWiper/InstallationDate: \"-\"", "Filter/UsageTime: \"long\""}) {
+        EXPECT_EQ(log.count(prefix + element), 2u) << element;  // the line and its echo
+    }
+    EXPECT_EQ(log.count("(ASSERT) "), 1u);  // the kit K4
+    ASSERT_EQ(wastes().size(), 1u);
+    EXPECT_EQ(wastes()[0]->getId(), 0);
+    auto* collector = wastes()[0]->getSnapshot();
+    EXPECT_EQ(collector->getInstallationDate(), 0u);
+    EXPECT_DOUBLE_EQ(collector->getLevelPercentage(), 10.0);
+    wastes()[0]->deleteSnapshot(collector);
+    std::vector<IPrinterMaintenanceStatus::IPreventiveKitElement*> kits;
+    printer_.getPreventiveKits(kits);
+    ASSERT_EQ(kits.size(), 1u);
+    EXPECT_EQ(kits[0]->getId(), 5);
+    std::vector<IPrinterMaintenanceStatus::IFilterElement*> filters;
+    printer_.getFilters(filters);
+    ASSERT_EQ(filters.size(), 1u);
+    auto* filter = filters[0]->getSnapshot();
+    EXPECT_EQ(filter->getUsageTime(), 0u);
+    filters[0]->deleteSnapshot(filter);
+    EXPECT_EQ(tanks().size(), 1u);
+}
+
 TEST_F(MaintenanceReaderTest, DocumentsWithoutElements) {
     LogCapture log;
     EXPECT_EQ(read(document("")), 0);

@@ -140,9 +140,13 @@ std::string document(const std::vector<SlotXml>& slots) {
     return out + "</p:PrintheadSlotCollection></p:PrintheadsStatus>";
 }
 
+// Counts the notifications and gives each snapshot's reference back.
 class Counter : public IPrintheadsSystem::IPrintheadSlot::IPrintheadStatusSubscriber {
 public:
-    void onStatusChange(IPrintheadsSystem::IPrintheadSlotSnapshot*) override { ++calls; }
+    void onStatusChange(IPrintheadsSystem::IPrintheadSlotSnapshot* snapshot) override {
+        ++calls;
+        snapshot->getSlot()->deleteSnapshot(snapshot);
+    }
     int calls = 0;
 };
 
@@ -227,6 +231,47 @@ TEST_F(PrintheadsReaderTest, SecondReadNotifiesNobodyAndAnEmptySlotIsWrittenOnce
 
     printer_.getSlotPH(1)->unsubscribe(&first);
     printer_.getSlotPH(2)->unsubscribe(&second);
+}
+
+// Integers and date-times that are no numbers: the field reads 0 with one
+// error line, the other fields and slots are read.
+TEST_F(PrintheadsReaderTest, IntegersThatAreNoNumbersReadAsZeroAndTheDocumentStillReads) {
+    std::vector<SlotXml> slots(2);
+    slots[1].id = "2";
+    slots[0].usage = "";
+    std::string text = document(slots);
+    struct Case {
+        std::string from;
+        std::string to;
+        std::string element;
+    };
+    const std::vector<Case> cases = {
+        {"<PaperJams>1<", "<PaperJams>many<", "PrintheadInfo/PaperJams: \"many\""},
+        {"<InstallDate>1700000000<", "<InstallDate>x<", "PrintheadInfo/InstallDate: \"x\""},
+        {"<NominalLife>100<", "<NominalLife>4294967296<", "PrintheadInfo/NominalLife: \"4294967296\""},
+    };
+    for (const Case& c : cases) {
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+    }
+    LogCapture log;
+    ASSERT_EQ(read(text), 0);
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            log.count("Error: qmowsRetrieval::updatePrintheads_20. Invalid integer value for " + c.element),
+            2u)  // the line and its echo
+            << c.element;
+    }
+    EXPECT_EQ(log.count("PrintheadInfo/UsageTime: \"\""), 2u);
+    const auto& head = current(1).printhead();
+    EXPECT_EQ(head.paperJams, 0u);
+    EXPECT_EQ(head.installDate, 0u);
+    EXPECT_EQ(head.nominalLife, 0u);
+    EXPECT_EQ(head.usageTime, 0u);
+    EXPECT_EQ(head.healthGaugeLevel, 90u);
+    EXPECT_EQ(current(2).printhead().paperJams, 1u);
+    EXPECT_EQ(current(2).printhead().usageTime, 5u);
 }
 
 TEST_F(PrintheadsReaderTest, FaultyDocumentsNeverStopTheRead) {

@@ -44,24 +44,27 @@ TEST_F(TreeEntryPointsTest, ResultsOfEachReader) {
         std::function<int(qmowsRetrieval&, const std::string&)> read;
         int wrongKind;
         const char* wrongKindText;
+        const char* missingText;  // logged when no document came, or null
     };
     const std::vector<Reader> readers = {
         {"ink", treeDocument("InkSystem", "<qmows2ns:InkSlotGroupCollection/>"),
          [](qmowsRetrieval& r, const std::string& uri) { return r.updateInkSystem(uri); }, 3,
-         "Error: WS return an unknown inkTree object!"},
+         "Error: WS return an unknown inkTree object!", nullptr},
         {"printheads", treeDocument("PrintheadsStatus", "<qmows2ns:PrintheadSlotCollection/>"),
          [](qmowsRetrieval& r, const std::string& uri) { return r.updatePrintheads(uri); }, 3,
-         "Error: WS return an unknown print heads tree object!"},
+         "Error: WS return an unknown print heads tree object!", nullptr},
         {"maintenance", treeDocument("PrinterMaintenance", ""),
          [](qmowsRetrieval& r, const std::string& uri) { return r.updatePrinterMaintenance(uri); }, 3,
-         "Error: WS return an unknown print maintenance tree object!"},
+         "Error: WS return an unknown print maintenance tree object!",
+         "qmowsRetrieval::updatePrinterMaintenance. The web service returned a null maintenance tree."},
         {"settings",
          treeDocument("PrinterSettings",
                       "<qmows2ns:DefaultPrintingConfiguration><qmows2ns:PrintingQuality><qmows2ns:"
                       "ExtraPasses>on</qmows2ns:ExtraPasses>"
                       "</qmows2ns:PrintingQuality></qmows2ns:DefaultPrintingConfiguration>"),
          [](qmowsRetrieval& r, const std::string& uri) { return r.updatePrinterSettings(uri); }, 3,
-         "Error: WS return an unknown print maintenance tree object!"},
+         "Error: WS return an unknown print maintenance tree object!",
+         "qmowsRetrieval::updatePrinterSettings. The web service returned a null PrinterSettings tree."},
     };
     std::string routes = route("GET /other", jsonBody(other));
     for (const Reader& reader : readers) {
@@ -79,6 +82,9 @@ TEST_F(TreeEntryPointsTest, ResultsOfEachReader) {
         retrieval.session().cleanTreeContext();
         LogCapture::flushPending();
         EXPECT_TRUE(log.contains(reader.wrongKindText));
+        if (reader.missingText != nullptr) {
+            EXPECT_TRUE(log.contains(reader.missingText));
+        }
     }
 }
 
