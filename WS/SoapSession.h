@@ -65,7 +65,8 @@ public:
     uint64_t getTimeOut() const { return timeout_; }
 
     // Sets the context up as a verifying TLS client (CA from the settings
-    // "CAFile" / "CAPath", else the platform's store). 0 on success.
+    // "CAFile" / "CAPath", else the platform's store). 0 on success. Each new
+    // HTTPS connection verifies with the settings as they are then.
     int configSoapSSL();
     bool isSslConfigured() const { return sslConfigured_; }
 
