@@ -64,11 +64,13 @@ protected:
         return printer_.connections(event, listener) == n;
     }
 
-    void* discovery(qmowsSession& session) {
+    // One poll's Discovery request; true when it was read.
+    bool discoveryRead(qmowsSession& session) {
         int type = 0;
-        void* root = session.getTree(kDiscoveryPath, type, "Discovery", nullptr, "flavor=brevan");
+        const bool read =
+            session.getTree(kDiscoveryPath, type, "Discovery", nullptr, "flavor=brevan") != nullptr;
         session.cleanTreeContext();
-        return root;
+        return read;
     }
 };
 
@@ -127,9 +129,9 @@ TEST_F(WSKeptConnectionTest, AGetIsSentAgainOnlyWhenNoByteOfItsReplyCame) {
         startPrinter(keptScript(kKeepAlive, "\"" + std::string(kDiscoveryRoute) + "\": [" + kDiscovery +
                                                 ", " + c.second + kDiscovery + "]"));
         qmowsSession session(address(), 2000000, 8080);
-        ASSERT_NE(discovery(session), nullptr);
+        ASSERT_TRUE(discoveryRead(session));
         LogCapture capture(LOG_ERROR);
-        EXPECT_EQ(discovery(session) != nullptr, c.answered);
+        EXPECT_EQ(discoveryRead(session), c.answered);
         // An error is logged with its "(ERROR  )" echo.
         EXPECT_EQ(capture.count("Error trying to get URI: "), c.answered ? 0u : 2u);
         EXPECT_EQ(printer_.requests().size(), c.requests);
@@ -144,10 +146,10 @@ TEST_F(WSKeptConnectionTest, APrinterClosingIdleConnectionsIsReachedAgainQuietly
     startPrinter(keptScript(kKeepAlive + R"(, "idle_close": 0.1)", route(kDiscoveryRoute, kDiscovery)));
     qmowsSession session(address(), 2000000, 8080);
     LogCapture capture(LOG_WARNING);
-    ASSERT_NE(discovery(session), nullptr);
+    ASSERT_TRUE(discoveryRead(session));
     ASSERT_TRUE(waitForConnections("closed", 1));
-    EXPECT_NE(discovery(session), nullptr);
-    EXPECT_NE(discovery(session), nullptr);
+    EXPECT_TRUE(discoveryRead(session));
+    EXPECT_TRUE(discoveryRead(session));
     EXPECT_TRUE(capture.take().empty());
     EXPECT_EQ(printer_.connections("open"), 2u);
     EXPECT_EQ(printer_.handshakes("resumed"), 1u);
@@ -178,13 +180,13 @@ TEST_F(WSKeptConnectionTest, PostAndPutAreNeverSentTwice) {
                                               route(std::string("POST ") + kJobPath, c.step) + "," +
                                               route(std::string("PUT ") + kJobPath, c.step)));
             qmowsSession session(address(), 2000000, 8080);
-            ASSERT_NE(discovery(session), nullptr);
+            ASSERT_TRUE(discoveryRead(session));
             std::string reply, replyType;
             EXPECT_EQ(
                 session.http_post(kJobPath, "<a/>", "text/xml;charset=utf-8", reply, replyType, true, ""),
                 c.postResult);
             EXPECT_EQ(session.http_put(kJobPath, "<b/>", "text/xml;charset=utf-8"), c.putResult);
-            ASSERT_NE(discovery(session), nullptr);
+            ASSERT_TRUE(discoveryRead(session));
             size_t posts = 0, puts = 0;
             for (const auto& request : printer_.requests()) {
                 posts += request.method == "POST";
@@ -206,15 +208,15 @@ TEST_F(WSKeptConnectionTest, ASessionIsResumedOnlyUnderTheTrustItWasVerifiedWith
     const std::string routes = route(kDiscoveryRoute, kDiscovery);
     startPrinter(keptScript(kCloseEachReply, routes));
     qmowsSession session(address(), 2000000, 8080);
-    ASSERT_NE(discovery(session), nullptr);
-    ASSERT_NE(discovery(session), nullptr);
+    ASSERT_TRUE(discoveryRead(session));
+    ASSERT_TRUE(discoveryRead(session));
     EXPECT_EQ(printer_.handshakes("resumed"), 1u);
 
     // The same CA under another name is another setting.
     const std::string copy = printer_.dir() + "/ca-copy.pem";
     std::filesystem::copy_file(printer_.caFile(), copy, std::filesystem::copy_options::overwrite_existing);
     ASSERT_TRUE(writeRegistryValue(registryKeyPath(), "CAFile", copy));
-    ASSERT_NE(discovery(session), nullptr);
+    ASSERT_TRUE(discoveryRead(session));
     EXPECT_EQ(printer_.handshakes("full"), 2u);
     EXPECT_EQ(printer_.handshakes("resumed"), 1u);
 
@@ -222,17 +224,17 @@ TEST_F(WSKeptConnectionTest, ASessionIsResumedOnlyUnderTheTrustItWasVerifiedWith
     // under a trust the printer's certificate fails.
     ASSERT_TRUE(writeRegistryValue(registryKeyPath(), "CAFile", printer_.rogueCaFile()));
     LogCapture capture(LOG_ERROR);
-    EXPECT_EQ(discovery(session), nullptr);
+    EXPECT_FALSE(discoveryRead(session));
     EXPECT_TRUE(waitForHandshakes("fail", 1));
     EXPECT_EQ(printer_.handshakes("resumed"), 1u);
     EXPECT_EQ(printer_.requests().size(), 3u);
     ASSERT_TRUE(writeRegistryValue(registryKeyPath(), "CAFile", copy));
-    ASSERT_NE(discovery(session), nullptr);
+    ASSERT_TRUE(discoveryRead(session));
     EXPECT_EQ(printer_.handshakes("full"), 3u) << "no session outlives a change of trust";
 
     // A printer that now shows an untrusted certificate is refused.
     startPrinter(keptScript(kCloseEachReply, routes), "rogue");
-    EXPECT_EQ(discovery(session), nullptr);
+    EXPECT_FALSE(discoveryRead(session));
     EXPECT_TRUE(waitForHandshakes("fail", 1));
     EXPECT_EQ(printer_.handshakes("ok"), 0u);
     EXPECT_TRUE(printer_.requests().empty());
@@ -245,7 +247,7 @@ TEST_F(WSKeptConnectionTest, TheFallBackKeepsItsOwnConnection) {
     startPrinter(keptScript(kKeepAlive, route(kDiscoveryRoute, kDiscovery), "reset"));
     qmowsSession session(address(), 2000000, 8080);
     for (int i = 0; i < 4; ++i) {
-        ASSERT_NE(discovery(session), nullptr);
+        ASSERT_TRUE(discoveryRead(session));
     }
     EXPECT_EQ(session.getProtocolState(), qmowsSession::HttpFallback);
     EXPECT_EQ(printer_.connections("open", "http"), 1u);
@@ -347,7 +349,7 @@ TEST_F(WSKeptConnectionTest, StopAndIdleLimitCloseKeptConnections) {
                                             "?flavor=brevan\": [" + kDiscovery +
                                             ", {\"file\": \"discovery2.xml\", \"delay\": 1}]"));
     qmowsSession session(address(), 20000000, 8080);
-    ASSERT_NE(discovery(session), nullptr);
+    ASSERT_TRUE(discoveryRead(session));
     const qmowsSession::HolderKind kinds[] = {qmowsSession::PaperListHolder, qmowsSession::CategoriesHolder,
                                               qmowsSession::JobQueuesHolder, qmowsSession::JobsHolder,
                                               qmowsSession::AlertsHolder};
@@ -361,7 +363,7 @@ TEST_F(WSKeptConnectionTest, StopAndIdleLimitCloseKeptConnections) {
 
     std::atomic<bool> done(false);
     std::thread poll([&] {
-        EXPECT_EQ(discovery(session), nullptr);
+        EXPECT_FALSE(discoveryRead(session));
         done = true;
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -387,7 +389,7 @@ TEST_F(WSKeptConnectionTest, AKindUnusedForTheIdleLimitLosesItsConnection) {
     session.holder(qmowsSession::AlertsHolder).releaseSession();
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(450)) {
-        ASSERT_NE(discovery(session), nullptr);
+        ASSERT_TRUE(discoveryRead(session));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_TRUE(waitForConnections("peer-closed", 1)) << "the alerts connection, not the polling one";
@@ -415,7 +417,7 @@ TEST_F(WSKeptConnectionTest, ThreadsShareThePrinterWhileItClosesConnections) {
     threads.emplace_back(reader, qmowsSession::JobsHolder, 11);
     threads.emplace_back(reader, qmowsSession::PaperListHolder, 3);
     for (int i = 0; i < 12; ++i) {
-        failures += discovery(session) == nullptr;
+        failures += !discoveryRead(session);
         std::this_thread::sleep_for(std::chrono::milliseconds(4 * (i % 4)));
     }
     for (std::thread& thread : threads) {
