@@ -78,8 +78,14 @@ void ConnectionCache::useTrust(const std::string& trustKey, const SSL_CTX* conte
 void ConnectionCache::resume(SSL* ssl, const std::string& peer, int port) {
     std::lock_guard<std::mutex> guard(mutex_);
     auto it = sessions_.find(std::make_pair(peer, port));
-    if (it != sessions_.end()) {
-        SSL_set_session(ssl, it->second.get());
+    if (it == sessions_.end()) {
+        return;
+    }
+    // A copy per connection: OpenSSL changes a connection's session (new
+    // tickets), and no session object is ever shared between threads.
+    Session copy(SSL_SESSION_dup(it->second.get()));
+    if (copy) {
+        SSL_set_session(ssl, copy.get());
     }
 }
 

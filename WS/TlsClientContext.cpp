@@ -1,5 +1,7 @@
 #include "WS/TlsClientContext.h"
 
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <sys/stat.h>
 
 #include <mutex>
@@ -80,6 +82,15 @@ std::shared_ptr<TlsClientContext> TlsClientContext::current(int& error) {
     }
     if (caFile.empty() && caPath.empty()) {
         SSL_CTX_set_default_verify_paths(ctx);
+    }
+    // The CA certificates compute their cached extensions on first use; do
+    // it now, before threads share them.
+    STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(SSL_CTX_get_cert_store(ctx));
+    for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i) {
+        X509* certificate = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i));
+        if (certificate != nullptr) {
+            X509_check_purpose(certificate, -1, 0);
+        }
     }
     // An idle kept connection gives its record buffers back.
     SSL_CTX_set_mode(ctx, SSL_MODE_RELEASE_BUFFERS);
