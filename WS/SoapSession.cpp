@@ -1,5 +1,6 @@
 #include "WS/SoapSession.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -18,12 +19,12 @@
 #include <chrono>
 #include <cstring>
 #include <istream>
-#include <mutex>
 #include <ostream>
 
+#include "WS/SigpipeGuard.h"
+#include "WS/TlsClientContext.h"
 #include "WS/UserAgentOverride.h"
 #include "printer/core/CoreLog.h"
-#include "printer/core/RegistrySettings.h"
 #include "stdsoap2.h"
 
 namespace {
@@ -45,48 +46,8 @@ int timeoutMilliseconds(int runtimeTimeout) {
     return -1;
 }
 
-// OpenSSL writes to the socket with write(): a printer that has closed its
-// end would kill the whole client process with SIGPIPE. While one of these
-// guards lives, SIGPIPE is blocked on the calling thread; one raised by the
-// guarded call is consumed before the old mask comes back (the process's
-// own handling of SIGPIPE is never touched).
-class SigpipeGuard {
-public:
-    SigpipeGuard() {
-        sigemptyset(&pipe_);
-        sigaddset(&pipe_, SIGPIPE);
-        sigset_t pending;
-        sigemptyset(&pending);
-        pendingBefore_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
-        blocked_ = pthread_sigmask(SIG_BLOCK, &pipe_, &previous_) == 0;
-    }
-    ~SigpipeGuard() {
-        if (!blocked_) {
-            return;
-        }
-        sigset_t pending;
-        sigemptyset(&pending);
-        if (!pendingBefore_ && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
-            const struct timespec none = {0, 0};
-            while (sigtimedwait(&pipe_, nullptr, &none) < 0 && errno == EINTR) {
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    SigpipeGuard(const SigpipeGuard&) = delete;
-    SigpipeGuard& operator=(const SigpipeGuard&) = delete;
-
-private:
-    sigset_t pipe_;
-    sigset_t previous_;
-    bool pendingBefore_ = false;
-    bool blocked_ = false;
-};
-
-void initialiseTlsOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { soap_ssl_init(); });
-}
+// The most of a request kept for sending it once more: far above any GET.
+const size_t kMaxResent = 16384;
 
 }  // namespace
 
@@ -286,6 +247,58 @@ public:
         return verified;
     }
 
+    // The printer's address a connected socket goes to, as text.
+    static std::string peerOf(int fd) {
+        struct sockaddr_storage address;
+        socklen_t length = sizeof address;
+        char text[INET6_ADDRSTRLEN] = "";
+        if (::getpeername(fd, reinterpret_cast<struct sockaddr*>(&address), &length) != 0) {
+            return std::string();
+        }
+        const void* raw =
+            address.ss_family == AF_INET6
+                ? static_cast<const void*>(&reinterpret_cast<struct sockaddr_in6*>(&address)->sin6_addr)
+                : static_cast<const void*>(&reinterpret_cast<struct sockaddr_in*>(&address)->sin_addr);
+        return ::inet_ntop(address.ss_family, raw, text, sizeof text) != nullptr ? text : "";
+    }
+
+    // A new connection (and TLS handshake, resuming the printer's session
+    // when one is kept) for the current request.
+    static SOAP_SOCKET openNew(struct soap* soap, const char* host) {
+        SoapSession* self = owner(soap);
+        self->reused_ = false;
+        self->verified_ = false;
+        int fd = connectTcp(soap, host, self->port_);
+        if (fd < 0) {
+            return fail(soap, -1, nullptr, SOAP_TCP_ERROR);
+        }
+        self->peer_ = peerOf(fd);
+        if (!self->tls_) {
+            return fd;
+        }
+        int error = 0;
+        const std::shared_ptr<TlsClientContext> trust = TlsClientContext::current(error);
+        SSL* ssl = trust ? SSL_new(trust->get()) : nullptr;
+        if (ssl == nullptr) {
+            return fail(soap, fd, nullptr, SOAP_SSL_ERROR);
+        }
+        if (self->cache_ != nullptr) {
+            self->cache_->useTrust(trust->trustKey(), trust->get());
+            self->cache_->resume(ssl, self->peer_, self->port_);
+        }
+        if (!handshake(soap, fd, ssl, host)) {
+            if (self->cache_ != nullptr) {
+                self->cache_->dropSession(self->peer_, self->port_);
+            }
+            return fail(soap, fd, ssl, SOAP_SSL_ERROR);
+        }
+        soap->ssl = ssl;
+        self->verified_ = true;
+        ++self->handshakes_;
+        self->resumedHandshakes_ += SSL_session_reused(ssl) == 1;
+        return fd;
+    }
+
     static SOAP_SOCKET open(struct soap* soap, const char* endpoint, const char* host, int port) {
         SoapSession* self = owner(soap);
         self->receivedHeader_.clear();
@@ -296,41 +309,70 @@ public:
         if (bound > 0) {
             self->requestDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(bound);
         }
-        const bool tls = std::strncmp(endpoint, "https:", 6) == 0;
+        self->tls_ = std::strncmp(endpoint, "https:", 6) == 0;
+        self->port_ = port;
+        self->resent_ = false;
+        self->replyBytes_ = 0;
+        self->sent_.clear();
         // A context that is not set up as a verifying TLS client never
         // speaks HTTPS: the try fails like a failed connection.
-        if (tls && (!self->sslConfigured_ || soap->ctx == nullptr)) {
+        if (self->tls_ && !self->sslConfigured_) {
             soap->errnum = 0;
             return fail(soap, -1, nullptr, SOAP_SSL_ERROR);
         }
-        int fd = connectTcp(soap, host, port);
-        if (fd < 0) {
-            return fail(soap, -1, nullptr, SOAP_TCP_ERROR);
-        }
-        if (tls) {
-            SSL* ssl = SSL_new(soap->ctx);
-            if (ssl == nullptr || !handshake(soap, fd, ssl, host)) {
-                return fail(soap, fd, ssl, SOAP_SSL_ERROR);
+        if (self->keepsConnections()) {
+            std::unique_ptr<KeptConnection> kept = self->cache_->borrow(self->kind_, self->tls_, port);
+            if (kept) {
+                const int fd = kept->fd();
+                soap->ssl = kept->ssl();
+                self->peer_ = kept->peer();
+                kept->release();
+                // Only verified HTTPS connections are ever kept.
+                self->verified_ = self->tls_;
+                self->reused_ = true;
+                return fd;
             }
-            soap->ssl = ssl;
-            ++self->handshakes_;
         }
-        return fd;
+        return openNew(soap, host);
     }
 
+    // Closes the context's connection; a verified one leaves its TLS session
+    // to the cache.
     static int close(struct soap* soap) {
-        if (soap->ssl != nullptr) {
-            // One non-blocking close_notify; a stalled peer is not waited for.
-            SigpipeGuard guard;
-            SSL_shutdown(soap->ssl);
-            SSL_free(soap->ssl);
-            soap->ssl = nullptr;
+        // A copy of the context (the runtime's soap_copy) has no owner.
+        SoapSession* self = owner(soap);
+        if (self != nullptr && soap->ssl != nullptr && self->verified_ && self->cache_ != nullptr) {
+            self->cache_->keepSession(soap->ssl, self->peer_, self->port_);
         }
-        if (soap_valid_socket(soap->socket)) {
-            ::close(soap->socket);
-            soap->socket = SOAP_INVALID_SOCKET;
+        KeptConnection::close(soap_valid_socket(soap->socket) ? soap->socket : -1, soap->ssl);
+        soap->ssl = nullptr;
+        soap->socket = SOAP_INVALID_SOCKET;
+        if (self != nullptr) {
+            self->verified_ = false;
         }
         return SOAP_OK;
+    }
+
+    // After a borrowed connection failed before any byte of the reply: the
+    // printer closed it meanwhile. A GET goes out once more, whole, on a new
+    // connection; false when that is not allowed or fails.
+    static bool resendOnNewConnection(struct soap* soap) {
+        SoapSession* self = owner(soap);
+        if (!self->reused_ || self->resent_ || self->replyBytes_ != 0 || self->woken_.load() ||
+            requestExpired(soap) || self->sent_.size() >= kMaxResent ||
+            self->sent_.compare(0, 4, "GET ") != 0) {
+            return false;
+        }
+        self->resent_ = true;
+        close(soap);
+        const SOAP_SOCKET fd = openNew(soap, soap->host);
+        if (!soap_valid_socket(fd)) {
+            return false;
+        }
+        soap->socket = fd;
+        soap->error = SOAP_OK;
+        bool ended = false;
+        return sendBytes(soap, self->sent_.data(), self->sent_.size(), ended) == SOAP_OK;
     }
 
     static int send(struct soap* soap, const char* data, size_t n) {
@@ -338,6 +380,20 @@ public:
             soap->os->write(data, static_cast<std::streamsize>(n));
             return soap->os->good() ? SOAP_OK : SOAP_EOF;
         }
+        SoapSession* self = owner(soap);
+        if (self->reused_ && !self->resent_ && self->sent_.size() < kMaxResent) {
+            self->sent_.append(data, n);
+        }
+        // A borrowed connection that turns out ended resends the request
+        // whole, this part included.
+        bool ended = false;
+        const int result = sendBytes(soap, data, n, ended);
+        return result == SOAP_OK || (ended && resendOnNewConnection(soap)) ? SOAP_OK : result;
+    }
+
+    // All n bytes; SOAP_EOF with ended set when the connection ended or
+    // failed, with ended clear when a wait ended (time-out, wake).
+    static int sendBytes(struct soap* soap, const char* data, size_t n, bool& ended) {
         const int fd = soap->socket;
         while (n > 0) {
             ssize_t r;
@@ -354,6 +410,7 @@ public:
                 } else {
                     int e = SSL_get_error(soap->ssl, w);
                     if (e != SSL_ERROR_WANT_READ && e != SSL_ERROR_WANT_WRITE) {
+                        ended = true;
                         return SOAP_EOF;
                     }
                     events = e == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT;
@@ -366,6 +423,7 @@ public:
                 }
                 if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
                     soap->errnum = errno;
+                    ended = true;
                     return SOAP_EOF;
                 }
             }
@@ -386,6 +444,21 @@ public:
             soap->is->read(buffer, static_cast<std::streamsize>(n));
             return static_cast<size_t>(soap->is->gcount());
         }
+        SoapSession* self = owner(soap);
+        for (;;) {
+            bool ended = false;
+            const size_t received = receiveBytes(soap, buffer, n, ended);
+            self->replyBytes_ += received;
+            // The end of the stream or a reset, not a time-out or a wake.
+            if (received > 0 || !ended || !resendOnNewConnection(soap)) {
+                return received;
+            }
+        }
+    }
+
+    // Up to n bytes; 0 with ended set when the connection ended or failed,
+    // 0 with ended clear when the wait for data ended (time-out, wake).
+    static size_t receiveBytes(struct soap* soap, char* buffer, size_t n, bool& ended) {
         const int fd = soap->socket;
         for (;;) {
             if (requestExpired(soap)) {
@@ -405,19 +478,25 @@ public:
                 }
                 int e = SSL_get_error(soap->ssl, r);
                 if (e != SSL_ERROR_WANT_READ && e != SSL_ERROR_WANT_WRITE) {
+                    ended = true;
                     return 0;
                 }
                 events = e == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT;
             } else {
                 ssize_t r = ::recv(fd, buffer, n, 0);
-                if (r >= 0) {
+                if (r > 0) {
                     return static_cast<size_t>(r);
+                }
+                if (r == 0) {
+                    ended = true;
+                    return 0;
                 }
                 if (errno == EINTR) {
                     continue;
                 }
                 if (errno != EAGAIN && errno != EWOULDBLOCK) {
                     soap->errnum = errno;
+                    ended = true;
                     return 0;
                 }
             }
@@ -428,13 +507,22 @@ public:
     }
 };
 
-SoapSession::SoapSession(uint64_t timeoutMicroseconds)
+SoapSession::SoapSession(uint64_t timeoutMicroseconds, ConnectionCache* cache, int kind)
     : soap_(soap_new()),
       timeout_(timeoutMicroseconds),
+      cache_(cache),
+      kind_(kind),
       wakeFd_(-1),
       sslConfigured_(false),
       woken_(false),
       handshakes_(0),
+      resumedHandshakes_(0),
+      port_(0),
+      tls_(false),
+      verified_(false),
+      reused_(false),
+      resent_(false),
+      replyBytes_(0),
       hasRequestDeadline_(false),
       deadlineLogged_(false),
       previousParseHeader_(nullptr) {
@@ -448,6 +536,9 @@ SoapSession::SoapSession(uint64_t timeoutMicroseconds)
     // Plain documents never use id/href references: do not resolve them.
     soap_set_imode(soap_, SOAP_XML_IGNORENS | SOAP_XML_TREE | SOAP_C_UTFSTRING);
     soap_set_omode(soap_, SOAP_C_UTFSTRING);
+    if (keepsConnections()) {
+        soap_set_mode(soap_, SOAP_IO_KEEPALIVE);
+    }
     soap_->maxlevel = kMaxLevel;
     soap_->maxoccurs = kMaxOccurs;
     soap_->maxlength = kMaxLength;
@@ -495,29 +586,42 @@ int SoapSession::configSoapSSL() {
                 LOG_INFO);
         return 0;
     }
-    initialiseTlsOnce();
-    const std::string caFile = readRegistryValue(registryKeyPath(), "CAFile");
-    const std::string caPath = readRegistryValue(registryKeyPath(), "CAPath");
-    // A configured CA replaces the platform's store instead of adding to it.
-    const unsigned short flags =
-        SOAP_SSL_DEFAULT | (caFile.empty() && caPath.empty() ? 0 : SOAP_SSL_NO_DEFAULT_CA_PATH);
-    int result =
-        soap_ssl_client_context(soap_, flags, nullptr, nullptr, caFile.empty() ? nullptr : caFile.c_str(),
-                                caPath.empty() ? nullptr : caPath.c_str(), nullptr);
-    if (result == SOAP_OK && soap_->ctx == nullptr) {
-        result = SOAP_SSL_ERROR;
-    }
-    if (result != SOAP_OK) {
+    // Each new connection takes the set-up of the settings as they are then;
+    // this one only checks that the settings can be used now.
+    int result = 0;
+    if (!TlsClientContext::current(result)) {
         logCore(
             "qmowsSession::configSoapSSL : soap_ssl_client_context failed, error = " + std::to_string(result),
             host, LOG_ERROR);
         return result;
     }
-    if (caFile.empty() && caPath.empty()) {
-        SSL_CTX_set_default_verify_paths(soap_->ctx);
-    }
     sslConfigured_ = true;
     return 0;
+}
+
+bool SoapSession::keepsConnections() const {
+    return cache_ != nullptr && kind_ != ConnectionCache::kNoKind;
+}
+
+void SoapSession::finishExchange(bool replyConsumed) {
+    if (!soap_valid_socket(soap_->socket)) {
+        return;
+    }
+    // Bytes read ahead of the reply's end would start the next reply.
+    const bool nothingLeft = soap_->bufidx >= soap_->buflen;
+    if (replyConsumed && nothingLeft && keepsConnections() && soap_->keep_alive != 0 && !woken_.load() &&
+        (!tls_ || verified_)) {
+        if (tls_) {
+            cache_->keepSession(soap_->ssl, peer_, port_);
+        }
+        std::unique_ptr<KeptConnection> kept(new KeptConnection(soap_->socket, soap_->ssl, peer_, port_));
+        soap_->socket = SOAP_INVALID_SOCKET;
+        soap_->ssl = nullptr;
+        verified_ = false;
+        cache_->giveBack(kind_, tls_, std::move(kept));
+        return;
+    }
+    SoapSessionIo::close(soap_);
 }
 
 std::string SoapSession::getErrorText() const {

@@ -3,6 +3,15 @@
 // override, TLS with certificate and host verification, and a wake-up
 // descriptor that ends every wait of a request in flight.
 //
+// A context given a connection cache and a kind that keeps its connection
+// speaks HTTP/1.1 keep-alive: it borrows the connection kept for its kind,
+// scheme and port when it connects and gives it back after a reply read whole
+// (finishExchange). A GET whose kept connection turns out closed by the
+// printer before any byte of the reply arrived is sent once more on a new
+// connection; nothing else is ever sent twice. Every context given a cache
+// resumes the printer's TLS session on a new HTTPS connection and keeps the
+// session of a verified handshake there.
+//
 // The context's socket I/O (connect, TLS handshake, send, receive) runs
 // through our own hooks, which wait on the data socket and on the wake-up
 // eventfd together; wake() makes that eventfd readable for good, so the
@@ -22,6 +31,8 @@
 #include <cstdint>
 #include <string>
 
+#include "WS/ConnectionCache.h"
+
 struct soap;
 
 class SoapSession {
@@ -33,7 +44,10 @@ public:
     static constexpr long kMaxLength = 1L << 20;
     static constexpr uint64_t kMaxReply = 16ULL << 20;
 
-    explicit SoapSession(uint64_t timeoutMicroseconds);
+    // cache may be null (no kept connections, no TLS resumption); kind is
+    // the context's kind of kept connection, or ConnectionCache::kNoKind.
+    explicit SoapSession(uint64_t timeoutMicroseconds, ConnectionCache* cache = nullptr,
+                         int kind = ConnectionCache::kNoKind);
     ~SoapSession();
     SoapSession(const SoapSession&) = delete;
     SoapSession& operator=(const SoapSession&) = delete;
@@ -51,7 +65,8 @@ public:
     uint64_t getTimeOut() const { return timeout_; }
 
     // Sets the context up as a verifying TLS client (CA from the settings
-    // "CAFile" / "CAPath", else the platform's store). 0 on success.
+    // "CAFile" / "CAPath", else the platform's store). 0 on success. Each new
+    // HTTPS connection verifies with the settings as they are then.
     int configSoapSSL();
     bool isSslConfigured() const { return sslConfigured_; }
 
@@ -70,8 +85,16 @@ public:
     // verifier's reason), or empty when it did not.
     const std::string& refusedCertificate() const { return refusedCertificate_; }
 
-    // TLS handshakes completed on this context (for tests and benchmarks).
+    // TLS handshakes completed on this context, and how many of them resumed
+    // a session (for tests and benchmarks).
     unsigned int handshakes() const { return handshakes_; }
+    unsigned int resumedHandshakes() const { return resumedHandshakes_; }
+
+    // Ends the current exchange's use of the connection: gives it back to the
+    // cache when the context keeps its connection, the printer keeps it open,
+    // the reply was read whole (replyConsumed) and nothing is left unread;
+    // otherwise closes it.
+    void finishExchange(bool replyConsumed);
 
     // Reads the reply header. The runtime reports a reply it reads no body
     // for (an empty 200, 202 Accepted, 204) by its status code: that counts as
@@ -87,12 +110,30 @@ public:
 private:
     friend class SoapSessionIo;
 
+    bool keepsConnections() const;
+
     struct soap* soap_;
     uint64_t timeout_;
+    ConnectionCache* const cache_;
+    const int kind_;
     int wakeFd_;
     bool sslConfigured_;
     std::atomic<bool> woken_;
     unsigned int handshakes_;
+    unsigned int resumedHandshakes_;
+    // The current connection (request thread only): the printer's address
+    // and port it goes to, whether it is HTTPS with a verified handshake,
+    // whether it was borrowed from the cache, and for a borrowed one the
+    // request bytes sent on it, the reply bytes received and whether the
+    // request was sent once more already.
+    std::string peer_;
+    int port_;
+    bool tls_;
+    bool verified_;
+    bool reused_;
+    bool resent_;
+    size_t replyBytes_;
+    std::string sent_;
     std::string receivedHeader_;
     std::string refusedCertificate_;
     // The current request's end (set when it connects) and whether its

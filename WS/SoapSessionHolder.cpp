@@ -5,13 +5,16 @@
 #include "WS/SoapSession.h"
 #include "printer/core/CoreLog.h"
 
-SoapSessionHolder::SoapSessionHolder(std::string printerAddress, uint64_t timeoutMicroseconds)
+SoapSessionHolder::SoapSessionHolder(std::string printerAddress, uint64_t timeoutMicroseconds,
+                                     ConnectionCache* cache, int kind)
     : waitLimitMs_(5000),
       current_(nullptr),
       owner_(std::thread::id()),
       users_(0),
       printerAddress_(std::move(printerAddress)),
-      timeout_(timeoutMicroseconds) {}
+      timeout_(timeoutMicroseconds),
+      cache_(cache),
+      kind_(kind) {}
 
 SoapSessionHolder::~SoapSessionHolder() {
     wait();
@@ -25,7 +28,7 @@ SoapSession* SoapSessionHolder::acquireSession() {
     }
     lock_.lock();
     owner_ = std::this_thread::get_id();
-    current_ = new SoapSession(timeout_);
+    current_ = new SoapSession(timeout_, cache_, kind_);
     return current_;
 }
 

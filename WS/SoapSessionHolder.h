@@ -1,7 +1,9 @@
 // Hands out a fresh SoapSession per use of one kind of on-demand tree (paper
 // list, categories, job queues, jobs, alerts) and serialises its users: a
 // user holds the holder's lock from acquireSession to releaseSession. A
-// stopping session waits (at most 5000 ms) for the users to finish.
+// stopping session waits (at most 5000 ms) for the users to finish. The
+// sessions it hands out keep their connection in the printer's connection
+// cache under the holder's kind, so that a connection outlives the session.
 //
 // Threads: client threads and the updater thread acquire and release; the
 // stopping thread (or the destructor) waits. lock_ is held by the current
@@ -20,11 +22,15 @@
 #include <string>
 #include <thread>
 
+#include "WS/ConnectionCache.h"
+
 class SoapSession;
 
 class SoapSessionHolder {
 public:
-    SoapSessionHolder(std::string printerAddress, uint64_t timeoutMicroseconds);
+    // cache may be null: the sessions then keep no connection.
+    SoapSessionHolder(std::string printerAddress, uint64_t timeoutMicroseconds,
+                      ConnectionCache* cache = nullptr, int kind = ConnectionCache::kNoKind);
     ~SoapSessionHolder();
     SoapSessionHolder(const SoapSessionHolder&) = delete;
     SoapSessionHolder& operator=(const SoapSessionHolder&) = delete;
@@ -51,6 +57,8 @@ private:
     std::atomic<int> users_;
     const std::string printerAddress_;
     const uint64_t timeout_;
+    ConnectionCache* const cache_;
+    const int kind_;
 };
 
 #endif

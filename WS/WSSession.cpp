@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "WS/ConnectionCache.h"
 #include "WS/ConnectionManager.h"
 #include "WS/SoapBindings.h"
 #include "WS/SoapSession.h"
@@ -27,6 +28,12 @@ namespace WebServiceHost {
 namespace {
 
 const char kContentTypeHeader[] = "Content-Type";
+
+// The kinds of kept connection: the polling walk's, then one per holder.
+const int kTreeConnection = 0;
+int holderConnection(qmowsSession::HolderKind kind) {
+    return 1 + static_cast<int>(kind);
+}
 
 // Registers a context with the connection manager for one exchange.
 class PendingRequest {
@@ -72,12 +79,18 @@ qmowsSession::qmowsSession(const std::string& printerAddress, uint64_t timeoutMi
       printerAddress_(printerAddress),
       timeout_(timeoutMicroseconds),
       schemaGeneration_(0),
-      treeContext_(new SoapSession(timeoutMicroseconds)),
-      paperListHolder_(new SoapSessionHolder(printerAddress, timeoutMicroseconds * 10)),
-      categoriesHolder_(new SoapSessionHolder(printerAddress, timeoutMicroseconds * 10)),
-      jobQueuesHolder_(new SoapSessionHolder(printerAddress, timeoutMicroseconds)),
-      jobsHolder_(new SoapSessionHolder(printerAddress, timeoutMicroseconds)),
-      alertsHolder_(new SoapSessionHolder(printerAddress, timeoutMicroseconds)),
+      connections_(new ConnectionCache()),
+      treeContext_(new SoapSession(timeoutMicroseconds, connections_.get(), kTreeConnection)),
+      paperListHolder_(new SoapSessionHolder(printerAddress, timeoutMicroseconds * 10, connections_.get(),
+                                             holderConnection(PaperListHolder))),
+      categoriesHolder_(new SoapSessionHolder(printerAddress, timeoutMicroseconds * 10, connections_.get(),
+                                              holderConnection(CategoriesHolder))),
+      jobQueuesHolder_(new SoapSessionHolder(printerAddress, timeoutMicroseconds, connections_.get(),
+                                             holderConnection(JobQueuesHolder))),
+      jobsHolder_(new SoapSessionHolder(printerAddress, timeoutMicroseconds, connections_.get(),
+                                        holderConnection(JobsHolder))),
+      alertsHolder_(new SoapSessionHolder(printerAddress, timeoutMicroseconds, connections_.get(),
+                                          holderConnection(AlertsHolder))),
       tlsConfigured_(false),
       protocolState_(HttpsFirst),
       running_(true),
@@ -92,6 +105,7 @@ qmowsSession::~qmowsSession() {
     categoriesHolder_.reset();
     paperListHolder_.reset();
     treeContext_.reset();
+    connections_.reset();
 }
 
 void qmowsSession::log(const std::string& text, int level) const {
@@ -115,6 +129,8 @@ void qmowsSession::stop() {
     jobQueuesHolder_->wait();
     jobsHolder_->wait();
     alertsHolder_->wait();
+    // A disconnected printer keeps no connection of ours open.
+    connections_->closeAll();
 }
 
 std::string qmowsSession::getSchemeAndHost() const {
@@ -164,11 +180,12 @@ int qmowsSession::beginReceive(SoapSession* context, bool& hasBody) {
     return StepOk;
 }
 
-void qmowsSession::endReception(SoapSession* context) {
+void qmowsSession::endReception(SoapSession* context, bool replyConsumed) {
     struct soap* soap = context->soap();
     const int error = soap->error;
     soap_end_recv(soap);
     soap_closesock(soap);
+    context->finishExchange(replyConsumed && error == SOAP_OK && soap->error == SOAP_OK);
     // Keep the error that ended the request for the log and its class.
     if (error != SOAP_OK) {
         soap->error = error;
@@ -200,7 +217,7 @@ void* qmowsSession::parseReply(SoapSession* context, bool hasBody, const std::st
     bool bodyOk = false;
     const std::string body = bodyText(context, hasBody, bodyOk);
     // The reply is held whole: end the exchange before parsing it.
-    endReception(context);
+    endReception(context, bodyOk);
     if (!running_.load()) {
         // Stopped in the middle of the body: a quit, not an error.
         log("qmowsSession::getDynamicTree - Application quit while performing a receive from " + url,
@@ -434,7 +451,7 @@ OptionalEnum<PowerMode> qmowsSession::powerModeOf(struct soap* lookUp, void* doc
 
 OptionalEnum<PowerMode> qmowsSession::readPowerMode(const char* assertText, bool& configured) {
     configured = false;
-    std::unique_ptr<SoapSession> context(new SoapSession(timeout_));
+    std::unique_ptr<SoapSession> context(new SoapSession(timeout_, connections_.get()));
     const ProtocolState state = protocolState_.load();
     if ((state == HttpsConfirmed || state == HttpsFirst) && context->configSoapSSL() != 0) {
         reportAssertion(__FILE__, __LINE__, assertText);
@@ -519,7 +536,7 @@ unsigned int qmowsSession::treeContextHandshakes() const {
 }
 
 std::unique_ptr<SoapSession> qmowsSession::newRequestContext(const char* assertText) {
-    std::unique_ptr<SoapSession> context(new SoapSession(timeout_));
+    std::unique_ptr<SoapSession> context(new SoapSession(timeout_, connections_.get()));
     const ProtocolState state = protocolState_.load();
     if ((state == HttpsConfirmed || state == HttpsFirst) && context->configSoapSSL() != 0) {
         reportAssertion(__FILE__, __LINE__, assertText);

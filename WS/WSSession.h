@@ -16,6 +16,11 @@
 // schema generation and the TLS flag are atomics read by every request and
 // written only by tree requests (no lock around read-modify sequences: two
 // requests failing together each move the state to one of its values).
+// The connections and TLS sessions outlive the contexts in connections_
+// (thread-safe): the tree context and each holder keep one connection per
+// scheme and port there; plain requests keep none and only resume the TLS
+// session, so a POST or PUT always goes out on a new connection and is never
+// sent twice.
 #ifndef ZVTL_WS_WSSESSION_H
 #define ZVTL_WS_WSSESSION_H
 
@@ -32,6 +37,7 @@
 #include "WS/WsRequestData.h"
 #include "printer/core/OptionalEnum.h"
 
+class ConnectionCache;
 class ConnectionManager;
 class SoapSession;
 class SoapSessionHolder;
@@ -160,13 +166,17 @@ public:
 
     // TLS handshakes made by the tree context (for tests and benchmarks).
     unsigned int treeContextHandshakes() const;
+    // The printer's kept connections and TLS sessions.
+    ConnectionCache& connections() { return *connections_; }
 
 private:
     enum StepResult : int32_t { StepOk = 0, StepFailed = -1, StepStopped = -12 };
 
     int connectForGet(SoapSession* context, const std::string& url);
     int beginReceive(SoapSession* context, bool& hasBody);
-    void endReception(SoapSession* context);
+    // Ends the exchange; replyConsumed when the whole reply was read, so
+    // that a kept connection may serve the next request.
+    void endReception(SoapSession* context, bool replyConsumed = false);
     // The log texts of one HTTPS step's fall-back to HTTP; failed, quit and
     // retryFailed each stand before the URL.
     struct HttpFallbackTexts {
@@ -210,6 +220,8 @@ private:
     const std::string printerAddress_;
     const uint64_t timeout_;
     std::atomic<int32_t> schemaGeneration_;
+    // Before the contexts that keep their connections in it.
+    std::unique_ptr<ConnectionCache> connections_;
     std::unique_ptr<SoapSession> treeContext_;
     std::unique_ptr<SoapSessionHolder> paperListHolder_;
     std::unique_ptr<SoapSessionHolder> categoriesHolder_;

@@ -13,6 +13,13 @@ A JSON script says how each listener behaves and what each request gets:
                                                # backlog: listen with a full
                                                # queue, so connects stall
   "http": "on" | "off",                        # ports 8080 and 80
+  "connection": "close" | "keep-alive",        # close after each reply
+                                               # (default), or HTTP/1.1
+                                               # persistent connections
+  "close_after": n,                            # keep-alive: close after the
+                                               # n-th reply of a connection
+  "idle_close": seconds,                       # keep-alive: close a
+                                               # connection idle this long
   "routes": {
     "GET /QMOWebServices/TL/Discovery.xml": [step, step, ...]
   }
@@ -34,6 +41,7 @@ request takes the next step of its route; the last step repeats. A step:
                 value is replaced
   stall_after   send the header and this many body bytes, then stall
   truncate_after send the header and this many body bytes, then close
+  reset_after   send the header and this many body bytes, then reset (RST)
   trickle       send the header, then the body one byte every this many
                 seconds
   raw           send this text as the whole reply (status line, header and
@@ -44,9 +52,18 @@ request takes the next step of its route; the last step repeats. A step:
   gzip          send the body gzip-compressed (with Content-Encoding)
 
 Every request and every TLS handshake is recorded, before the reply is sent,
-as one line of the --log file:
+as one line of the --log file, and so is every connection's start and end:
   REQ <listener> <method> <hex path> <hex query> <hex headers> <hex body>
   TLS ok|fail|stalled
+  TLS full|resumed        (behind "TLS ok": a new or a resumed TLS session)
+  CONN open <listener>    a connection accepted
+  CONN peer-closed <listener>  the client closed it (or reset it) between
+                          requests
+  CONN closed <listener>  the printer closed it (reply sent in closing mode,
+                          close_after or idle_close reached, a closing step)
+Every reply carries a Content-Length (but 204 and 304); keep-alive replies
+say nothing of the connection, closing ones "Connection: close". A request
+that asks for "Connection: close" gets it in either mode.
 """
 
 import argparse
@@ -141,9 +158,12 @@ class Handler(socketserver.BaseRequestHandler):
         printer = self.server.printer
         conn = self.request
         conn.settimeout(10)
+        conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        printer.record("CONN open %s" % self.listener)
         if self.listener == "https":
             if self.tls_mode == "reset":
                 conn.close()
+                printer.record("CONN closed %s" % self.listener)
                 return
             if self.tls_mode == "stall":
                 printer.record("TLS stalled")
@@ -153,27 +173,60 @@ class Handler(socketserver.BaseRequestHandler):
                 conn = self.tls_context.wrap_socket(conn, server_side=True, do_handshake_on_connect=False)
                 conn.do_handshake()
                 printer.record("TLS ok")
+                printer.record("TLS resumed" if conn.session_reused else "TLS full")
             except (ssl.SSLError, OSError):
                 printer.record("TLS fail")
+                printer.record("CONN closed %s" % self.listener)
                 return
+        outcome = "closed"
         try:
-            self.serve(conn, printer)
+            outcome = self.serve(conn, printer)
         except (OSError, ssl.SSLError):
-            pass
+            outcome = "peer-closed"
         finally:
             try:
                 conn.close()
             except OSError:
                 pass
+            printer.record("CONN %s %s" % (outcome, self.listener))
 
     def serve(self, conn, printer):
+        """Serves the connection's requests; "closed" when the printer ended
+        it, "peer-closed" when the client did."""
+        script = printer.script
+        keep_alive = script.get("connection", "close") == "keep-alive"
+        close_after = script.get("close_after")
+        idle_close = script.get("idle_close")
         reader = conn.makefile("rb")
+        replies = 0
+        while True:
+            if replies > 0:
+                # Between two requests: wait for the next one, at most the
+                # idle time.
+                conn.settimeout(idle_close if idle_close is not None else 3600)
+                try:
+                    if not reader.peek(1):
+                        return "peer-closed"
+                except socket.timeout:
+                    return "closed"
+                conn.settimeout(10)
+            persist = self.answer(conn, reader, printer, keep_alive and (
+                close_after is None or replies + 1 < close_after))
+            replies += 1
+            if persist is None:
+                return "peer-closed"
+            if not persist:
+                return "closed"
+
+    def answer(self, conn, reader, printer, keep):
+        """Answers one request; True when the connection may take another,
+        False when the printer closes it, None when the client had gone."""
         request_line = reader.readline(65537)
         if not request_line:
-            return
+            return None
         parts = request_line.decode("latin-1").rstrip("\r\n").split(" ")
         if len(parts) < 2:
-            return
+            return False
         method, target = parts[0], parts[1]
         path, _, query = target.partition("?")
         headers = []
@@ -185,6 +238,8 @@ class Handler(socketserver.BaseRequestHandler):
             name, _, value = text.partition(":")
             headers.append((name.strip(), value.strip()))
         lower = {k.lower(): v for k, v in headers}
+        if lower.get("connection", "").lower() == "close":
+            keep = False
         body = b""
         if "content-length" in lower:
             body = reader.read(int(lower["content-length"]))
@@ -204,13 +259,13 @@ class Handler(socketserver.BaseRequestHandler):
         if step.get("delay"):
             time.sleep(step["delay"])
         if step.get("close"):
-            return
+            return False
         if step.get("reset"):
             conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-            return
+            return False
         if "raw" in step:
             conn.sendall(step["raw"].encode("latin-1"))
-            return
+            return False
         data, repeat = printer.body_of(step)
         if step.get("gzip"):
             if repeat is not None:
@@ -241,10 +296,12 @@ class Handler(socketserver.BaseRequestHandler):
             head += "%s: %s\r\n" % (k, v.replace("{{address}}", printer.address))
         if status not in (204, 304):
             head += "Content-Length: %d\r\n" % length
-        head += "Connection: close\r\n\r\n"
+        if not keep:
+            head += "Connection: close\r\n"
+        head += "\r\n"
         conn.sendall(head.encode("latin-1"))
         if status in (204, 304):
-            return
+            return keep
         stall_after = step.get("stall_after")
         if repeat is not None:
             conn.sendall(prefix)
@@ -265,10 +322,17 @@ class Handler(socketserver.BaseRequestHandler):
         elif stall_after is not None:
             conn.sendall(data[:stall_after])
             stall_forever(conn)
+            return False
         elif step.get("truncate_after") is not None:
             conn.sendall(data[:step["truncate_after"]])
+            return False
+        elif step.get("reset_after") is not None:
+            conn.sendall(data[:step["reset_after"]])
+            conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            return False
         else:
             conn.sendall(data)
+        return keep
 
 
 class Server(socketserver.ThreadingTCPServer):

@@ -211,15 +211,16 @@ public:
         return out;
     }
 
-    // Handshakes the printer completed ("ok") or saw fail ("fail").
-    size_t handshakes(const std::string& outcome = "ok") const {
-        std::ifstream in(logPath());
-        std::string line;
-        size_t n = 0;
-        while (std::getline(in, line)) {
-            n += line == "TLS " + outcome;
-        }
-        return n;
+    // Handshakes the printer completed ("ok") or saw fail ("fail"); of the
+    // completed ones, those that made a new TLS session ("full") or resumed
+    // one ("resumed").
+    size_t handshakes(const std::string& outcome = "ok") const { return logLines("TLS " + outcome); }
+
+    // Connections of a listener ("https", "http", "wake") that the printer
+    // accepted ("open"), closed itself ("closed") or saw the client close
+    // ("peer-closed").
+    size_t connections(const std::string& event, const std::string& listener = "https") const {
+        return logLines("CONN " + event + " " + listener);
     }
 
 private:
@@ -248,6 +249,16 @@ private:
         return true;
     }
     std::string logPath() const { return dir_ + "/requests.log"; }
+
+    size_t logLines(const std::string& text) const {
+        std::ifstream in(logPath());
+        std::string line;
+        size_t n = 0;
+        while (std::getline(in, line)) {
+            n += line == text;
+        }
+        return n;
+    }
 
     static std::string unhex(const std::string& text) {
         if (text == "-") {
