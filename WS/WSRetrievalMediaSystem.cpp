@@ -24,6 +24,7 @@
 #include "printer/media/OutbinImpl.h"
 #include "printer/media/OutputDeviceImpl.h"
 #include "printer/media/OutputDeviceLog.h"
+#include "soap10H.h"
 #include "soap20H.h"
 
 namespace WebServiceHost {
@@ -79,6 +80,10 @@ int qmowsRetrieval::updateMediaSystem(const std::string& uri) {
     if (root == nullptr) {
         logInDev("Invalid or unknown MediaSystem object", m_printerAddress, 0);
         return ReadFailed;
+    }
+    if (type == SOAP_TYPE_soap10_qmowsns17__MediaSystem) {
+        logInDev("Using _qmowsns17__MediaSystem", m_printerAddress, 0);
+        return updateMediaSystem_10(static_cast<const soap10::qmowsns17__MediaSystem*>(root));
     }
     if (type == SOAP_TYPE_soap20_qmows2ns__MediaSystem) {
         logInDev("Using _qmows2ns__MediaSystem", m_printerAddress, 0);
