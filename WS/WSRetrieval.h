@@ -45,6 +45,8 @@ namespace soap20 {
 class qmows2ns__CuttingDevice;
 class qmows2ns__Dimension;
 class qmows2ns__Drawer;
+class qmows2ns__Folder;
+class qmows2ns__FoldingStyleCollection;
 class qmows2ns__InputDevice;
 class qmows2ns__MediaSystem;
 class qmows2ns__OutBin;
@@ -66,6 +68,7 @@ class InputDeviceImpl;
 class OutbinImpl;
 class OutputDeviceImpl;
 }  // namespace Tolvane
+struct FolderProperties;
 
 namespace WebServiceHost {
 
@@ -275,6 +278,20 @@ public:
     OptionalEnum<ITolvane::Language> getLocale(const std::string& text) const;
     // {0, 0} for a missing dimension or a unit that is no schema value.
     Length getLength(const soap20::qmows2ns__Dimension* dimension) const;
+    // Folders: the folder part of a folder's read fills record and tabs
+    // (0 without FolderStatus); true when the remaining tabs or the folding
+    // styles differ from what the device holds. folder is null for a device
+    // filed as a folder but listed as another kind.
+    bool readFolder_20(const soap20::qmows2ns__Folder* folder, Tolvane::OutputDeviceImpl* device,
+                       IMediaSystemStatus::IOutputDeviceSnapshot* current, FolderProperties& record,
+                       int32_t& remainingTabs);
+    void readFoldingStyles_20(const soap20::qmows2ns__FoldingStyleCollection* collection,
+                              FolderProperties& record);
+    OptionalEnum<IMediaSystemTypes::FolderFinishingUnit> getFinishingUnitType(const std::string* text) const;
+    OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition> getTitleBlockPosition(
+        const std::string* text) const;
+    OptionalEnum<IMediaSystemTypes::OutputFaceUpDown> getOutputFaceUpDown(const std::string* text) const;
+    OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef> getEdgeFirst(const std::string* text) const;
 
     // ---- media system, first generation ----
     // The same steps as the second generation's readers over the closed

@@ -708,6 +708,54 @@ OptionalBitset<3> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__CutterModuleS
     return flagBit<3>(code, 2, __LINE__, "status for cutter module", printer);
 }
 
+// ---- folders ----
+
+OptionalEnum<IMediaSystemTypes::FolderFinishingUnit> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__FolderFinishingUnitTypeValues code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::FolderFinishingUnit>(
+        code, 3, 0, IMediaSystemTypes::FolderFinishingUnitUnknownByTLH, __LINE__,
+        "finishing unit type for folder", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::FolderFoldingStyleConfig> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__FoldingStyleConfigValues code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::FolderFoldingStyleConfig>(
+        code, 2, 0, IMediaSystemTypes::FolderFoldingStyleConfigUnknownByTLH, __LINE__,
+        "folding style config for folder", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__FoldingStyleTitleBlockPositionValues code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::FolderTitleBlockPosition>(
+        code, 4, -1, IMediaSystemTypes::FolderTitleBlockPositionUnknownByTLH, __LINE__,
+        "title block position for folder", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__FoldingStyleSefLefValues code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::FoldingStyleSefLef>(
+        code, 3, 0, IMediaSystemTypes::FoldingStyleSefLefNoValue, __LINE__, "Sef/Lef for folder", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::OutputFaceUpDown> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__OutputFaceUpDownValues code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::OutputFaceUpDown>(code, 2, 0,
+                                                        IMediaSystemTypes::OutputFaceUpDownNoValue, __LINE__,
+                                                        "face orientation for folder", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::FolderFoldingStyleConfig> qmowsConverter::getFoldingStyleConfig(
+    struct soap* soap, const std::string* text, const std::string& printer) {
+    soap20::qmows2ns__FoldingStyleConfigValues code;
+    if (text == nullptr ||
+        !WebServiceHost::lookUpSchemaText(soap, *text, soap20::soap_s2qmows2ns__FoldingStyleConfigValues,
+                                          soap20::soap_qmows2ns__FoldingStyleConfigValues2s, code)) {
+        return valid<IMediaSystemTypes::FolderFoldingStyleConfig>(
+            IMediaSystemTypes::FolderFoldingStyleConfigUnknownByTLH);
+    }
+    return fromSchemaToTL(code, printer);
+}
+
 // ---- locale and properties ----
 
 OptionalEnum<ITolvane::Language> qmowsConverter::fromSchemaToTL(

@@ -238,6 +238,24 @@ public:
     static OptionalEnum<InputDeviceUserReportedStatus> getInputDeviceUserReportedStatus(
         const std::string& text, const std::string& printer);
 
+    // ---- folders ----
+    // Position v gives v (title block position: unknown -1, the others
+    // 0..3); unlisted: -1 (title block position -2).
+    static OptionalEnum<IMediaSystemTypes::FolderFinishingUnit> fromSchemaToTL(
+        soap20::qmows2ns__FolderFinishingUnitTypeValues code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::FolderFoldingStyleConfig> fromSchemaToTL(
+        soap20::qmows2ns__FoldingStyleConfigValues code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition> fromSchemaToTL(
+        soap20::qmows2ns__FoldingStyleTitleBlockPositionValues code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef> fromSchemaToTL(
+        soap20::qmows2ns__FoldingStyleSefLefValues code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::OutputFaceUpDown> fromSchemaToTL(
+        soap20::qmows2ns__OutputFaceUpDownValues code, const std::string& printer);
+    // The text looked up in the schema's list; an absent or unlisted text
+    // gives -1 silently.
+    static OptionalEnum<IMediaSystemTypes::FolderFoldingStyleConfig> getFoldingStyleConfig(
+        struct soap* soap, const std::string* text, const std::string& printer);
+
 public:
     // ---- ink system ----
     // Second generation: position k of the schema list gives k - 1; other
