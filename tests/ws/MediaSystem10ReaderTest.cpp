@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MediaReaderTestSupport.h"
 #include "WS/SoapBindings.h"
 #include "WS/SoapSession.h"
 #include "WS/WSRetrieval.h"
@@ -32,40 +33,9 @@ namespace {
 using WebServiceHost::qmowsRetrieval;
 using InputId = IMediaSystemTypes::InputId;
 
-const char kPrinter[] = "127.0.0.1";
 // Generation-1 roots declare their own namespace; the reader goes by local names.
 const char kMediaNamespace[] = "urn:zvtlhost:qmows:v1:mediasystem";
 const char kNotValid[] = "Error: fromSchemaToTL in the Web Service system, not valid ";
-
-// Echo lines ("(WARNING)", "(ERROR  )") repeat a line; they are not counted.
-bool isEcho(const std::string& line) {
-    return line.find("(WARNING)") != std::string::npos || line.find("(ERROR  )") != std::string::npos;
-}
-
-size_t linesWithText(const std::vector<std::string>& lines, const std::string& fragment) {
-    size_t n = 0;
-    for (const std::string& line : lines) {
-        n += !isEcho(line) && line.find(fragment) != std::string::npos;
-    }
-    return n;
-}
-
-size_t assertionsIn(const std::vector<std::string>& lines, const std::string& message) {
-    size_t n = 0;
-    for (const std::string& line : lines) {
-        n += !isEcho(line) && line.find("TLAssert, ASSERTION FAILED: ") != std::string::npos &&
-             line.find(message) != std::string::npos;
-    }
-    return n;
-}
-
-size_t recordsIn(const std::vector<std::string>& lines, const std::string& message) {
-    size_t n = 0;
-    for (const std::string& line : lines) {
-        n += line.find("(ASSERT) ") != std::string::npos && line.find(message) != std::string::npos;
-    }
-    return n;
-}
 
 // ---- conversions ----
 
@@ -251,28 +221,6 @@ TEST(MediaConversion10Test, VersatypesAndPropertiesFollowTheSecondGenerationsRul
 
 // ---- document builders ----
 
-std::string dimension(const std::string& name, const std::string& value, const std::string& unit) {
-    return "<" + name + "><Value>" + value + "</Value><Unit>" + unit + "</Unit></" + name + ">";
-}
-
-std::string flags(const std::vector<std::string>& values) {
-    std::string out = "<Status>";
-    for (const std::string& v : values) {
-        out += "<StatusFlag>" + v + "</StatusFlag>";
-    }
-    return out + "</Status>";
-}
-
-std::string medium(const std::string& type, const std::string& metres) {
-    return "<LoadedMedia>" + dimension("Width", "914", "mm") + dimension("RemainingLength", metres, "m") +
-           "<MediaTypeID>" + type + "</MediaTypeID></LoadedMedia>";
-}
-
-const std::string kAttributes =
-    "<Attributes><WidthLimits>" + dimension("Min", "279", "mm") + dimension("Max", "1118", "mm") +
-    "</WidthLimits><Margins>" + dimension("Top", "5", "mm") + dimension("Bottom", "5", "mm") +
-    dimension("Left", "3", "mm") + dimension("Right", "3", "mm") + "</Margins></Attributes>";
-
 std::string device(const std::string& tag, const std::string& id, const std::vector<std::string>& status,
                    const std::string& media) {
     return "<" + tag + "><IdForPrinting>P-" + id + "</IdForPrinting><IdForUI>" + id + "</IdForUI>" +
@@ -332,19 +280,9 @@ std::string withOutputs(const std::string& devices) {
         devices + "</OutputDeviceCollection>");
 }
 
-std::string media(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& name : names) {
-        out += "<MediaTypeID>" + name + "</MediaTypeID>";
-    }
-    return out;
-}
-
-class MediaSystem10ReaderTest : public ::testing::Test {
+class MediaSystem10ReaderTest : public MediaReaderTest {
 protected:
-    // Parses document and runs the generation-1 reader on it; -1 when the
-    // document is no first-generation MediaSystem.
-    int read(const std::string& document) {
+    int read(const std::string& document) override {
         int type = 0;
         void* root = SoapBindings::readRoot(soap(), 1, document.data(), document.size(), type);
         if (root == nullptr || type != SOAP_TYPE_soap10_qmowsns17__MediaSystem) {
@@ -356,42 +294,6 @@ protected:
         retrieval_.session().cleanTreeContext();
         return result;
     }
-    std::vector<std::string> readLogged(const std::string& document, int* result = nullptr) {
-        LogCapture capture;
-        const int r = read(document);
-        if (result != nullptr) {
-            *result = r;
-        }
-        LogCapture::flushPending();
-        return capture.texts();
-    }
-    struct soap* soap() {
-        return retrieval_.session().getTreeContext();
-    }
-    Tolvane::InputDeviceImpl* input(InputId id) { return printer_.getInputDevice({true, id}); }
-    InputDeviceStatusSet statusOf(InputId id) {
-        IMediaSystemStatus::IInputDeviceSnapshot* snapshot = input(id)->getSnapshot();
-        PropertyMap unused;
-        const InputDeviceStatusSet status = snapshot->getStatus(unused);
-        input(id)->deleteSnapshot(snapshot);
-        return status;
-    }
-    struct Media {
-        std::string medium;
-        Length width;
-        Length length;
-    };
-    Media mediaOf(InputId id) {
-        IMediaSystemStatus::IInputDeviceSnapshot* snapshot = input(id)->getSnapshot();
-        IMediaSystemStatus::IMediaSupplySnapshot* supply = snapshot->getMediaSupplySnapshot();
-        Media out{supply->getMedium(), supply->getWidth(), supply->getLength()};
-        snapshot->deleteMediaSupplySnapshot(supply);
-        input(id)->deleteSnapshot(snapshot);
-        return out;
-    }
-
-    qmowsRetrieval retrieval_{kPrinter, 2000000, 8080, false};
-    Tolvane::Printer printer_{kPrinter, &retrieval_, retrieval_.getGetters()};
 };
 
 // ---- top level ----
@@ -697,12 +599,7 @@ TEST_F(MediaSystem10ReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChange) {
         {"another medium", document("Jammed", {"A", "C"}), 1},
     };
     for (const Step& step : steps) {
-        const size_t before = subscriber.calls();
-        const auto lines = readLogged(step.document);
-        EXPECT_EQ(subscriber.calls() - before, step.notifications) << step.what;
-        EXPECT_EQ(linesWithText(lines, std::string("Output device changed! (printer ") + kPrinter + ")"),
-                  step.notifications)
-            << step.what;
+        readNotifying(subscriber, step.document, step.notifications, step.what);
     }
     device->unsubscribe(&subscriber);
 }
@@ -783,18 +680,7 @@ TEST_F(MediaSystem10ReaderTest, AFolderStoresItsPropertiesAtOnceAndIsNotifiedFor
     EXPECT_EQ(linesWithText(lines, "ASSERT"), 0u);
     Tolvane::OutputDeviceImpl* device = printer_.getOutputDevice({true, IMediaSystemTypes::OutputIdFolder});
     ASSERT_NE(device, nullptr);
-    auto properties = [device] {
-        FolderProperties held;
-        device->getFolderProperties(held);
-        return held;
-    };
-    auto tabs = [device] {
-        IMediaSystemStatus::IOutputDeviceSnapshot* snapshot = device->getSnapshot();
-        const int32_t held = snapshot->getRemainingTabs();
-        device->deleteSnapshot(snapshot);
-        return held;
-    };
-    FolderProperties held = properties();
+    FolderProperties held = propertiesOf(IMediaSystemTypes::OutputIdFolder);
     EXPECT_EQ(held.maxPacketWidth, Length(25400.0, 300000.0));
     EXPECT_EQ(held.minInterPageTimeInMs, 500u);
     ASSERT_EQ(held.finishingUnits.size(), 1u);
@@ -814,7 +700,7 @@ TEST_F(MediaSystem10ReaderTest, AFolderStoresItsPropertiesAtOnceAndIsNotifiedFor
     EXPECT_FALSE(style.finishingUnit2Applicable);
     EXPECT_EQ(style.compatibleOutbin.value, IMediaSystemTypes::OutbinIdFanFoldTray);
     EXPECT_EQ(style.outputFaceUpDown.value, IMediaSystemTypes::OutputFaceUpDownUnknown);
-    EXPECT_EQ(tabs(), 40);
+    EXPECT_EQ(tabsOf(IMediaSystemTypes::OutputIdFolder), 40);
 
     RecordingMediaSubscriber subscriber;
     device->subscribe(&subscriber, Distance());
@@ -841,16 +727,11 @@ TEST_F(MediaSystem10ReaderTest, AFolderStoresItsPropertiesAtOnceAndIsNotifiedFor
          folder(foldingStyle("Z") + foldingStyle("Y"), "400", "", "Jammed"), 1, 400000.0, 2, 0},
     };
     for (const Step& step : steps) {
-        const size_t before = subscriber.calls();
-        lines = readLogged(step.document);
-        EXPECT_EQ(subscriber.calls() - before, step.notifications) << step.what;
-        EXPECT_EQ(linesWithText(lines, std::string("Output device changed! (printer ") + kPrinter + ")"),
-                  step.notifications)
-            << step.what;
-        held = properties();
+        readNotifying(subscriber, step.document, step.notifications, step.what);
+        held = propertiesOf(IMediaSystemTypes::OutputIdFolder);
         EXPECT_EQ(held.maxPacketWidth.value, step.maxPacketMicrons) << step.what;
         EXPECT_EQ(held.foldingStyles.size(), step.styles) << step.what;
-        EXPECT_EQ(tabs(), step.tabs) << step.what;
+        EXPECT_EQ(tabsOf(IMediaSystemTypes::OutputIdFolder), step.tabs) << step.what;
     }
     device->unsubscribe(&subscriber);
 

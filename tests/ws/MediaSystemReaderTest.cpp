@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MediaReaderTestSupport.h"
 #include "WS/SoapBindings.h"
 #include "WS/WSRetrieval.h"
 #include "WS/WSSchemaConverter.h"
@@ -30,61 +31,7 @@ namespace {
 using WebServiceHost::qmowsRetrieval;
 using InputId = IMediaSystemTypes::InputId;
 
-const char kPrinter[] = "127.0.0.1";
-
-// Echo lines ("(WARNING)", "(ERROR  )") repeat a line; they are not counted.
-bool isEcho(const std::string& line) {
-    return line.find("(WARNING)") != std::string::npos || line.find("(ERROR  )") != std::string::npos;
-}
-
-size_t linesWithText(const std::vector<std::string>& lines, const std::string& fragment) {
-    size_t n = 0;
-    for (const std::string& line : lines) {
-        n += !isEcho(line) && line.find(fragment) != std::string::npos;
-    }
-    return n;
-}
-
-size_t assertionsIn(const std::vector<std::string>& lines, const std::string& message) {
-    size_t n = 0;
-    for (const std::string& line : lines) {
-        n += !isEcho(line) && line.find("TLAssert, ASSERTION FAILED: ") != std::string::npos &&
-             line.find(message) != std::string::npos;
-    }
-    return n;
-}
-
-size_t recordsIn(const std::vector<std::string>& lines, const std::string& message) {
-    size_t n = 0;
-    for (const std::string& line : lines) {
-        n += line.find("(ASSERT) ") != std::string::npos && line.find(message) != std::string::npos;
-    }
-    return n;
-}
-
 // ---- document builders ----
-
-std::string dimension(const std::string& name, const std::string& value, const std::string& unit) {
-    return "<" + name + "><Value>" + value + "</Value><Unit>" + unit + "</Unit></" + name + ">";
-}
-
-std::string flags(const std::vector<std::string>& values) {
-    std::string out = "<Status>";
-    for (const std::string& v : values) {
-        out += "<StatusFlag>" + v + "</StatusFlag>";
-    }
-    return out + "</Status>";
-}
-
-std::string medium(const std::string& type, const std::string& metres) {
-    return "<LoadedMedia>" + dimension("Width", "914", "mm") + dimension("RemainingLength", metres, "m") +
-           "<MediaTypeID>" + type + "</MediaTypeID></LoadedMedia>";
-}
-
-const std::string kAttributes =
-    "<Attributes><WidthLimits>" + dimension("Min", "279", "mm") + dimension("Max", "1118", "mm") +
-    "</WidthLimits><Margins>" + dimension("Top", "5", "mm") + dimension("Bottom", "5", "mm") +
-    dimension("Left", "3", "mm") + dimension("Right", "3", "mm") + "</Margins></Attributes>";
 
 // An input device entry of kind tag (Roll, Sheet, Multi-sheet-tray, ...).
 std::string device(const std::string& tag, const std::string& id, const std::vector<std::string>& status,
@@ -114,11 +61,9 @@ std::string mediaSystem(const std::string& drawers, const std::string& flag = "r
            "<DrawerCollection>" + drawers + "</DrawerCollection></MediaSystem>";
 }
 
-class MediaSystemReaderTest : public ::testing::Test {
+class MediaSystemReaderTest : public MediaReaderTest {
 protected:
-    // Parses document and runs the generation-2 reader on it; -1 when the
-    // document is no MediaSystem.
-    int read(const std::string& document) {
+    int read(const std::string& document) override {
         int type = 0;
         void* root = SoapBindings::readRoot(soap(), 2, document.data(), document.size(), type);
         if (root == nullptr || type != SOAP_TYPE_soap20_qmows2ns__MediaSystem) {
@@ -127,44 +72,6 @@ protected:
         }
         return retrieval_.updateMediaSystem_20(static_cast<soap20::qmows2ns__MediaSystem*>(root));
     }
-    // read under a log capture; the lines delivered.
-    std::vector<std::string> readLogged(const std::string& document, int* result = nullptr) {
-        LogCapture capture;
-        const int r = read(document);
-        if (result != nullptr) {
-            *result = r;
-        }
-        LogCapture::flushPending();
-        return capture.texts();
-    }
-    struct soap* soap() {
-        return retrieval_.session().getTreeContext();
-    }
-    Tolvane::InputDeviceImpl* input(InputId id) { return printer_.getInputDevice({true, id}); }
-    InputDeviceStatusSet statusOf(InputId id) {
-        IMediaSystemStatus::IInputDeviceSnapshot* snapshot = input(id)->getSnapshot();
-        PropertyMap unused;
-        const InputDeviceStatusSet status = snapshot->getStatus(unused);
-        input(id)->deleteSnapshot(snapshot);
-        return status;
-    }
-    struct Media {
-        std::string medium;
-        Length width;
-        Length length;
-        Length thickness;
-    };
-    Media mediaOf(InputId id) {
-        IMediaSystemStatus::IInputDeviceSnapshot* snapshot = input(id)->getSnapshot();
-        IMediaSystemStatus::IMediaSupplySnapshot* supply = snapshot->getMediaSupplySnapshot();
-        Media out{supply->getMedium(), supply->getWidth(), supply->getLength(), supply->getThickness()};
-        snapshot->deleteMediaSupplySnapshot(supply);
-        input(id)->deleteSnapshot(snapshot);
-        return out;
-    }
-
-    qmowsRetrieval retrieval_{kPrinter, 2000000, 8080, false};
-    Tolvane::Printer printer_{kPrinter, &retrieval_, retrieval_.getGetters()};
 };
 
 // ---- conversions ----
@@ -621,14 +528,6 @@ std::string withOutputs(const std::string& devices) {
            devices + "</OutputDeviceCollection></MediaSystem>";
 }
 
-std::string media(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& name : names) {
-        out += "<MediaTypeID>" + name + "</MediaTypeID>";
-    }
-    return out;
-}
-
 TEST(MediaListsTest, ListsDifferByLengthOrByANameMissingFromTheSecond) {
     struct Case {
         const char* first;
@@ -788,12 +687,7 @@ TEST_F(MediaSystemReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChangeAndNo
         {"another medium", document("full-of-media", {"A", "C"}), 1},
     };
     for (const Step& step : steps) {
-        const size_t before = subscriber.calls();
-        const auto lines = readLogged(step.document);
-        EXPECT_EQ(subscriber.calls() - before, step.notifications) << step.what;
-        EXPECT_EQ(linesWithText(lines, std::string("Output device changed! (printer ") + kPrinter + ")"),
-                  step.notifications)
-            << step.what;
+        readNotifying(subscriber, step.document, step.notifications, step.what);
     }
     Tolvane::OutbinImpl* bin2 = device->getOutbin({true, IMediaSystemTypes::OutbinIdBin2});
     IMediaSystemStatus::IOutbinSnapshot* held = bin2->getSnapshot();
@@ -880,29 +774,13 @@ std::string folder(const std::string& id, const std::string& properties, const s
     return device;
 }
 
-class FolderReaderTest : public MediaSystemReaderTest {
-protected:
-    Tolvane::OutputDeviceImpl* device(IMediaSystemTypes::OutputId id) {
-        return printer_.getOutputDevice({true, id});
-    }
-    FolderProperties propertiesOf(IMediaSystemTypes::OutputId id) {
-        FolderProperties properties;
-        device(id)->getFolderProperties(properties);
-        return properties;
-    }
-    int32_t tabsOf(IMediaSystemTypes::OutputId id) {
-        IMediaSystemStatus::IOutputDeviceSnapshot* snapshot = device(id)->getSnapshot();
-        const int32_t tabs = snapshot->getRemainingTabs();
-        device(id)->deleteSnapshot(snapshot);
-        return tabs;
-    }
-};
+class FolderReaderTest : public MediaSystemReaderTest {};
 
 TEST_F(FolderReaderTest, ANewFolderStoresItsLimitsUnitsDiagnosticsStylesAndTabs) {
     std::string bare = styles(1);
     bare.insert(bare.find("<SupportsCustom"), foldingStyle(2, false));
     read(withOutputs(folder("Folder", kLimits + kUnits + bare + kDiagnostics, remainingTabs(40))));
-    ASSERT_NE(device(IMediaSystemTypes::OutputIdFolder), nullptr);
+    ASSERT_NE(output(IMediaSystemTypes::OutputIdFolder), nullptr);
     const FolderProperties p = propertiesOf(IMediaSystemTypes::OutputIdFolder);
     EXPECT_EQ(p.minPacketWidth, Length(25400.0, 180000.0));
     EXPECT_EQ(p.maxPacketWidth, Length(25400.0, 230000.0));
@@ -965,7 +843,7 @@ TEST_F(FolderReaderTest, AKnownFolderIsWrittenForStylesAndTabsAndItsLimitsOnlyWi
         return withOutputs(folder("Folder", limits + kUnits + styles(styleCount) + kDiagnostics, status));
     };
     read(document(kLimits, 1, remainingTabs(40)));
-    Tolvane::OutputDeviceImpl* model = device(IMediaSystemTypes::OutputIdFolder);
+    Tolvane::OutputDeviceImpl* model = output(IMediaSystemTypes::OutputIdFolder);
     ASSERT_NE(model, nullptr);
     RecordingMediaSubscriber subscriber;
     model->subscribe(&subscriber, Distance());
@@ -986,12 +864,7 @@ TEST_F(FolderReaderTest, AKnownFolderIsWrittenForStylesAndTabsAndItsLimitsOnlyWi
         {"no folder status, one style fewer", document(otherLimits, 1, ""), 1, 240000.0, 1, 0},
     };
     for (const Step& step : steps) {
-        const size_t before = subscriber.calls();
-        const auto lines = readLogged(step.document);
-        EXPECT_EQ(subscriber.calls() - before, step.notifications) << step.what;
-        EXPECT_EQ(linesWithText(lines, std::string("Output device changed! (printer ") + kPrinter + ")"),
-                  step.notifications)
-            << step.what;
+        readNotifying(subscriber, step.document, step.notifications, step.what);
         const FolderProperties held = propertiesOf(IMediaSystemTypes::OutputIdFolder);
         EXPECT_EQ(held.maxPacketWidth.value, step.maxPacketWidth) << step.what;
         EXPECT_EQ(held.foldingStyles.size(), step.styles) << step.what;
@@ -1030,7 +903,7 @@ TEST_F(FolderReaderTest, AMissingPartAssertsAndLeavesOnlyThatPartEmpty) {
         EXPECT_EQ(assertionsIn(lines, c.message), 1u) << c.id;
         EXPECT_EQ(assertionsIn(lines, "in folder device!"), 1u) << c.id << ": no other assertion";
         const IMediaSystemTypes::OutputId id = c.value;
-        ASSERT_NE(device(id), nullptr) << c.id;
+        ASSERT_NE(output(id), nullptr) << c.id;
         const FolderProperties p = propertiesOf(id);
         EXPECT_EQ(p.maxMarginWidth.value != 0.0 && p.minInterPageTimeInMs == 400u, c.limits) << c.id;
         EXPECT_EQ(!p.finishingUnits.empty(), c.units) << c.id;
