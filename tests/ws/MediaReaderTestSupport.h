@@ -119,6 +119,30 @@ protected:
             << what;
         return lines;
     }
+    // One document of a sequence and how often it notifies.
+    struct NotificationStep {
+        const char* what;
+        std::string document;
+        size_t notifications;
+    };
+    void readNotifying(RecordingMediaSubscriber& subscriber, const std::vector<NotificationStep>& steps) {
+        for (const NotificationStep& step : steps) {
+            readNotifying(subscriber, step.document, step.notifications, step.what);
+        }
+    }
+    // The statuses of the outbin snapshots an output device's snapshot
+    // holds; the references are given back.
+    static std::vector<OutbinStatusSet> outbinStatuses(IMediaSystemStatus::IOutputDeviceSnapshot* snapshot) {
+        std::vector<IMediaSystemStatus::IOutbinSnapshot*> held;
+        snapshot->getOutbinSnapshots(held);
+        std::vector<OutbinStatusSet> statuses;
+        PropertyMap unused;
+        for (IMediaSystemStatus::IOutbinSnapshot* s : held) {
+            statuses.push_back(s->getStatus(unused));
+            s->getOutbin()->deleteSnapshot(s);
+        }
+        return statuses;
+    }
     struct soap* soap() {
         return retrieval_.session().getTreeContext();
     }

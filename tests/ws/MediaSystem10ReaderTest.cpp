@@ -561,12 +561,7 @@ TEST_F(MediaSystem10ReaderTest, ANewOutputDeviceIsCreatedWithItsOutbinsAndNothin
     IMediaSystemStatus::IOutputDeviceSnapshot* snapshot = device->getSnapshot();
     PropertyMap unused;
     EXPECT_EQ(snapshot->getStatus(unused).bits, uint64_t(1) << 3);
-    std::vector<IMediaSystemStatus::IOutbinSnapshot*> held;
-    snapshot->getOutbinSnapshots(held);
-    ASSERT_EQ(held.size(), 2u);
-    for (IMediaSystemStatus::IOutbinSnapshot* s : held) {
-        s->getOutbin()->deleteSnapshot(s);
-    }
+    EXPECT_EQ(outbinStatuses(snapshot).size(), 2u);
     device->deleteSnapshot(snapshot);
     EXPECT_EQ(linesWithText(lines, "changed! (printer "), 0u);
     EXPECT_EQ(linesWithText(lines, "ASSERT"), 0u);
@@ -585,12 +580,7 @@ TEST_F(MediaSystem10ReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChange) {
     ASSERT_NE(device, nullptr);
     RecordingMediaSubscriber subscriber;
     device->subscribe(&subscriber, Distance());
-    struct Step {
-        const char* what;
-        std::string document;
-        size_t notifications;
-    };
-    const Step steps[] = {
+    const std::vector<NotificationStep> steps = {
         {"same document", document("Empty", {"A", "B"}), 0},
         {"one outbin full, nothing else", document("FullOfMedia", {"A", "B"}), 1},
         {"same again", document("FullOfMedia", {"A", "B"}), 0},
@@ -598,9 +588,7 @@ TEST_F(MediaSystem10ReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChange) {
         {"media reordered", document("Jammed", {"B", "A"}), 0},
         {"another medium", document("Jammed", {"A", "C"}), 1},
     };
-    for (const Step& step : steps) {
-        readNotifying(subscriber, step.document, step.notifications, step.what);
-    }
+    readNotifying(subscriber, steps);
     device->unsubscribe(&subscriber);
 }
 

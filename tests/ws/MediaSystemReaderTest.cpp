@@ -651,14 +651,10 @@ TEST_F(MediaSystemReaderTest, ANewOutputDeviceIsCreatedWithItsOutbinsAndNothingN
     EXPECT_EQ(snapshot->getStatus(unused).bits, uint64_t(1) << 3);
     EXPECT_EQ(snapshot->getUserReportedStatus().value, OutputDeviceUserReportedStatusReady);
     EXPECT_EQ(snapshot->getSeverityUserReportedStatus().value, ISeverityUserReportedStatus::Informative);
-    std::vector<IMediaSystemStatus::IOutbinSnapshot*> held;
-    snapshot->getOutbinSnapshots(held);
-    ASSERT_EQ(held.size(), 2u);
-    EXPECT_EQ(held[0]->getStatus(unused).bits, uint64_t(1) << 1);
-    for (IMediaSystemStatus::IOutbinSnapshot* s : held) {
-        s->getOutbin()->deleteSnapshot(s);
-    }
+    const std::vector<OutbinStatusSet> binStatuses = outbinStatuses(snapshot);
     device->deleteSnapshot(snapshot);
+    ASSERT_EQ(binStatuses.size(), 2u);
+    EXPECT_EQ(binStatuses[0].bits, uint64_t(1) << 1);
     EXPECT_EQ(linesWithText(lines, "Output device changed! (printer "), 0u);
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("}"), std::string::npos);
@@ -674,21 +670,14 @@ TEST_F(MediaSystemReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChangeAndNo
     ASSERT_NE(device, nullptr);
     RecordingMediaSubscriber subscriber;
     device->subscribe(&subscriber, Distance());
-    struct Step {
-        const char* what;
-        std::string document;
-        size_t notifications;
-    };
-    const Step steps[] = {
+    const std::vector<NotificationStep> steps = {
         {"same document", document("empty", {"A", "B"}), 0},
         {"one outbin full, nothing else", document("full-of-media", {"A", "B"}), 1},
         {"same again", document("full-of-media", {"A", "B"}), 0},
         {"media reordered", document("full-of-media", {"B", "A"}), 0},
         {"another medium", document("full-of-media", {"A", "C"}), 1},
     };
-    for (const Step& step : steps) {
-        readNotifying(subscriber, step.document, step.notifications, step.what);
-    }
+    readNotifying(subscriber, steps);
     Tolvane::OutbinImpl* bin2 = device->getOutbin({true, IMediaSystemTypes::OutbinIdBin2});
     IMediaSystemStatus::IOutbinSnapshot* held = bin2->getSnapshot();
     PropertyMap unused;
