@@ -731,39 +731,6 @@ TEST_F(MediaSystem10ReaderTest, AFolderStoresItsPropertiesAtOnceAndIsNotifiedFor
 
 class MediaSystem10EntryTest : public FakePrinterTest {};
 
-TEST_F(MediaSystem10EntryTest, AFirstGenerationRootGoesToItsReader) {
-    struct Case {
-        const char* what;
-        std::string reply;
-        int result;
-        const char* line;
-    };
-    const Case cases[] = {
-        {"generation 1", "{\"file\": \"mediasystem1.xml\"}", 0, "Using _qmowsns17__MediaSystem"},
-        {"another first-generation root", "{\"file\": \"devicestatus1.xml\"}", 5,
-         "Unexpected MediaSystem object"},
-    };
-    std::string routes;
-    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-        routes += (i > 0 ? "," : "") + route("GET /M" + std::to_string(i), cases[i].reply);
-    }
-    startPrinter(script(routes));
-    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-        const Case& c = cases[i];
-        qmowsRetrieval retrieval(address(), 2000000, 8080, false);
-        Tolvane::Printer printer(address(), &retrieval, retrieval.getGetters());
-        LogCapture capture;
-        EXPECT_EQ(retrieval.updateMediaSystem("/M" + std::to_string(i)), c.result) << c.what;
-        LogCapture::flushPending();
-        EXPECT_TRUE(capture.contains(c.line)) << c.what;
-        EXPECT_EQ(printer.getDrawer(1) != nullptr, c.result == 0) << c.what;
-        EXPECT_EQ(printer.isCutterEnabled(), c.result == 0) << c.what;
-        EXPECT_EQ(printer.getOutputDevice({true, IMediaSystemTypes::OutputIdStacker}) != nullptr,
-                  c.result == 0)
-            << c.what;
-    }
-}
-
 TEST_F(MediaSystem10EntryTest, TheWalkReadsTheTreeUntilItIsReadyAndHearsAChangedRollOnce) {
     const std::string ready = mediaSystem(drawer(1, {"Installed"}, roll("Roll1") + roll("Roll2")));
     const std::string changed = mediaSystem(drawer(1, {"Installed"}, roll("Roll1") + roll("Roll2", "44")));

@@ -1229,17 +1229,23 @@ TEST_F(MediaSystemReaderTest, AnUnknownCuttingDeviceIdIsAssertedWithItsTextAndSk
 
 class MediaSystemEntryTest : public FakePrinterTest {};
 
+// Each generation's root goes to its reader; the first generation's
+// fixture also has a stacker.
 TEST_F(MediaSystemEntryTest, TheRootKindDecidesTheReader) {
     struct Case {
         const char* what;
         std::string reply;
         int result;
         const char* line;
+        bool checksStacker;
     };
     const Case cases[] = {
-        {"generation 2", "{\"file\": \"mediasystem2.xml\"}", 0, "Using _qmows2ns__MediaSystem"},
-        {"another root", "{\"file\": \"devicestatus2.xml\"}", 5, "Unexpected MediaSystem object"},
-        {"no document", "{\"status\": 404}", 5, "Invalid or unknown MediaSystem object"},
+        {"generation 2", "{\"file\": \"mediasystem2.xml\"}", 0, "Using _qmows2ns__MediaSystem", false},
+        {"another root", "{\"file\": \"devicestatus2.xml\"}", 5, "Unexpected MediaSystem object", false},
+        {"no document", "{\"status\": 404}", 5, "Invalid or unknown MediaSystem object", false},
+        {"generation 1", "{\"file\": \"mediasystem1.xml\"}", 0, "Using _qmowsns17__MediaSystem", true},
+        {"another first-generation root", "{\"file\": \"devicestatus1.xml\"}", 5,
+         "Unexpected MediaSystem object", true},
     };
     std::string routes;
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
@@ -1256,6 +1262,11 @@ TEST_F(MediaSystemEntryTest, TheRootKindDecidesTheReader) {
         EXPECT_TRUE(capture.contains(c.line)) << c.what;
         EXPECT_EQ(printer.getDrawer(1) != nullptr, c.result == 0) << c.what;
         EXPECT_EQ(printer.isCutterEnabled(), c.result == 0) << c.what;
+        if (c.checksStacker) {
+            EXPECT_EQ(printer.getOutputDevice({true, IMediaSystemTypes::OutputIdStacker}) != nullptr,
+                      c.result == 0)
+                << c.what;
+        }
     }
 }
 
