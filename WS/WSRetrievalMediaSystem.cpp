@@ -386,6 +386,7 @@ int qmowsRetrieval::readMediaSystem(const Root* root, const Generation& generati
         readKind(outputs.TakeUpReel, IMediaSystemTypes::OutputDeviceTypeTakeUpReel);
         readKind(outputs.GenericAccessory, IMediaSystemTypes::OutputDeviceTypeGenericAccessory);
     }
+    // Only the second generation has cutting devices.
     if constexpr (Generation::kSecondGeneration) {
         if (root->CuttingDeviceCollection != nullptr) {
             for (const soap20::qmows2ns__CuttingDevice& device :
@@ -537,6 +538,7 @@ void qmowsRetrieval::readInputDevice(const Device& element, Tolvane::InputDevice
     if (media != nullptr) {
         for (const auto& entry : media->LoadedMedia) {
             record.medium = textOf(entry.MediaTypeID);
+            // Only the second generation tells a medium's thickness and pages.
             if constexpr (Generation::kSecondGeneration) {
                 if (entry.Thickness != nullptr) {
                     record.thickness = generation.length(entry.Thickness);
@@ -566,6 +568,8 @@ void qmowsRetrieval::readInputDevice(const Device& element, Tolvane::InputDevice
         assertion(__LINE__, "Error: loaded media not set in input device!");
     }
 
+    // Only the second generation's input devices tell their user-reported
+    // status and the ids of their compatible output devices.
     [[maybe_unused]] OptionalEnum<InputDeviceUserReportedStatus> reported;
     if constexpr (Generation::kSecondGeneration) {
         reported = qmowsConverter::getInputDeviceUserReportedStatus(textOf(element.UserReportedStatus),
@@ -709,6 +713,8 @@ void qmowsRetrieval::readOutputDeviceSnapshot(const Device& element, Tolvane::Ou
     }
 
     const OptionalBitset<31> status = flagsOf(element.Status, generation, &Generation::outputDeviceStatus);
+    // Only the second generation's output devices tell their user-reported
+    // status and severity.
     [[maybe_unused]] OptionalEnum<OutputDeviceUserReportedStatus> reported;
     [[maybe_unused]] Tolvane::OutputDeviceImpl::Severity severity;
     if constexpr (Generation::kSecondGeneration) {
@@ -883,6 +889,7 @@ bool qmowsRetrieval::readFolderParts(const Properties* properties, const Status*
 template <class Collection, class Generation>
 void qmowsRetrieval::readFoldingStyleList(const Collection* collection, FolderProperties& record,
                                           const Generation& generation) {
+    // The first generation starts the record's styles afresh.
     if constexpr (!Generation::kSecondGeneration) {
         record.foldingStyles.clear();
         record.supportsCustomFoldingStyle = false;

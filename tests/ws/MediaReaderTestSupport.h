@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,31 @@ protected:
     void readNotifying(RecordingMediaSubscriber& subscriber, const std::vector<NotificationStep>& steps) {
         for (const NotificationStep& step : steps) {
             readNotifying(subscriber, step.document, step.notifications, step.what);
+        }
+    }
+    // A roll's status flags and media collection, the status stored for it
+    // and how often a medium is asserted missing.
+    struct MissingMediaCase {
+        const char* what;
+        std::vector<std::string> status;
+        std::string media;
+        uint64_t storedBits;
+        size_t assertions;
+    };
+    // Reads each case's roll, the n-th (from 1) as RollN in a document
+    // document(n, case) of its own.
+    void expectMissingMedia(const std::vector<MissingMediaCase>& cases,
+                            const std::function<std::string(int, const MissingMediaCase&)>& document) {
+        int id = 1;
+        for (const MissingMediaCase& c : cases) {
+            const std::vector<std::string> lines = readLogged(document(id, c));
+            EXPECT_EQ(statusOf(static_cast<InputId>(IMediaSystemTypes::InputIdRoll1 + id - 1)).bits,
+                      c.storedBits)
+                << c.what;
+            EXPECT_EQ(assertionsIn(lines, "Error: no loaded media provided for non empty input device!"),
+                      c.assertions)
+                << c.what;
+            ++id;
         }
     }
     // The statuses of the outbin snapshots an output device's snapshot

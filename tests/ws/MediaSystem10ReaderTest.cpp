@@ -435,15 +435,8 @@ TEST_F(MediaSystem10ReaderTest, ANewDrawerIsCreatedWithItsDevicesAndAKnownOneNot
 }
 
 TEST_F(MediaSystem10ReaderTest, ADeviceWithoutMediumIsInitializingUnlessItSaysNoMedia) {
-    struct Case {
-        const char* what;
-        std::vector<std::string> status;
-        std::string media;
-        uint64_t storedBits;
-        size_t assertions;
-    };
     const uint64_t ready = 1 << 3, notActive = 1 << 6, noMedia = 1 << 1, initializing = 1 << 4;
-    const Case cases[] = {
+    const std::vector<MissingMediaCase> cases = {
         {"ready and printing, empty collection",
          {"Ready", "Printing"},
          "<LoadedMediaCollection/>",
@@ -457,17 +450,9 @@ TEST_F(MediaSystem10ReaderTest, ADeviceWithoutMediumIsInitializingUnlessItSaysNo
          ready,
          0},
     };
-    int id = 1;
-    for (const Case& c : cases) {
-        const auto lines = readLogged(
-            mediaSystem(drawer(id, {}, device("Roll", "Roll" + std::to_string(id), c.status, c.media))));
-        EXPECT_EQ(statusOf(static_cast<InputId>(IMediaSystemTypes::InputIdRoll1 + id - 1)).bits, c.storedBits)
-            << c.what;
-        EXPECT_EQ(assertionsIn(lines, "Error: no loaded media provided for non empty input device!"),
-                  c.assertions)
-            << c.what;
-        ++id;
-    }
+    expectMissingMedia(cases, [](int id, const MissingMediaCase& c) {
+        return mediaSystem(drawer(id, {}, device("Roll", "Roll" + std::to_string(id), c.status, c.media)));
+    });
 
     const std::string two =
         "<LoadedMediaCollection>" + medium("Film", "2") + medium("Bond", "7") + "</LoadedMediaCollection>";
