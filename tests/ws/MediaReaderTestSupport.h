@@ -131,6 +131,16 @@ protected:
             readNotifying(subscriber, step.document, step.notifications, step.what);
         }
     }
+    // readNotifying with a subscriber on the output device id, which must
+    // exist.
+    void readNotifying(OutputId id, const std::vector<NotificationStep>& steps) {
+        Tolvane::OutputDeviceImpl* device = output(id);
+        ASSERT_NE(device, nullptr);
+        RecordingMediaSubscriber subscriber;
+        device->subscribe(&subscriber, Distance());
+        readNotifying(subscriber, steps);
+        device->unsubscribe(&subscriber);
+    }
     // A roll's status flags and media collection, the status stored for it
     // and how often a medium is asserted missing.
     struct MissingMediaCase {

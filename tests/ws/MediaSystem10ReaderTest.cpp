@@ -561,10 +561,6 @@ TEST_F(MediaSystem10ReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChange) {
             "Stacker", "Stacker", outbin("Bin1", "Ready", media(bin1Media)) + outbin("Bin2", bin2Status)));
     };
     read(document("Empty", {"A", "B"}));
-    Tolvane::OutputDeviceImpl* device = printer_.getOutputDevice({true, IMediaSystemTypes::OutputIdStacker});
-    ASSERT_NE(device, nullptr);
-    RecordingMediaSubscriber subscriber;
-    device->subscribe(&subscriber, Distance());
     const std::vector<NotificationStep> steps = {
         {"same document", document("Empty", {"A", "B"}), 0},
         {"one outbin full, nothing else", document("FullOfMedia", {"A", "B"}), 1},
@@ -573,8 +569,7 @@ TEST_F(MediaSystem10ReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChange) {
         {"media reordered", document("Jammed", {"B", "A"}), 0},
         {"another medium", document("Jammed", {"A", "C"}), 1},
     };
-    readNotifying(subscriber, steps);
-    device->unsubscribe(&subscriber);
+    ASSERT_NO_FATAL_FAILURE(readNotifying(IMediaSystemTypes::OutputIdStacker, steps));
 }
 
 TEST_F(MediaSystem10ReaderTest, EachKindOfEntryGivesItsTypeAndAStackerIsReadBeforeAFolder) {

@@ -651,10 +651,6 @@ TEST_F(MediaSystemReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChangeAndNo
             "Stacker", "Stacker", outbin("Bin1", "ready", media(bin1Media)) + outbin("Bin2", bin2Status)));
     };
     read(document("empty", {"A", "B"}));
-    Tolvane::OutputDeviceImpl* device = printer_.getOutputDevice({true, IMediaSystemTypes::OutputIdStacker});
-    ASSERT_NE(device, nullptr);
-    RecordingMediaSubscriber subscriber;
-    device->subscribe(&subscriber, Distance());
     const std::vector<NotificationStep> steps = {
         {"same document", document("empty", {"A", "B"}), 0},
         {"one outbin full, nothing else", document("full-of-media", {"A", "B"}), 1},
@@ -662,13 +658,13 @@ TEST_F(MediaSystemReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChangeAndNo
         {"media reordered", document("full-of-media", {"B", "A"}), 0},
         {"another medium", document("full-of-media", {"A", "C"}), 1},
     };
-    readNotifying(subscriber, steps);
-    Tolvane::OutbinImpl* bin2 = device->getOutbin({true, IMediaSystemTypes::OutbinIdBin2});
+    ASSERT_NO_FATAL_FAILURE(readNotifying(IMediaSystemTypes::OutputIdStacker, steps));
+    Tolvane::OutbinImpl* bin2 =
+        output(IMediaSystemTypes::OutputIdStacker)->getOutbin({true, IMediaSystemTypes::OutbinIdBin2});
     IMediaSystemStatus::IOutbinSnapshot* held = bin2->getSnapshot();
     PropertyMap unused;
     EXPECT_EQ(held->getStatus(unused).bits, uint64_t(1) << 3);
     bin2->deleteSnapshot(held);
-    device->unsubscribe(&subscriber);
 }
 
 TEST_F(MediaSystemReaderTest, AnEntryWithAStackerAndAFolderReadsBoth) {
