@@ -430,6 +430,47 @@ public:
     void readFoldingStyles_10(const soap10::qmowsns17__FoldingStyleCollection* collection,
                               FolderProperties& record);
 
+private:
+    // The media readers' steps both generations share: generation converts
+    // the generation's texts and dimensions and tells what its documents
+    // hold; the members above forward to these.
+    template <class Root, class Generation>
+    int readMediaSystem(const Root* root, const Generation& generation);
+    template <class Drawer, class Generation>
+    void readDrawer(const Drawer& element, const Generation& generation);
+    template <class Drawer, class Generation>
+    void readDrawerSnapshot(const Drawer& element, Tolvane::DrawerImpl* drawer, bool known,
+                            const Generation& generation);
+    template <class Device, class Generation>
+    void addInputDevice(Tolvane::DrawerImpl* drawer, const Device& element,
+                        OptionalEnum<IMediaSystemTypes::InputType> type, const Generation& generation);
+    template <class Device, class Generation>
+    void readInputDevice(const Device& element, Tolvane::InputDeviceImpl* device, bool known,
+                         const Generation& generation);
+    template <class Device, class Generation>
+    void readOutputDevice(const Device& element, OptionalEnum<IMediaSystemTypes::OutputDeviceType> type,
+                          const Generation& generation);
+    template <class Device, class Generation>
+    void readOutputDeviceSnapshot(const Device& element, Tolvane::OutputDeviceImpl* device, bool known,
+                                  const Generation& generation);
+    template <class Outbin, class Generation>
+    bool readOutbin(Tolvane::OutputDeviceImpl* device, const Outbin& element, const std::string& deviceMedia,
+                    const Generation& generation);
+    template <class Outbin, class Generation>
+    void readOutbinSnapshot(const Outbin& element, Tolvane::OutbinImpl* outbin, const Generation& generation);
+    // A folder's properties and remaining tabs (folderStatus possibly null)
+    // into record and remainingTabs; true when the tabs or folding styles
+    // differ from what the device holds.
+    template <class Properties, class Status, class Generation>
+    bool readFolderParts(const Properties* properties, const Status* folderStatus,
+                         Tolvane::OutputDeviceImpl* device,
+                         IMediaSystemStatus::IOutputDeviceSnapshot* current, FolderProperties& record,
+                         int32_t& remainingTabs, const Generation& generation);
+    template <class Collection, class Generation>
+    void readFoldingStyleList(const Collection* collection, FolderProperties& record,
+                              const Generation& generation);
+
+public:
     // ---- paper list, paper presets and colour-pipeline resources ----
     // Paper list: the papers and categories a client pulls, one request each
     // on the session's paper-list and category contexts (Threads: client

@@ -217,6 +217,58 @@ int readInkSystem(const Document* document, Reader&& updateSlotGroup, const std:
     return qmowsRetrieval::ReadOk;
 }
 
+// A slot group as both generations read it: made by make on first sight,
+// its snapshot written by writeSnapshot, logged, then each of its slots read
+// by readSlot; skipped when its id is no number.
+template <class Group, class Make, class WriteSnapshot, class ReadSlot>
+void readSlotGroup(const Group& in, Tolvane::ISlotGroupSetter* setter, Make&& make,
+                   WriteSnapshot&& writeSnapshot, ReadSlot&& readSlot, const std::string& printer) {
+    int32_t id = 0;
+    if (!readId(in.SlotGroupId, id, printer)) {
+        return;
+    }
+    Tolvane::SlotGroupImpl* group = setter->getSlotGroup(static_cast<uint32_t>(id));
+    const bool existed = group != nullptr;
+    if (!existed) {
+        group = make(id);
+    }
+    writeSnapshot(group, existed);
+    dumpInkSlotGroup(group, printer);
+    if (in.InkSlotCollection == nullptr) {
+        reportAssertion(kUnit, __LINE__, "missing required ink slot collection", printer);
+        return;
+    }
+    for (const auto& slot : in.InkSlotCollection->InkSlot) {
+        readSlot(slot, group);
+    }
+}
+
+// A slot of group as both generations read it: a new one gets its colour
+// and agent from describe, its ids, its snapshot from writeSnapshot, and is
+// handed to the setter and appended to the group; logged; skipped when its
+// id is no number.
+template <class Slot, class Describe, class WriteSnapshot>
+void readSlot(const Slot& in, Tolvane::SlotGroupImpl* group, Tolvane::ISlotSetter* setter,
+              Describe&& describe, WriteSnapshot&& writeSnapshot, const std::string& printer) {
+    int32_t id = 0;
+    if (!readId(in.SlotId, id, printer)) {
+        return;
+    }
+    Tolvane::SlotImpl* slot = setter->getSlot(static_cast<uint32_t>(id));
+    if (slot != nullptr) {
+        writeSnapshot(slot, true);
+        dumpInkSlot(slot, printer);
+        return;
+    }
+    slot = new Tolvane::SlotImpl();
+    describe(*slot);
+    setSlotIds(slot, id, in.SlotGroupId, in.SlotTubeId, group, printer);
+    writeSnapshot(slot, false);
+    setter->addSlot(slot);
+    dumpInkSlot(slot, printer);
+    group->appendSlot(slot);
+}
+
 }  // namespace
 
 int qmowsRetrieval::updateInkSystem(const std::string& uri) {
@@ -246,25 +298,19 @@ int qmowsRetrieval::updateInkSystem_20(const void* root) {
 }
 
 void qmowsRetrieval::updateSlotGroup_20(const qmows2ns__InkSlotGroupType& in) {
-    int32_t id = 0;
-    if (!readId(in.SlotGroupId, id, m_printerAddress)) {
-        return;
-    }
-    Tolvane::SlotGroupImpl* group = m_slotGroupSetter->getSlotGroup(static_cast<uint32_t>(id));
-    const bool existed = group != nullptr;
-    if (!existed) {
-        group = addSlotGroup(m_slotGroupSetter, id, getInkAgentTypeText(in.InkAgentType),
-                             getColorText(in.Color), parseColor(in.Color));
-    }
-    updateSlotGroupCurrentSnapshot_20(in, group, existed);
-    dumpInkSlotGroup(group, m_printerAddress);
-    if (in.InkSlotCollection == nullptr) {
-        reportAssertion(kUnit, __LINE__, "missing required ink slot collection", m_printerAddress);
-        return;
-    }
-    for (const qmows2ns__InkSlotType& slot : in.InkSlotCollection->InkSlot) {
-        updateSlot_20(slot, group);
-    }
+    readSlotGroup(
+        in, m_slotGroupSetter,
+        [&](int32_t id) {
+            return addSlotGroup(m_slotGroupSetter, id, getInkAgentTypeText(in.InkAgentType),
+                                getColorText(in.Color), parseColor(in.Color));
+        },
+        [&](Tolvane::SlotGroupImpl* group, bool existed) {
+            updateSlotGroupCurrentSnapshot_20(in, group, existed);
+        },
+        [this](const qmows2ns__InkSlotType& slot, Tolvane::SlotGroupImpl* group) {
+            updateSlot_20(slot, group);
+        },
+        m_printerAddress);
 }
 
 void qmowsRetrieval::updateSlotGroupCurrentSnapshot_20(const qmows2ns__InkSlotGroupType& in,
@@ -295,25 +341,16 @@ void qmowsRetrieval::updateSlotGroupCurrentSnapshot_20(const qmows2ns__InkSlotGr
 }
 
 void qmowsRetrieval::updateSlot_20(const qmows2ns__InkSlotType& in, Tolvane::SlotGroupImpl* group) {
-    int32_t id = 0;
-    if (!readId(in.SlotId, id, m_printerAddress)) {
-        return;
-    }
-    Tolvane::SlotImpl* slot = m_slotSetter->getSlot(static_cast<uint32_t>(id));
-    if (slot != nullptr) {
-        updateSlotCurrentSnapshot_20(in, slot, true);
-        dumpInkSlot(slot, m_printerAddress);
-        return;
-    }
-    slot = new Tolvane::SlotImpl();
-    slot->setColor(getColorText(in.Color));
-    slot->setColorValue(parseColor(in.Color));
-    slot->setAgent(text(in.InkAgentType));
-    setSlotIds(slot, id, in.SlotGroupId, in.SlotTubeId, group, m_printerAddress);
-    updateSlotCurrentSnapshot_20(in, slot, false);
-    m_slotSetter->addSlot(slot);
-    dumpInkSlot(slot, m_printerAddress);
-    group->appendSlot(slot);
+    readSlot(
+        in, group, m_slotSetter,
+        [&](Tolvane::SlotImpl& slot) {
+            slot.setColor(getColorText(in.Color));
+            slot.setColorValue(parseColor(in.Color));
+            // The agent as received, unlike the group's.
+            slot.setAgent(text(in.InkAgentType));
+        },
+        [&](Tolvane::SlotImpl* slot, bool existed) { updateSlotCurrentSnapshot_20(in, slot, existed); },
+        m_printerAddress);
 }
 
 void qmowsRetrieval::updateSlotCurrentSnapshot_20(const qmows2ns__InkSlotType& in, Tolvane::SlotImpl* slot,
@@ -365,30 +402,25 @@ int qmowsRetrieval::updateInkSystem_10(const void* root) {
 }
 
 void qmowsRetrieval::updateSlotGroup_10(const qmowsns20__InkSlotGroupType& in) {
-    int32_t id = 0;
-    if (!readId(in.SlotGroupId, id, m_printerAddress)) {
-        return;
-    }
-    Tolvane::SlotGroupImpl* group = m_slotGroupSetter->getSlotGroup(static_cast<uint32_t>(id));
-    const bool existed = group != nullptr;
-    if (!existed) {
-        struct soap* soap = m_session->getTreeContext();
-        const std::string color =
-            modelText10(soap, in.Color, soap10::soap_s2qmowsns15__Color, m_printerAddress);
-        group = addSlotGroup(
-            m_slotGroupSetter, id,
-            modelText10(soap, in.InkAgentType, soap10::soap_s2qmowsns20__InkAgentType, m_printerAddress),
-            color, parseColor(&color));
-    }
-    updateSlotGroupCurrentSnapshot_10(in, group, existed);
-    dumpInkSlotGroup(group, m_printerAddress);
-    if (in.InkSlotCollection == nullptr) {
-        reportAssertion(kUnit, __LINE__, "missing required ink slot collection", m_printerAddress);
-        return;
-    }
-    for (const qmowsns20__InkSlotType& slot : in.InkSlotCollection->InkSlot) {
-        updateSlot_10(slot, group);
-    }
+    readSlotGroup(
+        in, m_slotGroupSetter,
+        [&](int32_t id) {
+            // The colour's text first: each conversion asserts on its own.
+            struct soap* soap = m_session->getTreeContext();
+            const std::string color =
+                modelText10(soap, in.Color, soap10::soap_s2qmowsns15__Color, m_printerAddress);
+            return addSlotGroup(
+                m_slotGroupSetter, id,
+                modelText10(soap, in.InkAgentType, soap10::soap_s2qmowsns20__InkAgentType, m_printerAddress),
+                color, parseColor(&color));
+        },
+        [&](Tolvane::SlotGroupImpl* group, bool existed) {
+            updateSlotGroupCurrentSnapshot_10(in, group, existed);
+        },
+        [this](const qmowsns20__InkSlotType& slot, Tolvane::SlotGroupImpl* group) {
+            updateSlot_10(slot, group);
+        },
+        m_printerAddress);
 }
 
 void qmowsRetrieval::updateSlotGroupCurrentSnapshot_10(const qmowsns20__InkSlotGroupType& in,
@@ -419,28 +451,19 @@ void qmowsRetrieval::updateSlotGroupCurrentSnapshot_10(const qmowsns20__InkSlotG
 }
 
 void qmowsRetrieval::updateSlot_10(const qmowsns20__InkSlotType& in, Tolvane::SlotGroupImpl* group) {
-    int32_t id = 0;
-    if (!readId(in.SlotId, id, m_printerAddress)) {
-        return;
-    }
-    Tolvane::SlotImpl* slot = m_slotSetter->getSlot(static_cast<uint32_t>(id));
-    if (slot != nullptr) {
-        updateSlotCurrentSnapshot_10(in, slot, true);
-        dumpInkSlot(slot, m_printerAddress);
-        return;
-    }
-    struct soap* soap = m_session->getTreeContext();
-    slot = new Tolvane::SlotImpl();
-    const std::string color = modelText10(soap, in.Color, soap10::soap_s2qmowsns15__Color, m_printerAddress);
-    slot->setColor(color);
-    slot->setColorValue(parseColor(&color));
-    slot->setAgent(
-        modelText10(soap, in.InkAgentType, soap10::soap_s2qmowsns20__InkAgentType, m_printerAddress));
-    setSlotIds(slot, id, in.SlotGroupId, in.SlotTubeId, group, m_printerAddress);
-    updateSlotCurrentSnapshot_10(in, slot, false);
-    m_slotSetter->addSlot(slot);
-    dumpInkSlot(slot, m_printerAddress);
-    group->appendSlot(slot);
+    readSlot(
+        in, group, m_slotSetter,
+        [&](Tolvane::SlotImpl& slot) {
+            struct soap* soap = m_session->getTreeContext();
+            const std::string color =
+                modelText10(soap, in.Color, soap10::soap_s2qmowsns15__Color, m_printerAddress);
+            slot.setColor(color);
+            slot.setColorValue(parseColor(&color));
+            slot.setAgent(
+                modelText10(soap, in.InkAgentType, soap10::soap_s2qmowsns20__InkAgentType, m_printerAddress));
+        },
+        [&](Tolvane::SlotImpl* slot, bool existed) { updateSlotCurrentSnapshot_10(in, slot, existed); },
+        m_printerAddress);
 }
 
 void qmowsRetrieval::updateSlotCurrentSnapshot_10(const qmowsns20__InkSlotType& in, Tolvane::SlotImpl* slot,

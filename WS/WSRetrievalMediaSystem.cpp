@@ -1,12 +1,15 @@
-// The MediaSystem tree reader: the overall state, the cutter setting, the
-// drawers and the input devices they hold, the output devices with their
-// outbins and a folder's own properties, the cutting devices and their
-// cutter modules.
+// The MediaSystem tree readers of both generations: the overall state, the
+// cutter setting, the drawers and the input devices they hold, the output
+// devices with their outbins and a folder's own properties; the second
+// generation's cutting devices and their cutter modules. The steps both
+// generations share are one template each; a generation class converts its
+// texts and dimensions and says what its documents hold.
 #include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "WS/SchemaTextLookUp.h"
 #include "WS/WSRetrieval.h"
 #include "WS/WSSchemaConverter.h"
 #include "WS/WSSession.h"
@@ -16,6 +19,7 @@
 #include "printer/media/CuttingDeviceLog.h"
 #include "printer/media/DrawerImpl.h"
 #include "printer/media/FolderProperties.h"
+#include "printer/media/FoldingStyle.h"
 #include "printer/media/ICuttingDeviceSetter.h"
 #include "printer/media/IInputDeviceSetter.h"
 #include "printer/media/IMediaSystemSetter.h"
@@ -47,8 +51,13 @@ struct MediaRecord {
     int32_t pages = 0;
 };
 
+std::string textOf(const std::string* text) {
+    return text != nullptr ? *text : std::string();
+}
+
 // The texts joined with ",", or "" for no collection.
-std::string joinedMedia(const soap20::qmows2ns__CompatibleMediaCollection* collection) {
+template <class Collection>
+std::string joinedMedia(const Collection* collection) {
     std::string out;
     if (collection != nullptr) {
         for (size_t i = 0; i < collection->MediaTypeID.size(); ++i) {
@@ -74,6 +83,243 @@ std::vector<std::string> splitMedia(const std::string& text) {
     }
 }
 
+// The union of the bits of every flag of a status list, each converted by
+// the generation; none for no list.
+template <size_t N, class Status, class Generation>
+OptionalBitset<N> flagsOf(const Status* status, const Generation& generation,
+                          OptionalBitset<N> (Generation::*convert)(const std::string&) const) {
+    OptionalBitset<N> bits(0);
+    if (status != nullptr) {
+        for (const std::string& flag : status->StatusFlag) {
+            bits.bits |= (generation.*convert)(flag).bits;
+        }
+    }
+    return bits;
+}
+
+OutbinStatusSet outbinStatusOf(Tolvane::OutbinImpl* outbin) {
+    PropertyMap unused;
+    Tolvane::OutbinImpl::OutbinSnapshotImpl* snapshot = outbin->acquireSnapshot();
+    const OutbinStatusSet status = snapshot->getStatus(unused);
+    outbin->deleteSnapshot(snapshot);
+    return status;
+}
+
+// One kind of input device of a drawer: its entries and their type.
+template <class Device>
+using InputKind = std::pair<const std::vector<Device>*, IMediaSystemTypes::InputType>;
+
+// ---- the second generation ----
+
+// Open lists, looked up without a message. Devices carry user-reported
+// statuses, loaded media their thickness and pages, input devices the ids
+// of their compatible output devices, folding styles an id; there are
+// cutting devices.
+class MediaGeneration20 {
+public:
+    static constexpr bool kSecondGeneration = true;
+    // A device without a medium is empty when it says no media or not active.
+    static constexpr uint64_t kEmptyBits = kNoMediaBit | kNotActiveBit;
+    // Folders are output devices of their own type.
+    using OutputDevice = soap20::qmows2ns__OutputDevice;
+
+    MediaGeneration20(qmowsRetrieval& retrieval, const std::string& printer)
+        : m_retrieval(retrieval), m_printer(printer) {}
+
+    struct soap* soap() const {
+        return m_retrieval.session().getTreeContext();
+    }
+
+    static std::array<InputKind<soap20::qmows2ns__InputDevice>, 3> inputKinds(
+        const soap20::qmows2ns__InputDeviceCollection& devices) {
+        return {{{&devices.Roll, IMediaSystemTypes::InputTypeRoll},
+                 {&devices.Sheet, IMediaSystemTypes::InputTypeSheet},
+                 {&devices.Multi_sheet_tray, IMediaSystemTypes::InputTypeMultiSheetTray}}};
+    }
+    static const std::vector<soap20::qmows2ns__Dimension>& crossFoldLengths(
+        const soap20::qmows2ns__DimensionList& list) {
+        return list.Dimension;
+    }
+    // The Folder list parses into folders; a device filed as a folder but
+    // listed under another kind has no folder elements.
+    static bool readFolder(qmowsRetrieval& retrieval, const soap20::qmows2ns__OutputDevice& element,
+                           Tolvane::OutputDeviceImpl* device,
+                           IMediaSystemStatus::IOutputDeviceSnapshot* current, FolderProperties& record,
+                           int32_t& remainingTabs) {
+        return retrieval.readFolder_20(dynamic_cast<const soap20::qmows2ns__Folder*>(&element), device,
+                                       current, record, remainingTabs);
+    }
+
+    OptionalEnum<MediaSystemStatus> mediaSystemStatus(const std::string* text) const {
+        return m_retrieval.getMediaSystemStatus(text);
+    }
+    OptionalEnum<IMediaSystemTypes::InputId> inputId(const std::string* text) const {
+        return m_retrieval.getInputIdForUI(text);
+    }
+    OptionalEnum<IMediaSystemTypes::OutputId> outputId(const std::string* text) const {
+        return m_retrieval.getOutputIdForUI(text);
+    }
+    OptionalEnum<IMediaSystemTypes::OutbinId> outbinId(const std::string* text) const {
+        return m_retrieval.getOutbinIdForUI(text);
+    }
+    OptionalEnum<IMediaSystemTypes::InstallationType> installationType(const std::string* text) const {
+        return m_retrieval.getInstallationType(text);
+    }
+    OptionalEnum<IMediaSystemTypes::OutputDeviceType> outputDeviceType(const std::string& text) const {
+        return m_retrieval.getOutputDeviceType(text);
+    }
+    OptionalEnum<ITolvane::Language> locale(const std::string& text) const {
+        return m_retrieval.getLocale(text);
+    }
+    OptionalBitset<7> drawerStatus(const std::string& flag) const {
+        return m_retrieval.getDrawerStatus(flag);
+    }
+    OptionalBitset<28> inputDeviceStatus(const std::string& flag) const {
+        return m_retrieval.getInputDeviceStatus(flag);
+    }
+    OptionalBitset<31> outputDeviceStatus(const std::string& flag) const {
+        return m_retrieval.getOutputDeviceStatus(flag);
+    }
+    OptionalBitset<11> outbinStatus(const std::string& flag) const {
+        return m_retrieval.getOutbinStatus(flag);
+    }
+    Length length(const soap20::qmows2ns__Dimension* dimension) const {
+        return m_retrieval.getLength(dimension);
+    }
+    OptionalEnum<IMediaSystemTypes::FolderFinishingUnit> finishingUnitType(const std::string* text) const {
+        return m_retrieval.getFinishingUnitType(text);
+    }
+    OptionalEnum<IMediaSystemTypes::FolderFoldingStyleConfig> foldingStyleConfig(
+        const std::string* text) const {
+        return qmowsConverter::getFoldingStyleConfig(soap(), text, m_printer);
+    }
+    OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition> titleBlockPosition(
+        const std::string* text) const {
+        return m_retrieval.getTitleBlockPosition(text);
+    }
+    OptionalEnum<IMediaSystemTypes::OutputFaceUpDown> outputFaceUpDown(const std::string* text) const {
+        return m_retrieval.getOutputFaceUpDown(text);
+    }
+    OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef> edgeFirst(const std::string* text) const {
+        return m_retrieval.getEdgeFirst(text);
+    }
+
+private:
+    qmowsRetrieval& m_retrieval;
+    const std::string& m_printer;
+};
+
+// ---- the first generation ----
+
+template <class E>
+using LookUp = int (*)(struct soap*, const char*, E*);
+
+// The model value of an enumerated text; an absent text is unlisted.
+template <class E>
+auto converted(struct soap* soap, const std::string* text, LookUp<E> lookUp, const std::string& printer) {
+    return qmowsConverter::fromSchemaToTL(text != nullptr ? qmowsConverter::schemaCode(soap, *text, lookUp)
+                                                          : SchemaCode<E>{qmowsConverter::kUnlistedCode},
+                                          printer);
+}
+
+// Closed lists read as text; a value outside one reaches the converter,
+// which asserts and gives its fallback. Devices carry no user-reported
+// status, loaded media no thickness or pages, folding styles no id; there
+// are no cutting devices.
+class MediaGeneration10 {
+public:
+    static constexpr bool kSecondGeneration = false;
+    // Only no-media says that a device without a medium is empty.
+    static constexpr uint64_t kEmptyBits = kNoMediaBit;
+    using OutputDevice = soap10::qmowsns17__OutputDevice;
+
+    MediaGeneration10(qmowsRetrieval& retrieval, const std::string& printer)
+        : m_retrieval(retrieval), m_printer(printer) {}
+
+    struct soap* soap() const {
+        return m_retrieval.session().getTreeContext();
+    }
+
+    static std::array<InputKind<soap10::qmowsns17__InputDevice>, 2> inputKinds(
+        const soap10::qmowsns17__InputDeviceCollection& devices) {
+        return {{{&devices.Roll, IMediaSystemTypes::InputTypeRoll},
+                 {&devices.Sheet, IMediaSystemTypes::InputTypeSheet}}};
+    }
+    static const std::vector<soap10::qmowsns15__Dimension>& crossFoldLengths(
+        const soap10::qmowsns17__DimensionList& list) {
+        return list.Length;
+    }
+    static bool readFolder(qmowsRetrieval& retrieval, const soap10::qmowsns17__OutputDevice& element,
+                           Tolvane::OutputDeviceImpl* device,
+                           IMediaSystemStatus::IOutputDeviceSnapshot* current, FolderProperties& record,
+                           int32_t& remainingTabs) {
+        return retrieval.readFolderProperties_10(element, device, current, record, remainingTabs);
+    }
+
+    OptionalEnum<MediaSystemStatus> mediaSystemStatus(const std::string* text) const {
+        return converted(soap(), text, soap10::soap_s2qmowsns17__MediaSystemStatusFlags, m_printer);
+    }
+    OptionalEnum<IMediaSystemTypes::InputId> inputId(const std::string* text) const {
+        return converted(soap(), text, soap10::soap_s2qmowsns15__InputDeviceIdForUI, m_printer);
+    }
+    OptionalEnum<IMediaSystemTypes::OutputId> outputId(const std::string* text) const {
+        return converted(soap(), text, soap10::soap_s2qmowsns15__OutputDeviceIdForUI, m_printer);
+    }
+    OptionalEnum<IMediaSystemTypes::OutbinId> outbinId(const std::string* text) const {
+        return converted(soap(), text, soap10::soap_s2qmowsns17__OutBinIdForUI, m_printer);
+    }
+    OptionalEnum<IMediaSystemTypes::InstallationType> installationType(const std::string* text) const {
+        return converted(soap(), text, soap10::soap_s2qmowsns17__InstallationType, m_printer);
+    }
+    OptionalEnum<IMediaSystemTypes::OutputDeviceType> outputDeviceType(const std::string& text) const {
+        return converted(soap(), &text, soap10::soap_s2qmowsns17__OutputDeviceType, m_printer);
+    }
+    OptionalEnum<ITolvane::Language> locale(const std::string& text) const {
+        return converted(soap(), &text, soap10::soap_s2qmowsns15__LanguageAndCountryType, m_printer);
+    }
+    OptionalBitset<7> drawerStatus(const std::string& flag) const {
+        return converted(soap(), &flag, soap10::soap_s2qmowsns17__DrawerStatusFlags, m_printer);
+    }
+    OptionalBitset<28> inputDeviceStatus(const std::string& flag) const {
+        return converted(soap(), &flag, soap10::soap_s2qmowsns17__InputDeviceStatusFlags, m_printer);
+    }
+    OptionalBitset<31> outputDeviceStatus(const std::string& flag) const {
+        return converted(soap(), &flag, soap10::soap_s2qmowsns17__OutputDeviceStatusFlags, m_printer);
+    }
+    OptionalBitset<11> outbinStatus(const std::string& flag) const {
+        return converted(soap(), &flag, soap10::soap_s2qmowsns17__OutBinStatusFlags, m_printer);
+    }
+    // A missing dimension is a zero length.
+    Length length(const soap10::qmowsns15__Dimension* dimension) const {
+        return dimension != nullptr ? qmowsConverter::fromDimensionToMicrons(*dimension, m_printer)
+                                    : Length(0.0, 0.0);
+    }
+    OptionalEnum<IMediaSystemTypes::FolderFinishingUnit> finishingUnitType(const std::string* text) const {
+        return converted(soap(), text, soap10::soap_s2qmowsns17__FolderFinishingUnitType, m_printer);
+    }
+    OptionalEnum<IMediaSystemTypes::FolderFoldingStyleConfig> foldingStyleConfig(
+        const std::string* text) const {
+        return text != nullptr
+                   ? converted(soap(), text, soap10::soap_s2qmowsns17__FoldingStyleConfig, m_printer)
+                   : OptionalEnum<IMediaSystemTypes::FolderFoldingStyleConfig>(
+                         true, IMediaSystemTypes::FolderFoldingStyleConfigUnknownByTLH);
+    }
+    OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition> titleBlockPosition(
+        const std::string* text) const {
+        return converted(soap(), text, soap10::soap_s2qmowsns17__FoldingStyleTitleBlockPosition, m_printer);
+    }
+    OptionalEnum<IMediaSystemTypes::OutputFaceUpDown> outputFaceUpDown(const std::string* text) const {
+        return converted(soap(), text, soap10::soap_s2qmowsns17__FaceUpDown, m_printer);
+    }
+    OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef> edgeFirst(const std::string* text) const {
+        return converted(soap(), text, soap10::soap_s2qmowsns17__EdgeFirst, m_printer);
+    }
+
+private:
+    qmowsRetrieval& m_retrieval;
+    const std::string& m_printer;
+};
+
 }  // namespace
 
 int qmowsRetrieval::updateMediaSystem(const std::string& uri) {
@@ -95,12 +341,16 @@ int qmowsRetrieval::updateMediaSystem(const std::string& uri) {
     return ReadFailed;
 }
 
-int qmowsRetrieval::updateMediaSystem_20(const soap20::qmows2ns__MediaSystem* root) {
+// ---- the steps both generations share ----
+
+template <class Root, class Generation>
+int qmowsRetrieval::readMediaSystem(const Root* root, const Generation& generation) {
     if (root == nullptr || root->GlobalStatus == nullptr) {
         assertion(__LINE__, "Error: WS didn't return a Media System object!");
         return ReadOk;
     }
-    const OptionalEnum<MediaSystemStatus> status = getMediaSystemStatus(root->GlobalStatus->StatusFlag);
+    const OptionalEnum<MediaSystemStatus> status =
+        generation.mediaSystemStatus(root->GlobalStatus->StatusFlag);
     m_mediaSystemSetter->setMediaSystemStatus(status);
     if (status.value == MediaSystemStatusNotInitialized || status.value == MediaSystemStatusInitializing) {
         logInDev("Warning: media system not fully initialized!", m_printerAddress, 2);
@@ -114,18 +364,18 @@ int qmowsRetrieval::updateMediaSystem_20(const soap20::qmows2ns__MediaSystem* ro
     if (root->DrawerCollection == nullptr) {
         logInDev("Warning: no drawer in printer set", m_printerAddress, 2);
     } else {
-        for (const soap20::qmows2ns__Drawer& drawer : root->DrawerCollection->Drawer) {
-            updateDrawer_20(drawer);
+        for (const auto& drawer : root->DrawerCollection->Drawer) {
+            readDrawer(drawer, generation);
         }
     }
     if (root->OutputDeviceCollection == nullptr) {
         logOutDev("Error: no output device in printer set", m_printerAddress, 3);
     } else {
         using Type = IMediaSystemTypes::OutputDeviceType;
-        const soap20::qmows2ns__OutputDeviceCollection& outputs = *root->OutputDeviceCollection;
-        auto readKind = [this](const auto& devices, Type type) {
-            for (const soap20::qmows2ns__OutputDevice& device : devices) {
-                updateOutputDevice_20(device, OptionalEnum<Type>(true, type));
+        const auto& outputs = *root->OutputDeviceCollection;
+        auto readKind = [this, &generation](const auto& devices, Type type) {
+            for (const typename Generation::OutputDevice& device : devices) {
+                readOutputDevice(device, OptionalEnum<Type>(true, type), generation);
             }
         };
         readKind(outputs.Basket, IMediaSystemTypes::OutputDeviceTypeBin);
@@ -134,15 +384,22 @@ int qmowsRetrieval::updateMediaSystem_20(const soap20::qmows2ns__MediaSystem* ro
         readKind(outputs.TakeUpReel, IMediaSystemTypes::OutputDeviceTypeTakeUpReel);
         readKind(outputs.GenericAccessory, IMediaSystemTypes::OutputDeviceTypeGenericAccessory);
     }
-    if (root->CuttingDeviceCollection != nullptr) {
-        for (const soap20::qmows2ns__CuttingDevice& device : root->CuttingDeviceCollection->CuttingDevice) {
-            addCuttingDevice_20(device);
+    // Only the second generation has cutting devices.
+    if constexpr (Generation::kSecondGeneration) {
+        if (root->CuttingDeviceCollection != nullptr) {
+            for (const soap20::qmows2ns__CuttingDevice& device :
+                 root->CuttingDeviceCollection->CuttingDevice) {
+                addCuttingDevice_20(device);
+            }
         }
     }
     return ReadOk;
 }
 
-void qmowsRetrieval::updateDrawer_20(const soap20::qmows2ns__Drawer& element) {
+// ---- drawers and input devices ----
+
+template <class Drawer, class Generation>
+void qmowsRetrieval::readDrawer(const Drawer& element, const Generation& generation) {
     if (element.Id == nullptr) {
         assertion(__LINE__, "Error: drawer without Id in media system!");
         return;
@@ -150,59 +407,51 @@ void qmowsRetrieval::updateDrawer_20(const soap20::qmows2ns__Drawer& element) {
     const uint32_t id = static_cast<uint32_t>(*element.Id);
     Tolvane::DrawerImpl* drawer = m_inputDeviceSetter->getDrawer(id);
     if (drawer != nullptr) {
-        updateDrawerSnapshot_20(element, drawer, true);
+        readDrawerSnapshot(element, drawer, true, generation);
         return;
     }
     const uint32_t position = element.Position != nullptr ? static_cast<uint32_t>(*element.Position) : 0;
-    drawer = m_inputDeviceSetter->addDrawer(id, position, element.Name != nullptr ? *element.Name : "");
+    drawer = m_inputDeviceSetter->addDrawer(id, position, textOf(element.Name));
     if (drawer == nullptr) {
         return;
     }
     if (element.InputDeviceCollection != nullptr) {
-        const soap20::qmows2ns__InputDeviceCollection& devices = *element.InputDeviceCollection;
-        for (const soap20::qmows2ns__InputDevice& roll : devices.Roll) {
-            addInputDevice_20(drawer, roll, {true, IMediaSystemTypes::InputTypeRoll});
-        }
-        for (const soap20::qmows2ns__InputDevice& sheet : devices.Sheet) {
-            addInputDevice_20(drawer, sheet, {true, IMediaSystemTypes::InputTypeSheet});
-        }
-        for (const soap20::qmows2ns__InputDevice& tray : devices.Multi_sheet_tray) {
-            addInputDevice_20(drawer, tray, {true, IMediaSystemTypes::InputTypeMultiSheetTray});
+        for (const auto& kind : Generation::inputKinds(*element.InputDeviceCollection)) {
+            for (const auto& device : *kind.first) {
+                addInputDevice(drawer, device, {true, kind.second}, generation);
+            }
         }
     }
     dumpDrawer(drawer, m_printerAddress);
-    updateDrawerSnapshot_20(element, drawer, false);
+    readDrawerSnapshot(element, drawer, false, generation);
     logInDev("}", m_printerAddress, 0);
 }
 
-void qmowsRetrieval::addInputDevice_20(Tolvane::DrawerImpl* drawer,
-                                       const soap20::qmows2ns__InputDevice& element,
-                                       OptionalEnum<IMediaSystemTypes::InputType> type) {
-    const OptionalEnum<IMediaSystemTypes::InputId> id = getInputIdForUI(element.IdForUI);
+template <class Device, class Generation>
+void qmowsRetrieval::addInputDevice(Tolvane::DrawerImpl* drawer, const Device& element,
+                                    OptionalEnum<IMediaSystemTypes::InputType> type,
+                                    const Generation& generation) {
+    const OptionalEnum<IMediaSystemTypes::InputId> id = generation.inputId(element.IdForUI);
     Tolvane::InputDeviceImpl* device = m_inputDeviceSetter->getInputDevice(id);
     if (device != nullptr) {
-        updateInputDevice_20(element, device, true);
+        readInputDevice(element, device, true, generation);
         return;
     }
-    device = m_inputDeviceSetter->addInputDevice(
-        id, element.IdForPrinting != nullptr ? *element.IdForPrinting : "", type,
-        getInstallationType(element.InstallationType), drawer);
+    device =
+        m_inputDeviceSetter->addInputDevice(id, textOf(element.IdForPrinting), type,
+                                            generation.installationType(element.InstallationType), drawer);
     if (device == nullptr) {
         return;
     }
     dumpInputDevice(device, m_printerAddress);
-    updateInputDevice_20(element, device, false);
+    readInputDevice(element, device, false, generation);
     logInDev("}", m_printerAddress, 0);
 }
 
-void qmowsRetrieval::updateDrawerSnapshot_20(const soap20::qmows2ns__Drawer& element,
-                                             Tolvane::DrawerImpl* drawer, bool known) {
-    OptionalBitset<7> status(0);
-    if (element.Status != nullptr) {
-        for (const std::string& flag : element.Status->StatusFlag) {
-            status.bits |= getDrawerStatus(flag).bits;
-        }
-    }
+template <class Drawer, class Generation>
+void qmowsRetrieval::readDrawerSnapshot(const Drawer& element, Tolvane::DrawerImpl* drawer, bool known,
+                                        const Generation& generation) {
+    const OptionalBitset<7> status = flagsOf(element.Status, generation, &Generation::drawerStatus);
     bool changed = true;
     if (IMediaSystemStatus::IDrawerSnapshot* current = drawer->getSnapshot()) {
         changed = current->getStatus() != status;
@@ -220,13 +469,12 @@ void qmowsRetrieval::updateDrawerSnapshot_20(const soap20::qmows2ns__Drawer& ele
         return;
     }
     if (element.InputDeviceCollection != nullptr) {
-        const soap20::qmows2ns__InputDeviceCollection& devices = *element.InputDeviceCollection;
-        for (const auto* list : {&devices.Roll, &devices.Sheet, &devices.Multi_sheet_tray}) {
-            for (const soap20::qmows2ns__InputDevice& entry : *list) {
+        for (const auto& kind : Generation::inputKinds(*element.InputDeviceCollection)) {
+            for (const auto& entry : *kind.first) {
                 Tolvane::InputDeviceImpl* device =
-                    m_inputDeviceSetter->getInputDevice(getInputIdForUI(entry.IdForUI));
+                    m_inputDeviceSetter->getInputDevice(generation.inputId(entry.IdForUI));
                 if (device != nullptr) {
-                    updateInputDevice_20(entry, device, true);
+                    readInputDevice(entry, device, true, generation);
                 }
             }
         }
@@ -236,22 +484,23 @@ void qmowsRetrieval::updateDrawerSnapshot_20(const soap20::qmows2ns__Drawer& ele
     }
 }
 
-void qmowsRetrieval::updateInputDevice_20(const soap20::qmows2ns__InputDevice& element,
-                                          Tolvane::InputDeviceImpl* device, bool known) {
+template <class Device, class Generation>
+void qmowsRetrieval::readInputDevice(const Device& element, Tolvane::InputDeviceImpl* device, bool known,
+                                     const Generation& generation) {
     if (element.Attributes == nullptr) {
         assertion(__LINE__, "Error: attributes not set in new input device!");
     } else {
-        const soap20::qmows2ns__InputDeviceMargins* margins = element.Attributes->Margins;
+        const auto* margins = element.Attributes->Margins;
         if (margins != nullptr && margins->Top != nullptr && margins->Left != nullptr &&
             margins->Bottom != nullptr && margins->Right != nullptr) {
-            device->setPaperMargins(getLength(margins->Top), getLength(margins->Left),
-                                    getLength(margins->Bottom), getLength(margins->Right));
+            device->setPaperMargins(generation.length(margins->Top), generation.length(margins->Left),
+                                    generation.length(margins->Bottom), generation.length(margins->Right));
         } else {
             logInDev("Warning: attribute Margins not set in new input device", m_printerAddress, 2);
         }
-        const soap20::qmows2ns__DeviceWidthLimits* limits = element.Attributes->WidthLimits;
+        const auto* limits = element.Attributes->WidthLimits;
         if (limits != nullptr && limits->Max != nullptr && limits->Min != nullptr) {
-            device->setPaperLimits(getLength(limits->Max), getLength(limits->Min));
+            device->setPaperLimits(generation.length(limits->Max), generation.length(limits->Min));
         } else {
             logInDev("Warning: attribute WidthLimits not set in new input device", m_printerAddress, 2);
         }
@@ -260,21 +509,15 @@ void qmowsRetrieval::updateInputDevice_20(const soap20::qmows2ns__InputDevice& e
     Tolvane::InputDeviceImpl::InputDeviceSnapshotImpl* current = device->addSnapshotReferences(1);
     bool changed = false;
 
-    OptionalBitset<28> status(0);
-    if (element.Status != nullptr) {
-        for (const std::string& flag : element.Status->StatusFlag) {
-            status.bits |= getInputDeviceStatus(flag).bits;
-        }
-    }
+    OptionalBitset<28> status = flagsOf(element.Status, generation, &Generation::inputDeviceStatus);
 
     Tolvane::InputDeviceImpl::OutputTypeList outputs;
     if (element.CompatibleOutputTypes != nullptr) {
         for (const std::string& text : element.CompatibleOutputTypes->OutputType) {
-            outputs.push_back(getOutputDeviceType(text));
+            outputs.push_back(generation.outputDeviceType(text));
         }
         if (current != nullptr) {
-            const Tolvane::InputDeviceImpl::OutputTypeList held = current->getSupportedOutput();
-            changed = changed || held != outputs;
+            changed = current->getSupportedOutput() != outputs;
         }
     } else {
         assertion(__LINE__, "Error: compatible outputs not set in input device!");
@@ -284,32 +527,38 @@ void qmowsRetrieval::updateInputDevice_20(const soap20::qmows2ns__InputDevice& e
     const bool noMedia = media == nullptr || media->LoadedMedia.empty() ||
                          media->LoadedMedia.front().MediaTypeID == nullptr ||
                          media->LoadedMedia.front().MediaTypeID->empty();
-    if (noMedia && (status.bits & (kNoMediaBit | kNotActiveBit)) == 0) {
+    if (noMedia && (status.bits & Generation::kEmptyBits) == 0) {
         assertion(__LINE__, "Error: no loaded media provided for non empty input device!");
         status = OptionalBitset<28>(kInitializingBit);
     }
 
     MediaRecord record;
     if (media != nullptr) {
-        for (const soap20::qmows2ns__LoadedMedia& entry : media->LoadedMedia) {
-            record.medium = entry.MediaTypeID != nullptr ? *entry.MediaTypeID : "";
-            if (entry.Thickness != nullptr) {
-                record.thickness = getLength(entry.Thickness);
+        for (const auto& entry : media->LoadedMedia) {
+            record.medium = textOf(entry.MediaTypeID);
+            // Only the second generation tells a medium's thickness and pages.
+            if constexpr (Generation::kSecondGeneration) {
+                if (entry.Thickness != nullptr) {
+                    record.thickness = generation.length(entry.Thickness);
+                }
+                if (entry.LoadedPages != nullptr) {
+                    record.pages = *entry.LoadedPages;
+                }
             }
-            record.width = getLength(entry.Width);
-            record.length = getLength(entry.RemainingLength);
-            if (entry.LoadedPages != nullptr) {
-                record.pages = *entry.LoadedPages;
-            }
+            record.width = generation.length(entry.Width);
+            record.length = generation.length(entry.RemainingLength);
         }
         if (current != nullptr) {
             IMediaSystemStatus::IMediaSupplySnapshot* supply = current->getMediaSupplySnapshot();
             if (supply == nullptr) {
                 changed = true;
             } else {
-                changed = changed || supply->getThickness() != record.thickness ||
-                          supply->getMedium() != record.medium || supply->getWidth() != record.width ||
-                          supply->getLength() != record.length || supply->getPages() != record.pages;
+                changed = changed || supply->getMedium() != record.medium ||
+                          supply->getWidth() != record.width || supply->getLength() != record.length;
+                if constexpr (Generation::kSecondGeneration) {
+                    changed = changed || supply->getThickness() != record.thickness ||
+                              supply->getPages() != record.pages;
+                }
                 current->deleteMediaSupplySnapshot(supply);
             }
         }
@@ -317,24 +566,33 @@ void qmowsRetrieval::updateInputDevice_20(const soap20::qmows2ns__InputDevice& e
         assertion(__LINE__, "Error: loaded media not set in input device!");
     }
 
-    const OptionalEnum<InputDeviceUserReportedStatus> reported =
-        qmowsConverter::getInputDeviceUserReportedStatus(
-            element.UserReportedStatus != nullptr ? *element.UserReportedStatus : "", m_printerAddress);
+    // Only the second generation's input devices tell their user-reported
+    // status and the ids of their compatible output devices.
+    [[maybe_unused]] OptionalEnum<InputDeviceUserReportedStatus> reported;
+    if constexpr (Generation::kSecondGeneration) {
+        reported = qmowsConverter::getInputDeviceUserReportedStatus(textOf(element.UserReportedStatus),
+                                                                    m_printerAddress);
+    }
     if (current != nullptr) {
         PropertyMap unused;
-        changed = changed || current->getStatus(unused) != status || current->getReportedStatus() != reported;
+        changed = changed || current->getStatus(unused) != status;
+        if constexpr (Generation::kSecondGeneration) {
+            changed = changed || current->getReportedStatus() != reported;
+        }
     }
 
-    std::vector<std::string> ids;
-    if (element.CompatibleOutputIdForPrinting != nullptr) {
-        ids = element.CompatibleOutputIdForPrinting->IdForPrinting;
-    }
-    if (current != nullptr && !changed) {
-        const std::vector<std::string> held = current->getCompatibleOutputDevicesId();
-        changed =
-            held.size() != ids.size() || std::any_of(ids.begin(), ids.end(), [&held](const std::string& id) {
-                return std::find(held.begin(), held.end(), id) == held.end();
-            });
+    [[maybe_unused]] std::vector<std::string> ids;
+    if constexpr (Generation::kSecondGeneration) {
+        if (element.CompatibleOutputIdForPrinting != nullptr) {
+            ids = element.CompatibleOutputIdForPrinting->IdForPrinting;
+        }
+        if (current != nullptr && !changed) {
+            const std::vector<std::string> held = current->getCompatibleOutputDevicesId();
+            changed = held.size() != ids.size() ||
+                      std::any_of(ids.begin(), ids.end(), [&held](const std::string& id) {
+                          return std::find(held.begin(), held.end(), id) == held.end();
+                      });
+        }
     }
 
     if (current != nullptr) {
@@ -355,12 +613,18 @@ void qmowsRetrieval::updateInputDevice_20(const soap20::qmows2ns__InputDevice& e
         supply->setMedium(record.medium);
         supply->setWidth(record.width);
         supply->setLength(record.length);
-        supply->setThickness(record.thickness);
-        supply->setPages(record.pages);
+        if constexpr (Generation::kSecondGeneration) {
+            supply->setThickness(record.thickness);
+            supply->setPages(record.pages);
+        }
     }
-    snapshot->setReportedStatus(reported);
+    if constexpr (Generation::kSecondGeneration) {
+        snapshot->setReportedStatus(reported);
+    }
     snapshot->setStatus(status);
-    snapshot->setCompatibleOutputDevicesId(ids);
+    if constexpr (Generation::kSecondGeneration) {
+        snapshot->setCompatibleOutputDevicesId(ids);
+    }
     dumpInputDeviceSnapshot(snapshot, known, m_printerAddress);
     if (known) {
         device->notifySubscribers();
@@ -370,42 +634,43 @@ void qmowsRetrieval::updateInputDevice_20(const soap20::qmows2ns__InputDevice& e
 
 // ---- output devices and outbins ----
 
-void qmowsRetrieval::updateOutputDevice_20(const soap20::qmows2ns__OutputDevice& element,
-                                           OptionalEnum<IMediaSystemTypes::OutputDeviceType> type) {
-    const OptionalEnum<IMediaSystemTypes::OutputId> id = getOutputIdForUI(element.IdForUI);
+template <class Device, class Generation>
+void qmowsRetrieval::readOutputDevice(const Device& element,
+                                      OptionalEnum<IMediaSystemTypes::OutputDeviceType> type,
+                                      const Generation& generation) {
+    const OptionalEnum<IMediaSystemTypes::OutputId> id = generation.outputId(element.IdForUI);
     Tolvane::OutputDeviceImpl* device = m_outputDeviceSetter->getOutputDevice(id);
     if (device != nullptr) {
-        updateOutputDeviceSnapshot_20(element, device, true);
+        readOutputDeviceSnapshot(element, device, true, generation);
         return;
     }
-    device = m_outputDeviceSetter->addOutputDevice(
-        id, element.IdForPrinting != nullptr ? *element.IdForPrinting : "", type,
-        getInstallationType(element.InstallationType));
+    device = m_outputDeviceSetter->addOutputDevice(id, textOf(element.IdForPrinting), type,
+                                                   generation.installationType(element.InstallationType));
     if (device == nullptr) {
         return;
     }
     dumpOutputDevice(device, m_printerAddress);
-    updateOutputDeviceSnapshot_20(element, device, false);
+    readOutputDeviceSnapshot(element, device, false, generation);
     logOutDev("}", m_printerAddress, 0);
 }
 
-void qmowsRetrieval::updateOutputDeviceSnapshot_20(const soap20::qmows2ns__OutputDevice& element,
-                                                   Tolvane::OutputDeviceImpl* device, bool known) {
-    if (const soap20::qmows2ns__OutputDeviceIdentification* identification = element.Identification) {
-        auto text = [](const std::string* value) { return value != nullptr ? *value : std::string(); };
-        std::string manufacturer = text(identification->Manufacturer), model = text(identification->Model),
-                    vendor = text(identification->Vendor), partNumber = text(identification->PartNumber),
-                    serialNumber = text(identification->SerialNumber),
-                    fwVersion = text(identification->FWVersion);
-        static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(device->getIdentification())
-            ->setFields(manufacturer, model, vendor, partNumber, serialNumber, fwVersion);
+template <class Device, class Generation>
+void qmowsRetrieval::readOutputDeviceSnapshot(const Device& element, Tolvane::OutputDeviceImpl* device,
+                                              bool known, const Generation& generation) {
+    if (const auto* identification = element.Identification) {
         auto* held = static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(
             device->getIdentification());
+        std::string manufacturer = textOf(identification->Manufacturer),
+                    model = textOf(identification->Model), vendor = textOf(identification->Vendor),
+                    partNumber = textOf(identification->PartNumber),
+                    serialNumber = textOf(identification->SerialNumber),
+                    fwVersion = textOf(identification->FWVersion);
+        held->setFields(manufacturer, model, vendor, partNumber, serialNumber, fwVersion);
         if (identification->SupportedLocale.empty()) {
             logOutDev("Warning: locales not set in new output device", m_printerAddress, 2);
         }
         for (const std::string& locale : identification->SupportedLocale) {
-            held->addSupportedLocale(getLocale(locale));
+            held->addSupportedLocale(generation.locale(locale));
         }
     }
     const std::string deviceMedia = joinedMedia(element.RestrictedCompatibleMediaCollection);
@@ -414,21 +679,17 @@ void qmowsRetrieval::updateOutputDeviceSnapshot_20(const soap20::qmows2ns__Outpu
     if (element.OutBins == nullptr) {
         logOutDev("Error: outbins not set in output device!", m_printerAddress, 3);
     } else {
-        for (const soap20::qmows2ns__OutBin& outbin : element.OutBins->OutBin) {
-            changed = updateOutbin_20(device, outbin, deviceMedia) || changed;
+        for (const auto& outbin : element.OutBins->OutBin) {
+            changed = readOutbin(device, outbin, deviceMedia, generation) || changed;
         }
     }
 
     Tolvane::OutputDeviceImpl::OutputDeviceSnapshotImpl* current = device->acquireSnapshot(1);
-
-    const bool isFolder = device->getType().value == IMediaSystemTypes::OutputDeviceTypeFolder;
-    FolderProperties folderRecord;
+    const bool folder = device->getType().value == IMediaSystemTypes::OutputDeviceTypeFolder;
+    FolderProperties folderProperties;
     int32_t remainingTabs = 0;
-    if (isFolder) {
-        // The Folder list parses into folders; a device filed as a folder but
-        // listed under another kind has no folder elements.
-        changed = readFolder_20(dynamic_cast<const soap20::qmows2ns__Folder*>(&element), device, current,
-                                folderRecord, remainingTabs) ||
+    if (folder) {
+        changed = Generation::readFolder(*this, element, device, current, folderProperties, remainingTabs) ||
                   changed;
     }
     dumpOutputDeviceInstalledInfo(device, m_printerAddress);
@@ -437,40 +698,37 @@ void qmowsRetrieval::updateOutputDeviceSnapshot_20(const soap20::qmows2ns__Outpu
     // write are what tells a change.
     bool outbinStatusChanged = false;
     if (element.OutBins != nullptr) {
-        for (const soap20::qmows2ns__OutBin& entry : element.OutBins->OutBin) {
-            Tolvane::OutbinImpl* outbin = device->getOutbin(getOutbinIdForUI(entry.IdForUI));
+        for (const auto& entry : element.OutBins->OutBin) {
+            Tolvane::OutbinImpl* outbin = device->getOutbin(generation.outbinId(entry.IdForUI));
             if (outbin == nullptr) {
                 assertion(__LINE__, "Error: unexpected outbin in output device!");
                 continue;
             }
-            PropertyMap unused;
-            Tolvane::OutbinImpl::OutbinSnapshotImpl* before = outbin->acquireSnapshot();
-            const OutbinStatusSet held = before->getStatus(unused);
-            outbin->deleteSnapshot(before);
-            updateOutbinSnapshot_20(entry, outbin);
-            Tolvane::OutbinImpl::OutbinSnapshotImpl* after = outbin->acquireSnapshot();
-            outbinStatusChanged = outbinStatusChanged || after->getStatus(unused) != held;
-            outbin->deleteSnapshot(after);
+            const OutbinStatusSet before = outbinStatusOf(outbin);
+            readOutbinSnapshot(entry, outbin, generation);
+            outbinStatusChanged = outbinStatusChanged || outbinStatusOf(outbin) != before;
         }
     }
 
-    OptionalBitset<31> status(0);
-    if (element.Status != nullptr) {
-        for (const std::string& flag : element.Status->StatusFlag) {
-            status.bits |= getOutputDeviceStatus(flag).bits;
-        }
+    const OptionalBitset<31> status = flagsOf(element.Status, generation, &Generation::outputDeviceStatus);
+    // Only the second generation's output devices tell their user-reported
+    // status and severity.
+    [[maybe_unused]] OptionalEnum<OutputDeviceUserReportedStatus> reported;
+    [[maybe_unused]] Tolvane::OutputDeviceImpl::Severity severity;
+    if constexpr (Generation::kSecondGeneration) {
+        reported = qmowsConverter::getOutputDeviceUserReportedStatus(
+            generation.soap(), element.UserReportedStatus, m_printerAddress);
+        severity = getSeverityUserReportedStatus(generation.soap(), textOf(element.UserReportedSeverity),
+                                                 m_printerAddress);
     }
-    const OptionalEnum<OutputDeviceUserReportedStatus> reported =
-        qmowsConverter::getOutputDeviceUserReportedStatus(m_session->getTreeContext(),
-                                                          element.UserReportedStatus, m_printerAddress);
-    const Tolvane::OutputDeviceImpl::Severity severity = getSeverityUserReportedStatus(
-        m_session->getTreeContext(),
-        element.UserReportedSeverity != nullptr ? *element.UserReportedSeverity : "", m_printerAddress);
     if (current != nullptr && !changed) {
         PropertyMap unused;
         changed = current->getStatus(unused) != status || outbinStatusChanged ||
-                  !current->isOutbinStatusUnchanged() || current->getUserReportedStatus() != reported ||
-                  current->getSeverityUserReportedStatus() != severity;
+                  !current->isOutbinStatusUnchanged();
+        if constexpr (Generation::kSecondGeneration) {
+            changed = changed || current->getUserReportedStatus() != reported ||
+                      current->getSeverityUserReportedStatus() != severity;
+        }
     }
     if (current != nullptr) {
         device->deleteSnapshot(current);
@@ -482,16 +740,18 @@ void qmowsRetrieval::updateOutputDeviceSnapshot_20(const soap20::qmows2ns__Outpu
     }
     Tolvane::OutputDeviceImpl::OutputDeviceSnapshotImpl* snapshot = device->acquireSnapshot(1);
     snapshot->setStatus(status);
-    snapshot->setUserReportedStatus(reported);
-    snapshot->setSeverityUserReportedStatus(severity);
+    if constexpr (Generation::kSecondGeneration) {
+        snapshot->setUserReportedStatus(reported);
+        snapshot->setSeverityUserReportedStatus(severity);
+    }
     if (element.DynamicProperties != nullptr) {
-        snapshot->setDynamicProperties(qmowsConverter::fromSchemaToTL(
-            m_session->getTreeContext(), *element.DynamicProperties, m_printerAddress));
+        snapshot->setDynamicProperties(
+            qmowsConverter::fromSchemaToTL(generation.soap(), *element.DynamicProperties, m_printerAddress));
     }
     snapshot->refreshOutbinSnapshots();
-    if (isFolder) {
+    if (folder) {
         snapshot->setRemainingTabs(remainingTabs);
-        device->setFolderProperties(folderRecord);
+        device->setFolderProperties(folderProperties);
     }
     dumpOutputDeviceSnapshot(snapshot, known, m_printerAddress);
     if (known) {
@@ -500,13 +760,12 @@ void qmowsRetrieval::updateOutputDeviceSnapshot_20(const soap20::qmows2ns__Outpu
     device->deleteSnapshot(snapshot);
 }
 
-bool qmowsRetrieval::updateOutbin_20(Tolvane::OutputDeviceImpl* device,
-                                     const soap20::qmows2ns__OutBin& element,
-                                     const std::string& deviceMedia) {
-    const OptionalEnum<IMediaSystemTypes::OutbinId> id = getOutbinIdForUI(element.IdForUI);
-    Tolvane::OutbinImpl* outbin =
-        device->addOutbin(element.IdForPrinting != nullptr ? *element.IdForPrinting : "", id,
-                          getInstallationType(element.InstallationType));
+template <class Outbin, class Generation>
+bool qmowsRetrieval::readOutbin(Tolvane::OutputDeviceImpl* device, const Outbin& element,
+                                const std::string& deviceMedia, const Generation& generation) {
+    const OptionalEnum<IMediaSystemTypes::OutbinId> id = generation.outbinId(element.IdForUI);
+    Tolvane::OutbinImpl* outbin = device->addOutbin(textOf(element.IdForPrinting), id,
+                                                    generation.installationType(element.InstallationType));
     if (outbin == nullptr) {
         outbin = device->getOutbin(id);
     }
@@ -518,13 +777,13 @@ bool qmowsRetrieval::updateOutbin_20(Tolvane::OutputDeviceImpl* device,
         static_cast<Tolvane::OutbinImpl::OutbinWorkingParametersImpl*>(outbin->getWorkingParameters());
     const std::string oldMedia = parameters->getRestrictedCompatibleMedia();
     std::string newMedia;
-    if (const soap20::qmows2ns__OutBinWorkingParameters* working = element.WorkingParameters) {
-        auto limits = [this](const soap20::qmows2ns__DeviceWidthLimits* range) {
+    if (const auto* working = element.WorkingParameters) {
+        auto limits = [&generation](const auto* range) {
             Tolvane::OutbinImpl::OutbinWorkingParametersImpl::Limits out;
             out.present = range != nullptr;
             if (range != nullptr) {
-                out.min = getLength(range->Min);
-                out.max = getLength(range->Max);
+                out.min = generation.length(range->Min);
+                out.max = generation.length(range->Max);
             }
             return out;
         };
@@ -538,25 +797,21 @@ bool qmowsRetrieval::updateOutbin_20(Tolvane::OutputDeviceImpl* device,
             working->CapacityInSheets != nullptr ? *working->CapacityInSheets : 0, newMedia);
     }
     if (element.StaticProperties != nullptr) {
-        outbin->setStaticProperties(qmowsConverter::fromSchemaToTL(
-            m_session->getTreeContext(), *element.StaticProperties, m_printerAddress));
+        outbin->setStaticProperties(
+            qmowsConverter::fromSchemaToTL(generation.soap(), *element.StaticProperties, m_printerAddress));
     }
     return mediaListsDiffer(newMedia, oldMedia);
 }
 
-void qmowsRetrieval::updateOutbinSnapshot_20(const soap20::qmows2ns__OutBin& element,
-                                             Tolvane::OutbinImpl* outbin) {
-    OutbinStatusSet status(0);
-    if (element.Status != nullptr) {
-        for (const std::string& flag : element.Status->StatusFlag) {
-            status.bits |= getOutbinStatus(flag).bits;
-        }
-    }
+template <class Outbin, class Generation>
+void qmowsRetrieval::readOutbinSnapshot(const Outbin& element, Tolvane::OutbinImpl* outbin,
+                                        const Generation& generation) {
+    const OutbinStatusSet status = flagsOf(element.Status, generation, &Generation::outbinStatus);
     Tolvane::OutbinImpl::OutbinSnapshotImpl* snapshot = outbin->acquireSnapshot();
     snapshot->setStatus(status);
     if (element.DynamicProperties != nullptr) {
-        snapshot->setDynamicProperties(qmowsConverter::fromSchemaToTL(
-            m_session->getTreeContext(), *element.DynamicProperties, m_printerAddress));
+        snapshot->setDynamicProperties(
+            qmowsConverter::fromSchemaToTL(generation.soap(), *element.DynamicProperties, m_printerAddress));
     }
     outbin->deleteSnapshot(snapshot);
 }
@@ -569,143 +824,252 @@ bool qmowsRetrieval::mediaListsDiffer(const std::string& first, const std::strin
            });
 }
 
-// ---- text conversions ----
+// ---- folders ----
 
-OptionalEnum<MediaSystemStatus> qmowsRetrieval::getMediaSystemStatus(const std::string* text) const {
-    soap20::qmows2ns__MediaSystemStatusFlagValues code;
-    if (text == nullptr || !lookUpSchemaText(m_session->getTreeContext(), *text,
-                                             soap20::soap_s2qmows2ns__MediaSystemStatusFlagValues,
-                                             soap20::soap_qmows2ns__MediaSystemStatusFlagValues2s, code)) {
-        return OptionalEnum<MediaSystemStatus>(true, MediaSystemStatusUnknownByTLH);
+template <class Properties, class Status, class Generation>
+bool qmowsRetrieval::readFolderParts(const Properties* properties, const Status* folderStatus,
+                                     Tolvane::OutputDeviceImpl* device,
+                                     IMediaSystemStatus::IOutputDeviceSnapshot* current,
+                                     FolderProperties& record, int32_t& remainingTabs,
+                                     const Generation& generation) {
+    if (properties == nullptr) {
+        assertion(__LINE__, "Error: folder properties not set in folder device!");
+        return false;
     }
-    return qmowsConverter::fromSchemaToTL(code, m_printerAddress);
+    const auto* limits = properties->PhysicalLimits;
+    if (limits == nullptr) {
+        assertion(__LINE__, "Error: physical limits not present in folder device!");
+    } else if (limits->MinPacketWidth == nullptr || limits->MaxPacketWidth == nullptr ||
+               limits->MinCrossFoldLength == nullptr || limits->MaxCrossFoldLength == nullptr ||
+               limits->MaxMarginWidth == nullptr) {
+        assertion(__LINE__, "Error: missing some physical limits in folder device!");
+    } else {
+        record.minPacketWidth = generation.length(limits->MinPacketWidth);
+        record.maxPacketWidth = generation.length(limits->MaxPacketWidth);
+        record.minCrossFoldLength = generation.length(limits->MinCrossFoldLength);
+        record.maxCrossFoldLength = generation.length(limits->MaxCrossFoldLength);
+        record.maxMarginWidth = generation.length(limits->MaxMarginWidth);
+        record.minInterPageTimeInMs = limits->MinInterPageTimeInMs != nullptr
+                                          ? static_cast<uint32_t>(*limits->MinInterPageTimeInMs)
+                                          : 0;
+        if (limits->RestrictedCustomCrossFoldLengths != nullptr) {
+            for (const auto& length :
+                 Generation::crossFoldLengths(*limits->RestrictedCustomCrossFoldLengths)) {
+                record.restrictedCustomCrossFoldLengths.push_back(generation.length(&length));
+            }
+        }
+    }
+    if (properties->FinishingUnitCollection == nullptr) {
+        assertion(__LINE__, "Error: finishing units collection not present in folder device!");
+    } else {
+        for (const auto& unit : properties->FinishingUnitCollection->FinishingUnit) {
+            record.finishingUnits.push_back(
+                FinishingUnit{unit.Id != nullptr ? *unit.Id : 0, generation.finishingUnitType(unit.Name)});
+        }
+    }
+    if (properties->DiagnosticCollection == nullptr) {
+        assertion(__LINE__, "Error: diagnostics not present in folder device!");
+    } else {
+        for (const auto& diagnostic : properties->DiagnosticCollection->Diagnostic) {
+            record.diagnostics.push_back(
+                FolderDiagnostic{diagnostic.Id != nullptr ? *diagnostic.Id : 0, textOf(diagnostic.Name)});
+        }
+    }
+    bool changed = false;
+    if (folderStatus != nullptr && folderStatus->RemainingTabs != nullptr) {
+        remainingTabs = *folderStatus->RemainingTabs;
+        changed = current != nullptr && current->getRemainingTabs() != remainingTabs;
+    }
+    readFoldingStyleList(properties->FoldingStyleCollection, record, generation);
+    return !device->equalFoldingStyles(record.foldingStyles) || changed;
 }
 
-OptionalEnum<IMediaSystemTypes::InputId> qmowsRetrieval::getInputIdForUI(const std::string* text) const {
-    soap20::qmows2ns__InputIdValues code;
-    if (text == nullptr ||
-        !lookUpSchemaText(m_session->getTreeContext(), *text, soap20::soap_s2qmows2ns__InputIdValues,
-                          soap20::soap_qmows2ns__InputIdValues2s, code)) {
-        return OptionalEnum<IMediaSystemTypes::InputId>(true, IMediaSystemTypes::InputIdUnknownByTLH);
+template <class Collection, class Generation>
+void qmowsRetrieval::readFoldingStyleList(const Collection* collection, FolderProperties& record,
+                                          const Generation& generation) {
+    // The first generation starts the record's styles afresh.
+    if constexpr (!Generation::kSecondGeneration) {
+        record.foldingStyles.clear();
+        record.supportsCustomFoldingStyle = false;
     }
-    return qmowsConverter::fromSchemaToTL(code, m_printerAddress);
+    if (collection == nullptr) {
+        assertion(__LINE__, "Error: folding styles collection not present in folder device!");
+        return;
+    }
+    for (const auto& entry : collection->FoldingStyle) {
+        FoldingStyle style;
+        if constexpr (Generation::kSecondGeneration) {
+            style.id = entry.Id != nullptr ? *entry.Id : 0;
+            style.name = textOf(entry.Name);
+        } else if (entry.Name != nullptr) {
+            // Without an id; a style without a name keeps the start name.
+            style.name = *entry.Name;
+        }
+        style.config = generation.foldingStyleConfig(entry.Config);
+        style.titleBlockPosition = entry.TitleBlockPosition != nullptr
+                                       ? generation.titleBlockPosition(entry.TitleBlockPosition)
+                                       : OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition>(
+                                             true, IMediaSystemTypes::FolderTitleBlockPositionUnknown);
+        if (entry.TitleBlockSize != nullptr) {
+            style.titleBlockWidth = generation.length(entry.TitleBlockSize->Width);
+            style.titleBlockHeight = generation.length(entry.TitleBlockSize->Length);
+        }
+        if (entry.PacketSize != nullptr && entry.PacketMargin != nullptr) {
+            style.packetWidth = generation.length(entry.PacketSize->Width);
+            style.packetHeight = generation.length(entry.PacketSize->Length);
+            style.packetMargin = generation.length(entry.PacketMargin);
+        }
+        style.outputFaceUpDown = entry.OutputFaceUpDown != nullptr
+                                     ? generation.outputFaceUpDown(entry.OutputFaceUpDown)
+                                     : OptionalEnum<IMediaSystemTypes::OutputFaceUpDown>(
+                                           true, IMediaSystemTypes::OutputFaceUpDownUnknown);
+        style.edgeFirst = entry.EdgeFirst != nullptr ? generation.edgeFirst(entry.EdgeFirst)
+                                                     : OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef>(
+                                                           true, IMediaSystemTypes::FoldingStyleSefLefBoth);
+        style.postProcessingNeeded = entry.PostProcessingNeeded != nullptr && *entry.PostProcessingNeeded;
+        if (entry.FinishingsApplicable != nullptr) {
+            const std::vector<int>& ids = entry.FinishingsApplicable->FinishingUnitId;
+            auto has = [&ids](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+            style.finishingUnit0Without1 = has(0) && !has(1);
+            style.finishingUnit2Applicable = has(2);
+            style.finishingUnit3Applicable = has(3);
+        }
+        style.compatibleOutbin =
+            entry.CompatibleOutbins != nullptr && !entry.CompatibleOutbins->OutbinId.empty()
+                ? generation.outbinId(&entry.CompatibleOutbins->OutbinId.front())
+                : OptionalEnum<IMediaSystemTypes::OutbinId>(true, IMediaSystemTypes::OutbinIdDefault);
+        record.foldingStyles.push_back(style);
+    }
+    record.supportsCustomFoldingStyle =
+        collection->SupportsCustomFoldingStyle != nullptr && *collection->SupportsCustomFoldingStyle;
 }
 
-OptionalEnum<IMediaSystemTypes::InstallationType> qmowsRetrieval::getInstallationType(
-    const std::string* text) const {
-    soap20::qmows2ns__MediaSystemInstallationTypeValues code;
-    if (text == nullptr ||
-        !lookUpSchemaText(m_session->getTreeContext(), *text,
-                          soap20::soap_s2qmows2ns__MediaSystemInstallationTypeValues,
-                          soap20::soap_qmows2ns__MediaSystemInstallationTypeValues2s, code)) {
-        return OptionalEnum<IMediaSystemTypes::InstallationType>(
-            true, IMediaSystemTypes::InstallationTypeUnknownByTLH);
-    }
-    return qmowsConverter::fromSchemaToTL(code, m_printerAddress);
+// ---- the second generation's entry points ----
+
+int qmowsRetrieval::updateMediaSystem_20(const soap20::qmows2ns__MediaSystem* root) {
+    return readMediaSystem(root, MediaGeneration20(*this, m_printerAddress));
 }
 
-OptionalEnum<IMediaSystemTypes::OutputDeviceType> qmowsRetrieval::getOutputDeviceType(
-    const std::string& text) const {
-    soap20::qmows2ns__OutputDeviceTypeValues code;
-    if (!lookUpSchemaText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__OutputDeviceTypeValues,
-                          soap20::soap_qmows2ns__OutputDeviceTypeValues2s, code)) {
-        return OptionalEnum<IMediaSystemTypes::OutputDeviceType>(
-            true, IMediaSystemTypes::OutputDeviceTypeUnknownByTLH);
-    }
-    return qmowsConverter::fromSchemaToTL(code, m_printerAddress);
+void qmowsRetrieval::updateDrawer_20(const soap20::qmows2ns__Drawer& element) {
+    readDrawer(element, MediaGeneration20(*this, m_printerAddress));
 }
 
-OptionalBitset<7> qmowsRetrieval::getDrawerStatus(const std::string& text) const {
-    soap20::qmows2ns__DrawerStatusFlagValues code;
-    if (!lookUpSchemaText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__DrawerStatusFlagValues,
-                          soap20::soap_qmows2ns__DrawerStatusFlagValues2s, code)) {
-        return OptionalBitset<7>(1);
-    }
-    return qmowsConverter::fromSchemaToTL(code, m_printerAddress);
+void qmowsRetrieval::addInputDevice_20(Tolvane::DrawerImpl* drawer,
+                                       const soap20::qmows2ns__InputDevice& element,
+                                       OptionalEnum<IMediaSystemTypes::InputType> type) {
+    addInputDevice(drawer, element, type, MediaGeneration20(*this, m_printerAddress));
 }
 
-OptionalBitset<28> qmowsRetrieval::getInputDeviceStatus(const std::string& text) const {
-    soap20::qmows2ns__InputDeviceStatusFlagValues code;
-    if (!lookUpSchemaText(m_session->getTreeContext(), text,
-                          soap20::soap_s2qmows2ns__InputDeviceStatusFlagValues,
-                          soap20::soap_qmows2ns__InputDeviceStatusFlagValues2s, code)) {
-        return OptionalBitset<28>(1);
-    }
-    return qmowsConverter::fromSchemaToTL(code, m_printerAddress);
+void qmowsRetrieval::updateDrawerSnapshot_20(const soap20::qmows2ns__Drawer& element,
+                                             Tolvane::DrawerImpl* drawer, bool known) {
+    readDrawerSnapshot(element, drawer, known, MediaGeneration20(*this, m_printerAddress));
 }
 
-Length qmowsRetrieval::getLength(const soap20::qmows2ns__Dimension* dimension) const {
-    soap20::qmows2ns__UnitValues unit;
-    if (dimension == nullptr ||
-        !lookUpSchemaText(m_session->getTreeContext(), dimension->Unit, soap20::soap_s2qmows2ns__UnitValues,
-                          soap20::soap_qmows2ns__UnitValues2s, unit)) {
-        return Length(0.0, 0.0);
-    }
-    return qmowsConverter::fromDimensionToMicrons(*dimension, unit, m_printerAddress);
+void qmowsRetrieval::updateInputDevice_20(const soap20::qmows2ns__InputDevice& element,
+                                          Tolvane::InputDeviceImpl* device, bool known) {
+    readInputDevice(element, device, known, MediaGeneration20(*this, m_printerAddress));
 }
 
-}  // namespace WebServiceHost
-
-namespace WebServiceHost {
-
-OptionalEnum<IMediaSystemTypes::OutputId> qmowsRetrieval::getOutputIdForUI(const std::string* text) const {
-    soap20::qmows2ns__OutputIdValues code;
-    if (text == nullptr ||
-        !lookUpSchemaText(m_session->getTreeContext(), *text, soap20::soap_s2qmows2ns__OutputIdValues,
-                          soap20::soap_qmows2ns__OutputIdValues2s, code)) {
-        return OptionalEnum<IMediaSystemTypes::OutputId>(true, IMediaSystemTypes::OutputIdUnknownByTLH);
-    }
-    return qmowsConverter::fromSchemaToTL(code, m_printerAddress);
+void qmowsRetrieval::updateOutputDevice_20(const soap20::qmows2ns__OutputDevice& element,
+                                           OptionalEnum<IMediaSystemTypes::OutputDeviceType> type) {
+    readOutputDevice(element, type, MediaGeneration20(*this, m_printerAddress));
 }
 
-OptionalEnum<IMediaSystemTypes::OutbinId> qmowsRetrieval::getOutbinIdForUI(const std::string* text) const {
-    soap20::qmows2ns__OutbinIdValues code;
-    if (text == nullptr ||
-        !lookUpSchemaText(m_session->getTreeContext(), *text, soap20::soap_s2qmows2ns__OutbinIdValues,
-                          soap20::soap_qmows2ns__OutbinIdValues2s, code)) {
-        return OptionalEnum<IMediaSystemTypes::OutbinId>(true, IMediaSystemTypes::OutbinIdNoValue);
-    }
-    return qmowsConverter::fromSchemaToTL(code, m_printerAddress);
+void qmowsRetrieval::updateOutputDeviceSnapshot_20(const soap20::qmows2ns__OutputDevice& element,
+                                                   Tolvane::OutputDeviceImpl* device, bool known) {
+    readOutputDeviceSnapshot(element, device, known, MediaGeneration20(*this, m_printerAddress));
 }
 
-OptionalBitset<31> qmowsRetrieval::getOutputDeviceStatus(const std::string& text) const {
-    soap20::qmows2ns__OutputDeviceStatusFlagValues code;
-    if (!lookUpSchemaText(m_session->getTreeContext(), text,
-                          soap20::soap_s2qmows2ns__OutputDeviceStatusFlagValues,
-                          soap20::soap_qmows2ns__OutputDeviceStatusFlagValues2s, code)) {
-        return OptionalBitset<31>(1);
-    }
-    return qmowsConverter::fromSchemaToTL(code, m_printerAddress);
+bool qmowsRetrieval::updateOutbin_20(Tolvane::OutputDeviceImpl* device,
+                                     const soap20::qmows2ns__OutBin& element,
+                                     const std::string& deviceMedia) {
+    return readOutbin(device, element, deviceMedia, MediaGeneration20(*this, m_printerAddress));
 }
 
-OptionalBitset<11> qmowsRetrieval::getOutbinStatus(const std::string& text) const {
-    soap20::qmows2ns__OutbinStatusFlagValues code;
-    if (!lookUpSchemaText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__OutbinStatusFlagValues,
-                          soap20::soap_qmows2ns__OutbinStatusFlagValues2s, code)) {
-        return OptionalBitset<11>(1);
-    }
-    return qmowsConverter::fromSchemaToTL(code, m_printerAddress);
+void qmowsRetrieval::updateOutbinSnapshot_20(const soap20::qmows2ns__OutBin& element,
+                                             Tolvane::OutbinImpl* outbin) {
+    readOutbinSnapshot(element, outbin, MediaGeneration20(*this, m_printerAddress));
 }
 
-}  // namespace WebServiceHost
-
-namespace WebServiceHost {
-
-namespace {
-
-// A text of a second-generation list converted; fallback for an absent text
-// or one that is no schema value.
-template <class Code, class Result>
-Result fromText(struct soap* soap, const std::string* text, int (*toCode)(struct soap*, const char*, Code*),
-                const char* (*toText)(struct soap*, Code), Result fallback, const std::string& printer) {
-    Code code;
-    if (text == nullptr || !lookUpSchemaText(soap, *text, toCode, toText, code)) {
-        return fallback;
-    }
-    return qmowsConverter::fromSchemaToTL(code, printer);
+bool qmowsRetrieval::readFolder_20(const soap20::qmows2ns__Folder* folder, Tolvane::OutputDeviceImpl* device,
+                                   IMediaSystemStatus::IOutputDeviceSnapshot* current,
+                                   FolderProperties& record, int32_t& remainingTabs) {
+    return readFolderParts(folder != nullptr ? folder->FolderProperties : nullptr,
+                           folder != nullptr ? folder->FolderStatus : nullptr, device, current, record,
+                           remainingTabs, MediaGeneration20(*this, m_printerAddress));
 }
 
-}  // namespace
+void qmowsRetrieval::readFoldingStyles_20(const soap20::qmows2ns__FoldingStyleCollection* collection,
+                                          FolderProperties& record) {
+    readFoldingStyleList(collection, record, MediaGeneration20(*this, m_printerAddress));
+}
+
+// ---- the first generation's entry points ----
+
+int qmowsRetrieval::updateMediaSystem_10(const soap10::qmowsns17__MediaSystem* root) {
+    return readMediaSystem(root, MediaGeneration10(*this, m_printerAddress));
+}
+
+void qmowsRetrieval::updateDrawer_10(const soap10::qmowsns17__Drawer& element) {
+    readDrawer(element, MediaGeneration10(*this, m_printerAddress));
+}
+
+void qmowsRetrieval::addInputDevice_10(Tolvane::DrawerImpl* drawer,
+                                       const soap10::qmowsns17__InputDevice& element,
+                                       OptionalEnum<IMediaSystemTypes::InputType> type) {
+    addInputDevice(drawer, element, type, MediaGeneration10(*this, m_printerAddress));
+}
+
+void qmowsRetrieval::updateDrawerSnapshot_10(const soap10::qmowsns17__Drawer& element,
+                                             Tolvane::DrawerImpl* drawer, bool known) {
+    readDrawerSnapshot(element, drawer, known, MediaGeneration10(*this, m_printerAddress));
+}
+
+void qmowsRetrieval::updateInputDevice_10(const soap10::qmowsns17__InputDevice& element,
+                                          Tolvane::InputDeviceImpl* device, bool known) {
+    readInputDevice(element, device, known, MediaGeneration10(*this, m_printerAddress));
+}
+
+void qmowsRetrieval::updateOutputDevice_10(const soap10::qmowsns17__OutputDevice& element,
+                                           OptionalEnum<IMediaSystemTypes::OutputDeviceType> type) {
+    readOutputDevice(element, type, MediaGeneration10(*this, m_printerAddress));
+}
+
+void qmowsRetrieval::updateOutputDeviceSnapshot_10(const soap10::qmowsns17__OutputDevice& element,
+                                                   Tolvane::OutputDeviceImpl* device, bool known) {
+    readOutputDeviceSnapshot(element, device, known, MediaGeneration10(*this, m_printerAddress));
+}
+
+bool qmowsRetrieval::updateOutbin_10(Tolvane::OutputDeviceImpl* device,
+                                     const soap10::qmowsns17__OutBin& element,
+                                     const std::string& deviceMedia) {
+    return readOutbin(device, element, deviceMedia, MediaGeneration10(*this, m_printerAddress));
+}
+
+void qmowsRetrieval::updateOutbinSnapshot_10(const soap10::qmowsns17__OutBin& element,
+                                             Tolvane::OutbinImpl* outbin) {
+    readOutbinSnapshot(element, outbin, MediaGeneration10(*this, m_printerAddress));
+}
+
+bool qmowsRetrieval::readFolderProperties_10(const soap10::qmowsns17__OutputDevice& element,
+                                             Tolvane::OutputDeviceImpl* device,
+                                             IMediaSystemStatus::IOutputDeviceSnapshot* current,
+                                             FolderProperties& record, int32_t& tabs) {
+    const bool changed = readFolderParts(element.FolderProperties, element.FolderStatus, device, current,
+                                         record, tabs, MediaGeneration10(*this, m_printerAddress));
+    // Unlike the second generation's, compared with the styles held before
+    // this read, then stored at once.
+    if (element.FolderProperties != nullptr) {
+        FolderProperties stored = record;
+        device->setFolderProperties(stored);
+    }
+    return changed;
+}
+
+void qmowsRetrieval::readFoldingStyles_10(const soap10::qmowsns17__FoldingStyleCollection* collection,
+                                          FolderProperties& record) {
+    readFoldingStyleList(collection, record, MediaGeneration10(*this, m_printerAddress));
+}
 
 // ---- cutting devices and cutter modules ----
 
@@ -854,228 +1218,6 @@ bool qmowsRetrieval::updateCuttingDeviceCutterModules_20(const soap20::qmows2ns_
     }
     device->setCutterModules(modules);
     return changed;
-}
-
-OptionalEnum<IMediaSystemStatus::CuttingDeviceIdentifier> qmowsRetrieval::getCuttingDeviceIdentifier(
-    const std::string* text) const {
-    return fromText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__CuttingDeviceIdentifierValues,
-                    soap20::soap_qmows2ns__CuttingDeviceIdentifierValues2s,
-                    OptionalEnum<IMediaSystemStatus::CuttingDeviceIdentifier>(
-                        true, IMediaSystemStatus::CuttingDeviceIdentifierUnknownByTLH),
-                    m_printerAddress);
-}
-
-OptionalEnum<IMediaSystemStatus::CuttingDeviceType> qmowsRetrieval::getCuttingDeviceType(
-    const std::string* text) const {
-    return fromText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__CuttingDeviceTypeValues,
-                    soap20::soap_qmows2ns__CuttingDeviceTypeValues2s,
-                    OptionalEnum<IMediaSystemStatus::CuttingDeviceType>(
-                        true, IMediaSystemStatus::CuttingDeviceTypeUnknownByTLH),
-                    m_printerAddress);
-}
-
-OptionalEnum<IMediaSystemStatus::CuttingDeviceState> qmowsRetrieval::getCuttingDeviceState(
-    const std::string* text) const {
-    return fromText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__CuttingDeviceStateValues,
-                    soap20::soap_qmows2ns__CuttingDeviceStateValues2s,
-                    OptionalEnum<IMediaSystemStatus::CuttingDeviceState>(
-                        true, IMediaSystemStatus::CuttingDeviceStateUnknownByTLH),
-                    m_printerAddress);
-}
-
-OptionalEnum<IMediaSystemStatus::CutterModuleState> qmowsRetrieval::getCutterModuleState(
-    const std::string* text) const {
-    return fromText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__CutterModuleStateValues,
-                    soap20::soap_qmows2ns__CutterModuleStateValues2s,
-                    OptionalEnum<IMediaSystemStatus::CutterModuleState>(
-                        true, IMediaSystemStatus::CutterModuleStateUnknownByTLH),
-                    m_printerAddress);
-}
-
-OptionalEnum<IMediaSystemStatus::CuttingDeviceUserReportedStatusValues>
-qmowsRetrieval::getCuttingDeviceUserReportedStatus(const std::string* text) const {
-    return fromText(m_session->getTreeContext(), text,
-                    soap20::soap_s2qmows2ns__CuttingDeviceUserReportedStatusValues,
-                    soap20::soap_qmows2ns__CuttingDeviceUserReportedStatusValues2s,
-                    OptionalEnum<IMediaSystemStatus::CuttingDeviceUserReportedStatusValues>(
-                        true, IMediaSystemStatus::CuttingDeviceUserReportedUnknownByTLH),
-                    m_printerAddress);
-}
-
-OptionalBitset<6> qmowsRetrieval::getCuttingDeviceStatus(const std::string& text) const {
-    return fromText(
-        m_session->getTreeContext(), &text, soap20::soap_s2qmows2ns__CuttingDeviceStatusFlagValues,
-        soap20::soap_qmows2ns__CuttingDeviceStatusFlagValues2s, OptionalBitset<6>(1), m_printerAddress);
-}
-
-OptionalBitset<3> qmowsRetrieval::getCutterModuleStatus(const std::string& text) const {
-    return fromText(m_session->getTreeContext(), &text, soap20::soap_s2qmows2ns__CutterModuleStatusFlagValues,
-                    soap20::soap_qmows2ns__CutterModuleStatusFlagValues2s, OptionalBitset<3>(1),
-                    m_printerAddress);
-}
-
-}  // namespace WebServiceHost
-
-namespace WebServiceHost {
-
-OptionalEnum<ITolvane::Language> qmowsRetrieval::getLocale(const std::string& text) const {
-    soap20::qmows2ns__LanguageAndCountryValues code = soap20::qmows2ns__LanguageAndCountryValues__undefined;
-    lookUpSchemaText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__LanguageAndCountryValues,
-                     soap20::soap_qmows2ns__LanguageAndCountryValues2s, code);
-    return qmowsConverter::fromSchemaToTL(code, m_printerAddress);
-}
-
-}  // namespace WebServiceHost
-
-namespace WebServiceHost {
-
-// ---- folders ----
-
-bool qmowsRetrieval::readFolder_20(const soap20::qmows2ns__Folder* folder, Tolvane::OutputDeviceImpl* device,
-                                   IMediaSystemStatus::IOutputDeviceSnapshot* current,
-                                   FolderProperties& record, int32_t& remainingTabs) {
-    const soap20::qmows2ns__FolderProperties* properties =
-        folder != nullptr ? folder->FolderProperties : nullptr;
-    if (properties == nullptr) {
-        assertion(__LINE__, "Error: folder properties not set in folder device!");
-        return false;
-    }
-    const soap20::qmows2ns__FolderPhysicalLimits* limits = properties->PhysicalLimits;
-    if (limits == nullptr) {
-        assertion(__LINE__, "Error: physical limits not present in folder device!");
-    } else if (limits->MinPacketWidth == nullptr || limits->MaxPacketWidth == nullptr ||
-               limits->MinCrossFoldLength == nullptr || limits->MaxCrossFoldLength == nullptr ||
-               limits->MaxMarginWidth == nullptr) {
-        assertion(__LINE__, "Error: missing some physical limits in folder device!");
-    } else {
-        record.minPacketWidth = getLength(limits->MinPacketWidth);
-        record.maxPacketWidth = getLength(limits->MaxPacketWidth);
-        record.minCrossFoldLength = getLength(limits->MinCrossFoldLength);
-        record.maxCrossFoldLength = getLength(limits->MaxCrossFoldLength);
-        record.maxMarginWidth = getLength(limits->MaxMarginWidth);
-        record.minInterPageTimeInMs = limits->MinInterPageTimeInMs != nullptr
-                                          ? static_cast<uint32_t>(*limits->MinInterPageTimeInMs)
-                                          : 0;
-        if (limits->RestrictedCustomCrossFoldLengths != nullptr) {
-            for (const soap20::qmows2ns__Dimension& length :
-                 limits->RestrictedCustomCrossFoldLengths->Dimension) {
-                record.restrictedCustomCrossFoldLengths.push_back(getLength(&length));
-            }
-        }
-    }
-    if (properties->FinishingUnitCollection == nullptr) {
-        assertion(__LINE__, "Error: finishing units collection not present in folder device!");
-    } else {
-        for (const soap20::qmows2ns__FolderFinishingUnit& unit :
-             properties->FinishingUnitCollection->FinishingUnit) {
-            record.finishingUnits.push_back(
-                FinishingUnit{unit.Id != nullptr ? *unit.Id : 0, getFinishingUnitType(unit.Name)});
-        }
-    }
-    if (properties->DiagnosticCollection == nullptr) {
-        assertion(__LINE__, "Error: diagnostics not present in folder device!");
-    } else {
-        for (const soap20::qmows2ns__FolderDiagnostic& diagnostic :
-             properties->DiagnosticCollection->Diagnostic) {
-            record.diagnostics.push_back(
-                FolderDiagnostic{diagnostic.Id != nullptr ? *diagnostic.Id : 0,
-                                 diagnostic.Name != nullptr ? *diagnostic.Name : ""});
-        }
-    }
-    bool changed = false;
-    if (folder->FolderStatus != nullptr && folder->FolderStatus->RemainingTabs != nullptr) {
-        remainingTabs = *folder->FolderStatus->RemainingTabs;
-        changed = current != nullptr && current->getRemainingTabs() != remainingTabs;
-    }
-    readFoldingStyles_20(properties->FoldingStyleCollection, record);
-    return !device->equalFoldingStyles(record.foldingStyles) || changed;
-}
-
-void qmowsRetrieval::readFoldingStyles_20(const soap20::qmows2ns__FoldingStyleCollection* collection,
-                                          FolderProperties& record) {
-    if (collection == nullptr) {
-        assertion(__LINE__, "Error: folding styles collection not present in folder device!");
-        return;
-    }
-    for (const soap20::qmows2ns__FoldingStyle& entry : collection->FoldingStyle) {
-        FoldingStyle style;
-        style.id = entry.Id != nullptr ? *entry.Id : 0;
-        style.name = entry.Name != nullptr ? *entry.Name : "";
-        style.config = qmowsConverter::getFoldingStyleConfig(m_session->getTreeContext(), entry.Config,
-                                                             m_printerAddress);
-        style.titleBlockPosition = entry.TitleBlockPosition != nullptr
-                                       ? getTitleBlockPosition(entry.TitleBlockPosition)
-                                       : OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition>(
-                                             true, IMediaSystemTypes::FolderTitleBlockPositionUnknown);
-        if (entry.TitleBlockSize != nullptr) {
-            style.titleBlockWidth = getLength(entry.TitleBlockSize->Width);
-            style.titleBlockHeight = getLength(entry.TitleBlockSize->Length);
-        }
-        if (entry.PacketSize != nullptr && entry.PacketMargin != nullptr) {
-            style.packetWidth = getLength(entry.PacketSize->Width);
-            style.packetHeight = getLength(entry.PacketSize->Length);
-            style.packetMargin = getLength(entry.PacketMargin);
-        }
-        style.outputFaceUpDown = entry.OutputFaceUpDown != nullptr
-                                     ? getOutputFaceUpDown(entry.OutputFaceUpDown)
-                                     : OptionalEnum<IMediaSystemTypes::OutputFaceUpDown>(
-                                           true, IMediaSystemTypes::OutputFaceUpDownUnknown);
-        style.edgeFirst = entry.EdgeFirst != nullptr ? getEdgeFirst(entry.EdgeFirst)
-                                                     : OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef>(
-                                                           true, IMediaSystemTypes::FoldingStyleSefLefBoth);
-        style.postProcessingNeeded = entry.PostProcessingNeeded != nullptr && *entry.PostProcessingNeeded;
-        if (entry.FinishingsApplicable != nullptr) {
-            const std::vector<int>& ids = entry.FinishingsApplicable->FinishingUnitId;
-            auto has = [&ids](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
-            style.finishingUnit0Without1 = has(0) && !has(1);
-            style.finishingUnit2Applicable = has(2);
-            style.finishingUnit3Applicable = has(3);
-        }
-        style.compatibleOutbin =
-            entry.CompatibleOutbins != nullptr && !entry.CompatibleOutbins->OutbinId.empty()
-                ? getOutbinIdForUI(&entry.CompatibleOutbins->OutbinId.front())
-                : OptionalEnum<IMediaSystemTypes::OutbinId>(true, IMediaSystemTypes::OutbinIdDefault);
-        record.foldingStyles.push_back(style);
-    }
-    record.supportsCustomFoldingStyle =
-        collection->SupportsCustomFoldingStyle != nullptr && *collection->SupportsCustomFoldingStyle;
-}
-
-OptionalEnum<IMediaSystemTypes::FolderFinishingUnit> qmowsRetrieval::getFinishingUnitType(
-    const std::string* text) const {
-    return fromText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__FolderFinishingUnitTypeValues,
-                    soap20::soap_qmows2ns__FolderFinishingUnitTypeValues2s,
-                    OptionalEnum<IMediaSystemTypes::FolderFinishingUnit>(
-                        true, IMediaSystemTypes::FolderFinishingUnitUnknownByTLH),
-                    m_printerAddress);
-}
-
-OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition> qmowsRetrieval::getTitleBlockPosition(
-    const std::string* text) const {
-    return fromText(m_session->getTreeContext(), text,
-                    soap20::soap_s2qmows2ns__FoldingStyleTitleBlockPositionValues,
-                    soap20::soap_qmows2ns__FoldingStyleTitleBlockPositionValues2s,
-                    OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition>(
-                        true, IMediaSystemTypes::FolderTitleBlockPositionUnknownByTLH),
-                    m_printerAddress);
-}
-
-OptionalEnum<IMediaSystemTypes::OutputFaceUpDown> qmowsRetrieval::getOutputFaceUpDown(
-    const std::string* text) const {
-    return fromText(
-        m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__OutputFaceUpDownValues,
-        soap20::soap_qmows2ns__OutputFaceUpDownValues2s,
-        OptionalEnum<IMediaSystemTypes::OutputFaceUpDown>(true, IMediaSystemTypes::OutputFaceUpDownNoValue),
-        m_printerAddress);
-}
-
-OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef> qmowsRetrieval::getEdgeFirst(
-    const std::string* text) const {
-    return fromText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__FoldingStyleSefLefValues,
-                    soap20::soap_qmows2ns__FoldingStyleSefLefValues2s,
-                    OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef>(
-                        true, IMediaSystemTypes::FoldingStyleSefLefNoValue),
-                    m_printerAddress);
 }
 
 }  // namespace WebServiceHost

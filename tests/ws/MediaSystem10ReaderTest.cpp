@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MediaReaderTestSupport.h"
 #include "WS/SoapBindings.h"
 #include "WS/SoapSession.h"
 #include "WS/WSRetrieval.h"
@@ -32,40 +33,9 @@ namespace {
 using WebServiceHost::qmowsRetrieval;
 using InputId = IMediaSystemTypes::InputId;
 
-const char kPrinter[] = "127.0.0.1";
 // Generation-1 roots declare their own namespace; the reader goes by local names.
 const char kMediaNamespace[] = "urn:zvtlhost:qmows:v1:mediasystem";
 const char kNotValid[] = "Error: fromSchemaToTL in the Web Service system, not valid ";
-
-// Echo lines ("(WARNING)", "(ERROR  )") repeat a line; they are not counted.
-bool isEcho(const std::string& line) {
-    return line.find("(WARNING)") != std::string::npos || line.find("(ERROR  )") != std::string::npos;
-}
-
-size_t linesWithText(const std::vector<std::string>& lines, const std::string& fragment) {
-    size_t n = 0;
-    for (const std::string& line : lines) {
-        n += !isEcho(line) && line.find(fragment) != std::string::npos;
-    }
-    return n;
-}
-
-size_t assertionsIn(const std::vector<std::string>& lines, const std::string& message) {
-    size_t n = 0;
-    for (const std::string& line : lines) {
-        n += !isEcho(line) && line.find("TLAssert, ASSERTION FAILED: ") != std::string::npos &&
-             line.find(message) != std::string::npos;
-    }
-    return n;
-}
-
-size_t recordsIn(const std::vector<std::string>& lines, const std::string& message) {
-    size_t n = 0;
-    for (const std::string& line : lines) {
-        n += line.find("(ASSERT) ") != std::string::npos && line.find(message) != std::string::npos;
-    }
-    return n;
-}
 
 // ---- conversions ----
 
@@ -251,28 +221,6 @@ TEST(MediaConversion10Test, VersatypesAndPropertiesFollowTheSecondGenerationsRul
 
 // ---- document builders ----
 
-std::string dimension(const std::string& name, const std::string& value, const std::string& unit) {
-    return "<" + name + "><Value>" + value + "</Value><Unit>" + unit + "</Unit></" + name + ">";
-}
-
-std::string flags(const std::vector<std::string>& values) {
-    std::string out = "<Status>";
-    for (const std::string& v : values) {
-        out += "<StatusFlag>" + v + "</StatusFlag>";
-    }
-    return out + "</Status>";
-}
-
-std::string medium(const std::string& type, const std::string& metres) {
-    return "<LoadedMedia>" + dimension("Width", "914", "mm") + dimension("RemainingLength", metres, "m") +
-           "<MediaTypeID>" + type + "</MediaTypeID></LoadedMedia>";
-}
-
-const std::string kAttributes =
-    "<Attributes><WidthLimits>" + dimension("Min", "279", "mm") + dimension("Max", "1118", "mm") +
-    "</WidthLimits><Margins>" + dimension("Top", "5", "mm") + dimension("Bottom", "5", "mm") +
-    dimension("Left", "3", "mm") + dimension("Right", "3", "mm") + "</Margins></Attributes>";
-
 std::string device(const std::string& tag, const std::string& id, const std::vector<std::string>& status,
                    const std::string& media) {
     return "<" + tag + "><IdForPrinting>P-" + id + "</IdForPrinting><IdForUI>" + id + "</IdForUI>" +
@@ -332,19 +280,9 @@ std::string withOutputs(const std::string& devices) {
         devices + "</OutputDeviceCollection>");
 }
 
-std::string media(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& name : names) {
-        out += "<MediaTypeID>" + name + "</MediaTypeID>";
-    }
-    return out;
-}
-
-class MediaSystem10ReaderTest : public ::testing::Test {
+class MediaSystem10ReaderTest : public MediaReaderTest {
 protected:
-    // Parses document and runs the generation-1 reader on it; -1 when the
-    // document is no first-generation MediaSystem.
-    int read(const std::string& document) {
+    int read(const std::string& document) override {
         int type = 0;
         void* root = SoapBindings::readRoot(soap(), 1, document.data(), document.size(), type);
         if (root == nullptr || type != SOAP_TYPE_soap10_qmowsns17__MediaSystem) {
@@ -356,42 +294,6 @@ protected:
         retrieval_.session().cleanTreeContext();
         return result;
     }
-    std::vector<std::string> readLogged(const std::string& document, int* result = nullptr) {
-        LogCapture capture;
-        const int r = read(document);
-        if (result != nullptr) {
-            *result = r;
-        }
-        LogCapture::flushPending();
-        return capture.texts();
-    }
-    struct soap* soap() {
-        return retrieval_.session().getTreeContext();
-    }
-    Tolvane::InputDeviceImpl* input(InputId id) { return printer_.getInputDevice({true, id}); }
-    InputDeviceStatusSet statusOf(InputId id) {
-        IMediaSystemStatus::IInputDeviceSnapshot* snapshot = input(id)->getSnapshot();
-        PropertyMap unused;
-        const InputDeviceStatusSet status = snapshot->getStatus(unused);
-        input(id)->deleteSnapshot(snapshot);
-        return status;
-    }
-    struct Media {
-        std::string medium;
-        Length width;
-        Length length;
-    };
-    Media mediaOf(InputId id) {
-        IMediaSystemStatus::IInputDeviceSnapshot* snapshot = input(id)->getSnapshot();
-        IMediaSystemStatus::IMediaSupplySnapshot* supply = snapshot->getMediaSupplySnapshot();
-        Media out{supply->getMedium(), supply->getWidth(), supply->getLength()};
-        snapshot->deleteMediaSupplySnapshot(supply);
-        input(id)->deleteSnapshot(snapshot);
-        return out;
-    }
-
-    qmowsRetrieval retrieval_{kPrinter, 2000000, 8080, false};
-    Tolvane::Printer printer_{kPrinter, &retrieval_, retrieval_.getGetters()};
 };
 
 // ---- top level ----
@@ -533,15 +435,8 @@ TEST_F(MediaSystem10ReaderTest, ANewDrawerIsCreatedWithItsDevicesAndAKnownOneNot
 }
 
 TEST_F(MediaSystem10ReaderTest, ADeviceWithoutMediumIsInitializingUnlessItSaysNoMedia) {
-    struct Case {
-        const char* what;
-        std::vector<std::string> status;
-        std::string media;
-        uint64_t storedBits;
-        size_t assertions;
-    };
     const uint64_t ready = 1 << 3, notActive = 1 << 6, noMedia = 1 << 1, initializing = 1 << 4;
-    const Case cases[] = {
+    const std::vector<MissingMediaCase> cases = {
         {"ready and printing, empty collection",
          {"Ready", "Printing"},
          "<LoadedMediaCollection/>",
@@ -555,17 +450,9 @@ TEST_F(MediaSystem10ReaderTest, ADeviceWithoutMediumIsInitializingUnlessItSaysNo
          ready,
          0},
     };
-    int id = 1;
-    for (const Case& c : cases) {
-        const auto lines = readLogged(
-            mediaSystem(drawer(id, {}, device("Roll", "Roll" + std::to_string(id), c.status, c.media))));
-        EXPECT_EQ(statusOf(static_cast<InputId>(IMediaSystemTypes::InputIdRoll1 + id - 1)).bits, c.storedBits)
-            << c.what;
-        EXPECT_EQ(assertionsIn(lines, "Error: no loaded media provided for non empty input device!"),
-                  c.assertions)
-            << c.what;
-        ++id;
-    }
+    expectMissingMedia(cases, [](int id, const MissingMediaCase& c) {
+        return mediaSystem(drawer(id, {}, device("Roll", "Roll" + std::to_string(id), c.status, c.media)));
+    });
 
     const std::string two =
         "<LoadedMediaCollection>" + medium("Film", "2") + medium("Bond", "7") + "</LoadedMediaCollection>";
@@ -659,12 +546,7 @@ TEST_F(MediaSystem10ReaderTest, ANewOutputDeviceIsCreatedWithItsOutbinsAndNothin
     IMediaSystemStatus::IOutputDeviceSnapshot* snapshot = device->getSnapshot();
     PropertyMap unused;
     EXPECT_EQ(snapshot->getStatus(unused).bits, uint64_t(1) << 3);
-    std::vector<IMediaSystemStatus::IOutbinSnapshot*> held;
-    snapshot->getOutbinSnapshots(held);
-    ASSERT_EQ(held.size(), 2u);
-    for (IMediaSystemStatus::IOutbinSnapshot* s : held) {
-        s->getOutbin()->deleteSnapshot(s);
-    }
+    EXPECT_EQ(outbinStatuses(snapshot).size(), 2u);
     device->deleteSnapshot(snapshot);
     EXPECT_EQ(linesWithText(lines, "changed! (printer "), 0u);
     EXPECT_EQ(linesWithText(lines, "ASSERT"), 0u);
@@ -679,16 +561,7 @@ TEST_F(MediaSystem10ReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChange) {
             "Stacker", "Stacker", outbin("Bin1", "Ready", media(bin1Media)) + outbin("Bin2", bin2Status)));
     };
     read(document("Empty", {"A", "B"}));
-    Tolvane::OutputDeviceImpl* device = printer_.getOutputDevice({true, IMediaSystemTypes::OutputIdStacker});
-    ASSERT_NE(device, nullptr);
-    RecordingMediaSubscriber subscriber;
-    device->subscribe(&subscriber, Distance());
-    struct Step {
-        const char* what;
-        std::string document;
-        size_t notifications;
-    };
-    const Step steps[] = {
+    const std::vector<NotificationStep> steps = {
         {"same document", document("Empty", {"A", "B"}), 0},
         {"one outbin full, nothing else", document("FullOfMedia", {"A", "B"}), 1},
         {"same again", document("FullOfMedia", {"A", "B"}), 0},
@@ -696,15 +569,7 @@ TEST_F(MediaSystem10ReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChange) {
         {"media reordered", document("Jammed", {"B", "A"}), 0},
         {"another medium", document("Jammed", {"A", "C"}), 1},
     };
-    for (const Step& step : steps) {
-        const size_t before = subscriber.calls();
-        const auto lines = readLogged(step.document);
-        EXPECT_EQ(subscriber.calls() - before, step.notifications) << step.what;
-        EXPECT_EQ(linesWithText(lines, std::string("Output device changed! (printer ") + kPrinter + ")"),
-                  step.notifications)
-            << step.what;
-    }
-    device->unsubscribe(&subscriber);
+    ASSERT_NO_FATAL_FAILURE(readNotifying(IMediaSystemTypes::OutputIdStacker, steps));
 }
 
 TEST_F(MediaSystem10ReaderTest, EachKindOfEntryGivesItsTypeAndAStackerIsReadBeforeAFolder) {
@@ -783,18 +648,7 @@ TEST_F(MediaSystem10ReaderTest, AFolderStoresItsPropertiesAtOnceAndIsNotifiedFor
     EXPECT_EQ(linesWithText(lines, "ASSERT"), 0u);
     Tolvane::OutputDeviceImpl* device = printer_.getOutputDevice({true, IMediaSystemTypes::OutputIdFolder});
     ASSERT_NE(device, nullptr);
-    auto properties = [device] {
-        FolderProperties held;
-        device->getFolderProperties(held);
-        return held;
-    };
-    auto tabs = [device] {
-        IMediaSystemStatus::IOutputDeviceSnapshot* snapshot = device->getSnapshot();
-        const int32_t held = snapshot->getRemainingTabs();
-        device->deleteSnapshot(snapshot);
-        return held;
-    };
-    FolderProperties held = properties();
+    FolderProperties held = propertiesOf(IMediaSystemTypes::OutputIdFolder);
     EXPECT_EQ(held.maxPacketWidth, Length(25400.0, 300000.0));
     EXPECT_EQ(held.minInterPageTimeInMs, 500u);
     ASSERT_EQ(held.finishingUnits.size(), 1u);
@@ -814,7 +668,7 @@ TEST_F(MediaSystem10ReaderTest, AFolderStoresItsPropertiesAtOnceAndIsNotifiedFor
     EXPECT_FALSE(style.finishingUnit2Applicable);
     EXPECT_EQ(style.compatibleOutbin.value, IMediaSystemTypes::OutbinIdFanFoldTray);
     EXPECT_EQ(style.outputFaceUpDown.value, IMediaSystemTypes::OutputFaceUpDownUnknown);
-    EXPECT_EQ(tabs(), 40);
+    EXPECT_EQ(tabsOf(IMediaSystemTypes::OutputIdFolder), 40);
 
     RecordingMediaSubscriber subscriber;
     device->subscribe(&subscriber, Distance());
@@ -841,16 +695,11 @@ TEST_F(MediaSystem10ReaderTest, AFolderStoresItsPropertiesAtOnceAndIsNotifiedFor
          folder(foldingStyle("Z") + foldingStyle("Y"), "400", "", "Jammed"), 1, 400000.0, 2, 0},
     };
     for (const Step& step : steps) {
-        const size_t before = subscriber.calls();
-        lines = readLogged(step.document);
-        EXPECT_EQ(subscriber.calls() - before, step.notifications) << step.what;
-        EXPECT_EQ(linesWithText(lines, std::string("Output device changed! (printer ") + kPrinter + ")"),
-                  step.notifications)
-            << step.what;
-        held = properties();
+        readNotifying(subscriber, step.document, step.notifications, step.what);
+        held = propertiesOf(IMediaSystemTypes::OutputIdFolder);
         EXPECT_EQ(held.maxPacketWidth.value, step.maxPacketMicrons) << step.what;
         EXPECT_EQ(held.foldingStyles.size(), step.styles) << step.what;
-        EXPECT_EQ(tabs(), step.tabs) << step.what;
+        EXPECT_EQ(tabsOf(IMediaSystemTypes::OutputIdFolder), step.tabs) << step.what;
     }
     device->unsubscribe(&subscriber);
 
@@ -861,39 +710,6 @@ TEST_F(MediaSystem10ReaderTest, AFolderStoresItsPropertiesAtOnceAndIsNotifiedFor
 // ---- the entry point ----
 
 class MediaSystem10EntryTest : public FakePrinterTest {};
-
-TEST_F(MediaSystem10EntryTest, AFirstGenerationRootGoesToItsReader) {
-    struct Case {
-        const char* what;
-        std::string reply;
-        int result;
-        const char* line;
-    };
-    const Case cases[] = {
-        {"generation 1", "{\"file\": \"mediasystem1.xml\"}", 0, "Using _qmowsns17__MediaSystem"},
-        {"another first-generation root", "{\"file\": \"devicestatus1.xml\"}", 5,
-         "Unexpected MediaSystem object"},
-    };
-    std::string routes;
-    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-        routes += (i > 0 ? "," : "") + route("GET /M" + std::to_string(i), cases[i].reply);
-    }
-    startPrinter(script(routes));
-    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-        const Case& c = cases[i];
-        qmowsRetrieval retrieval(address(), 2000000, 8080, false);
-        Tolvane::Printer printer(address(), &retrieval, retrieval.getGetters());
-        LogCapture capture;
-        EXPECT_EQ(retrieval.updateMediaSystem("/M" + std::to_string(i)), c.result) << c.what;
-        LogCapture::flushPending();
-        EXPECT_TRUE(capture.contains(c.line)) << c.what;
-        EXPECT_EQ(printer.getDrawer(1) != nullptr, c.result == 0) << c.what;
-        EXPECT_EQ(printer.isCutterEnabled(), c.result == 0) << c.what;
-        EXPECT_EQ(printer.getOutputDevice({true, IMediaSystemTypes::OutputIdStacker}) != nullptr,
-                  c.result == 0)
-            << c.what;
-    }
-}
 
 TEST_F(MediaSystem10EntryTest, TheWalkReadsTheTreeUntilItIsReadyAndHearsAChangedRollOnce) {
     const std::string ready = mediaSystem(drawer(1, {"Installed"}, roll("Roll1") + roll("Roll2")));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MediaReaderTestSupport.h"
 #include "WS/SoapBindings.h"
 #include "WS/WSRetrieval.h"
 #include "WS/WSSchemaConverter.h"
@@ -30,61 +31,7 @@ namespace {
 using WebServiceHost::qmowsRetrieval;
 using InputId = IMediaSystemTypes::InputId;
 
-const char kPrinter[] = "127.0.0.1";
-
-// Echo lines ("(WARNING)", "(ERROR  )") repeat a line; they are not counted.
-bool isEcho(const std::string& line) {
-    return line.find("(WARNING)") != std::string::npos || line.find("(ERROR  )") != std::string::npos;
-}
-
-size_t linesWithText(const std::vector<std::string>& lines, const std::string& fragment) {
-    size_t n = 0;
-    for (const std::string& line : lines) {
-        n += !isEcho(line) && line.find(fragment) != std::string::npos;
-    }
-    return n;
-}
-
-size_t assertionsIn(const std::vector<std::string>& lines, const std::string& message) {
-    size_t n = 0;
-    for (const std::string& line : lines) {
-        n += !isEcho(line) && line.find("TLAssert, ASSERTION FAILED: ") != std::string::npos &&
-             line.find(message) != std::string::npos;
-    }
-    return n;
-}
-
-size_t recordsIn(const std::vector<std::string>& lines, const std::string& message) {
-    size_t n = 0;
-    for (const std::string& line : lines) {
-        n += line.find("(ASSERT) ") != std::string::npos && line.find(message) != std::string::npos;
-    }
-    return n;
-}
-
 // ---- document builders ----
-
-std::string dimension(const std::string& name, const std::string& value, const std::string& unit) {
-    return "<" + name + "><Value>" + value + "</Value><Unit>" + unit + "</Unit></" + name + ">";
-}
-
-std::string flags(const std::vector<std::string>& values) {
-    std::string out = "<Status>";
-    for (const std::string& v : values) {
-        out += "<StatusFlag>" + v + "</StatusFlag>";
-    }
-    return out + "</Status>";
-}
-
-std::string medium(const std::string& type, const std::string& metres) {
-    return "<LoadedMedia>" + dimension("Width", "914", "mm") + dimension("RemainingLength", metres, "m") +
-           "<MediaTypeID>" + type + "</MediaTypeID></LoadedMedia>";
-}
-
-const std::string kAttributes =
-    "<Attributes><WidthLimits>" + dimension("Min", "279", "mm") + dimension("Max", "1118", "mm") +
-    "</WidthLimits><Margins>" + dimension("Top", "5", "mm") + dimension("Bottom", "5", "mm") +
-    dimension("Left", "3", "mm") + dimension("Right", "3", "mm") + "</Margins></Attributes>";
 
 // An input device entry of kind tag (Roll, Sheet, Multi-sheet-tray, ...).
 std::string device(const std::string& tag, const std::string& id, const std::vector<std::string>& status,
@@ -114,11 +61,9 @@ std::string mediaSystem(const std::string& drawers, const std::string& flag = "r
            "<DrawerCollection>" + drawers + "</DrawerCollection></MediaSystem>";
 }
 
-class MediaSystemReaderTest : public ::testing::Test {
+class MediaSystemReaderTest : public MediaReaderTest {
 protected:
-    // Parses document and runs the generation-2 reader on it; -1 when the
-    // document is no MediaSystem.
-    int read(const std::string& document) {
+    int read(const std::string& document) override {
         int type = 0;
         void* root = SoapBindings::readRoot(soap(), 2, document.data(), document.size(), type);
         if (root == nullptr || type != SOAP_TYPE_soap20_qmows2ns__MediaSystem) {
@@ -127,44 +72,6 @@ protected:
         }
         return retrieval_.updateMediaSystem_20(static_cast<soap20::qmows2ns__MediaSystem*>(root));
     }
-    // read under a log capture; the lines delivered.
-    std::vector<std::string> readLogged(const std::string& document, int* result = nullptr) {
-        LogCapture capture;
-        const int r = read(document);
-        if (result != nullptr) {
-            *result = r;
-        }
-        LogCapture::flushPending();
-        return capture.texts();
-    }
-    struct soap* soap() {
-        return retrieval_.session().getTreeContext();
-    }
-    Tolvane::InputDeviceImpl* input(InputId id) { return printer_.getInputDevice({true, id}); }
-    InputDeviceStatusSet statusOf(InputId id) {
-        IMediaSystemStatus::IInputDeviceSnapshot* snapshot = input(id)->getSnapshot();
-        PropertyMap unused;
-        const InputDeviceStatusSet status = snapshot->getStatus(unused);
-        input(id)->deleteSnapshot(snapshot);
-        return status;
-    }
-    struct Media {
-        std::string medium;
-        Length width;
-        Length length;
-        Length thickness;
-    };
-    Media mediaOf(InputId id) {
-        IMediaSystemStatus::IInputDeviceSnapshot* snapshot = input(id)->getSnapshot();
-        IMediaSystemStatus::IMediaSupplySnapshot* supply = snapshot->getMediaSupplySnapshot();
-        Media out{supply->getMedium(), supply->getWidth(), supply->getLength(), supply->getThickness()};
-        snapshot->deleteMediaSupplySnapshot(supply);
-        input(id)->deleteSnapshot(snapshot);
-        return out;
-    }
-
-    qmowsRetrieval retrieval_{kPrinter, 2000000, 8080, false};
-    Tolvane::Printer printer_{kPrinter, &retrieval_, retrieval_.getGetters()};
 };
 
 // ---- conversions ----
@@ -506,15 +413,8 @@ TEST_F(MediaSystemReaderTest, AKnownDrawerNotifiesOnlyWhatChanged) {
 }
 
 TEST_F(MediaSystemReaderTest, ADeviceWithoutMediumThatDoesNotSayItIsEmptyIsStoredAsInitializing) {
-    struct Case {
-        const char* what;
-        std::vector<std::string> status;
-        std::string media;
-        uint64_t storedBits;
-        size_t assertions;
-    };
     const uint64_t ready = 1 << 3, printing = 1 << 2, notActive = 1 << 6, noMedia = 1 << 1;
-    const Case cases[] = {
+    const std::vector<MissingMediaCase> cases = {
         {"ready and printing, empty collection",
          {"ready", "printing"},
          "<LoadedMediaCollection/>",
@@ -534,17 +434,9 @@ TEST_F(MediaSystemReaderTest, ADeviceWithoutMediumThatDoesNotSayItIsEmptyIsStore
          ready | printing,
          0},
     };
-    int id = 1;
-    for (const Case& c : cases) {
-        const auto lines = readLogged(
-            mediaSystem(drawer(id, {}, device("Roll", "Roll" + std::to_string(id), c.status, c.media))));
-        EXPECT_EQ(statusOf(static_cast<InputId>(IMediaSystemTypes::InputIdRoll1 + id - 1)).bits, c.storedBits)
-            << c.what;
-        EXPECT_EQ(assertionsIn(lines, "Error: no loaded media provided for non empty input device!"),
-                  c.assertions)
-            << c.what;
-        ++id;
-    }
+    expectMissingMedia(cases, [](int id, const MissingMediaCase& c) {
+        return mediaSystem(drawer(id, {}, device("Roll", "Roll" + std::to_string(id), c.status, c.media)));
+    });
 }
 
 TEST_F(MediaSystemReaderTest, TheLastLoadedMediaWinsAndAMissingCollectionAssertsBothWays) {
@@ -619,14 +511,6 @@ std::string withOutputs(const std::string& devices) {
     return "<MediaSystem><Settings/><GlobalStatus><StatusFlag>ready</StatusFlag></GlobalStatus>"
            "<OutputDeviceCollection>" +
            devices + "</OutputDeviceCollection></MediaSystem>";
-}
-
-std::string media(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& name : names) {
-        out += "<MediaTypeID>" + name + "</MediaTypeID>";
-    }
-    return out;
 }
 
 TEST(MediaListsTest, ListsDifferByLengthOrByANameMissingFromTheSecond) {
@@ -752,14 +636,10 @@ TEST_F(MediaSystemReaderTest, ANewOutputDeviceIsCreatedWithItsOutbinsAndNothingN
     EXPECT_EQ(snapshot->getStatus(unused).bits, uint64_t(1) << 3);
     EXPECT_EQ(snapshot->getUserReportedStatus().value, OutputDeviceUserReportedStatusReady);
     EXPECT_EQ(snapshot->getSeverityUserReportedStatus().value, ISeverityUserReportedStatus::Informative);
-    std::vector<IMediaSystemStatus::IOutbinSnapshot*> held;
-    snapshot->getOutbinSnapshots(held);
-    ASSERT_EQ(held.size(), 2u);
-    EXPECT_EQ(held[0]->getStatus(unused).bits, uint64_t(1) << 1);
-    for (IMediaSystemStatus::IOutbinSnapshot* s : held) {
-        s->getOutbin()->deleteSnapshot(s);
-    }
+    const std::vector<OutbinStatusSet> binStatuses = outbinStatuses(snapshot);
     device->deleteSnapshot(snapshot);
+    ASSERT_EQ(binStatuses.size(), 2u);
+    EXPECT_EQ(binStatuses[0].bits, uint64_t(1) << 1);
     EXPECT_EQ(linesWithText(lines, "Output device changed! (printer "), 0u);
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("}"), std::string::npos);
@@ -771,36 +651,20 @@ TEST_F(MediaSystemReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChangeAndNo
             "Stacker", "Stacker", outbin("Bin1", "ready", media(bin1Media)) + outbin("Bin2", bin2Status)));
     };
     read(document("empty", {"A", "B"}));
-    Tolvane::OutputDeviceImpl* device = printer_.getOutputDevice({true, IMediaSystemTypes::OutputIdStacker});
-    ASSERT_NE(device, nullptr);
-    RecordingMediaSubscriber subscriber;
-    device->subscribe(&subscriber, Distance());
-    struct Step {
-        const char* what;
-        std::string document;
-        size_t notifications;
-    };
-    const Step steps[] = {
+    const std::vector<NotificationStep> steps = {
         {"same document", document("empty", {"A", "B"}), 0},
         {"one outbin full, nothing else", document("full-of-media", {"A", "B"}), 1},
         {"same again", document("full-of-media", {"A", "B"}), 0},
         {"media reordered", document("full-of-media", {"B", "A"}), 0},
         {"another medium", document("full-of-media", {"A", "C"}), 1},
     };
-    for (const Step& step : steps) {
-        const size_t before = subscriber.calls();
-        const auto lines = readLogged(step.document);
-        EXPECT_EQ(subscriber.calls() - before, step.notifications) << step.what;
-        EXPECT_EQ(linesWithText(lines, std::string("Output device changed! (printer ") + kPrinter + ")"),
-                  step.notifications)
-            << step.what;
-    }
-    Tolvane::OutbinImpl* bin2 = device->getOutbin({true, IMediaSystemTypes::OutbinIdBin2});
+    ASSERT_NO_FATAL_FAILURE(readNotifying(IMediaSystemTypes::OutputIdStacker, steps));
+    Tolvane::OutbinImpl* bin2 =
+        output(IMediaSystemTypes::OutputIdStacker)->getOutbin({true, IMediaSystemTypes::OutbinIdBin2});
     IMediaSystemStatus::IOutbinSnapshot* held = bin2->getSnapshot();
     PropertyMap unused;
     EXPECT_EQ(held->getStatus(unused).bits, uint64_t(1) << 3);
     bin2->deleteSnapshot(held);
-    device->unsubscribe(&subscriber);
 }
 
 TEST_F(MediaSystemReaderTest, AnEntryWithAStackerAndAFolderReadsBoth) {
@@ -880,29 +744,13 @@ std::string folder(const std::string& id, const std::string& properties, const s
     return device;
 }
 
-class FolderReaderTest : public MediaSystemReaderTest {
-protected:
-    Tolvane::OutputDeviceImpl* device(IMediaSystemTypes::OutputId id) {
-        return printer_.getOutputDevice({true, id});
-    }
-    FolderProperties propertiesOf(IMediaSystemTypes::OutputId id) {
-        FolderProperties properties;
-        device(id)->getFolderProperties(properties);
-        return properties;
-    }
-    int32_t tabsOf(IMediaSystemTypes::OutputId id) {
-        IMediaSystemStatus::IOutputDeviceSnapshot* snapshot = device(id)->getSnapshot();
-        const int32_t tabs = snapshot->getRemainingTabs();
-        device(id)->deleteSnapshot(snapshot);
-        return tabs;
-    }
-};
+class FolderReaderTest : public MediaSystemReaderTest {};
 
 TEST_F(FolderReaderTest, ANewFolderStoresItsLimitsUnitsDiagnosticsStylesAndTabs) {
     std::string bare = styles(1);
     bare.insert(bare.find("<SupportsCustom"), foldingStyle(2, false));
     read(withOutputs(folder("Folder", kLimits + kUnits + bare + kDiagnostics, remainingTabs(40))));
-    ASSERT_NE(device(IMediaSystemTypes::OutputIdFolder), nullptr);
+    ASSERT_NE(output(IMediaSystemTypes::OutputIdFolder), nullptr);
     const FolderProperties p = propertiesOf(IMediaSystemTypes::OutputIdFolder);
     EXPECT_EQ(p.minPacketWidth, Length(25400.0, 180000.0));
     EXPECT_EQ(p.maxPacketWidth, Length(25400.0, 230000.0));
@@ -965,7 +813,7 @@ TEST_F(FolderReaderTest, AKnownFolderIsWrittenForStylesAndTabsAndItsLimitsOnlyWi
         return withOutputs(folder("Folder", limits + kUnits + styles(styleCount) + kDiagnostics, status));
     };
     read(document(kLimits, 1, remainingTabs(40)));
-    Tolvane::OutputDeviceImpl* model = device(IMediaSystemTypes::OutputIdFolder);
+    Tolvane::OutputDeviceImpl* model = output(IMediaSystemTypes::OutputIdFolder);
     ASSERT_NE(model, nullptr);
     RecordingMediaSubscriber subscriber;
     model->subscribe(&subscriber, Distance());
@@ -986,12 +834,7 @@ TEST_F(FolderReaderTest, AKnownFolderIsWrittenForStylesAndTabsAndItsLimitsOnlyWi
         {"no folder status, one style fewer", document(otherLimits, 1, ""), 1, 240000.0, 1, 0},
     };
     for (const Step& step : steps) {
-        const size_t before = subscriber.calls();
-        const auto lines = readLogged(step.document);
-        EXPECT_EQ(subscriber.calls() - before, step.notifications) << step.what;
-        EXPECT_EQ(linesWithText(lines, std::string("Output device changed! (printer ") + kPrinter + ")"),
-                  step.notifications)
-            << step.what;
+        readNotifying(subscriber, step.document, step.notifications, step.what);
         const FolderProperties held = propertiesOf(IMediaSystemTypes::OutputIdFolder);
         EXPECT_EQ(held.maxPacketWidth.value, step.maxPacketWidth) << step.what;
         EXPECT_EQ(held.foldingStyles.size(), step.styles) << step.what;
@@ -1030,7 +873,7 @@ TEST_F(FolderReaderTest, AMissingPartAssertsAndLeavesOnlyThatPartEmpty) {
         EXPECT_EQ(assertionsIn(lines, c.message), 1u) << c.id;
         EXPECT_EQ(assertionsIn(lines, "in folder device!"), 1u) << c.id << ": no other assertion";
         const IMediaSystemTypes::OutputId id = c.value;
-        ASSERT_NE(device(id), nullptr) << c.id;
+        ASSERT_NE(output(id), nullptr) << c.id;
         const FolderProperties p = propertiesOf(id);
         EXPECT_EQ(p.maxMarginWidth.value != 0.0 && p.minInterPageTimeInMs == 400u, c.limits) << c.id;
         EXPECT_EQ(!p.finishingUnits.empty(), c.units) << c.id;
@@ -1367,17 +1210,23 @@ TEST_F(MediaSystemReaderTest, AnUnknownCuttingDeviceIdIsAssertedWithItsTextAndSk
 
 class MediaSystemEntryTest : public FakePrinterTest {};
 
+// Each generation's root goes to its reader; the first generation's
+// fixture also has a stacker.
 TEST_F(MediaSystemEntryTest, TheRootKindDecidesTheReader) {
     struct Case {
         const char* what;
         std::string reply;
         int result;
         const char* line;
+        bool checksStacker;
     };
     const Case cases[] = {
-        {"generation 2", "{\"file\": \"mediasystem2.xml\"}", 0, "Using _qmows2ns__MediaSystem"},
-        {"another root", "{\"file\": \"devicestatus2.xml\"}", 5, "Unexpected MediaSystem object"},
-        {"no document", "{\"status\": 404}", 5, "Invalid or unknown MediaSystem object"},
+        {"generation 2", "{\"file\": \"mediasystem2.xml\"}", 0, "Using _qmows2ns__MediaSystem", false},
+        {"another root", "{\"file\": \"devicestatus2.xml\"}", 5, "Unexpected MediaSystem object", false},
+        {"no document", "{\"status\": 404}", 5, "Invalid or unknown MediaSystem object", false},
+        {"generation 1", "{\"file\": \"mediasystem1.xml\"}", 0, "Using _qmowsns17__MediaSystem", true},
+        {"another first-generation root", "{\"file\": \"devicestatus1.xml\"}", 5,
+         "Unexpected MediaSystem object", true},
     };
     std::string routes;
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
@@ -1394,6 +1243,11 @@ TEST_F(MediaSystemEntryTest, TheRootKindDecidesTheReader) {
         EXPECT_TRUE(capture.contains(c.line)) << c.what;
         EXPECT_EQ(printer.getDrawer(1) != nullptr, c.result == 0) << c.what;
         EXPECT_EQ(printer.isCutterEnabled(), c.result == 0) << c.what;
+        if (c.checksStacker) {
+            EXPECT_EQ(printer.getOutputDevice({true, IMediaSystemTypes::OutputIdStacker}) != nullptr,
+                      c.result == 0)
+                << c.what;
+        }
     }
 }
 

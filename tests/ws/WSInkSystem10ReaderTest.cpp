@@ -17,6 +17,7 @@
 #include "printer/ink/SlotImpl.h"
 #include "printer/root/Printer.h"
 #include "soap10H.h"
+#include "support/CountingSubscriber.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -156,25 +157,6 @@ TEST_F(InkSystem10ReaderTest, FlagsColoursAndPercentages) {
     EXPECT_DOUBLE_EQ(slot(10).supply().percentLevel, 60.0);
 }
 
-// Count the notifications and give each snapshot's reference back.
-class SlotChanges : public IInkSystemStatus::ISlot::IStatusSubscriber {
-public:
-    void onStatusChange(IInkSystemStatus::ISlotSnapshot* snapshot) override {
-        ++calls;
-        snapshot->getSlot()->deleteSnapshot(snapshot);
-    }
-    int calls = 0;
-};
-
-class GroupChanges : public IInkSystemStatus::ISlotGroup::IStatusSubscriber {
-public:
-    void onStatusChange(IInkSystemStatus::ISlotGroupSnapshot* snapshot) override {
-        ++calls;
-        snapshot->getSlotGroup()->deleteSnapshot(snapshot);
-    }
-    int calls = 0;
-};
-
 class InkSystem10PollTest : public RetrievalTest {};
 
 // A first-generation Discovery names the tree; the walk requests it, the
@@ -209,8 +191,8 @@ TEST_F(InkSystem10PollTest, TheWalkReadsTheTreeAndItsNextRevision) {
     EXPECT_EQ(slot->getSlotSnapshot(0)->supply().level, Volume(300, 0));
     EXPECT_EQ(slot->getSlotSnapshot(0)->numberOfInsertions, 3);
 
-    SlotChanges slotChanges;
-    GroupChanges groupChanges;
+    SlotCounter slotChanges;
+    SlotGroupCounter groupChanges;
     slot->subscribe(&slotChanges, Distance());
     group->subscribe(&groupChanges, Distance());
     const size_t mark = requestCount();

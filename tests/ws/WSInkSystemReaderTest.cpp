@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "UnreadableField.h"
 #include "WS/SoapBindings.h"
 #include "WS/WSRetrieval.h"
 #include "WS/WSSession.h"
@@ -16,6 +17,7 @@
 #include "printer/ink/SlotImpl.h"
 #include "printer/root/Printer.h"
 #include "soap20H.h"
+#include "support/CountingSubscriber.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -131,25 +133,6 @@ std::vector<GroupXml> standardGroups() {
     return {cyan, yellow};
 }
 
-// Count the notifications and give each snapshot's reference back.
-class SlotCounter : public IInkSystemStatus::ISlot::IStatusSubscriber {
-public:
-    void onStatusChange(IInkSystemStatus::ISlotSnapshot* snapshot) override {
-        ++calls;
-        snapshot->getSlot()->deleteSnapshot(snapshot);
-    }
-    int calls = 0;
-};
-
-class GroupCounter : public IInkSystemStatus::ISlotGroup::IStatusSubscriber {
-public:
-    void onStatusChange(IInkSystemStatus::ISlotGroupSnapshot* snapshot) override {
-        ++calls;
-        snapshot->getSlotGroup()->deleteSnapshot(snapshot);
-    }
-    int calls = 0;
-};
-
 class InkSystemReaderTest : public ::testing::Test {
 protected:
     InkSystemReaderTest()
@@ -242,7 +225,7 @@ TEST_F(InkSystemReaderTest, FirstReadCreatesSecondReadWritesNothingAChangedLevel
     group(1)->deleteSnapshot(groupSnapshot);
 
     SlotCounter slot10, slot11, slot20;
-    GroupCounter group1;
+    SlotGroupCounter group1;
     slot(10)->subscribe(&slot10, Distance());
     slot(11)->subscribe(&slot11, Distance());
     slot(20)->subscribe(&slot20, Distance());
@@ -374,12 +357,7 @@ TEST_F(InkSystemReaderTest, FaultyDocumentsNeverStopTheRead) {
 // Integers and date-times that are no numbers (once in slot 10's element):
 // the field reads 0 with one error line, the rest of the document is read.
 TEST_F(InkSystemReaderTest, IntegersThatAreNoNumbersReadAsZeroAndTheDocumentStillReads) {
-    struct Case {
-        std::string from;
-        std::string to;
-        std::string element;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<UnreadableField> cases = {
         {"<NumberOfInsertions>4<", "<NumberOfInsertions>four<",
          "InkSlotCumulativeInfo/NumberOfInsertions: \"four\""},
         {"<InstallDate>1700000000<", "<InstallDate><", "InkSupplyInfo/InstallDate: \"\""},
@@ -387,19 +365,10 @@ TEST_F(InkSystemReaderTest, IntegersThatAreNoNumbersReadAsZeroAndTheDocumentStil
          "InkSupplyInfo/ExpirationDate: \"99999999999999999999\""},
     };
     std::string text = document(standardGroups());
-    for (const Case& c : cases) {
-        const size_t at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos) << c.from;
-        text.replace(at, c.from.size(), c.to);
-    }
+    ASSERT_NO_FATAL_FAILURE(makeUnreadable(text, cases));
     LogCapture log;
     ASSERT_EQ(read(text), 0);
-    for (const Case& c : cases) {
-        EXPECT_EQ(
-            log.count("Error: qmowsRetrieval::updateInkSystem_20. Invalid integer value for " + c.element),
-            2u)  // the line and its echo
-            << c.element;
-    }
+    expectInvalidIntegerLines(log, "updateInkSystem_20", cases);
     const auto mended = supply(10);
     EXPECT_EQ(mended.install, 0u);
     EXPECT_EQ(mended.expiration, 0u);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "UnreadableField.h"
 #include "WS/SoapBindings.h"
 #include "WS/WSRetrieval.h"
 #include "WS/WSSchemaConverter.h"
@@ -14,6 +15,7 @@
 #include "printer/ink/SlotPHImpl.h"
 #include "printer/root/Printer.h"
 #include "soap20H.h"
+#include "support/CountingSubscriber.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -140,16 +142,6 @@ std::string document(const std::vector<SlotXml>& slots) {
     return out + "</p:PrintheadSlotCollection></p:PrintheadsStatus>";
 }
 
-// Counts the notifications and gives each snapshot's reference back.
-class Counter : public IPrintheadsSystem::IPrintheadSlot::IPrintheadStatusSubscriber {
-public:
-    void onStatusChange(IPrintheadsSystem::IPrintheadSlotSnapshot* snapshot) override {
-        ++calls;
-        snapshot->getSlot()->deleteSnapshot(snapshot);
-    }
-    int calls = 0;
-};
-
 class PrintheadsReaderTest : public ::testing::Test {
 protected:
     PrintheadsReaderTest()
@@ -207,7 +199,7 @@ TEST_F(PrintheadsReaderTest, SecondReadNotifiesNobodyAndAnEmptySlotIsWrittenOnce
     std::vector<SlotXml> slots(2);
     slots[1].id = "2";
     ASSERT_EQ(read(document(slots)), 0);
-    Counter first, second;
+    PrintheadSlotCounter first, second;
     printer_.getSlotPH(1)->subscribe(&first);
     printer_.getSlotPH(2)->subscribe(&second);
     {
@@ -240,29 +232,15 @@ TEST_F(PrintheadsReaderTest, IntegersThatAreNoNumbersReadAsZeroAndTheDocumentSti
     slots[1].id = "2";
     slots[0].usage = "";
     std::string text = document(slots);
-    struct Case {
-        std::string from;
-        std::string to;
-        std::string element;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<UnreadableField> cases = {
         {"<PaperJams>1<", "<PaperJams>many<", "PrintheadInfo/PaperJams: \"many\""},
         {"<InstallDate>1700000000<", "<InstallDate>x<", "PrintheadInfo/InstallDate: \"x\""},
         {"<NominalLife>100<", "<NominalLife>4294967296<", "PrintheadInfo/NominalLife: \"4294967296\""},
     };
-    for (const Case& c : cases) {
-        const size_t at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos) << c.from;
-        text.replace(at, c.from.size(), c.to);
-    }
+    ASSERT_NO_FATAL_FAILURE(makeUnreadable(text, cases));
     LogCapture log;
     ASSERT_EQ(read(text), 0);
-    for (const Case& c : cases) {
-        EXPECT_EQ(
-            log.count("Error: qmowsRetrieval::updatePrintheads_20. Invalid integer value for " + c.element),
-            2u)  // the line and its echo
-            << c.element;
-    }
+    expectInvalidIntegerLines(log, "updatePrintheads_20", cases);
     EXPECT_EQ(log.count("PrintheadInfo/UsageTime: \"\""), 2u);
     const auto& head = current(1).printhead();
     EXPECT_EQ(head.paperJams, 0u);
