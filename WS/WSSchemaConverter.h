@@ -17,7 +17,9 @@
 #include "WS/WsSeverityConversion.h"
 #include "printer/core/Distance.h"
 #include "printer/core/ITolvane.h"
+#include "printer/core/InkConsumption.h"
 #include "printer/core/Length.h"
+#include "printer/core/MediaConsumption.h"
 #include "printer/core/OptionalBitset.h"
 #include "printer/core/OptionalEnum.h"
 #include "printer/core/PropertyRecord.h"
@@ -25,6 +27,10 @@
 #include "printer/core/Volume.h"
 #include "printer/ink/IInkSystemTypes.h"
 #include "printer/ink/PrintheadTypes.h"
+#include "printer/jobs/records/ConflictMask.h"
+#include "printer/jobs/records/IJobQueueTypes.h"
+#include "printer/jobs/records/IJobTypes.h"
+#include "printer/jobs/records/JobPrintTypes.h"
 #include "printer/maintenance/IPrinterMaintenanceTypes.h"
 #include "printer/maintenance/MaintenanceTypes.h"
 #include "printer/media/IMediaSystemStatus.h"
@@ -340,6 +346,87 @@ public:
         SchemaCode<soap10::qmowsns20__UserReportedSlotGroupStatusFlag> code, const std::string& printer);
     static OptionalEnum<InkCartridgeUserReportedStatus> fromSchemaToTL(
         SchemaCode<soap10::qmowsns20__UserReportedStatusFlag> code, const std::string& printer);
+
+public:
+    // ---- job queues, jobs and pages ----
+    // Codes of both generations by name onto the job model; an unlisted code
+    // asserts and gives 0 (UNKNOWN_BY_TLH), except the first-generation queue
+    // status (RUNNING) and the folding-style values (-1).
+    static OptionalEnum<Tolvane::IJobQueueTypes::QueueType> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns24__JobQueueType> code, const std::string& printer);
+    static OptionalEnum<Tolvane::IJobQueueTypes::QueueType> fromSchemaToTL(
+        soap20::qmows2ns__JobQueueTypeValues code, const std::string& printer);
+    static OptionalEnum<Tolvane::IJobQueueTypes::QueueStatus> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns24__JobQueueStatusFlag> code, const std::string& printer);
+    static OptionalEnum<Tolvane::IJobQueueTypes::QueueStatus> fromSchemaToTL(
+        soap20::qmows2ns__JobQueueStatusFlagValues code, const std::string& printer);
+    static OptionalEnum<Tolvane::IJobTypes::JobSource> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns24__JobSource> code, const std::string& printer);
+    static OptionalEnum<Tolvane::IJobTypes::JobSource> fromSchemaToTL(soap20::qmows2ns__JobSourceValues code,
+                                                                      const std::string& printer);
+    static OptionalEnum<PrintingOrder> fromSchemaToTL(SchemaCode<soap10::qmowsns24__PrintingOrder> code,
+                                                      const std::string& printer);
+    static OptionalEnum<PrintingOrder> fromSchemaToTL(soap20::qmows2ns__PrintingOrderValues code,
+                                                      const std::string& printer);
+    static OptionalEnum<HoldReason> fromSchemaToTL(SchemaCode<soap10::qmowsns24__JobHoldReason> code,
+                                                   const std::string& printer);
+    static OptionalEnum<HoldReason> fromSchemaToTL(soap20::qmows2ns__JobHoldReasonValues code,
+                                                   const std::string& printer);
+    static OptionalEnum<Tolvane::IJobTypes::JobCompletionStatus> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns24__JobCompletionStatusEnum> code, const std::string& printer);
+    static OptionalEnum<Tolvane::IJobTypes::JobCompletionStatus> fromSchemaToTL(
+        soap20::qmows2ns__JobCompletionStatusEnumValues code, const std::string& printer);
+    // The state of a job or a page.
+    static OptionalEnum<Tolvane::IJobTypes::JobStatus> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns24__JobStatusEnum> code, const std::string& printer);
+    static OptionalEnum<Tolvane::IJobTypes::JobStatus> fromSchemaToTL(
+        soap20::qmows2ns__JobStatusEnumValues code, const std::string& printer);
+    static OptionalEnum<CollateType> fromSchemaToTL(SchemaCode<soap10::qmowsns24__CollateType> code,
+                                                    const std::string& printer);
+    static OptionalEnum<CollateType> fromSchemaToTL(soap20::qmows2ns__CollateTypeValues code,
+                                                    const std::string& printer);
+    static OptionalEnum<Tolvane::IJobTypes::PrivacyLevel> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns24__PrivacyLevel> code, const std::string& printer);
+    static OptionalEnum<Tolvane::IJobTypes::PrivacyLevel> fromSchemaToTL(
+        soap20::qmows2ns__PrivacyLevelValues code, const std::string& printer);
+    // The whole first-generation flag list (texts looked up with soap): the
+    // union of the flags' bits, "None" and unlisted flags (asserted) adding
+    // none; an empty list gives the empty set.
+    static ConflictMask fromSchemaToTL(struct soap* soap, const soap10::qmowsns24__ConflictMask& flags,
+                                       const std::string& printer);
+    // One second-generation flag: its bit; MediaThickness and OutputThickness
+    // give bit 0 silently, an unlisted code bit 0 with an assertion.
+    static ConflictMask fromSchemaToTL(soap20::qmows2ns__JobConflictFlagValues code,
+                                       const std::string& printer);
+    // Codes are the angles, 271 "Auto".
+    static OptionalEnum<Tolvane::IJobTypes::RotationType> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns24__Rotation> code, const std::string& printer);
+    static OptionalEnum<Tolvane::IJobTypes::RotationType> fromSchemaToTL(
+        soap20::qmows2ns__JobRotationValues code, const std::string& printer);
+    static OptionalEnum<PrintQuality> fromSchemaToTL(SchemaCode<soap10::qmowsns24__PrintQuality> code,
+                                                     const std::string& printer);
+    static OptionalEnum<PrintQuality> fromSchemaToTL(soap20::qmows2ns__PrintQualityValues code,
+                                                     const std::string& printer);
+    // The folding style chosen for a page, and its configuration.
+    static OptionalEnum<FoldingStyleType> fromSchemaToTL(SchemaCode<soap10::qmowsns24__FoldingStyle> code,
+                                                         const std::string& printer);
+    static OptionalEnum<FoldingStyleType> fromSchemaToTL(soap20::qmows2ns__FoldingStyleTypeValues code,
+                                                         const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::FolderFoldingStyleConfig> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns24__FoldingStyleConfig> code, const std::string& printer);
+    // ---- job accounting consumption ----
+    // One record per item in document order, copied as they are (absent
+    // elements give "" or 0).
+    static std::vector<MediaConsumption> fromSchemaToTL(
+        const soap10::qmowsns24__MediaCollectionConsumption& list);
+    static std::vector<MediaConsumption> fromSchemaToTL(
+        const soap20::qmows2ns__MediaCollectionConsumption& list);
+    // Texts looked up with soap. A unit other than l, cc, ml and pl gives no
+    // amount, an unlisted colour {invalid, -2}, each with an assertion; every
+    // item gives its record.
+    static std::vector<InkConsumption> fromSchemaToTL(struct soap* soap,
+                                                      const soap10::qmowsns24__InkCollectionConsumption& list,
+                                                      const std::string& printer);
 };
 
 #endif
