@@ -44,7 +44,7 @@ TEST_F(WSJobQueueConcurrencyTest, ClientsAndTheUpdaterAllFinish) {
     Tolvane::JobQueueImpl& unfollowed = *objects[1];
     retrieval.removeJobQueue("Q2");
 
-    const int kRounds = 15;
+    const int kRounds = 30;
     std::atomic<int> clientsDone{0};
     const bool finished = finishesWithin(std::chrono::seconds(60), [&] {
         std::thread updater([&] {

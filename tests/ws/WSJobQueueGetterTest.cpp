@@ -61,6 +61,34 @@ TEST_F(WSJobQueueGetterTest, TwoQueuesAreMadeInDocumentOrderAndReadOnce) {
               "/jq/Q1/jobs/all?fromModificationNumber=4&withPagesFromClientUUID=C-1");
 }
 
+TEST_F(WSJobQueueGetterTest, FirstGenerationCollectionAndJobs) {
+    const std::string root = "/QMOWebServices/TL/JQ";
+    startPrinter(script(
+        bodies(kDiscoveryRoute, {discovery1({{"JobQueueSystem", root, 1}})}) + "," +
+        route("GET " + root + "/JobQueueCollection", R"({"file": "jobqueuecollection1.xml"})") + "," +
+        route("GET " + root + "/Queue/print-0001/jobs/all", R"({"file": "jobqueuesnapshot1.xml"})") + "," +
+        route("GET " + root + "/Queue/download-0002/jobs/all", R"({"file": "jobqueuecollection1.xml"})")));
+    qmowsRetrieval& retrieval = pollOnce();
+    LogCapture capture;
+    const auto objects = queues(retrieval, "");
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(capture.count("Using qmowsns24__JobQueueCollection"), 1u);
+    EXPECT_EQ(capture.count("Using qmowsns24__JobQueueSnapshot"), 1u);
+    EXPECT_EQ(capture.count("Unexpected JobQueueSnapshot object"), 2u)
+        << "the download queue's reply, told by the read and by the queue";
+    EXPECT_EQ(objects[0]->getName(), "PrintQueue");
+    EXPECT_TRUE(objects[0]->isPersistent());
+    EXPECT_FALSE(objects[1]->isPersistent());
+    EXPECT_EQ(objects[1]->getType().value, Tolvane::IJobQueueTypes::QueueTypeDownload);
+    EXPECT_EQ(objects[0]->getStatus().value, Tolvane::IJobQueueTypes::QueueStatusPauseInProgress);
+    EXPECT_EQ(jobUuids(*objects[0]), std::vector<std::string>{"0B1E0000-0000-4000-8000-000000000002"})
+        << "the scan job is left out";
+    const auto entries = retrieval.jobQueueEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].modificationNumber, 12u);
+    EXPECT_EQ(entries[1].modificationNumber, 0u) << "another document reads from 0 again";
+}
+
 TEST_F(WSJobQueueGetterTest, CollectionPathAndFaults) {
     struct Case {
         const char* name;
