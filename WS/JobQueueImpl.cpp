@@ -6,6 +6,7 @@
 
 #include "WS/JobElementConversion.h"
 #include "WS/SchemaTextLookUp.h"
+#include "WS/SoapLookUpContext.h"
 #include "WS/WSRetrieval.h"
 #include "WS/WSSchemaConverter.h"
 #include "printer/core/CoreLog.h"
@@ -46,18 +47,7 @@ const std::string* uuidOf(const Entry& job) {
     return job.Job2DPrint != nullptr ? job.Job2DPrint->UUID : nullptr;
 }
 
-template <class Document>
-uint64_t modificationNumberOf(const Document& document) {
-    return document.ModificationNumber != nullptr ? *document.ModificationNumber : 0;
-}
-
 }  // namespace
-
-void JobQueueImpl::SoapFree::operator()(struct soap* soap) const {
-    soap_destroy(soap);
-    soap_end(soap);
-    soap_free(soap);
-}
 
 JobQueueImpl::JobQueueImpl(WebServiceHost::qmowsSession* session, WebServiceHost::qmowsRetrieval* retrieval,
                            const std::string& printerName, const std::string& queueName, bool persistent,
@@ -71,7 +61,7 @@ JobQueueImpl::JobQueueImpl(WebServiceHost::qmowsSession* session, WebServiceHost
       printerName_(printerName),
       session_(session),
       retrieval_(retrieval),
-      lookUp_(soap_new()) {
+      lookUp_(WebServiceHost::newSoapLookUpContext()) {
     setJobQueueUrl(queueUri);
 }
 

@@ -23,13 +23,12 @@
 #include <mutex>
 #include <string>
 
+#include "WS/SoapLookUpContext.h"
 #include "printer/jobs/IJobOperations.h"
 #include "printer/jobs/IJobQueueGetter.h"
 #include "printer/jobs/IJobQueueOperations.h"
 #include "printer/jobs/IJobQueueSetter.h"
 #include "printer/jobs/JobQueue.h"
-
-struct soap;
 
 namespace soap10 {
 class qmowsns24__Job2DPrint;
@@ -50,9 +49,10 @@ class JobPrintImpl;
 
 class JobQueueImpl : public JobQueue, public IJobQueueSetter {
 public:
-    // Reads the jobs once and registers with getter (one reference). Nothing
-    // but base is owned elsewhere and every pointer outlives the queue;
-    // retrieval may be null (no registry lock is then taken first).
+    // Reads the jobs once and registers with getter (one reference). No
+    // pointer is owned and each outlives the queue; retrieval, getter and the
+    // operations may be null (no registry lock, no registration, no
+    // operation then).
     JobQueueImpl(WebServiceHost::qmowsSession* session, WebServiceHost::qmowsRetrieval* retrieval,
                  const std::string& printerName, const std::string& queueName, bool persistent,
                  const std::string& queueUri, BaseVersioning* base, IJobQueueOperations* queueOperations,
@@ -99,6 +99,12 @@ public:
     void setJobQueueUrl(const std::string& uri);
     std::string getJobsUrl();
 
+    // A JobQueueSnapshot's ModificationNumber, 0 when absent.
+    template <class Snapshot>
+    static uint64_t modificationNumberOf(const Snapshot& snapshot) {
+        return snapshot.ModificationNumber != nullptr ? *snapshot.ModificationNumber : 0;
+    }
+
 private:
     // Registers with the getter; addRef adds a reference to a known entry.
     void registerWithGetter(bool addRef);
@@ -122,10 +128,6 @@ private:
     bool logged(const char* method, const std::string& arguments, Send&& send);
     bool notOffered(const char* text);
 
-    struct SoapFree {
-        void operator()(struct soap* soap) const;
-    };
-
     IJobQueueOperations* queueOperations_;
     IJobOperations* jobOperations_;
     IJobQueueGetter* getter_;
@@ -137,7 +139,7 @@ private:
     std::string queueUri_;
     std::string jobsUri_;
     // The enumeration look-ups of the documents (job-model lock).
-    std::unique_ptr<struct soap, SoapFree> lookUp_;
+    WebServiceHost::SoapLookUpContext lookUp_;
 };
 
 }  // namespace Tolvane

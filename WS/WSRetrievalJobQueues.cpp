@@ -6,6 +6,7 @@
 
 #include "WS/JobQueueImpl.h"
 #include "WS/SchemaTextLookUp.h"
+#include "WS/SoapLookUpContext.h"
 #include "WS/SoapSessionHolder.h"
 #include "WS/WSJobOperations.h"
 #include "WS/WSJobQueueOperations.h"
@@ -23,14 +24,6 @@ namespace WebServiceHost {
 namespace {
 
 const char kDefaultCollectionPath[] = "/QMOWebServices/TL/JQ/JobQueueCollection";
-
-struct SoapFree {
-    void operator()(struct soap* soap) const {
-        soap_destroy(soap);
-        soap_end(soap);
-        soap_free(soap);
-    }
-};
 
 const std::string& textOf(const std::string* text) {
     static const std::string kEmpty;
@@ -53,11 +46,6 @@ private:
 template <class Snapshot>
 size_t jobCount(const Snapshot& snapshot) {
     return snapshot.Jobs != nullptr ? snapshot.Jobs->Job.size() : 0;
-}
-
-template <class Snapshot>
-uint64_t modificationNumberOf(const Snapshot& snapshot) {
-    return snapshot.ModificationNumber != nullptr ? *snapshot.ModificationNumber : 0;
 }
 
 }  // namespace
@@ -99,7 +87,7 @@ bool qmowsRetrieval::readJobQueueCollection(std::vector<JobQueueItem>& items) {
     }
     // The slot's context is busy with the document: the look-ups get one of
     // their own.
-    std::unique_ptr<struct soap, SoapFree> lookUp(soap_new());
+    SoapLookUpContext lookUp = newSoapLookUpContext();
     if (type == SOAP_TYPE_soap10_qmowsns24__JobQueueCollection && lookUp) {
         logJobQue("Using qmowsns24__JobQueueCollection", m_printerAddress, LOG_INFO);
         for (const auto& queue : static_cast<soap10::qmowsns24__JobQueueCollection*>(root)->Queue) {
@@ -244,12 +232,12 @@ uint32_t qmowsRetrieval::getJobs(const std::string& jobsUri, Tolvane::IJobQueueS
         logPaper("Using qmowsns24__JobQueueSnapshot", m_printerAddress, LOG_INFO);
         const auto& snapshot = *static_cast<const soap10::qmowsns24__JobQueueSnapshot*>(root);
         jobs = jobCount(snapshot);
-        number = modificationNumberOf(snapshot);
+        number = Tolvane::JobQueueImpl::modificationNumberOf(snapshot);
     } else if (type == SOAP_TYPE_soap20_qmows2ns__JobQueueSnapshot) {
         logPaper("Using qmows2ns__JobQueueSnapshot", m_printerAddress, LOG_INFO);
         const auto& snapshot = *static_cast<const soap20::qmows2ns__JobQueueSnapshot*>(root);
         jobs = jobCount(snapshot);
-        number = modificationNumberOf(snapshot);
+        number = Tolvane::JobQueueImpl::modificationNumberOf(snapshot);
     } else {
         logPaper("Unexpected JobQueueSnapshot object", m_printerAddress, LOG_INFO);
     }

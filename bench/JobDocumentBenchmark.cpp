@@ -52,8 +52,12 @@ std::string document(int changed, int percent) {
            "</Jobs></JobQueueSnapshot>";
 }
 
+// Silences the core log before the queue's first line.
+struct QuietLog {
+    QuietLog() { CoreLogSink::setThreshold(LOG_ERROR + 1); }
+};
+
 struct Rig {
-    Rig() { CoreLogSink::setThreshold(LOG_ERROR + 1); }
     // Parses text and hands it to the queue (apply false: the parse alone).
     void poll(const std::string& text, bool apply) {
         int type = 0;
@@ -65,6 +69,7 @@ struct Rig {
         soap_end(context.soap());
     }
 
+    QuietLog quiet;
     SoapSession context{2000000};
     BaseVersioning base;
     Tolvane::JobQueueImpl queue{nullptr,
