@@ -47,11 +47,22 @@ namespace soap20 {
 class qmows2ns__CuttingDevice;
 class qmows2ns__Dimension;
 class qmows2ns__Drawer;
+class qmows2ns__Folder;
+class qmows2ns__FoldingStyleCollection;
 class qmows2ns__InputDevice;
 class qmows2ns__MediaSystem;
 class qmows2ns__OutBin;
 class qmows2ns__OutputDevice;
 }  // namespace soap20
+struct FolderProperties;
+namespace soap10 {
+class qmowsns17__Drawer;
+class qmowsns17__FoldingStyleCollection;
+class qmowsns17__InputDevice;
+class qmowsns17__MediaSystem;
+class qmowsns17__OutBin;
+class qmowsns17__OutputDevice;
+}  // namespace soap10
 namespace Tolvane {
 class CuttingDeviceImpl;
 class DrawerImpl;
@@ -60,6 +71,7 @@ class JobQueueImpl;
 class OutbinImpl;
 class OutputDeviceImpl;
 }  // namespace Tolvane
+struct FolderProperties;
 
 namespace WebServiceHost {
 
@@ -273,6 +285,54 @@ public:
     OptionalEnum<ITolvane::Language> getLocale(const std::string& text) const;
     // {0, 0} for a missing dimension or a unit that is no schema value.
     Length getLength(const soap20::qmows2ns__Dimension* dimension) const;
+    // Folders: the folder part of a folder's read fills record and tabs
+    // (0 without FolderStatus); true when the remaining tabs or the folding
+    // styles differ from what the device holds. folder is null for a device
+    // filed as a folder but listed as another kind.
+    bool readFolder_20(const soap20::qmows2ns__Folder* folder, Tolvane::OutputDeviceImpl* device,
+                       IMediaSystemStatus::IOutputDeviceSnapshot* current, FolderProperties& record,
+                       int32_t& remainingTabs);
+    void readFoldingStyles_20(const soap20::qmows2ns__FoldingStyleCollection* collection,
+                              FolderProperties& record);
+    OptionalEnum<IMediaSystemTypes::FolderFinishingUnit> getFinishingUnitType(const std::string* text) const;
+    OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition> getTitleBlockPosition(
+        const std::string* text) const;
+    OptionalEnum<IMediaSystemTypes::OutputFaceUpDown> getOutputFaceUpDown(const std::string* text) const;
+    OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef> getEdgeFirst(const std::string* text) const;
+
+    // ---- media system, first generation ----
+    // The same steps as the second generation's readers over the closed
+    // enumerations of the first: unlisted values assert in the converter;
+    // devices carry no user-reported status, loaded media no thickness or
+    // pages, and there are no cutting devices.
+    int updateMediaSystem_10(const soap10::qmowsns17__MediaSystem* root);
+    void updateDrawer_10(const soap10::qmowsns17__Drawer& drawer);
+    void updateDrawerSnapshot_10(const soap10::qmowsns17__Drawer& element, Tolvane::DrawerImpl* drawer,
+                                 bool known);
+    void addInputDevice_10(Tolvane::DrawerImpl* drawer, const soap10::qmowsns17__InputDevice& device,
+                           OptionalEnum<IMediaSystemTypes::InputType> type);
+    void updateInputDevice_10(const soap10::qmowsns17__InputDevice& element, Tolvane::InputDeviceImpl* device,
+                              bool known);
+    void updateOutputDevice_10(const soap10::qmowsns17__OutputDevice& element,
+                               OptionalEnum<IMediaSystemTypes::OutputDeviceType> type);
+    void updateOutputDeviceSnapshot_10(const soap10::qmowsns17__OutputDevice& element,
+                                       Tolvane::OutputDeviceImpl* device, bool known);
+    // Creates the outbin when new and stores its working parameters; true
+    // when its restricted media changed.
+    bool updateOutbin_10(Tolvane::OutputDeviceImpl* device, const soap10::qmowsns17__OutBin& element,
+                         const std::string& deviceMedia);
+    void updateOutbinSnapshot_10(const soap10::qmowsns17__OutBin& element, Tolvane::OutbinImpl* outbin);
+    // A folder's properties, stored in the device at once; tabs: its
+    // remaining tabs (0 when not told). True when the tabs differ from
+    // current's or the folding styles from those the device held.
+    bool readFolderProperties_10(const soap10::qmowsns17__OutputDevice& element,
+                                 Tolvane::OutputDeviceImpl* device,
+                                 IMediaSystemStatus::IOutputDeviceSnapshot* current, FolderProperties& record,
+                                 int32_t& tabs);
+    // The record's folding styles and custom-style flag, from collection
+    // (possibly null).
+    void readFoldingStyles_10(const soap10::qmowsns17__FoldingStyleCollection* collection,
+                              FolderProperties& record);
 
     // ---- paper list, paper presets and colour-pipeline resources ----
     // Paper list: the papers and categories a client pulls, one request each

@@ -1,6 +1,7 @@
 // The MediaSystem tree reader: the overall state, the cutter setting, the
-// drawers and the input devices they hold, the output devices and their
-// outbins, the cutting devices and their cutter modules.
+// drawers and the input devices they hold, the output devices with their
+// outbins and a folder's own properties, the cutting devices and their
+// cutter modules.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "printer/media/CuttingDeviceImpl.h"
 #include "printer/media/CuttingDeviceLog.h"
 #include "printer/media/DrawerImpl.h"
+#include "printer/media/FolderProperties.h"
 #include "printer/media/ICuttingDeviceSetter.h"
 #include "printer/media/IInputDeviceSetter.h"
 #include "printer/media/IMediaSystemSetter.h"
@@ -24,6 +26,7 @@
 #include "printer/media/OutbinImpl.h"
 #include "printer/media/OutputDeviceImpl.h"
 #include "printer/media/OutputDeviceLog.h"
+#include "soap10H.h"
 #include "soap20H.h"
 
 namespace WebServiceHost {
@@ -80,6 +83,10 @@ int qmowsRetrieval::updateMediaSystem(const std::string& uri) {
         logInDev("Invalid or unknown MediaSystem object", m_printerAddress, 0);
         return ReadFailed;
     }
+    if (type == SOAP_TYPE_soap10_qmowsns17__MediaSystem) {
+        logInDev("Using _qmowsns17__MediaSystem", m_printerAddress, 0);
+        return updateMediaSystem_10(static_cast<const soap10::qmowsns17__MediaSystem*>(root));
+    }
     if (type == SOAP_TYPE_soap20_qmows2ns__MediaSystem) {
         logInDev("Using _qmows2ns__MediaSystem", m_printerAddress, 0);
         return updateMediaSystem_20(static_cast<const soap20::qmows2ns__MediaSystem*>(root));
@@ -116,17 +123,16 @@ int qmowsRetrieval::updateMediaSystem_20(const soap20::qmows2ns__MediaSystem* ro
     } else {
         using Type = IMediaSystemTypes::OutputDeviceType;
         const soap20::qmows2ns__OutputDeviceCollection& outputs = *root->OutputDeviceCollection;
-        const std::pair<const std::vector<soap20::qmows2ns__OutputDevice>*, Type> kinds[] = {
-            {&outputs.Basket, IMediaSystemTypes::OutputDeviceTypeBin},
-            {&outputs.Stacker, IMediaSystemTypes::OutputDeviceTypeStacker},
-            {&outputs.Folder, IMediaSystemTypes::OutputDeviceTypeFolder},
-            {&outputs.TakeUpReel, IMediaSystemTypes::OutputDeviceTypeTakeUpReel},
-            {&outputs.GenericAccessory, IMediaSystemTypes::OutputDeviceTypeGenericAccessory}};
-        for (const auto& kind : kinds) {
-            for (const soap20::qmows2ns__OutputDevice& device : *kind.first) {
-                updateOutputDevice_20(device, OptionalEnum<Type>(true, kind.second));
+        auto readKind = [this](const auto& devices, Type type) {
+            for (const soap20::qmows2ns__OutputDevice& device : devices) {
+                updateOutputDevice_20(device, OptionalEnum<Type>(true, type));
             }
-        }
+        };
+        readKind(outputs.Basket, IMediaSystemTypes::OutputDeviceTypeBin);
+        readKind(outputs.Stacker, IMediaSystemTypes::OutputDeviceTypeStacker);
+        readKind(outputs.Folder, IMediaSystemTypes::OutputDeviceTypeFolder);
+        readKind(outputs.TakeUpReel, IMediaSystemTypes::OutputDeviceTypeTakeUpReel);
+        readKind(outputs.GenericAccessory, IMediaSystemTypes::OutputDeviceTypeGenericAccessory);
     }
     if (root->CuttingDeviceCollection != nullptr) {
         for (const soap20::qmows2ns__CuttingDevice& device : root->CuttingDeviceCollection->CuttingDevice) {
@@ -414,6 +420,17 @@ void qmowsRetrieval::updateOutputDeviceSnapshot_20(const soap20::qmows2ns__Outpu
     }
 
     Tolvane::OutputDeviceImpl::OutputDeviceSnapshotImpl* current = device->acquireSnapshot(1);
+
+    const bool isFolder = device->getType().value == IMediaSystemTypes::OutputDeviceTypeFolder;
+    FolderProperties folderRecord;
+    int32_t remainingTabs = 0;
+    if (isFolder) {
+        // The Folder list parses into folders; a device filed as a folder but
+        // listed under another kind has no folder elements.
+        changed = readFolder_20(dynamic_cast<const soap20::qmows2ns__Folder*>(&element), device, current,
+                                folderRecord, remainingTabs) ||
+                  changed;
+    }
     dumpOutputDeviceInstalledInfo(device, m_printerAddress);
 
     // The outbin snapshots are written in place: their statuses before the
@@ -472,6 +489,10 @@ void qmowsRetrieval::updateOutputDeviceSnapshot_20(const soap20::qmows2ns__Outpu
             m_session->getTreeContext(), *element.DynamicProperties, m_printerAddress));
     }
     snapshot->refreshOutbinSnapshots();
+    if (isFolder) {
+        snapshot->setRemainingTabs(remainingTabs);
+        device->setFolderProperties(folderRecord);
+    }
     dumpOutputDeviceSnapshot(snapshot, known, m_printerAddress);
     if (known) {
         device->notifySubscribers();
@@ -902,6 +923,159 @@ OptionalEnum<ITolvane::Language> qmowsRetrieval::getLocale(const std::string& te
     lookUpSchemaText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__LanguageAndCountryValues,
                      soap20::soap_qmows2ns__LanguageAndCountryValues2s, code);
     return qmowsConverter::fromSchemaToTL(code, m_printerAddress);
+}
+
+}  // namespace WebServiceHost
+
+namespace WebServiceHost {
+
+// ---- folders ----
+
+bool qmowsRetrieval::readFolder_20(const soap20::qmows2ns__Folder* folder, Tolvane::OutputDeviceImpl* device,
+                                   IMediaSystemStatus::IOutputDeviceSnapshot* current,
+                                   FolderProperties& record, int32_t& remainingTabs) {
+    const soap20::qmows2ns__FolderProperties* properties =
+        folder != nullptr ? folder->FolderProperties : nullptr;
+    if (properties == nullptr) {
+        assertion(__LINE__, "Error: folder properties not set in folder device!");
+        return false;
+    }
+    const soap20::qmows2ns__FolderPhysicalLimits* limits = properties->PhysicalLimits;
+    if (limits == nullptr) {
+        assertion(__LINE__, "Error: physical limits not present in folder device!");
+    } else if (limits->MinPacketWidth == nullptr || limits->MaxPacketWidth == nullptr ||
+               limits->MinCrossFoldLength == nullptr || limits->MaxCrossFoldLength == nullptr ||
+               limits->MaxMarginWidth == nullptr) {
+        assertion(__LINE__, "Error: missing some physical limits in folder device!");
+    } else {
+        record.minPacketWidth = getLength(limits->MinPacketWidth);
+        record.maxPacketWidth = getLength(limits->MaxPacketWidth);
+        record.minCrossFoldLength = getLength(limits->MinCrossFoldLength);
+        record.maxCrossFoldLength = getLength(limits->MaxCrossFoldLength);
+        record.maxMarginWidth = getLength(limits->MaxMarginWidth);
+        record.minInterPageTimeInMs = limits->MinInterPageTimeInMs != nullptr
+                                          ? static_cast<uint32_t>(*limits->MinInterPageTimeInMs)
+                                          : 0;
+        if (limits->RestrictedCustomCrossFoldLengths != nullptr) {
+            for (const soap20::qmows2ns__Dimension& length :
+                 limits->RestrictedCustomCrossFoldLengths->Dimension) {
+                record.restrictedCustomCrossFoldLengths.push_back(getLength(&length));
+            }
+        }
+    }
+    if (properties->FinishingUnitCollection == nullptr) {
+        assertion(__LINE__, "Error: finishing units collection not present in folder device!");
+    } else {
+        for (const soap20::qmows2ns__FolderFinishingUnit& unit :
+             properties->FinishingUnitCollection->FinishingUnit) {
+            record.finishingUnits.push_back(
+                FinishingUnit{unit.Id != nullptr ? *unit.Id : 0, getFinishingUnitType(unit.Name)});
+        }
+    }
+    if (properties->DiagnosticCollection == nullptr) {
+        assertion(__LINE__, "Error: diagnostics not present in folder device!");
+    } else {
+        for (const soap20::qmows2ns__FolderDiagnostic& diagnostic :
+             properties->DiagnosticCollection->Diagnostic) {
+            record.diagnostics.push_back(
+                FolderDiagnostic{diagnostic.Id != nullptr ? *diagnostic.Id : 0,
+                                 diagnostic.Name != nullptr ? *diagnostic.Name : ""});
+        }
+    }
+    bool changed = false;
+    if (folder->FolderStatus != nullptr && folder->FolderStatus->RemainingTabs != nullptr) {
+        remainingTabs = *folder->FolderStatus->RemainingTabs;
+        changed = current != nullptr && current->getRemainingTabs() != remainingTabs;
+    }
+    readFoldingStyles_20(properties->FoldingStyleCollection, record);
+    return !device->equalFoldingStyles(record.foldingStyles) || changed;
+}
+
+void qmowsRetrieval::readFoldingStyles_20(const soap20::qmows2ns__FoldingStyleCollection* collection,
+                                          FolderProperties& record) {
+    if (collection == nullptr) {
+        assertion(__LINE__, "Error: folding styles collection not present in folder device!");
+        return;
+    }
+    for (const soap20::qmows2ns__FoldingStyle& entry : collection->FoldingStyle) {
+        FoldingStyle style;
+        style.id = entry.Id != nullptr ? *entry.Id : 0;
+        style.name = entry.Name != nullptr ? *entry.Name : "";
+        style.config = qmowsConverter::getFoldingStyleConfig(m_session->getTreeContext(), entry.Config,
+                                                             m_printerAddress);
+        style.titleBlockPosition = entry.TitleBlockPosition != nullptr
+                                       ? getTitleBlockPosition(entry.TitleBlockPosition)
+                                       : OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition>(
+                                             true, IMediaSystemTypes::FolderTitleBlockPositionUnknown);
+        if (entry.TitleBlockSize != nullptr) {
+            style.titleBlockWidth = getLength(entry.TitleBlockSize->Width);
+            style.titleBlockHeight = getLength(entry.TitleBlockSize->Length);
+        }
+        if (entry.PacketSize != nullptr && entry.PacketMargin != nullptr) {
+            style.packetWidth = getLength(entry.PacketSize->Width);
+            style.packetHeight = getLength(entry.PacketSize->Length);
+            style.packetMargin = getLength(entry.PacketMargin);
+        }
+        style.outputFaceUpDown = entry.OutputFaceUpDown != nullptr
+                                     ? getOutputFaceUpDown(entry.OutputFaceUpDown)
+                                     : OptionalEnum<IMediaSystemTypes::OutputFaceUpDown>(
+                                           true, IMediaSystemTypes::OutputFaceUpDownUnknown);
+        style.edgeFirst = entry.EdgeFirst != nullptr ? getEdgeFirst(entry.EdgeFirst)
+                                                     : OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef>(
+                                                           true, IMediaSystemTypes::FoldingStyleSefLefBoth);
+        style.postProcessingNeeded = entry.PostProcessingNeeded != nullptr && *entry.PostProcessingNeeded;
+        if (entry.FinishingsApplicable != nullptr) {
+            const std::vector<int>& ids = entry.FinishingsApplicable->FinishingUnitId;
+            auto has = [&ids](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+            style.finishingUnit0Without1 = has(0) && !has(1);
+            style.finishingUnit2Applicable = has(2);
+            style.finishingUnit3Applicable = has(3);
+        }
+        style.compatibleOutbin =
+            entry.CompatibleOutbins != nullptr && !entry.CompatibleOutbins->OutbinId.empty()
+                ? getOutbinIdForUI(&entry.CompatibleOutbins->OutbinId.front())
+                : OptionalEnum<IMediaSystemTypes::OutbinId>(true, IMediaSystemTypes::OutbinIdDefault);
+        record.foldingStyles.push_back(style);
+    }
+    record.supportsCustomFoldingStyle =
+        collection->SupportsCustomFoldingStyle != nullptr && *collection->SupportsCustomFoldingStyle;
+}
+
+OptionalEnum<IMediaSystemTypes::FolderFinishingUnit> qmowsRetrieval::getFinishingUnitType(
+    const std::string* text) const {
+    return fromText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__FolderFinishingUnitTypeValues,
+                    soap20::soap_qmows2ns__FolderFinishingUnitTypeValues2s,
+                    OptionalEnum<IMediaSystemTypes::FolderFinishingUnit>(
+                        true, IMediaSystemTypes::FolderFinishingUnitUnknownByTLH),
+                    m_printerAddress);
+}
+
+OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition> qmowsRetrieval::getTitleBlockPosition(
+    const std::string* text) const {
+    return fromText(m_session->getTreeContext(), text,
+                    soap20::soap_s2qmows2ns__FoldingStyleTitleBlockPositionValues,
+                    soap20::soap_qmows2ns__FoldingStyleTitleBlockPositionValues2s,
+                    OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition>(
+                        true, IMediaSystemTypes::FolderTitleBlockPositionUnknownByTLH),
+                    m_printerAddress);
+}
+
+OptionalEnum<IMediaSystemTypes::OutputFaceUpDown> qmowsRetrieval::getOutputFaceUpDown(
+    const std::string* text) const {
+    return fromText(
+        m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__OutputFaceUpDownValues,
+        soap20::soap_qmows2ns__OutputFaceUpDownValues2s,
+        OptionalEnum<IMediaSystemTypes::OutputFaceUpDown>(true, IMediaSystemTypes::OutputFaceUpDownNoValue),
+        m_printerAddress);
+}
+
+OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef> qmowsRetrieval::getEdgeFirst(
+    const std::string* text) const {
+    return fromText(m_session->getTreeContext(), text, soap20::soap_s2qmows2ns__FoldingStyleSefLefValues,
+                    soap20::soap_qmows2ns__FoldingStyleSefLefValues2s,
+                    OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef>(
+                        true, IMediaSystemTypes::FoldingStyleSefLefNoValue),
+                    m_printerAddress);
 }
 
 }  // namespace WebServiceHost

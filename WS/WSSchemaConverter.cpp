@@ -708,6 +708,54 @@ OptionalBitset<3> qmowsConverter::fromSchemaToTL(soap20::qmows2ns__CutterModuleS
     return flagBit<3>(code, 2, __LINE__, "status for cutter module", printer);
 }
 
+// ---- folders ----
+
+OptionalEnum<IMediaSystemTypes::FolderFinishingUnit> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__FolderFinishingUnitTypeValues code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::FolderFinishingUnit>(
+        code, 3, 0, IMediaSystemTypes::FolderFinishingUnitUnknownByTLH, __LINE__,
+        "finishing unit type for folder", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::FolderFoldingStyleConfig> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__FoldingStyleConfigValues code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::FolderFoldingStyleConfig>(
+        code, 2, 0, IMediaSystemTypes::FolderFoldingStyleConfigUnknownByTLH, __LINE__,
+        "folding style config for folder", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__FoldingStyleTitleBlockPositionValues code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::FolderTitleBlockPosition>(
+        code, 4, -1, IMediaSystemTypes::FolderTitleBlockPositionUnknownByTLH, __LINE__,
+        "title block position for folder", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__FoldingStyleSefLefValues code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::FoldingStyleSefLef>(
+        code, 3, 0, IMediaSystemTypes::FoldingStyleSefLefNoValue, __LINE__, "Sef/Lef for folder", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::OutputFaceUpDown> qmowsConverter::fromSchemaToTL(
+    soap20::qmows2ns__OutputFaceUpDownValues code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::OutputFaceUpDown>(code, 2, 0,
+                                                        IMediaSystemTypes::OutputFaceUpDownNoValue, __LINE__,
+                                                        "face orientation for folder", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::FolderFoldingStyleConfig> qmowsConverter::getFoldingStyleConfig(
+    struct soap* soap, const std::string* text, const std::string& printer) {
+    soap20::qmows2ns__FoldingStyleConfigValues code;
+    if (text == nullptr ||
+        !WebServiceHost::lookUpSchemaText(soap, *text, soap20::soap_s2qmows2ns__FoldingStyleConfigValues,
+                                          soap20::soap_qmows2ns__FoldingStyleConfigValues2s, code)) {
+        return valid<IMediaSystemTypes::FolderFoldingStyleConfig>(
+            IMediaSystemTypes::FolderFoldingStyleConfigUnknownByTLH);
+    }
+    return fromSchemaToTL(code, printer);
+}
+
 // ---- locale and properties ----
 
 OptionalEnum<ITolvane::Language> qmowsConverter::fromSchemaToTL(
@@ -723,57 +771,62 @@ OptionalEnum<ITolvane::Language> qmowsConverter::fromSchemaToTL(
     return valid<ITolvane::Language>(ITolvane::LanguageNoValue);
 }
 
-Versatype qmowsConverter::fromSchemaToTL(struct soap* soap, const soap20::qmows2ns__Versatype& value,
-                                         const std::string& printer) {
-    soap20::qmows2ns__VersaDataType type;
-    const bool listed =
-        value.Type != nullptr &&
-        WebServiceHost::lookUpSchemaText(soap, *value.Type, soap20::soap_s2qmows2ns__VersaDataType,
-                                         soap20::soap_qmows2ns__VersaDataType2s, type);
-    const std::string text = value.Value != nullptr ? *value.Value : std::string();
+namespace {
+
+// A value by its VersaDataType position (both generations list the same
+// types in the same order; -1 for a type name outside the list); an absent
+// text reads as 0, false or "".
+Versatype versatypeOf(int type, const std::string* value, const std::string& printer) {
+    const std::string text = value != nullptr ? *value : std::string();
     const char* const c = text.c_str();
-    if (listed) {
-        switch (type) {
-            case soap20::qmows2ns__VersaDataType__VersaBool:
-                if (value.Value == nullptr || text == "false" || text == "0") {
-                    return Versatype(false);
-                }
-                if (text == "true" || text == "1") {
-                    return Versatype(true);
-                }
-                break;
-            case soap20::qmows2ns__VersaDataType__VersaInt32:
-                return Versatype(static_cast<int32_t>(std::strtol(c, nullptr, 10)));
-            case soap20::qmows2ns__VersaDataType__VersaUInt32:
-                return Versatype(static_cast<uint32_t>(std::strtoul(c, nullptr, 10)));
-            case soap20::qmows2ns__VersaDataType__VersaInt64:
-                return Versatype(static_cast<int64_t>(std::strtoll(c, nullptr, 10)));
-            case soap20::qmows2ns__VersaDataType__VersaUInt64:
-                return Versatype(static_cast<uint64_t>(std::strtoull(c, nullptr, 10)));
-            case soap20::qmows2ns__VersaDataType__VersaFloat:
-                return Versatype(static_cast<float>(std::strtod(c, nullptr)));
-            case soap20::qmows2ns__VersaDataType__VersaDouble:
-                return Versatype(std::strtod(c, nullptr));
-            case soap20::qmows2ns__VersaDataType__VersaString:
-                return Versatype(text);
-            case soap20::qmows2ns__VersaDataType__VersaByteArray:
-                break;
-        }
+    switch (type) {
+        case soap20::qmows2ns__VersaDataType__VersaBool:
+            if (value == nullptr || text == "false" || text == "0") {
+                return Versatype(false);
+            }
+            if (text == "true" || text == "1") {
+                return Versatype(true);
+            }
+            break;
+        case soap20::qmows2ns__VersaDataType__VersaInt32:
+            return Versatype(static_cast<int32_t>(std::strtol(c, nullptr, 10)));
+        case soap20::qmows2ns__VersaDataType__VersaUInt32:
+            return Versatype(static_cast<uint32_t>(std::strtoul(c, nullptr, 10)));
+        case soap20::qmows2ns__VersaDataType__VersaInt64:
+            return Versatype(static_cast<int64_t>(std::strtoll(c, nullptr, 10)));
+        case soap20::qmows2ns__VersaDataType__VersaUInt64:
+            return Versatype(static_cast<uint64_t>(std::strtoull(c, nullptr, 10)));
+        case soap20::qmows2ns__VersaDataType__VersaFloat:
+            return Versatype(static_cast<float>(std::strtod(c, nullptr)));
+        case soap20::qmows2ns__VersaDataType__VersaDouble:
+            return Versatype(std::strtod(c, nullptr));
+        case soap20::qmows2ns__VersaDataType__VersaString:
+            return Versatype(text);
+        default:
+            break;
     }
     unlisted(__LINE__, "Error: fromSchemaToTL in the Web Service system, not valid versatype", printer);
     return Versatype();
 }
 
-PropertyMap qmowsConverter::fromSchemaToTL(struct soap* soap,
-                                           const soap20::qmows2ns__PropertyCollection& properties,
-                                           const std::string& printer) {
+// The texts of both generations' properties (optional in the second).
+const std::string* optionalText(const std::string* text) {
+    return text;
+}
+const std::string* optionalText(const std::string& text) {
+    return &text;
+}
+
+// Keyed by MapKey; a key listed again keeps its first entry and asserts.
+template <class Property, class Convert>
+PropertyMap propertyMapOf(const std::vector<Property>& properties, Convert&& convert,
+                          const std::string& printer) {
     PropertyMap map;
-    for (const soap20::qmows2ns__Property& property : properties.Property) {
-        const Versatype value =
-            property.Versatype != nullptr ? fromSchemaToTL(soap, *property.Versatype, printer) : Versatype();
-        const std::string key = property.MapKey != nullptr ? *property.MapKey : std::string();
+    for (const Property& property : properties) {
+        auto text = [](const std::string* value) { return value != nullptr ? *value : std::string(); };
         const bool added =
-            map.emplace(key, PropertyRecord(property.Name != nullptr ? *property.Name : std::string(), value))
+            map.emplace(text(optionalText(property.MapKey)),
+                        PropertyRecord(text(optionalText(property.Name)), convert(property.Versatype)))
                 .second;
         if (!added) {
             unlisted(__LINE__, "Error: fromSchemaToTL in the Web Service system, duplicated property",
@@ -781,6 +834,29 @@ PropertyMap qmowsConverter::fromSchemaToTL(struct soap* soap,
         }
     }
     return map;
+}
+
+}  // namespace
+
+Versatype qmowsConverter::fromSchemaToTL(struct soap* soap, const soap20::qmows2ns__Versatype& value,
+                                         const std::string& printer) {
+    soap20::qmows2ns__VersaDataType type;
+    const bool listed =
+        value.Type != nullptr &&
+        WebServiceHost::lookUpSchemaText(soap, *value.Type, soap20::soap_s2qmows2ns__VersaDataType,
+                                         soap20::soap_qmows2ns__VersaDataType2s, type);
+    return versatypeOf(listed ? static_cast<int>(type) : kUnlistedCode, value.Value, printer);
+}
+
+PropertyMap qmowsConverter::fromSchemaToTL(struct soap* soap,
+                                           const soap20::qmows2ns__PropertyCollection& properties,
+                                           const std::string& printer) {
+    return propertyMapOf(
+        properties.Property,
+        [&](const soap20::qmows2ns__Versatype* value) {
+            return value != nullptr ? fromSchemaToTL(soap, *value, printer) : Versatype();
+        },
+        printer);
 }
 
 // ---- ink system ----
@@ -1648,4 +1724,137 @@ std::vector<InkConsumption> qmowsConverter::fromSchemaToTL(
         out.push_back(entry);
     }
     return out;
+}
+
+// ---- media system, first generation ----
+
+namespace {
+
+// The model's outbin ids of the first generation's positions.
+const int32_t kOutbinIds10[] = {1, 2, 3, 4, 5, 7, 6, 8};
+// The model's output ids of the first generation's sixteen positions.
+const int32_t kOutputIds10[] = {1, 2, 3, 2, 3, 4, 5, 6, 7, 7, 8, 8, 9, 10, 11, 12};
+
+}  // namespace
+
+OptionalEnum<MediaSystemStatus> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns17__MediaSystemStatusFlags> code, const std::string& printer) {
+    return shifted<MediaSystemStatus>(code.value, 6, 1, MediaSystemStatusUnknownByTLH, __LINE__,
+                                      "status for media system", printer);
+}
+
+OptionalBitset<7> qmowsConverter::fromSchemaToTL(SchemaCode<soap10::qmowsns17__DrawerStatusFlags> code,
+                                                 const std::string& printer) {
+    return flagBit<7>(code.value, 6, __LINE__, "status for drawer", printer);
+}
+
+OptionalBitset<28> qmowsConverter::fromSchemaToTL(SchemaCode<soap10::qmowsns17__InputDeviceStatusFlags> code,
+                                                  const std::string& printer) {
+    return flagBit<28>(code.value, 15, __LINE__, "status for input device", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::InstallationType> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns17__InstallationType> code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::InstallationType>(code.value, 2, 1,
+                                                        IMediaSystemTypes::InstallationTypeUnknownByTLH,
+                                                        __LINE__, "type for installation", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::InputId> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns15__InputDeviceIdForUI> code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::InputId>(code.value, 11, 1, IMediaSystemTypes::InputIdUnknownByTLH,
+                                               __LINE__, "id for UI for input device", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::OutputDeviceType> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns17__OutputDeviceType> code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::OutputDeviceType>(code.value, 4, 0,
+                                                        IMediaSystemTypes::OutputDeviceTypeUnknownByTLH,
+                                                        __LINE__, "type for output device", printer);
+}
+
+OptionalBitset<31> qmowsConverter::fromSchemaToTL(SchemaCode<soap10::qmowsns17__OutputDeviceStatusFlags> code,
+                                                  const std::string& printer) {
+    return flagBit<31>(code.value, 29, __LINE__, "status for output device", printer);
+}
+
+OptionalBitset<11> qmowsConverter::fromSchemaToTL(SchemaCode<soap10::qmowsns17__OutBinStatusFlags> code,
+                                                  const std::string& printer) {
+    return flagBit<11>(code.value, 10, __LINE__, "status for output bin", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::OutbinId> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns17__OutBinIdForUI> code, const std::string& printer) {
+    return fromTable<IMediaSystemTypes::OutbinId>(code.value, kOutbinIds10,
+                                                  notValid("id for UI for output bin"), printer);
+}
+
+OptionalEnum<IMediaSystemTypes::OutputId> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns15__OutputDeviceIdForUI> code, const std::string& printer) {
+    return fromTable<IMediaSystemTypes::OutputId>(code.value, kOutputIds10,
+                                                  notValid("id for UI for output device"), printer);
+}
+
+OptionalEnum<ITolvane::Language> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns15__LanguageAndCountryType> code, const std::string& printer) {
+    if (code.value >= 0 && code.value <= soap10::qmowsns15__LanguageAndCountryType__nl_USCORENL) {
+        return valid<ITolvane::Language>(code.value - 1);
+    }
+    unlisted(__LINE__, notValid("status for locale"), printer);
+    return valid<ITolvane::Language>(ITolvane::LanguageNoValue);
+}
+
+OptionalEnum<IMediaSystemTypes::FolderFinishingUnit> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns17__FolderFinishingUnitType> code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::FolderFinishingUnit>(
+        code.value, 3, 0, IMediaSystemTypes::FolderFinishingUnitUnknownByTLH, __LINE__,
+        "finishing unit type for folder", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::FolderFoldingStyleConfig> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns17__FoldingStyleConfig> code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::FolderFoldingStyleConfig>(
+        code.value, 2, 0, IMediaSystemTypes::FolderFoldingStyleConfigUnknownByTLH, __LINE__,
+        "folding style config for folder", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns17__FoldingStyleTitleBlockPosition> code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::FolderTitleBlockPosition>(
+        code.value, 4, -1, IMediaSystemTypes::FolderTitleBlockPositionUnknownByTLH, __LINE__,
+        "title block position for folder", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns17__EdgeFirst> code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::FoldingStyleSefLef>(code.value, 3, 0,
+                                                          IMediaSystemTypes::FoldingStyleSefLefNoValue,
+                                                          __LINE__, "Sef/Lef for folder", printer);
+}
+
+OptionalEnum<IMediaSystemTypes::OutputFaceUpDown> qmowsConverter::fromSchemaToTL(
+    SchemaCode<soap10::qmowsns17__FaceUpDown> code, const std::string& printer) {
+    return shifted<IMediaSystemTypes::OutputFaceUpDown>(code.value, 2, 0,
+                                                        IMediaSystemTypes::OutputFaceUpDownNoValue, __LINE__,
+                                                        "face orientation for folder", printer);
+}
+
+Versatype qmowsConverter::fromSchemaToTL(struct soap* soap, const soap10::qmowsns15__Versatype& value,
+                                         const std::string& printer) {
+    soap10::qmowsns15__VersaDataType type;
+    const bool listed =
+        WebServiceHost::lookUpSchemaText(soap, value.Type, soap10::soap_s2qmowsns15__VersaDataType,
+                                         soap10::soap_qmowsns15__VersaDataType2s, type);
+    return versatypeOf(listed ? static_cast<int>(type) : kUnlistedCode, &value.Value, printer);
+}
+
+PropertyMap qmowsConverter::fromSchemaToTL(struct soap* soap,
+                                           const soap10::qmowsns15__PropertyCollection& properties,
+                                           const std::string& printer) {
+    return propertyMapOf(
+        properties.Property,
+        [&](const soap10::qmowsns15__Versatype* value) {
+            return value != nullptr ? fromSchemaToTL(soap, *value, printer) : Versatype();
+        },
+        printer);
 }

@@ -238,6 +238,24 @@ public:
     static OptionalEnum<InputDeviceUserReportedStatus> getInputDeviceUserReportedStatus(
         const std::string& text, const std::string& printer);
 
+    // ---- folders ----
+    // Position v gives v (title block position: unknown -1, the others
+    // 0..3); unlisted: -1 (title block position -2).
+    static OptionalEnum<IMediaSystemTypes::FolderFinishingUnit> fromSchemaToTL(
+        soap20::qmows2ns__FolderFinishingUnitTypeValues code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::FolderFoldingStyleConfig> fromSchemaToTL(
+        soap20::qmows2ns__FoldingStyleConfigValues code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition> fromSchemaToTL(
+        soap20::qmows2ns__FoldingStyleTitleBlockPositionValues code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef> fromSchemaToTL(
+        soap20::qmows2ns__FoldingStyleSefLefValues code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::OutputFaceUpDown> fromSchemaToTL(
+        soap20::qmows2ns__OutputFaceUpDownValues code, const std::string& printer);
+    // The text looked up in the schema's list; an absent or unlisted text
+    // gives -1 silently.
+    static OptionalEnum<IMediaSystemTypes::FolderFoldingStyleConfig> getFoldingStyleConfig(
+        struct soap* soap, const std::string* text, const std::string& printer);
+
 public:
     // ---- ink system ----
     // Second generation: position k of the schema list gives k - 1; other
@@ -427,6 +445,56 @@ public:
     static std::vector<InkConsumption> fromSchemaToTL(struct soap* soap,
                                                       const soap10::qmowsns24__InkCollectionConsumption& list,
                                                       const std::string& printer);
+    // ---- media system, first generation ----
+    // The same mappings as the second generation's, by name: status lists
+    // give position v bit v (the first value none), the input ids, the
+    // installation type and the media-system status v + 1, the output-device
+    // type v; other codes assert and give bit 0, 0 or -1.
+    static OptionalEnum<MediaSystemStatus> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns17__MediaSystemStatusFlags> code, const std::string& printer);
+    static OptionalBitset<7> fromSchemaToTL(SchemaCode<soap10::qmowsns17__DrawerStatusFlags> code,
+                                            const std::string& printer);
+    static OptionalBitset<28> fromSchemaToTL(SchemaCode<soap10::qmowsns17__InputDeviceStatusFlags> code,
+                                             const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::InstallationType> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns17__InstallationType> code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::InputId> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns15__InputDeviceIdForUI> code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::OutputDeviceType> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns17__OutputDeviceType> code, const std::string& printer);
+    static OptionalBitset<31> fromSchemaToTL(SchemaCode<soap10::qmowsns17__OutputDeviceStatusFlags> code,
+                                             const std::string& printer);
+    static OptionalBitset<11> fromSchemaToTL(SchemaCode<soap10::qmowsns17__OutBinStatusFlags> code,
+                                             const std::string& printer);
+    // FanFoldTray 7 and CrossFoldTray 6 as in the second generation,
+    // although this list has them the other way round.
+    static OptionalEnum<IMediaSystemTypes::OutbinId> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns17__OutBinIdForUI> code, const std::string& printer);
+    // Sixteen ids onto the model's twelve (Stacker1 is Stacker, TakeUpReel
+    // is TUR, Folder1 is Folder, ...).
+    static OptionalEnum<IMediaSystemTypes::OutputId> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns15__OutputDeviceIdForUI> code, const std::string& printer);
+    // Position - 1 (Unknown -1 ... nl_NL 14); other codes assert, {valid, -2}.
+    static OptionalEnum<ITolvane::Language> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns15__LanguageAndCountryType> code, const std::string& printer);
+    // Folders: position v gives v (the title block position v - 1, from
+    // unknown -1); other codes assert and give -1 (title block: -2).
+    static OptionalEnum<IMediaSystemTypes::FolderFinishingUnit> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns17__FolderFinishingUnitType> code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::FolderFoldingStyleConfig> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns17__FoldingStyleConfig> code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns17__FoldingStyleTitleBlockPosition> code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns17__EdgeFirst> code, const std::string& printer);
+    static OptionalEnum<IMediaSystemTypes::OutputFaceUpDown> fromSchemaToTL(
+        SchemaCode<soap10::qmowsns17__FaceUpDown> code, const std::string& printer);
+    // As the second generation's (soap: the context of the type-name look-up).
+    static Versatype fromSchemaToTL(struct soap* soap, const soap10::qmowsns15__Versatype& value,
+                                    const std::string& printer);
+    static PropertyMap fromSchemaToTL(struct soap* soap,
+                                      const soap10::qmowsns15__PropertyCollection& properties,
+                                      const std::string& printer);
 };
 
 #endif

@@ -1,6 +1,7 @@
 // The media-system reader on an unchanged second-generation document (6
-// drawers with 2 rolls each, 3 output devices with 3 outbins each): one
-// read, which parses and compares without writing, next to the parse alone.
+// drawers with 2 rolls each, 3 output devices with 3 outbins each, 2 cutting
+// devices with 2 cutter modules each): one read, which parses and compares
+// without writing, next to the parse alone.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -72,11 +73,30 @@ std::string document() {
             "<Identification><Manufacturer>M</Manufacturer><Model>X</Model></Identification><OutBins>" +
             outbins + "</OutBins></" + output[0] + ">";
     }
+    std::string cuttingDevices;
+    for (const char* cutter : {"HorizontalCutter0", "VerticalCutter0"}) {
+        std::string modules;
+        for (const char* module : {"CutterModule0", "CutterModule1"}) {
+            modules += std::string("<CutterModule><Id>") + module +
+                       "</Id><State>ok</State><Status><StatusFlag>ok</StatusFlag></Status>"
+                       "<UserReportedStatus>Ready</UserReportedStatus><UserReportedSeverity>Informative"
+                       "</UserReportedSeverity></CutterModule>";
+        }
+        cuttingDevices +=
+            std::string("<CuttingDevice><Id>") + cutter +
+            "</Id><Type>x-axis</Type><State>ok</State><Status><StatusFlag>ok</StatusFlag></Status>"
+            "<UserReportedStatus>Ready</UserReportedStatus><UserReportedSeverity>Informative"
+            "</UserReportedSeverity><CutterModuleCollection>" +
+            modules + "</CutterModuleCollection><PhysicalLimits>" +
+            dimension("MinimumLeftWasteWidth", "5", "mm") + dimension("MinimumRightWasteWidth", "5", "mm") +
+            dimension("MinimumPageWidth", "100", "mm") + "</PhysicalLimits></CuttingDevice>";
+    }
     return "<MediaSystem "
            "xmlns='urn:zvtlhost:qmows:v2'><Settings><CutterEnabled>true</CutterEnabled></Settings>"
            "<GlobalStatus><StatusFlag>ready</StatusFlag></GlobalStatus><DrawerCollection>" +
            drawers + "</DrawerCollection><OutputDeviceCollection>" + outputDevices +
-           "</OutputDeviceCollection></MediaSystem>";
+           "</OutputDeviceCollection><CuttingDeviceCollection>" + cuttingDevices +
+           "</CuttingDeviceCollection></MediaSystem>";
 }
 
 struct Rig {
@@ -109,6 +129,10 @@ void BM_MediaSystemUnchangedRead(benchmark::State& state) {
     Rig rig;
     rig.retrieval.updateMediaSystem_20(static_cast<soap20::qmows2ns__MediaSystem*>(rig.parse()));
     rig.retrieval.session().cleanTreeContext();
+    if (rig.printer.getCuttingDevice({true, IMediaSystemStatus::VerticalCutter0}) == nullptr) {
+        state.SkipWithError("the document's cutting devices were not read");
+        return;
+    }
     for (auto _ : state) {
         auto* root = static_cast<soap20::qmows2ns__MediaSystem*>(rig.parse());
         benchmark::DoNotOptimize(rig.retrieval.updateMediaSystem_20(root));

@@ -4,9 +4,6 @@
 // the library does not read are skipped.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "WS/SoapBindings.h"
@@ -14,43 +11,9 @@
 #include "soap10H.h"
 #include "soap20H.h"
 #include "stdsoap2.h"
-#include "support/FakePrinterProcess.h"
+#include "support/FixtureDocument.h"
 
 namespace {
-
-// The fake printer's fixture folder: beside this file's tree, or found up
-// from the working folder (compilers may record this file's path relative
-// to the build folder).
-std::filesystem::path fixtureDir() {
-    const std::filesystem::path tail = std::filesystem::path("testing") / "fakeprinter" / "fixtures";
-    const std::filesystem::path beside = std::filesystem::path(FakePrinterProcess::sourceDir()) / "fixtures";
-    if (std::filesystem::is_directory(beside)) {
-        return beside;
-    }
-    for (std::filesystem::path dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::is_directory(dir / tail)) {
-            return dir / tail;
-        }
-        if (dir == dir.parent_path()) {
-            break;
-        }
-    }
-    return beside;
-}
-
-// A fixture, its namespace placeholders filled with URIs of our own (the
-// bindings read by local names).
-std::string fixture(const std::string& name) {
-    std::ifstream in(fixtureDir() / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string out = text.str();
-    for (size_t at = out.find("{{ns:"); at != std::string::npos; at = out.find("{{ns:", at)) {
-        const size_t end = out.find("}}", at);
-        out.replace(at, end + 2 - at, "urn:test:" + out.substr(at + 5, end - at - 5));
-    }
-    return out;
-}
 
 struct Parsed {
     SoapSession context{1000000};
@@ -59,7 +22,7 @@ struct Parsed {
 };
 
 void parse(Parsed& parsed, int generation, const std::string& name) {
-    const std::string text = fixture(name);
+    const std::string text = fixtureDocument(name);
     ASSERT_FALSE(text.empty()) << name;
     parsed.root =
         SoapBindings::readRoot(parsed.context.soap(), generation, text.data(), text.size(), parsed.type);

@@ -16,6 +16,7 @@
 #include "WsTestSupport.h"
 #include "printer/media/CuttingDeviceImpl.h"
 #include "printer/media/DrawerImpl.h"
+#include "printer/media/FolderProperties.h"
 #include "printer/media/InputDeviceImpl.h"
 #include "printer/media/OutbinImpl.h"
 #include "printer/media/OutputDeviceImpl.h"
@@ -289,6 +290,40 @@ TEST(MediaConversionTest, UnlistedCodesAssertOnceAndGiveTheFallback) {
          [&] {
              return int64_t(
                  qmowsConverter::fromSchemaToTL(soap20::qmows2ns__OutputDeviceTypeValues(5), printer).value);
+         },
+         -1},
+        {"not valid finishing unit type for folder",
+         [&] {
+             return int64_t(
+                 qmowsConverter::fromSchemaToTL(soap20::qmows2ns__FolderFinishingUnitTypeValues(4), printer)
+                     .value);
+         },
+         -1},
+        {"not valid folding style config for folder",
+         [&] {
+             return int64_t(
+                 qmowsConverter::fromSchemaToTL(soap20::qmows2ns__FoldingStyleConfigValues(3), printer)
+                     .value);
+         },
+         -1},
+        {"not valid title block position for folder",
+         [&] {
+             return int64_t(qmowsConverter::fromSchemaToTL(
+                                soap20::qmows2ns__FoldingStyleTitleBlockPositionValues(5), printer)
+                                .value);
+         },
+         -2},
+        {"not valid Sef/Lef for folder",
+         [&] {
+             return int64_t(
+                 qmowsConverter::fromSchemaToTL(soap20::qmows2ns__FoldingStyleSefLefValues(-1), printer)
+                     .value);
+         },
+         -1},
+        {"not valid face orientation for folder",
+         [&] {
+             return int64_t(
+                 qmowsConverter::fromSchemaToTL(soap20::qmows2ns__OutputFaceUpDownValues(3), printer).value);
          },
          -1},
         {"not valid severity user reported status for inks",
@@ -632,7 +667,37 @@ TEST_F(MediaSystemReaderTest, OutputTextsGiveTheirModelValues) {
             qmowsConverter::getOutputDeviceUserReportedStatus(r.session().getTreeContext(), &t, kPrinter)
                 .value);
     };
+    auto titleBlock = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getTitleBlockPosition(&t).value);
+    };
+    auto finishingUnit = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getFinishingUnitType(&t).value);
+    };
+    auto face = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(r.getOutputFaceUpDown(&t).value);
+    };
+    auto edge = [](qmowsRetrieval& r, const std::string& t) { return int64_t(r.getEdgeFirst(&t).value); };
+    auto config = [](qmowsRetrieval& r, const std::string& t) {
+        return int64_t(
+            qmowsConverter::getFoldingStyleConfig(r.session().getTreeContext(), &t, kPrinter).value);
+    };
     const Case cases[] = {
+        {"title block", "unknown", -1, titleBlock},
+        {"title block", "upper-left", 0, titleBlock},
+        {"title block, last", "bottom-left", 3, titleBlock},
+        {"title block, unlisted", "Unknown", -2, titleBlock},
+        {"finishing unit", "fan-fold", 0, finishingUnit},
+        {"finishing unit, last", "tab-applicator", 3, finishingUnit},
+        {"finishing unit, unlisted", "fanfold", -1, finishingUnit},
+        {"face", "unknown", 0, face},
+        {"face, last", "face-down", 2, face},
+        {"face, unlisted", "down", -1, face},
+        {"edge first", "both", 0, edge},
+        {"edge first, last", "size-dependent", 3, edge},
+        {"edge first, unlisted", "sef", -1, edge},
+        {"folding config", "not-folded", 0, config},
+        {"folding config, last", "folder-selects", 2, config},
+        {"folding config, unlisted", "x", -1, config},
         {"outbin id", "FanFoldTray", 7, outbinId},
         {"outbin id", "CrossFoldTray", 6, outbinId},
         {"outbin id, last", "PassThroughTray", 8, outbinId},
@@ -654,6 +719,8 @@ TEST_F(MediaSystemReaderTest, OutputTextsGiveTheirModelValues) {
         EXPECT_EQ(c.convert(retrieval_, c.text), c.expected) << c.what << ": \"" << c.text << "\"";
     }
     EXPECT_EQ(qmowsConverter::getOutputDeviceUserReportedStatus(soap(), nullptr, kPrinter).value, 0);
+    EXPECT_EQ(qmowsConverter::getFoldingStyleConfig(soap(), nullptr, kPrinter).value, -1);
+    EXPECT_EQ(retrieval_.getTitleBlockPosition(nullptr).value, -2);
     LogCapture::flushPending();
     EXPECT_EQ(capture.count("ASSERT"), 0u);
 }
@@ -751,6 +818,260 @@ TEST_F(MediaSystemReaderTest, AnEntryWithAStackerAndAFolderReadsBoth) {
     EXPECT_EQ(linesWithText(lines, "Error: outbins not set in output device!"), 0u);
     const auto noBins = readLogged(withOutputs("<Basket><IdForUI>Basket</IdForUI></Basket>"));
     EXPECT_EQ(linesWithText(noBins, "Error: outbins not set in output device!"), 1u);
+}
+
+// ---- folders ----
+
+const std::string kLimits =
+    "<PhysicalLimits>" + dimension("MinPacketWidth", "180", "mm") + dimension("MaxPacketWidth", "230", "mm") +
+    dimension("MinCrossFoldLength", "250", "mm") + dimension("MaxCrossFoldLength", "320", "mm") +
+    dimension("MaxMarginWidth", "25", "mm") +
+    "<MinInterPageTimeInMs>400</MinInterPageTimeInMs><RestrictedCustomCrossFoldLengths>" +
+    dimension("Dimension", "280", "mm") + dimension("Dimension", "11", "in") +
+    "</RestrictedCustomCrossFoldLengths></PhysicalLimits>";
+
+const std::string kUnits =
+    "<FinishingUnitCollection><FinishingUnit><Id>1</Id><Name>fan-fold</Name></FinishingUnit>"
+    "<FinishingUnit><Id>4</Id><Name>tab-applicator</Name></FinishingUnit>"
+    "<FinishingUnit><Id>5</Id><Name>stapler</Name></FinishingUnit></FinishingUnitCollection>";
+
+const std::string kDiagnostics =
+    "<DiagnosticCollection><Diagnostic><Id>3</Id><Name>belt test</Name></Diagnostic></DiagnosticCollection>";
+
+// A folding style with every element; a bare one when full is false.
+std::string foldingStyle(int id, bool full = true) {
+    std::string style =
+        "<FoldingStyle><Id>" + std::to_string(id) + "</Id><Name>S" + std::to_string(id) + "</Name>";
+    if (full) {
+        style +=
+            "<Config>folder-selects</Config><TitleBlockPosition>upper-right</TitleBlockPosition>"
+            "<TitleBlockSize>" +
+            dimension("Width", "190", "mm") + dimension("Length", "50", "mm") +
+            "</TitleBlockSize><PacketSize>" + dimension("Width", "210", "mm") +
+            dimension("Length", "297", "mm") + "</PacketSize>" + dimension("PacketMargin", "20", "mm") +
+            "<OutputFaceUpDown>face-down</OutputFaceUpDown><EdgeFirst>long-edge-first</EdgeFirst>"
+            "<PostProcessingNeeded>true</PostProcessingNeeded><FinishingsApplicable>"
+            "<FinishingUnitId>0</FinishingUnitId><FinishingUnitId>3</FinishingUnitId></FinishingsApplicable>"
+            "<CompatibleOutbins><OutbinId>FanFoldTray</OutbinId><OutbinId>Bin1</OutbinId></"
+            "CompatibleOutbins>";
+    }
+    return style + "</FoldingStyle>";
+}
+
+std::string styles(int count) {
+    std::string out = "<FoldingStyleCollection>";
+    for (int i = 1; i <= count; ++i) {
+        out += foldingStyle(i);
+    }
+    return out + "<SupportsCustomFoldingStyle>true</SupportsCustomFoldingStyle></FoldingStyleCollection>";
+}
+
+std::string remainingTabs(int tabs) {
+    return "<FolderStatus><RemainingTabs>" + std::to_string(tabs) + "</RemainingTabs></FolderStatus>";
+}
+
+// A folder entry: the output-device content, then its own properties (the
+// content of FolderProperties, "-" for none) and status.
+std::string folder(const std::string& id, const std::string& properties, const std::string& status) {
+    std::string device = outputDevice("Folder", id, outbin("FanFoldTray", "ready"));
+    device.insert(
+        device.rfind("</Folder>"),
+        (properties == "-" ? "" : "<FolderProperties>" + properties + "</FolderProperties>") + status);
+    return device;
+}
+
+class FolderReaderTest : public MediaSystemReaderTest {
+protected:
+    Tolvane::OutputDeviceImpl* device(IMediaSystemTypes::OutputId id) {
+        return printer_.getOutputDevice({true, id});
+    }
+    FolderProperties propertiesOf(IMediaSystemTypes::OutputId id) {
+        FolderProperties properties;
+        device(id)->getFolderProperties(properties);
+        return properties;
+    }
+    int32_t tabsOf(IMediaSystemTypes::OutputId id) {
+        IMediaSystemStatus::IOutputDeviceSnapshot* snapshot = device(id)->getSnapshot();
+        const int32_t tabs = snapshot->getRemainingTabs();
+        device(id)->deleteSnapshot(snapshot);
+        return tabs;
+    }
+};
+
+TEST_F(FolderReaderTest, ANewFolderStoresItsLimitsUnitsDiagnosticsStylesAndTabs) {
+    std::string bare = styles(1);
+    bare.insert(bare.find("<SupportsCustom"), foldingStyle(2, false));
+    read(withOutputs(folder("Folder", kLimits + kUnits + bare + kDiagnostics, remainingTabs(40))));
+    ASSERT_NE(device(IMediaSystemTypes::OutputIdFolder), nullptr);
+    const FolderProperties p = propertiesOf(IMediaSystemTypes::OutputIdFolder);
+    EXPECT_EQ(p.minPacketWidth, Length(25400.0, 180000.0));
+    EXPECT_EQ(p.maxPacketWidth, Length(25400.0, 230000.0));
+    EXPECT_EQ(p.minCrossFoldLength, Length(25400.0, 250000.0));
+    EXPECT_EQ(p.maxCrossFoldLength, Length(25400.0, 320000.0));
+    EXPECT_EQ(p.maxMarginWidth, Length(25400.0, 25000.0));
+    EXPECT_EQ(p.minInterPageTimeInMs, 400u);
+    ASSERT_EQ(p.restrictedCustomCrossFoldLengths.size(), 2u);
+    EXPECT_EQ(p.restrictedCustomCrossFoldLengths[1], Length(1.0, 11.0));
+    ASSERT_EQ(p.finishingUnits.size(), 3u);
+    EXPECT_EQ(p.finishingUnits[0].id, 1);
+    EXPECT_EQ(p.finishingUnits[0].type.value, IMediaSystemTypes::FolderFinishingUnitFanFold);
+    EXPECT_EQ(p.finishingUnits[1].type.value, IMediaSystemTypes::FolderFinishingUnitTabApplicator);
+    EXPECT_EQ(p.finishingUnits[2].type.value, IMediaSystemTypes::FolderFinishingUnitUnknownByTLH);
+    ASSERT_EQ(p.diagnostics.size(), 1u);
+    EXPECT_EQ(p.diagnostics[0].id, 3);
+    EXPECT_EQ(p.diagnostics[0].name, "belt test");
+    EXPECT_TRUE(p.supportsCustomFoldingStyle);
+    ASSERT_EQ(p.foldingStyles.size(), 2u);
+
+    const FoldingStyle& full = p.foldingStyles[0];
+    EXPECT_EQ(full.id, 1);
+    EXPECT_EQ(full.name, "S1");
+    EXPECT_EQ(full.config.value, IMediaSystemTypes::FolderFoldingStyleConfigFolderSelects);
+    EXPECT_EQ(full.titleBlockPosition.value, IMediaSystemTypes::FolderTitleBlockPositionUpperRight);
+    EXPECT_EQ(full.titleBlockWidth, Length(25400.0, 190000.0));
+    EXPECT_EQ(full.titleBlockHeight, Length(25400.0, 50000.0));
+    EXPECT_EQ(full.packetWidth, Length(25400.0, 210000.0));
+    EXPECT_EQ(full.packetHeight, Length(25400.0, 297000.0));
+    EXPECT_EQ(full.packetMargin, Length(25400.0, 20000.0));
+    EXPECT_EQ(full.outputFaceUpDown.value, IMediaSystemTypes::OutputFaceUpDownFaceDown);
+    EXPECT_EQ(full.edgeFirst.value, IMediaSystemTypes::FoldingStyleSefLefLongEdgeFirst);
+    EXPECT_TRUE(full.postProcessingNeeded);
+    EXPECT_TRUE(full.finishingUnit0Without1);
+    EXPECT_FALSE(full.finishingUnit2Applicable);
+    EXPECT_TRUE(full.finishingUnit3Applicable);
+    EXPECT_EQ(full.compatibleOutbin.value, IMediaSystemTypes::OutbinIdFanFoldTray) << "the first listed";
+
+    // Absent optional elements keep the reader's defaults.
+    const FoldingStyle& bareStyle = p.foldingStyles[1];
+    const FoldingStyle defaults;
+    EXPECT_EQ(bareStyle.id, 2);
+    EXPECT_EQ(bareStyle.config.value, IMediaSystemTypes::FolderFoldingStyleConfigUnknownByTLH);
+    EXPECT_EQ(bareStyle.titleBlockPosition.value, IMediaSystemTypes::FolderTitleBlockPositionUnknown);
+    EXPECT_EQ(bareStyle.titleBlockWidth, defaults.titleBlockWidth);
+    EXPECT_EQ(bareStyle.packetWidth, defaults.packetWidth);
+    EXPECT_EQ(bareStyle.outputFaceUpDown.value, IMediaSystemTypes::OutputFaceUpDownUnknown);
+    EXPECT_EQ(bareStyle.edgeFirst.value, IMediaSystemTypes::FoldingStyleSefLefBoth);
+    EXPECT_FALSE(bareStyle.postProcessingNeeded);
+    EXPECT_FALSE(bareStyle.finishingUnit0Without1);
+    EXPECT_EQ(bareStyle.compatibleOutbin.value, IMediaSystemTypes::OutbinIdDefault);
+
+    EXPECT_EQ(tabsOf(IMediaSystemTypes::OutputIdFolder), 40);
+}
+
+TEST_F(FolderReaderTest, AKnownFolderIsWrittenForStylesAndTabsAndItsLimitsOnlyWithThem) {
+    std::string otherLimits = kLimits;
+    otherLimits.replace(otherLimits.find("230"), 3, "240");
+    auto document = [&](const std::string& limits, int styleCount, const std::string& status) {
+        return withOutputs(folder("Folder", limits + kUnits + styles(styleCount) + kDiagnostics, status));
+    };
+    read(document(kLimits, 1, remainingTabs(40)));
+    Tolvane::OutputDeviceImpl* model = device(IMediaSystemTypes::OutputIdFolder);
+    ASSERT_NE(model, nullptr);
+    RecordingMediaSubscriber subscriber;
+    model->subscribe(&subscriber, Distance());
+    struct Step {
+        const char* what;
+        std::string document;
+        size_t notifications;
+        double maxPacketWidth;  // microns, as stored after the step
+        size_t styles;
+        int32_t tabs;
+    };
+    const Step steps[] = {
+        {"same document", document(kLimits, 1, remainingTabs(40)), 0, 230000.0, 1, 40},
+        {"physical limits alone", document(otherLimits, 1, remainingTabs(40)), 0, 230000.0, 1, 40},
+        {"one more folding style", document(otherLimits, 2, remainingTabs(40)), 1, 240000.0, 2, 40},
+        {"fewer tabs", document(otherLimits, 2, remainingTabs(39)), 1, 240000.0, 2, 39},
+        {"no folder status alone", document(otherLimits, 2, ""), 0, 240000.0, 2, 39},
+        {"no folder status, one style fewer", document(otherLimits, 1, ""), 1, 240000.0, 1, 0},
+    };
+    for (const Step& step : steps) {
+        const size_t before = subscriber.calls();
+        const auto lines = readLogged(step.document);
+        EXPECT_EQ(subscriber.calls() - before, step.notifications) << step.what;
+        EXPECT_EQ(linesWithText(lines, std::string("Output device changed! (printer ") + kPrinter + ")"),
+                  step.notifications)
+            << step.what;
+        const FolderProperties held = propertiesOf(IMediaSystemTypes::OutputIdFolder);
+        EXPECT_EQ(held.maxPacketWidth.value, step.maxPacketWidth) << step.what;
+        EXPECT_EQ(held.foldingStyles.size(), step.styles) << step.what;
+        EXPECT_EQ(tabsOf(IMediaSystemTypes::OutputIdFolder), step.tabs) << step.what;
+    }
+    model->unsubscribe(&subscriber);
+}
+
+TEST_F(FolderReaderTest, AMissingPartAssertsAndLeavesOnlyThatPartEmpty) {
+    std::string gap = kLimits;
+    const std::string margin = dimension("MaxMarginWidth", "25", "mm");
+    gap.erase(gap.find(margin), margin.size());
+    struct Case {
+        const char* id;  // each case files a new folder
+        IMediaSystemTypes::OutputId value;
+        std::string properties;
+        const char* message;
+        bool limits, units, styles, diagnostics;
+    };
+    const Case cases[] = {
+        {"Folder", IMediaSystemTypes::OutputIdFolder, "-",
+         "Error: folder properties not set in folder device!", false, false, false, false},
+        {"Folder2", IMediaSystemTypes::OutputIdFolder2, kUnits + styles(1) + kDiagnostics,
+         "Error: physical limits not present in folder device!", false, true, true, true},
+        {"Folder3", IMediaSystemTypes::OutputIdFolder3, gap + kUnits + styles(1) + kDiagnostics,
+         "Error: missing some physical limits in folder device!", false, true, true, true},
+        {"Folder4", IMediaSystemTypes::OutputIdFolder4, kLimits + styles(1) + kDiagnostics,
+         "Error: finishing units collection not present in folder device!", true, false, true, true},
+        {"Stacker", IMediaSystemTypes::OutputIdStacker, kLimits + kUnits + kDiagnostics,
+         "Error: folding styles collection not present in folder device!", true, true, false, true},
+        {"Basket", IMediaSystemTypes::OutputIdBasket, kLimits + kUnits + styles(1),
+         "Error: diagnostics not present in folder device!", true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        const auto lines = readLogged(withOutputs(folder(c.id, c.properties, remainingTabs(40))));
+        EXPECT_EQ(assertionsIn(lines, c.message), 1u) << c.id;
+        EXPECT_EQ(assertionsIn(lines, "in folder device!"), 1u) << c.id << ": no other assertion";
+        const IMediaSystemTypes::OutputId id = c.value;
+        ASSERT_NE(device(id), nullptr) << c.id;
+        const FolderProperties p = propertiesOf(id);
+        EXPECT_EQ(p.maxMarginWidth.value != 0.0 && p.minInterPageTimeInMs == 400u, c.limits) << c.id;
+        EXPECT_EQ(!p.finishingUnits.empty(), c.units) << c.id;
+        EXPECT_EQ(!p.foldingStyles.empty(), c.styles) << c.id;
+        EXPECT_EQ(!p.diagnostics.empty(), c.diagnostics) << c.id;
+        EXPECT_EQ(tabsOf(id), c.properties == "-" ? 0 : 40)
+            << c.id << ": the folder part ends without properties";
+    }
+
+    // A folder listed later as a stacker has no folder elements to read.
+    const auto asStacker =
+        readLogged(withOutputs(outputDevice("Stacker", "Folder4", outbin("FanFoldTray", "full-of-media"))));
+    EXPECT_EQ(assertionsIn(asStacker, "Error: folder properties not set in folder device!"), 1u);
+    EXPECT_TRUE(propertiesOf(IMediaSystemTypes::OutputIdFolder4).foldingStyles.empty());
+}
+
+TEST_F(FolderReaderTest, ElementsTheReaderNeedsReadAsZeroWhenLeftOut) {
+    std::string noTime = kLimits;
+    noTime.erase(noTime.find("<MinInterPageTimeInMs>"),
+                 std::string("<MinInterPageTimeInMs>400</MinInterPageTimeInMs>").size());
+    const auto lines = readLogged(withOutputs(folder(
+        "Folder",
+        noTime + "<FinishingUnitCollection><FinishingUnit/></FinishingUnitCollection><FoldingStyleCollection>"
+                 "<FoldingStyle/></FoldingStyleCollection><DiagnosticCollection><Diagnostic/></"
+                 "DiagnosticCollection>",
+        "<FolderStatus/>")));
+    EXPECT_EQ(linesWithText(lines, "ASSERT"), 0u);
+    const FolderProperties p = propertiesOf(IMediaSystemTypes::OutputIdFolder);
+    EXPECT_EQ(p.maxMarginWidth, Length(25400.0, 25000.0));
+    EXPECT_EQ(p.minInterPageTimeInMs, 0u);
+    ASSERT_EQ(p.finishingUnits.size(), 1u);
+    EXPECT_EQ(p.finishingUnits[0].id, 0);
+    EXPECT_EQ(p.finishingUnits[0].type.value, IMediaSystemTypes::FolderFinishingUnitUnknownByTLH);
+    ASSERT_EQ(p.diagnostics.size(), 1u);
+    EXPECT_EQ(p.diagnostics[0].name, "");
+    ASSERT_EQ(p.foldingStyles.size(), 1u);
+    EXPECT_EQ(p.foldingStyles[0].id, 0);
+    EXPECT_EQ(p.foldingStyles[0].name, "");
+    EXPECT_FALSE(p.foldingStyles[0].postProcessingNeeded);
+    EXPECT_FALSE(p.supportsCustomFoldingStyle);
+    EXPECT_EQ(tabsOf(IMediaSystemTypes::OutputIdFolder), 0);
 }
 
 // ---- locales and properties ----

@@ -1,8 +1,9 @@
-// The Discovery walk's generation rules and its alert node against the fake
-// printer: a first-generation walk skips the printheads, maintenance and
-// settings trees and completes over six trees; the first Alerts node only
-// makes the alert retrieval, and active alerts are read on a change only
-// while some client holds loaded alerts.
+// The Discovery walk's generation rules, its media-system and alert nodes
+// against the fake printer: a first-generation walk skips the printheads,
+// maintenance and settings trees and completes over six trees; the media
+// system is read on a new revision and notifies what changed; the first
+// Alerts node only makes the alert retrieval, and active alerts are read on a
+// change only while some client holds loaded alerts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,10 @@
 #include <vector>
 
 #include "WsRetrievalTestSupport.h"
+#include "printer/media/InputDeviceImpl.h"
+#include "printer/root/Printer.h"
 #include "printer/status/AlertsManagerObserverImpl.h"
+#include "support/RecordingMediaSubscriber.h"
 
 namespace {
 
@@ -64,6 +68,60 @@ TEST_F(WSRetrievalWalkTest, FirstGenerationCompletesOverSixTrees) {
         deviceStatus_.allTreesReadCalls.clear();
         printer_.stop();
     }
+}
+
+// A media system with one drawer holding one roll of the given length.
+std::string mediaSystem(const std::string& metres) {
+    return "<MediaSystem "
+           "xmlns='urn:any'><Settings/><GlobalStatus><StatusFlag>ready</StatusFlag></GlobalStatus>"
+           "<DrawerCollection><Drawer><Id>1</Id><Status><StatusFlag>installed</StatusFlag></Status>"
+           "<InputDeviceCollection><Roll><IdForPrinting>R1</IdForPrinting><IdForUI>Roll1</IdForUI>"
+           "<Status><StatusFlag>ready</StatusFlag></Status><UserReportedStatus>Ok</UserReportedStatus>"
+           "<Attributes/><CompatibleOutputTypes><OutputType>bin</OutputType></CompatibleOutputTypes>"
+           "<LoadedMediaCollection><LoadedMedia><Width><Value>914</Value><Unit>mm</Unit></Width>"
+           "<RemainingLength><Value>" +
+           metres +
+           "</Value><Unit>m</Unit></RemainingLength><MediaTypeID>Bond</MediaTypeID></LoadedMedia>"
+           "</LoadedMediaCollection></Roll></InputDeviceCollection></Drawer></DrawerCollection></"
+           "MediaSystem>";
+}
+
+TEST_F(WSRetrievalWalkTest, TheMediaSystemCountsForCompletionAndARollChangeReachesItsSubscriberOnce) {
+    auto node = [](int mod) { return discovery2({{"MediaSystem", "/ms", mod}}); };
+    // The first request fails; the same revision is asked for again.
+    startPrinter(script(bodies(kDiscoveryRoute, {node(3), node(3), node(4)}) +
+                        ",\"GET /ms\": [{\"status\": 404}," + jsonBody(mediaSystem("45")) + "," +
+                        jsonBody(mediaSystem("40")) + "]"));
+    qmowsRetrieval& retrieval = makeRetrieval(0x4, true);
+    Tolvane::Printer model(address(), &retrieval, retrieval.getGetters());
+    retrieval.setDeviceStatusSetter(&deviceStatus_);
+
+    EXPECT_FALSE(retrieval.update(true)) << "the one enabled tree was not read";
+    EXPECT_TRUE(deviceStatus_.allTreesReadCalls.empty());
+    size_t mark = requestCount();
+    EXPECT_TRUE(retrieval.update(false));
+    EXPECT_EQ(requestsFrom(mark), (std::vector<std::string>{kDiscoveryGet, "GET /ms"}));
+    EXPECT_EQ(deviceStatus_.allTreesReadCalls, std::vector<bool>{true});
+    Tolvane::InputDeviceImpl* roll = model.getInputDevice({true, IMediaSystemTypes::InputIdRoll1});
+    ASSERT_NE(roll, nullptr);
+    RecordingMediaSubscriber subscriber;
+    roll->subscribe(&subscriber, Distance());
+
+    mark = requestCount();
+    EXPECT_TRUE(retrieval.update(false));
+    EXPECT_EQ(requestsFrom(mark), (std::vector<std::string>{kDiscoveryGet, "GET /ms"}));
+    EXPECT_EQ(subscriber.kinds(), std::vector<std::string>{"input"});
+    IMediaSystemStatus::IInputDeviceSnapshot* snapshot = roll->getSnapshot();
+    IMediaSystemStatus::IMediaSupplySnapshot* supply = snapshot->getMediaSupplySnapshot();
+    EXPECT_EQ(supply->getLength(), Length(25400.0, 40000000.0));
+    snapshot->deleteMediaSupplySnapshot(supply);
+    roll->deleteSnapshot(snapshot);
+
+    mark = requestCount();
+    EXPECT_TRUE(retrieval.update(false));
+    EXPECT_EQ(requestsFrom(mark), std::vector<std::string>{kDiscoveryGet}) << "the revision was kept";
+    EXPECT_EQ(subscriber.calls(), 1u);
+    roll->unsubscribe(&subscriber);
 }
 
 TEST_F(WSRetrievalWalkTest, AlertsAreReadOnlyForLoadedAlerts) {
