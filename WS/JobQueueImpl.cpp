@@ -4,7 +4,6 @@
 #include <list>
 #include <utility>
 
-#include "WS/JobElementConversion.h"
 #include "WS/SchemaTextLookUp.h"
 #include "WS/SoapLookUpContext.h"
 #include "WS/WSRetrieval.h"
@@ -61,7 +60,8 @@ JobQueueImpl::JobQueueImpl(WebServiceHost::qmowsSession* session, WebServiceHost
       printerName_(printerName),
       session_(session),
       retrieval_(retrieval),
-      lookUp_(WebServiceHost::newSoapLookUpContext()) {
+      lookUp_(WebServiceHost::newSoapLookUpContext()),
+      conversion_(lookUp_.get(), printerName) {
     setJobQueueUrl(queueUri);
 }
 
@@ -249,13 +249,14 @@ void JobQueueImpl::update(void* document, const std::string& jobsUri, int docume
     } else if (documentType == SOAP_TYPE_soap10_qmowsns24__JobQueueSnapshot) {
         updateFromSnapshot(*static_cast<const soap10::qmowsns24__JobQueueSnapshot*>(document), jobsUri);
     } else if (documentType == SOAP_TYPE_soap20_qmows2ns__JobQueueSnapshot) {
-        updateFromSnapshot(*static_cast<const soap20::qmows2ns__JobQueueSnapshot*>(document));
+        updateFromSnapshot(*static_cast<const soap20::qmows2ns__JobQueueSnapshot*>(document), jobsUri);
     } else {
         logPaper("Unexpected JobQueueSnapshot object", printerName_, LOG_INFO);
     }
 }
 
-void JobQueueImpl::updateFromSnapshot(const soap20::qmows2ns__JobQueueSnapshot& document) {
+void JobQueueImpl::updateFromSnapshot(const soap20::qmows2ns__JobQueueSnapshot& document,
+                                      const std::string& jobsUri) {
     QueueLock lock(*this);
     setModificationStamp(modificationNumberOf(document), static_cast<int64_t>(std::time(nullptr)));
     if (document.Status != nullptr) {
@@ -268,7 +269,7 @@ void JobQueueImpl::updateFromSnapshot(const soap20::qmows2ns__JobQueueSnapshot& 
                          : OptionalEnum<IJobQueueTypes::QueueStatus>(
                                true, IJobQueueTypes::QueueStatusUnknownByTLH));
     }
-    applyJobs(document, printerName_);
+    applyJobs(document, jobsUri);
 }
 
 void JobQueueImpl::updateFromSnapshot(const soap10::qmowsns24__JobQueueSnapshot& document,
@@ -285,7 +286,7 @@ void JobQueueImpl::updateFromSnapshot(const soap10::qmowsns24__JobQueueSnapshot&
 }
 
 template <class Document>
-void JobQueueImpl::applyJobs(const Document& document, const std::string& printer) {
+void JobQueueImpl::applyJobs(const Document& document, const std::string& jobsUri) {
     std::list<TLUuid> order;
     if (document.Jobs != nullptr) {
         for (const auto& job : document.Jobs->Job) {
@@ -307,19 +308,19 @@ void JobQueueImpl::applyJobs(const Document& document, const std::string& printe
             continue;
         }
         if (auto* print = dynamic_cast<JobPrintImpl*>(findJob(TLUuid(*uuid)))) {
-            updateJob(*print, *job.Job2DPrint, printer);
+            updateJob(*print, *job.Job2DPrint, jobsUri);
         }
     }
 }
 
 void JobQueueImpl::updateJob(JobPrintImpl& job, const soap20::qmows2ns__Job2DPrint& element,
-                             const std::string& printer) {
-    WebServiceHost::JobElementConversion(lookUp_.get(), printer).updateJob(job, element);
+                             const std::string& /*jobsUri*/) {
+    conversion_.updateJob(job, element);
 }
 
 void JobQueueImpl::updateJob(JobPrintImpl& job, const soap10::qmowsns24__Job2DPrint& element,
-                             const std::string& printer) {
-    WebServiceHost::JobElementConversion(lookUp_.get(), printer).updateJob(job, element);
+                             const std::string& jobsUri) {
+    conversion_.updateJob(job, element, jobsUri);
 }
 
 }  // namespace Tolvane

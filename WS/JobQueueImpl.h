@@ -23,6 +23,7 @@
 #include <mutex>
 #include <string>
 
+#include "WS/JobElementConversion.h"
 #include "WS/SoapLookUpContext.h"
 #include "printer/jobs/IJobOperations.h"
 #include "printer/jobs/IJobQueueGetter.h"
@@ -113,16 +114,18 @@ private:
     uint32_t readJobs();
     // Reads all jobs when the getter follows no queue of this name.
     void readJobsUnlessFollowed();
-    void updateFromSnapshot(const soap20::qmows2ns__JobQueueSnapshot& document);
+    void updateFromSnapshot(const soap20::qmows2ns__JobQueueSnapshot& document, const std::string& jobsUri);
     void updateFromSnapshot(const soap10::qmowsns24__JobQueueSnapshot& document, const std::string& jobsUri);
     // The order and the print jobs of a document (job-model lock held);
-    // printer names the printer in the conversions' messages.
+    // jobsUri: where it was read from.
     template <class Document>
-    void applyJobs(const Document& document, const std::string& printer);
+    void applyJobs(const Document& document, const std::string& jobsUri);
+    // The conversion of one print-job element; the first generation's names
+    // jobsUri in its messages.
     void updateJob(JobPrintImpl& job, const soap20::qmows2ns__Job2DPrint& element,
-                   const std::string& printer);
+                   const std::string& jobsUri);
     void updateJob(JobPrintImpl& job, const soap10::qmowsns24__Job2DPrint& element,
-                   const std::string& printer);
+                   const std::string& jobsUri);
     // The start and result lines around one queue operation.
     template <class Send>
     bool logged(const char* method, const std::string& arguments, Send&& send);
@@ -140,6 +143,8 @@ private:
     std::string jobsUri_;
     // The enumeration look-ups of the documents (job-model lock).
     WebServiceHost::SoapLookUpContext lookUp_;
+    // The job and page conversion, on lookUp_ (job-model lock).
+    const WebServiceHost::JobElementConversion conversion_;
 };
 
 }  // namespace Tolvane

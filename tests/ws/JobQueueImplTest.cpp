@@ -36,10 +36,13 @@ protected:
 };
 
 TEST_F(JobQueueImplTest, DocumentsMakeTheOrderTypeAndStatus) {
-    startQueues({{"P", "Print", "Persistent", "/jq/P"}, {"G", "Generic", "Persistent", "/jq/G"}},
-                {{jobs2(2, "Paused", {printJob2(""), printJob2(kJobA)}), jobs2(3, "", {printJob2(kJobA)}),
-                  jobs2(4, "x", {printJob2(kJobA)})},
-                 {jobs2(5, "", {printJob2(kJobB)})}});
+    startQueues(
+        {{"P", "Print", "Persistent", "/jq/P"}, {"G", "Generic", "Persistent", "/jq/G"}},
+        {{jobs2(2, "Paused",
+                {printJob2(""),
+                 printJob2(kJobA, "<tlws:Settings><tlws:JobName>Plan A</tlws:JobName></tlws:Settings>")}),
+          jobs2(3, "", {printJob2(kJobA)}), jobs2(4, "x", {printJob2(kJobA)})},
+         {jobs2(5, "", {printJob2(kJobB)})}});
     qmowsRetrieval& retrieval = pollOnce();
     const auto objects = queues(retrieval, "");
     ASSERT_EQ(objects.size(), 2u);
@@ -59,6 +62,9 @@ TEST_F(JobQueueImplTest, DocumentsMakeTheOrderTypeAndStatus) {
     EXPECT_EQ(typeOf(print, kJobA),
               (OptionalEnum<Tolvane::IJobTypes::Type>(true, Tolvane::IJobTypes::TypePrint)));
     EXPECT_FALSE(typeOf(generic, kJobB).valid) << "a generic queue makes jobs of no valid type";
+    Tolvane::IJobSnapshot* job = print.getJobSnapshotWithUuid(Tolvane::TLUuid(kJobA));
+    EXPECT_EQ(job->getSettings()->getName(), "Plan A") << "the print job's element reached the job";
+    job->getJob()->deleteJobSnapshot(job);
 
     // The next documents: no Status keeps Paused; a text that is no status
     // name gives a valid UNKNOWN_BY_TLH.
