@@ -296,7 +296,8 @@ void JobQueueImpl::applyJobs(const Document& document, const std::string& jobsUr
         }
     }
     jobQueueOrderUpdated(order);
-    if (document.Jobs == nullptr) {
+    // Without a look-up context no text can be converted.
+    if (document.Jobs == nullptr || !lookUp_) {
         return;
     }
     for (const auto& job : document.Jobs->Job) {
