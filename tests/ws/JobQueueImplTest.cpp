@@ -20,12 +20,12 @@ class JobQueueImplTest : public JobQueueRetrievalTest {
 protected:
     // Starts a printer whose collection holds the queues, each answering
     // its job reads with the documents in turn.
-    void startQueues(const std::vector<QueueSpec>& specs,
+    void startQueues(const std::vector<QueueDoc>& items,
                      const std::vector<std::vector<std::string>>& documents, const std::string& more = "") {
         std::string routes = bodies(kDiscoveryRoute, {kDiscoveryWithQueues}) + "," +
-                             bodies(kCollectionGet, {queueCollection2(specs)});
-        for (size_t i = 0; i < specs.size(); ++i) {
-            routes += "," + bodies("GET " + specs[i].uri + "/jobs/all", documents[i]);
+                             bodies(kCollectionGet, {queueCollection2(items)});
+        for (size_t i = 0; i < items.size(); ++i) {
+            routes += "," + bodies("GET " + items[i].uri + "/jobs/all", documents[i]);
         }
         startPrinter(script(routes + more));
     }

@@ -1,4 +1,4 @@
-// Shared pieces of the web-service job-queue tests: second-generation queue
+// Helpers of the web-service job-queue tests: second-generation queue
 // collections and job documents, and a fixture whose retrieval knows the
 // printer's JobQueueSystem node and reads the queues through the getter.
 #ifndef ZVTL_TESTS_WS_JOBQUEUETESTSUPPORT_H
@@ -11,16 +11,16 @@
 #include "WsRetrievalTestSupport.h"
 #include "printer/jobs/Job.h"
 
-struct QueueSpec {
+struct QueueDoc {
     std::string name;
     std::string type;
     std::string persistence;
     std::string uri;
 };
 
-inline std::string queueCollection2(const std::vector<QueueSpec>& queues) {
+inline std::string queueCollection2(const std::vector<QueueDoc>& queues) {
     std::string text = "<tlws:JobQueueCollection xmlns:tlws='urn:any'>";
-    for (const QueueSpec& q : queues) {
+    for (const QueueDoc& q : queues) {
         text += "<tlws:Queue><tlws:Name>" + q.name + "</tlws:Name><tlws:Type>" + q.type +
                 "</tlws:Type><tlws:Persistence>" + q.persistence + "</tlws:Persistence><tlws:URI>" + q.uri +
                 "</tlws:URI></tlws:Queue>";
