@@ -48,17 +48,17 @@ const std::string* uuidOf(const Entry& job) {
 
 }  // namespace
 
-JobQueueImpl::JobQueueImpl(WebServiceHost::qmowsSession* session, WebServiceHost::qmowsRetrieval* retrieval,
-                           const std::string& printerName, const std::string& queueName, bool persistent,
-                           const std::string& queueUri, BaseVersioning* base,
-                           IJobQueueOperations* queueOperations, IJobOperations* jobOperations,
-                           IJobQueueGetter* getter, OptionalEnum<IJobQueueTypes::QueueType> type)
+JobQueueImpl::JobQueueImpl(WebServiceHost::qmowsSession* /*session*/,
+                           WebServiceHost::qmowsRetrieval* retrieval, const std::string& printerName,
+                           const std::string& queueName, bool persistent, const std::string& queueUri,
+                           BaseVersioning* base, IJobQueueOperations* queueOperations,
+                           IJobOperations* jobOperations, IJobQueueGetter* getter,
+                           OptionalEnum<IJobQueueTypes::QueueType> type)
     : JobQueue(queueName, persistent, base, std::string(), type),
       queueOperations_(queueOperations),
       jobOperations_(jobOperations),
       getter_(getter),
       printerName_(printerName),
-      session_(session),
       retrieval_(retrieval),
       lookUp_(WebServiceHost::newSoapLookUpContext()),
       conversion_(lookUp_.get(), printerName) {
@@ -69,11 +69,15 @@ JobQueueImpl::~JobQueueImpl() = default;
 
 // ---- registration ----
 
+// The getter builds queues (and hands them new URIs) with its registry mutex
+// held, so a queue takes that mutex before its own, never after.
+std::unique_lock<std::recursive_mutex> JobQueueImpl::lockRegistry() {
+    return retrieval_ != nullptr ? retrieval_->lockJobQueueRegistry()
+                                 : std::unique_lock<std::recursive_mutex>();
+}
+
 void JobQueueImpl::setJobQueueUrl(const std::string& uri) {
-    std::unique_lock<std::recursive_mutex> registry;
-    if (retrieval_ != nullptr) {
-        registry = retrieval_->lockJobQueueRegistry();
-    }
+    const std::unique_lock<std::recursive_mutex> registry = lockRegistry();
     std::lock_guard<std::recursive_mutex> guard(mutex_);
     queueUri_ = uri;
     jobsUri_ = uri + "/jobs/all";
@@ -84,10 +88,7 @@ void JobQueueImpl::registerWithGetter(bool addRef) {
     if (getter_ == nullptr) {
         return;
     }
-    std::unique_lock<std::recursive_mutex> registry;
-    if (retrieval_ != nullptr) {
-        registry = retrieval_->lockJobQueueRegistry();
-    }
+    const std::unique_lock<std::recursive_mutex> registry = lockRegistry();
     std::lock_guard<std::recursive_mutex> guard(mutex_);
     const std::string name = getName();
     const uint32_t number = getter_->findJobQueue(name, false) ? 0 : readJobs();

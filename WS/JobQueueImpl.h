@@ -53,7 +53,8 @@ public:
     // Reads the jobs once and registers with getter (one reference). No
     // pointer is owned and each outlives the queue; retrieval, getter and the
     // operations may be null (no registry lock, no registration, no
-    // operation then).
+    // operation then). The documents come through the getter and their texts
+    // are looked up on a context of the queue's own, so session is not kept.
     JobQueueImpl(WebServiceHost::qmowsSession* session, WebServiceHost::qmowsRetrieval* retrieval,
                  const std::string& printerName, const std::string& queueName, bool persistent,
                  const std::string& queueUri, BaseVersioning* base, IJobQueueOperations* queueOperations,
@@ -107,6 +108,8 @@ public:
     }
 
 private:
+    // The getter's registry mutex, or no lock without a retrieval.
+    std::unique_lock<std::recursive_mutex> lockRegistry();
     // Registers with the getter; addRef adds a reference to a known entry.
     void registerWithGetter(bool addRef);
     // Reads all jobs through the getter (no job-model lock held: update
@@ -135,7 +138,6 @@ private:
     IJobOperations* jobOperations_;
     IJobQueueGetter* getter_;
     const std::string printerName_;
-    WebServiceHost::qmowsSession* session_;
     WebServiceHost::qmowsRetrieval* retrieval_;
     // Guards queueUri_ and jobsUri_ and the registration.
     std::recursive_mutex mutex_;
