@@ -71,37 +71,37 @@ public:
     // The job-settings texts of an enumeration are taken only when not empty.
     static constexpr bool kEnumTextsWhenNotEmpty = true;
 
-    OptionalEnum<IJobTypes::JobSource> jobSource(const std::string& text) const {
+    OptionalEnum<IJobTypes::JobSource> getJobSource(const std::string& text) const {
         return convert(text, soap20::soap_s2qmows2ns__JobSourceValues,
                        soap20::soap_qmows2ns__JobSourceValues2s,
                        valid<IJobTypes::JobSource>(IJobTypes::JobSourceUnknownByTLH));
     }
-    OptionalEnum<IJobTypes::PrivacyLevel> privacy(const std::string& text) const {
+    OptionalEnum<IJobTypes::PrivacyLevel> getPrivacyLevel(const std::string& text) const {
         return convert(text, soap20::soap_s2qmows2ns__PrivacyLevelValues,
                        soap20::soap_qmows2ns__PrivacyLevelValues2s,
                        valid<IJobTypes::PrivacyLevel>(IJobTypes::PrivacyLevelUnknownByTLH));
     }
-    OptionalEnum<PrintingOrder> printingOrder(const std::string& text) const {
+    OptionalEnum<PrintingOrder> getPrintingOrder(const std::string& text) const {
         return convert(text, soap20::soap_s2qmows2ns__PrintingOrderValues,
                        soap20::soap_qmows2ns__PrintingOrderValues2s,
                        valid<PrintingOrder>(PrintingOrderUnknownByTLH));
     }
-    OptionalEnum<CollateType> collateType(const std::string& text) const {
+    OptionalEnum<CollateType> getCollateType(const std::string& text) const {
         return convert(text, soap20::soap_s2qmows2ns__CollateTypeValues,
                        soap20::soap_qmows2ns__CollateTypeValues2s,
                        valid<CollateType>(CollateTypeUnknownByTLH));
     }
-    OptionalEnum<IJobTypes::JobCompletionStatus> completionStatus(const std::string& text) const {
+    OptionalEnum<IJobTypes::JobCompletionStatus> getCompletionStatus(const std::string& text) const {
         return convert(text, soap20::soap_s2qmows2ns__JobCompletionStatusEnumValues,
                        soap20::soap_qmows2ns__JobCompletionStatusEnumValues2s,
                        valid<IJobTypes::JobCompletionStatus>(IJobTypes::JobCompletionStatusUnknownByTLH));
     }
-    OptionalEnum<IJobTypes::JobStatus> jobStatus(const std::string& text) const {
+    OptionalEnum<IJobTypes::JobStatus> getJobStatus(const std::string& text) const {
         return convert(text, soap20::soap_s2qmows2ns__JobStatusEnumValues,
                        soap20::soap_qmows2ns__JobStatusEnumValues2s,
                        valid<IJobTypes::JobStatus>(IJobTypes::JobStatusUnknownByTLH));
     }
-    OptionalEnum<HoldReason> holdReason(const std::string& text) const {
+    OptionalEnum<HoldReason> getHoldReason(const std::string& text) const {
         return convert(text, soap20::soap_s2qmows2ns__JobHoldReasonValues,
                        soap20::soap_qmows2ns__JobHoldReasonValues2s,
                        valid<HoldReason>(HoldReasonUnknownByTLH));
@@ -119,31 +119,31 @@ public:
         }
         return out;
     }
-    OptionalEnum<IJobTypes::RotationType> rotation(const std::string& text) const {
+    OptionalEnum<IJobTypes::RotationType> getRotation(const std::string& text) const {
         return convert(text, soap20::soap_s2qmows2ns__JobRotationValues,
                        soap20::soap_qmows2ns__JobRotationValues2s,
                        valid<IJobTypes::RotationType>(IJobTypes::RotationTypeUnknownByTLH));
     }
-    OptionalEnum<FoldingStyleType> foldingStyle(const std::string& text) const {
+    OptionalEnum<FoldingStyleType> getFoldingStyle(const std::string& text) const {
         return convert(text, soap20::soap_s2qmows2ns__FoldingStyleTypeValues,
                        soap20::soap_qmows2ns__FoldingStyleTypeValues2s,
                        valid<FoldingStyleType>(FoldingStyleTypeUnknownByTLH));
     }
-    OptionalEnum<PrintQuality> printQuality(const std::string& text) const {
+    OptionalEnum<PrintQuality> getPrintQuality(const std::string& text) const {
         return convert(text, soap20::soap_s2qmows2ns__PrintQualityValues,
                        soap20::soap_qmows2ns__PrintQualityValues2s,
                        valid<PrintQuality>(PrintQualityUnknownByTLH));
     }
-    OptionalEnum<IMediaSystemTypes::InputId> inputId(const std::string& text) const {
+    OptionalEnum<IMediaSystemTypes::InputId> getInputIdForUI(const std::string& text) const {
         return convert(text, soap20::soap_s2qmows2ns__InputIdValues, soap20::soap_qmows2ns__InputIdValues2s,
                        valid<IMediaSystemTypes::InputId>(IMediaSystemTypes::InputIdUnknownByTLH));
     }
-    OptionalEnum<IMediaSystemTypes::OutputId> outputId(const std::string& text) const {
+    OptionalEnum<IMediaSystemTypes::OutputId> getOutputIdForUI(const std::string& text) const {
         return convert(text, soap20::soap_s2qmows2ns__OutputIdValues, soap20::soap_qmows2ns__OutputIdValues2s,
                        valid<IMediaSystemTypes::OutputId>(IMediaSystemTypes::OutputIdUnknownByTLH));
     }
     // A unit text that is no schema unit gives a zero length in microns.
-    Length length(const soap20::qmows2ns__Dimension& dimension) const {
+    Length getLength(const soap20::qmows2ns__Dimension& dimension) const {
         soap20::qmows2ns__UnitValues unit;
         if (!lookUpSchemaText(soap_, dimension.Unit, soap20::soap_s2qmows2ns__UnitValues,
                               soap20::soap_qmows2ns__UnitValues2s, unit)) {
@@ -152,7 +152,8 @@ public:
         return qmowsConverter::fromDimensionToMicrons(dimension, unit, "n/a");
     }
     // Amount first, then the colour; a name that is no colour gives -2.
-    std::vector<InkConsumption> inks(const soap20::qmows2ns__InkCollectionConsumption& list) const {
+    std::vector<InkConsumption> getInkCollectionConsumption(
+        const soap20::qmows2ns__InkCollectionConsumption& list) const {
         std::vector<InkConsumption> out;
         out.reserve(list.InkConsumption.size());
         for (const soap20::qmows2ns__InkConsumption& item : list.InkConsumption) {
@@ -169,8 +170,8 @@ public:
         }
         return out;
     }
-    void foldingStyleConfig(const soap20::qmows2ns__Page2DPrintSettings& in,
-                            Tolvane::IPage2DPrintSettings& record) const {
+    void setFoldingStyleConfig(const soap20::qmows2ns__Page2DPrintSettings& in,
+                               Tolvane::IPage2DPrintSettings& record) const {
         if (in.FoldingStyleStandardConfig != nullptr) {
             record.setFoldingStyleStandard(
                 qmowsConverter::getFoldingStyleConfig(soap_, in.FoldingStyleStandardConfig, printer_));
@@ -208,53 +209,54 @@ public:
     // The job-settings enumerations are taken whenever present.
     static constexpr bool kEnumTextsWhenNotEmpty = false;
 
-    OptionalEnum<IJobTypes::JobSource> jobSource(const std::string& text) const {
+    OptionalEnum<IJobTypes::JobSource> getJobSource(const std::string& text) const {
         return firstGenerationValue(soap_, printer_, text, soap10::soap_s2qmowsns24__JobSource);
     }
-    OptionalEnum<IJobTypes::PrivacyLevel> privacy(const std::string& text) const {
+    OptionalEnum<IJobTypes::PrivacyLevel> getPrivacyLevel(const std::string& text) const {
         return firstGenerationValue(soap_, printer_, text, soap10::soap_s2qmowsns24__PrivacyLevel);
     }
-    OptionalEnum<PrintingOrder> printingOrder(const std::string& text) const {
+    OptionalEnum<PrintingOrder> getPrintingOrder(const std::string& text) const {
         return firstGenerationValue(soap_, printer_, text, soap10::soap_s2qmowsns24__PrintingOrder);
     }
-    OptionalEnum<CollateType> collateType(const std::string& text) const {
+    OptionalEnum<CollateType> getCollateType(const std::string& text) const {
         return firstGenerationValue(soap_, printer_, text, soap10::soap_s2qmowsns24__CollateType);
     }
-    OptionalEnum<IJobTypes::JobCompletionStatus> completionStatus(const std::string& text) const {
+    OptionalEnum<IJobTypes::JobCompletionStatus> getCompletionStatus(const std::string& text) const {
         return firstGenerationValue(soap_, printer_, text, soap10::soap_s2qmowsns24__JobCompletionStatusEnum);
     }
-    OptionalEnum<IJobTypes::JobStatus> jobStatus(const std::string& text) const {
+    OptionalEnum<IJobTypes::JobStatus> getJobStatus(const std::string& text) const {
         return firstGenerationValue(soap_, printer_, text, soap10::soap_s2qmowsns24__JobStatusEnum);
     }
-    OptionalEnum<HoldReason> holdReason(const std::string& text) const {
+    OptionalEnum<HoldReason> getHoldReason(const std::string& text) const {
         return firstGenerationValue(soap_, printer_, text, soap10::soap_s2qmowsns24__JobHoldReason);
     }
     ConflictMask conflicts(const soap10::qmowsns24__ConflictMask* mask) const {
         return mask != nullptr ? qmowsConverter::fromSchemaToTL(soap_, *mask, printer_) : ConflictMask(0);
     }
-    OptionalEnum<IJobTypes::RotationType> rotation(const std::string& text) const {
+    OptionalEnum<IJobTypes::RotationType> getRotation(const std::string& text) const {
         return firstGenerationValue(soap_, printer_, text, soap10::soap_s2qmowsns24__Rotation);
     }
-    OptionalEnum<FoldingStyleType> foldingStyle(const std::string& text) const {
+    OptionalEnum<FoldingStyleType> getFoldingStyle(const std::string& text) const {
         return firstGenerationValue(soap_, printer_, text, soap10::soap_s2qmowsns24__FoldingStyle);
     }
-    OptionalEnum<PrintQuality> printQuality(const std::string& text) const {
+    OptionalEnum<PrintQuality> getPrintQuality(const std::string& text) const {
         return firstGenerationValue(soap_, printer_, text, soap10::soap_s2qmowsns24__PrintQuality);
     }
-    OptionalEnum<IMediaSystemTypes::InputId> inputId(const std::string& text) const {
+    OptionalEnum<IMediaSystemTypes::InputId> getInputIdForUI(const std::string& text) const {
         return firstGenerationValue(soap_, printer_, text, soap10::soap_s2qmowsns15__InputDeviceIdForUI);
     }
-    OptionalEnum<IMediaSystemTypes::OutputId> outputId(const std::string& text) const {
+    OptionalEnum<IMediaSystemTypes::OutputId> getOutputIdForUI(const std::string& text) const {
         return firstGenerationValue(soap_, printer_, text, soap10::soap_s2qmowsns15__OutputDeviceIdForUI);
     }
-    Length length(const soap10::qmowsns15__Dimension& dimension) const {
+    Length getLength(const soap10::qmowsns15__Dimension& dimension) const {
         return qmowsConverter::fromDimensionToMicrons(dimension, printer_);
     }
-    std::vector<InkConsumption> inks(const soap10::qmowsns24__InkCollectionConsumption& list) const {
+    std::vector<InkConsumption> getInkCollectionConsumption(
+        const soap10::qmowsns24__InkCollectionConsumption& list) const {
         return qmowsConverter::fromSchemaToTL(soap_, list, printer_);
     }
-    void foldingStyleConfig(const soap10::qmowsns24__Page2DPrintSettings& in,
-                            Tolvane::IPage2DPrintSettings& record) const {
+    void setFoldingStyleConfig(const soap10::qmowsns24__Page2DPrintSettings& in,
+                               Tolvane::IPage2DPrintSettings& record) const {
         if (in.FoldingStyleConfig != nullptr) {
             record.setFoldingStyleStandard(firstGenerationValue(
                 soap_, printer_, *in.FoldingStyleConfig, soap10::soap_s2qmowsns24__FoldingStyleConfig));
@@ -275,7 +277,7 @@ bool enumText(const std::string* text) {
 // record's own, each form under its own lock of the record.
 
 template <class G, class In>
-void jobSettings(const G& g, const In& in, Tolvane::IJobSettings* record) {
+void updateJobSettings(const G& g, const In& in, Tolvane::IJobSettings* record) {
     if (record == nullptr) {
         missingRecord(__LINE__, "jobSettings");
         return;
@@ -291,7 +293,7 @@ void jobSettings(const G& g, const In& in, Tolvane::IJobSettings* record) {
         record->setAccount(*in.Account);
     }
     if (enumText<G>(in.Source)) {
-        record->setJobSource(g.jobSource(*in.Source));
+        record->setJobSource(g.getJobSource(*in.Source));
     }
     if (filled(in.ApplicationName)) {
         record->setAppName(*in.ApplicationName);
@@ -309,7 +311,7 @@ void jobSettings(const G& g, const In& in, Tolvane::IJobSettings* record) {
         record->setHostName(*in.HostName);
     }
     if (enumText<G>(in.PrivacyLevel)) {
-        record->setPrivacy(g.privacy(*in.PrivacyLevel));
+        record->setPrivacy(g.getPrivacyLevel(*in.PrivacyLevel));
     }
     if (filled(in.PDLName)) {
         record->setPdlName(*in.PDLName);
@@ -317,8 +319,8 @@ void jobSettings(const G& g, const In& in, Tolvane::IJobSettings* record) {
 }
 
 template <class G, class In>
-void jobPrintSettings(const G& g, const In& in, Tolvane::IJob2DPrintSettings* record) {
-    jobSettings(g, in, record);
+void updateJobSettings(const G& g, const In& in, Tolvane::IJob2DPrintSettings* record) {
+    updateJobSettings(g, in, static_cast<Tolvane::IJobSettings*>(record));
     if (record == nullptr) {
         missingRecord(__LINE__, "jobSettings");
         return;
@@ -328,41 +330,41 @@ void jobPrintSettings(const G& g, const In& in, Tolvane::IJob2DPrintSettings* re
         record->setCopies(*in.RequestedCopies);
     }
     if (in.PrintingOrder != nullptr) {
-        record->setPrintingOrder(g.printingOrder(*in.PrintingOrder));
+        record->setPrintingOrder(g.getPrintingOrder(*in.PrintingOrder));
     }
     if (in.NumberOfPagesPerCopy != nullptr) {
         record->setPagesPerCopy(*in.NumberOfPagesPerCopy);
     }
     if (in.CollateType != nullptr) {
-        record->setCollateType(g.collateType(*in.CollateType));
+        record->setCollateType(g.getCollateType(*in.CollateType));
     }
 }
 
 template <class G, class In>
-void jobStatus(const G& g, const In& in, Tolvane::IJobStatus* record) {
+void updateJobStatus(const G& g, const In& in, Tolvane::IJobStatus* record) {
     if (record == nullptr) {
         missingRecord(__LINE__, "jobStatus");
         return;
     }
     Locked<Tolvane::IJobStatus> locked(*record);
     if (in.CompletionStatus != nullptr) {
-        record->setCompletionStatus(g.completionStatus(*in.CompletionStatus));
+        record->setCompletionStatus(g.getCompletionStatus(*in.CompletionStatus));
     }
     if (in.JobStatus != nullptr) {
-        record->setJobStatus(g.jobStatus(*in.JobStatus));
+        record->setJobStatus(g.getJobStatus(*in.JobStatus));
     }
 }
 
 template <class G, class In>
-void jobPrintStatus(const G& g, const In& in, Tolvane::IJob2DPrintStatus* record) {
-    jobStatus(g, in, record);
+void updateJobStatus(const G& g, const In& in, Tolvane::IJob2DPrintStatus* record) {
+    updateJobStatus(g, in, static_cast<Tolvane::IJobStatus*>(record));
     if (record == nullptr) {
         missingRecord(__LINE__, "jobStatus");
         return;
     }
     Locked<Tolvane::IJob2DPrintStatus> locked(*record);
     if (in.HoldReason != nullptr) {
-        record->setHoldReason(g.holdReason(*in.HoldReason));
+        record->setHoldReason(g.getHoldReason(*in.HoldReason));
     }
     if (in.ConflictingPage != nullptr) {
         record->setConflictingPage(*in.ConflictingPage);
@@ -372,7 +374,7 @@ void jobPrintStatus(const G& g, const In& in, Tolvane::IJob2DPrintStatus* record
 }
 
 template <class In>
-void jobProgress(const In& in, Tolvane::IJobProgress* record) {
+void updateJobProgress(const In& in, Tolvane::IJobProgress* record) {
     if (record == nullptr) {
         missingRecord(__LINE__, "jobProgress");
         return;
@@ -384,8 +386,8 @@ void jobProgress(const In& in, Tolvane::IJobProgress* record) {
 }
 
 template <class In>
-void jobPrintProgress(const In& in, Tolvane::IJob2DPrintProgress* record) {
-    jobProgress(in, record);
+void updateJobProgress(const In& in, Tolvane::IJob2DPrintProgress* record) {
+    updateJobProgress(in, static_cast<Tolvane::IJobProgress*>(record));
     if (record == nullptr) {
         missingRecord(__LINE__, "jobProgress");
         return;
@@ -406,7 +408,7 @@ void jobPrintProgress(const In& in, Tolvane::IJob2DPrintProgress* record) {
 }
 
 template <class In>
-void jobAccounting(const In& in, Tolvane::IJobAccounting* record) {
+void updateJobAccounting(const In& in, Tolvane::IJobAccounting* record) {
     if (record == nullptr) {
         missingRecord(__LINE__, "jobAccounting");
         return;
@@ -421,8 +423,8 @@ void jobAccounting(const In& in, Tolvane::IJobAccounting* record) {
 }
 
 template <class G, class In>
-void jobPrintAccounting(const G& g, const In& in, Tolvane::IJob2DPrintAccounting* record) {
-    jobAccounting(in, record);
+void updateJobAccounting(const G& g, const In& in, Tolvane::IJob2DPrintAccounting* record) {
+    updateJobAccounting(in, static_cast<Tolvane::IJobAccounting*>(record));
     if (record == nullptr) {
         missingRecord(__LINE__, "jobAccounting");
         return;
@@ -438,13 +440,13 @@ void jobPrintAccounting(const G& g, const In& in, Tolvane::IJob2DPrintAccounting
         record->setMediaConsumption(qmowsConverter::fromSchemaToTL(*in.MediaCollectionConsumption));
     }
     if (in.InkCollectionConsumption != nullptr) {
-        record->setInkConsumption(g.inks(*in.InkCollectionConsumption));
+        record->setInkConsumption(g.getInkCollectionConsumption(*in.InkCollectionConsumption));
     }
 }
 
 // Page width, height, rotation and preview only with a whole page size.
 template <class G, class In>
-void pageSettings(const G& g, const In& in, Tolvane::IPage2DSettings* record) {
+void updatePageSettings(const G& g, const In& in, Tolvane::IPage2DSettings* record) {
     if (record == nullptr) {
         missingRecord(__LINE__, "pageSettings");
         return;
@@ -454,10 +456,10 @@ void pageSettings(const G& g, const In& in, Tolvane::IPage2DSettings* record) {
         reportAssertionPlain(__FILE__, __LINE__, kPageSizeCondition);
         return;
     }
-    record->setPageWidth(g.length(*in.PageSize->Width));
-    record->setPageHeight(g.length(*in.PageSize->Height));
+    record->setPageWidth(g.getLength(*in.PageSize->Width));
+    record->setPageHeight(g.getLength(*in.PageSize->Height));
     if (in.Rotation != nullptr) {
-        record->setRotation(g.rotation(*in.Rotation));
+        record->setRotation(g.getRotation(*in.Rotation));
     }
     if (in.PreviewFilePath != nullptr) {
         record->setPreviewFile(*in.PreviewFilePath);
@@ -465,8 +467,8 @@ void pageSettings(const G& g, const In& in, Tolvane::IPage2DSettings* record) {
 }
 
 template <class G, class In>
-void pagePrintSettings(const G& g, const In& in, Tolvane::IPage2DPrintSettings* record) {
-    pageSettings(g, in, record);
+void updatePageSettings(const G& g, const In& in, Tolvane::IPage2DPrintSettings* record) {
+    updatePageSettings(g, in, static_cast<Tolvane::IPage2DSettings*>(record));
     if (record == nullptr) {
         missingRecord(__LINE__, "pageSettings");
         return;
@@ -476,19 +478,19 @@ void pagePrintSettings(const G& g, const In& in, Tolvane::IPage2DPrintSettings* 
         record->setCopies(*in.Copies);
     }
     if (in.MediaSource != nullptr) {
-        record->setMediaSource(g.inputId(*in.MediaSource));
+        record->setMediaSource(g.getInputIdForUI(*in.MediaSource));
     }
     if (in.MediaDestination != nullptr) {
-        record->setMediaDestination(g.outputId(*in.MediaDestination));
+        record->setMediaDestination(g.getOutputIdForUI(*in.MediaDestination));
     }
     if (in.FoldingStyle != nullptr) {
-        record->setFoldingStyle(g.foldingStyle(*in.FoldingStyle));
+        record->setFoldingStyle(g.getFoldingStyle(*in.FoldingStyle));
     }
     if (in.MediaType != nullptr) {
         record->setMediaType(*in.MediaType);
     }
     if (in.PrintQuality != nullptr) {
-        record->setPrintQuality(g.printQuality(*in.PrintQuality));
+        record->setPrintQuality(g.getPrintQuality(*in.PrintQuality));
     }
     if (in.EconomodeOn != nullptr) {
         record->setEconomode(*in.EconomodeOn);
@@ -496,27 +498,27 @@ void pagePrintSettings(const G& g, const In& in, Tolvane::IPage2DPrintSettings* 
     if (in.MaximumDetailOn != nullptr) {
         record->setMaximumDetail(*in.MaximumDetailOn);
     }
-    g.foldingStyleConfig(in, *record);
+    g.setFoldingStyleConfig(in, *record);
 }
 
 template <class G, class In>
-void pageStatus(const G& g, const In& in, Tolvane::IPage2DStatus* record) {
+void updatePageStatus(const G& g, const In& in, Tolvane::IPage2DStatus* record) {
     if (record == nullptr) {
         missingRecord(__LINE__, "pageStatus");
         return;
     }
     Locked<Tolvane::IPage2DStatus> locked(*record);
     if (in.PageStatus != nullptr) {
-        record->setStatus(g.jobStatus(*in.PageStatus));
+        record->setStatus(g.getJobStatus(*in.PageStatus));
     }
     if (in.CompletionStatus != nullptr) {
-        record->setCompletionStatus(g.completionStatus(*in.CompletionStatus));
+        record->setCompletionStatus(g.getCompletionStatus(*in.CompletionStatus));
     }
 }
 
 template <class G, class In>
-void pagePrintStatus(const G& g, const In& in, Tolvane::IPage2DPrintStatus* record) {
-    pageStatus(g, in, record);
+void updatePageStatus(const G& g, const In& in, Tolvane::IPage2DPrintStatus* record) {
+    updatePageStatus(g, in, static_cast<Tolvane::IPage2DStatus*>(record));
     if (record == nullptr) {
         missingRecord(__LINE__, "pageStatus");
         return;
@@ -528,7 +530,7 @@ void pagePrintStatus(const G& g, const In& in, Tolvane::IPage2DPrintStatus* reco
 }
 
 template <class In>
-void pageProgress(const In& in, Tolvane::IPage2DProgress* record) {
+void updatePageProgress(const In& in, Tolvane::IPage2DProgress* record) {
     if (record == nullptr) {
         missingRecord(__LINE__, "pageProgress");
         return;
@@ -540,8 +542,8 @@ void pageProgress(const In& in, Tolvane::IPage2DProgress* record) {
 }
 
 template <class In>
-void pagePrintProgress(const In& in, Tolvane::IPage2DPrintProgress* record) {
-    pageProgress(in, record);
+void updatePageProgress(const In& in, Tolvane::IPage2DPrintProgress* record) {
+    updatePageProgress(in, static_cast<Tolvane::IPage2DProgress*>(record));
     if (record == nullptr) {
         missingRecord(__LINE__, "pageProgress");
         return;
@@ -556,7 +558,7 @@ void pagePrintProgress(const In& in, Tolvane::IPage2DPrintProgress* record) {
 }
 
 // The general page accounting has no field of its own.
-void pageAccounting(Tolvane::IPage2DAccounting* record) {
+void updatePageAccounting(Tolvane::IPage2DAccounting* record) {
     if (record == nullptr) {
         missingRecord(__LINE__, "pageAccounting");
         return;
@@ -565,24 +567,24 @@ void pageAccounting(Tolvane::IPage2DAccounting* record) {
 }
 
 template <class G, class In>
-void pagePrintAccounting(const G& g, const In& in, Tolvane::IPage2DPrintAccounting* record) {
-    pageAccounting(record);
+void updatePageAccounting(const G& g, const In& in, Tolvane::IPage2DPrintAccounting* record) {
+    updatePageAccounting(static_cast<Tolvane::IPage2DAccounting*>(record));
     if (record == nullptr) {
         missingRecord(__LINE__, "pageAccounting");
         return;
     }
     Locked<Tolvane::IPage2DPrintAccounting> locked(*record);
     if (in.MediaSourceUsed != nullptr) {
-        record->setMediaSourceUsed(g.inputId(*in.MediaSourceUsed));
+        record->setMediaSourceUsed(g.getInputIdForUI(*in.MediaSourceUsed));
     }
     if (in.MediaDestinationUsed != nullptr) {
-        record->setMediaDestinationUsed(g.outputId(*in.MediaDestinationUsed));
+        record->setMediaDestinationUsed(g.getOutputIdForUI(*in.MediaDestinationUsed));
     }
     if (in.MediaCollectionConsumption != nullptr) {
         record->setMediaConsumption(qmowsConverter::fromSchemaToTL(*in.MediaCollectionConsumption));
     }
     if (in.InkCollectionConsumption != nullptr) {
-        record->setInkConsumption(g.inks(*in.InkCollectionConsumption));
+        record->setInkConsumption(g.getInkCollectionConsumption(*in.InkCollectionConsumption));
     }
     // The two coverages only as a pair.
     if (in.GrayPixelCoverage != nullptr && in.ColorPixelCoverage != nullptr) {
@@ -595,17 +597,17 @@ template <class G, class In>
 void updatePageWith(const G& g, Tolvane::PagePrint& page, const In& in) {
     Locked<Tolvane::PagePrint> locked(page);
     if (in.Settings != nullptr) {
-        pagePrintSettings(g, *in.Settings, dynamic_cast<Tolvane::IPage2DPrintSettings*>(page.settings()));
+        updatePageSettings(g, *in.Settings, dynamic_cast<Tolvane::IPage2DPrintSettings*>(page.settings()));
     }
     if (in.Status != nullptr) {
-        pagePrintStatus(g, *in.Status, dynamic_cast<Tolvane::IPage2DPrintStatus*>(page.status()));
+        updatePageStatus(g, *in.Status, dynamic_cast<Tolvane::IPage2DPrintStatus*>(page.status()));
     }
     if (in.Progress != nullptr) {
-        pagePrintProgress(*in.Progress, dynamic_cast<Tolvane::IPage2DPrintProgress*>(page.progress()));
+        updatePageProgress(*in.Progress, dynamic_cast<Tolvane::IPage2DPrintProgress*>(page.progress()));
     }
     if (in.Accounting != nullptr) {
-        pagePrintAccounting(g, *in.Accounting,
-                            dynamic_cast<Tolvane::IPage2DPrintAccounting*>(page.accounting()));
+        updatePageAccounting(g, *in.Accounting,
+                             dynamic_cast<Tolvane::IPage2DPrintAccounting*>(page.accounting()));
     }
 }
 
@@ -630,17 +632,17 @@ void updateJobWith(const G& g, Tolvane::JobPrintImpl& job, const In& in) {
         job.setNumPages(static_cast<uint32_t>(in.Pages->Page.size()));
     }
     if (in.Settings != nullptr) {
-        jobPrintSettings(g, *in.Settings, dynamic_cast<Tolvane::IJob2DPrintSettings*>(job.settings()));
+        updateJobSettings(g, *in.Settings, dynamic_cast<Tolvane::IJob2DPrintSettings*>(job.settings()));
     }
     if (in.Status != nullptr) {
-        jobPrintStatus(g, *in.Status, dynamic_cast<Tolvane::IJob2DPrintStatus*>(job.status()));
+        updateJobStatus(g, *in.Status, dynamic_cast<Tolvane::IJob2DPrintStatus*>(job.status()));
     }
     if (in.Progress != nullptr) {
-        jobPrintProgress(*in.Progress, dynamic_cast<Tolvane::IJob2DPrintProgress*>(job.progress()));
+        updateJobProgress(*in.Progress, dynamic_cast<Tolvane::IJob2DPrintProgress*>(job.progress()));
     }
     if (in.Accounting != nullptr) {
-        jobPrintAccounting(g, *in.Accounting,
-                           dynamic_cast<Tolvane::IJob2DPrintAccounting*>(job.accounting()));
+        updateJobAccounting(g, *in.Accounting,
+                            dynamic_cast<Tolvane::IJob2DPrintAccounting*>(job.accounting()));
     }
     if (in.Pages == nullptr) {
         return;
