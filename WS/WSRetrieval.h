@@ -1,7 +1,9 @@
 // The web-service back-end of one printer: polls the Discovery document,
 // hands every enabled status tree whose ModificationNumber changed to its
 // reader, and writes what the readers find into the printer model through
-// the setters the model handed over. It also serves the model's alert loads.
+// the setters the model handed over. It also serves the model's alert loads
+// and its job queues (made from the printer's queue collection and read at
+// every poll while they are followed).
 //
 //   qmowsRetrieval retrieval(address, timeoutUs, 8080, false);
 //   retrieval.applyTreeMask(mask);          // before the updater thread starts
