@@ -53,13 +53,9 @@ inline std::string jobs2(uint64_t modificationNumber, const std::string& status,
     return text + "</tlws:Jobs></tlws:JobQueueSnapshot>";
 }
 
-// The route of a queue's job reads from number on.
-inline std::string jobsKey(const std::string& queueUri, uint32_t from) {
-    return "GET " + queueUri + "/jobs/all?fromModificationNumber=" + std::to_string(from);
-}
-
+// A queue's job read from number on, as a route key and a logged request.
 inline std::string jobsGet(const std::string& queueUri, uint32_t from) {
-    return jobsKey(queueUri, from);
+    return "GET " + queueUri + "/jobs/all?fromModificationNumber=" + std::to_string(from);
 }
 
 // Job UUIDs as the printer writes them and the model prints them.

@@ -152,10 +152,10 @@ TEST_F(WSJobQueueGetterTest, ReferencesAndThePollsReadFromTheLastNumber) {
     startPrinter(
         script(bodies(kDiscoveryRoute, {kDiscoveryWithQueues}) + "," +
                bodies(kCollectionGet, {queueCollection2({{"Q1", "Print", "Persistent", "/jq/Q1"}})}) + "," +
-               bodies(jobsKey("/jq/Q1", 0), {jobs2(7, "Running", {printJob2(kJobA)})}) + "," +
-               bodies(jobsKey("/jq/Q1", 7),
+               bodies(jobsGet("/jq/Q1", 0), {jobs2(7, "Running", {printJob2(kJobA)})}) + "," +
+               bodies(jobsGet("/jq/Q1", 7),
                       {jobs2(0x100000009ULL, "Running", {printJob2(kJobA), printJob2(kJobB)})}) +
-               "," + route(jobsKey("/jq/Q1", 9), R"({"status": 404})")));
+               "," + route(jobsGet("/jq/Q1", 9), R"({"status": 404})")));
     qmowsRetrieval& retrieval = pollOnce();
     Tolvane::JobQueueImpl& queue = *queues(retrieval, "").at(0);
     auto references = [&retrieval] {
