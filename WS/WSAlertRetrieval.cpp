@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "WS/SoapLookUpContext.h"
 #include "WS/SoapSessionHolder.h"
 #include "WS/WSSchemaConverter.h"
 #include "WS/WSSession.h"
@@ -14,14 +15,6 @@
 namespace WebServiceHost {
 
 namespace {
-
-struct SoapFree {
-    void operator()(struct soap* soap) const {
-        soap_destroy(soap);
-        soap_end(soap);
-        soap_free(soap);
-    }
-};
 
 // Writes the state of one alert's snapshot in place; notifies when asked.
 void writeAlert(Tolvane::IAlert* alert, bool active, const qmowsAlertRetrieval::AlertEntry* entry,
@@ -125,7 +118,7 @@ void qmowsAlertRetrieval::loadRegisteredAlerts(Tolvane::AlertList& alerts) {
                  printerName_, LOG_INFO);
         // The holder's context is busy with the document: the look-ups get
         // one of their own.
-        std::unique_ptr<struct soap, SoapFree> lookUp(soap_new());
+        SoapLookUpContext lookUp = newSoapLookUpContext();
         const void* list =
             first
                 ? static_cast<const void*>(static_cast<soap10::qmowsns22__RegisteredAlerts*>(document)->List)

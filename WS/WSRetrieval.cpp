@@ -2,8 +2,11 @@
 
 #include <utility>
 
+#include "WS/JobQueueImpl.h"
 #include "WS/WSAlertRetrieval.h"
 #include "WS/WSDeviceStatusRetrieval.h"
+#include "WS/WSJobOperations.h"
+#include "WS/WSJobQueueOperations.h"
 #include "WS/WSPaperListService.h"
 #include "WS/WSSession.h"
 #include "printer/core/CoreLog.h"
@@ -29,9 +32,16 @@ qmowsRetrieval::qmowsRetrieval(const std::string& printerAddress, uint64_t timeo
       m_session(new qmowsSession(printerAddress, timeoutMicroseconds, fallbackPort)),
       m_skipFirstWake(skipFirstWake),
       m_fallbackPort(fallbackPort),
-      m_paperListService(std::make_unique<qmowsPaperListService>(*this)) {}
+      m_paperListService(std::make_unique<qmowsPaperListService>(*this)) {
+    m_jobQueueOperations = std::make_unique<qmowsJobQueueOperations>(m_session.get());
+    m_jobOperations = std::make_unique<qmowsJobOperations>(m_session.get());
+}
 
-qmowsRetrieval::~qmowsRetrieval() = default;
+// The queue objects go first: they reach into the registry, the operations
+// and the job-model lock.
+qmowsRetrieval::~qmowsRetrieval() {
+    m_jobQueues.clear();
+}
 
 void qmowsRetrieval::applyTreeMask(uint32_t mask) {
     auto on = [mask](uint32_t bit) { return (mask & (bit | MaskAllTrees)) != 0; };
@@ -195,6 +205,7 @@ Tolvane::PrinterGetters qmowsRetrieval::getGetters() {
     Tolvane::PrinterGetters getters;
     getters.alerts = this;
     getters.paperList = m_paperListService.get();
+    getters.jobQueues = this;
     return getters;
 }
 
@@ -244,8 +255,6 @@ std::string qmowsRetrieval::getJobQueueSystemHref() const {
     std::lock_guard<std::mutex> guard(m_hrefMutex);
     return m_jobQueueSystemHref;
 }
-
-void qmowsRetrieval::refreshJobQueueCollection() {}
 
 void qmowsRetrieval::assertion(int line, const std::string& text) const {
     reportAssertion(kUnit, line, text, m_printerAddress);

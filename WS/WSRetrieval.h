@@ -1,7 +1,9 @@
 // The web-service back-end of one printer: polls the Discovery document,
 // hands every enabled status tree whose ModificationNumber changed to its
 // reader, and writes what the readers find into the printer model through
-// the setters the model handed over. It also serves the model's alert loads.
+// the setters the model handed over. It also serves the model's alert loads
+// and its job queues (made from the printer's queue collection and read at
+// every poll while they are followed).
 //
 //   qmowsRetrieval retrieval(address, timeoutUs, 8080, false);
 //   retrieval.applyTreeMask(mask);          // before the updater thread starts
@@ -36,6 +38,8 @@
 #include "printer/core/OptionalEnum.h"
 #include "printer/ink/IInkSystemTypes.h"
 #include "printer/ink/PrintheadTypes.h"
+#include "printer/jobs/IJobQueueGetter.h"
+#include "printer/jobs/records/IJobQueueTypes.h"
 #include "printer/media/IMediaSystemStatus.h"
 #include "printer/media/IMediaSystemTypes.h"
 #include "printer/status/DeviceStatusTypes.h"
@@ -67,6 +71,7 @@ namespace Tolvane {
 class CuttingDeviceImpl;
 class DrawerImpl;
 class InputDeviceImpl;
+class JobQueueImpl;
 class OutbinImpl;
 class OutputDeviceImpl;
 }  // namespace Tolvane
@@ -109,6 +114,8 @@ namespace WebServiceHost {
 class qmowsAlertRetrieval;
 class qmowsPaperListService;
 class qmowsDeviceStatusRetrieval;
+class qmowsJobOperations;
+class qmowsJobQueueOperations;
 class qmowsSession;
 
 // The subscriber that hears of each new element of a maintenance list.
@@ -122,7 +129,9 @@ struct MaintenanceSubscriberOf<Tolvane::MaintenanceList<Element>> {
 template <class List>
 using MaintenanceSubscriber = typename MaintenanceSubscriberOf<List>::type;
 
-class qmowsRetrieval : public Tolvane::IRetrievalBackEnd, public Tolvane::IAlertsGetter {
+class qmowsRetrieval : public Tolvane::IRetrievalBackEnd,
+                       public Tolvane::IAlertsGetter,
+                       public Tolvane::IJobQueueGetter {
 public:
     // Reader results besides 0 (read and written).
     enum : int32_t { ReadOk = 0, ReadFailed = 5 };
@@ -527,9 +536,70 @@ public:
     int updateIdentification_20(const void* root, bool alreadyRead);
     int updateIdentification_10(const void* root, bool alreadyRead);
 
-    // Rebuilds the job-queue collection after the printer became reachable
-    // again; filled in with the job-queue getter.
+    // ---- job queues: the getter, the registry of followed queues and the
+    // polls' job reads ----
+    // Lock order: registry mutex, collection slot, a queue's own mutex, job
+    // slot, job-model mutex. getJobQueues and refreshJobQueueCollection hold
+    // the registry mutex throughout; a queue object takes it (through
+    // lockJobQueueRegistry) before its own mutex; the walk holds it while it
+    // reads the registered queues. No job-model lock is held across a request.
+    void getJobQueues(Tolvane::IJobQueueSystemStatus::JobQueueList& queues,
+                      const std::string& clientUuid) override;
+    bool findJobQueue(const std::string& name, bool addRef) override;
+    void addJobQueue(const std::string& name, const std::string& jobsUri, Tolvane::IJobQueueSetter* setter,
+                     uint32_t modificationNumber, bool addRef) override;
+    void removeJobQueue(const std::string& name) override;
+    uint32_t getJobs(const std::string& jobsUri, Tolvane::IJobQueueSetter* setter,
+                     uint32_t fromModificationNumber) override;
+    // After the printer became reachable again (updater thread): re-reads
+    // the collection when some queue is followed and gives the entries and
+    // the queue objects their current URIs.
     void refreshJobQueueCollection();
+    std::unique_lock<std::recursive_mutex> lockJobQueueRegistry();
+    // One followed queue; modificationNumber is the low 32 bits of the last
+    // document's number (0 asks for all jobs).
+    struct JobQueueEntry {
+        std::string name;
+        std::string jobsUri;
+        uint32_t references = 1;
+        uint32_t modificationNumber = 0;
+        Tolvane::IJobQueueSetter* setter = nullptr;
+    };
+    // A copy of the registry, in registry order.
+    std::vector<JobQueueEntry> jobQueueEntries();
+    // jobsUri + "?fromModificationNumber=" + number, then the encoded client
+    // UUID behind "&withPagesFromClientUUID=" when there is one.
+    std::string buildJobsQuery(const std::string& jobsUri, uint32_t number) const;
+
+private:
+    // One item of a queue collection, copied out of the document.
+    struct JobQueueItem {
+        std::string name;
+        OptionalEnum<Tolvane::IJobQueueTypes::QueueType> type;
+        bool persistent = false;
+        std::string uri;
+    };
+    // Reads the collection under the collection slot; false (logged)
+    // without a collection document.
+    bool readJobQueueCollection(std::vector<JobQueueItem>& items);
+    // Keeps the items whose URI is a path on the printer (the others logged).
+    std::vector<JobQueueItem> printerPathItems(const std::vector<JobQueueItem>& items) const;
+    void createJobQueues(const std::vector<JobQueueItem>& items);
+    void updateJobQueueUris(const std::vector<JobQueueItem>& items);
+    // The walk's step: every registered queue's changes (registry held).
+    void readRegisteredJobQueues();
+    JobQueueEntry* findJobQueueEntry(const std::string& name);
+
+    std::recursive_mutex m_jobQueueEntriesMutex;
+    std::vector<JobQueueEntry> m_jobQueueEntries;
+    // Guarded by the registry mutex; destroyed before everything else.
+    std::vector<std::unique_ptr<Tolvane::JobQueueImpl>> m_jobQueues;
+    // The first getJobQueues' client UUID (m_hrefMutex, a leaf lock).
+    std::string m_pagesClientUuid;
+    // The printer-wide job-model lock and counter, shared by every queue.
+    BaseVersioning m_jobQueuesVersioning;
+    std::unique_ptr<qmowsJobQueueOperations> m_jobQueueOperations;
+    std::unique_ptr<qmowsJobOperations> m_jobOperations;
 
 private:
     // The Discovery walk shared by both generations; generation 1 or 2.
@@ -563,15 +633,6 @@ private:
     TreesUpdatedCallback m_treesUpdatedCallback = nullptr;
     void* m_unreadTreesContext = nullptr;
     void* m_treesUpdatedContext = nullptr;
-
-    // The job queues whose jobs every poll reads (filled by the job-queue
-    // getter); guarded by jobQueueEntriesMutex_.
-    struct JobQueueEntry {
-        std::string jobsUri;
-        int64_t modificationNumber = 0;
-    };
-    std::recursive_mutex m_jobQueueEntriesMutex;
-    std::vector<JobQueueEntry> m_jobQueueEntries;
 
     // Guards m_paperListHref and m_jobQueueSystemHref.
     mutable std::mutex m_hrefMutex;
@@ -641,10 +702,6 @@ private:
     std::atomic<bool> m_printheadsEnabled{true};
     std::atomic<bool> m_maintenanceEnabled{false};
     std::atomic<bool> m_printerSettingsEnabled{false};
-
-    // Client UUID of the job queries; the printer-wide job-model lock.
-    std::string m_pagesClientUuid;
-    BaseVersioning m_jobQueuesVersioning;
 
     std::atomic<bool> m_connected{false};
     std::atomic<bool> m_lastUpdateComplete{false};

@@ -309,9 +309,7 @@ void qmowsRetrieval::readJobQueueSystemNode(const TreeNode& node) {
             m_jobQueueSystemHref = node.uri;
         }
     }
-    // The registered queues' jobs are read here once the job-queue getter
-    // fills the registry.
-    std::lock_guard<std::recursive_mutex> guard(m_jobQueueEntriesMutex);
+    readRegisteredJobQueues();
 }
 
 void qmowsRetrieval::readAlertsNode(const TreeNode& node) {

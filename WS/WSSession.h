@@ -135,6 +135,8 @@ public:
     // Frees every object parsed in the tree context (end of a poll).
     void cleanTreeContext();
     int getSchemaGeneration() const { return schemaGeneration_.load(); }
+    // Forgets the detected generation: the next tree reply detects it again.
+    void resetSchemaGeneration() { schemaGeneration_.store(0); }
     ProtocolState getProtocolState() const { return protocolState_.load(); }
     bool isTlsConfigured() const { return tlsConfigured_.load(); }
     const std::string& getPrinterAddress() const { return printerAddress_; }

@@ -103,6 +103,10 @@ public:
     bool checkImportStatus(int32_t&) override { return false; }
     // IJobQueueGetter: no job queues.
     void getJobQueues(IJobQueueSystemStatus::JobQueueList&, const std::string&) override {}
+    bool findJobQueue(const std::string&, bool) override { return false; }
+    void addJobQueue(const std::string&, const std::string&, IJobQueueSetter*, uint32_t, bool) override {}
+    void removeJobQueue(const std::string&) override {}
+    uint32_t getJobs(const std::string&, IJobQueueSetter*, uint32_t) override { return 0; }
     // IAlertsGetter: no alerts.
     void loadAlerts(AlertList&) override {}
     void releaseAlerts(AlertList&) override {}

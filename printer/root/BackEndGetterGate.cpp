@@ -65,4 +65,32 @@ void BackEndGetterGate::getJobQueues(IJobQueueSystemStatus::JobQueueList& queues
     }
 }
 
+bool BackEndGetterGate::findJobQueue(const std::string& name, bool addRef) {
+    std::shared_lock<std::shared_mutex> shared(gate_);
+    return targets_.jobQueues != nullptr && targets_.jobQueues->findJobQueue(name, addRef);
+}
+
+void BackEndGetterGate::addJobQueue(const std::string& name, const std::string& jobsUri,
+                                    IJobQueueSetter* setter, uint32_t modificationNumber, bool addRef) {
+    std::shared_lock<std::shared_mutex> shared(gate_);
+    if (targets_.jobQueues != nullptr) {
+        targets_.jobQueues->addJobQueue(name, jobsUri, setter, modificationNumber, addRef);
+    }
+}
+
+void BackEndGetterGate::removeJobQueue(const std::string& name) {
+    std::shared_lock<std::shared_mutex> shared(gate_);
+    if (targets_.jobQueues != nullptr) {
+        targets_.jobQueues->removeJobQueue(name);
+    }
+}
+
+uint32_t BackEndGetterGate::getJobs(const std::string& jobsUri, IJobQueueSetter* setter,
+                                    uint32_t fromModificationNumber) {
+    std::shared_lock<std::shared_mutex> shared(gate_);
+    return targets_.jobQueues != nullptr
+               ? targets_.jobQueues->getJobs(jobsUri, setter, fromModificationNumber)
+               : 0;
+}
+
 }  // namespace Tolvane

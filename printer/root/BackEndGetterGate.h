@@ -42,6 +42,12 @@ public:
     void releaseAlerts(AlertList& alerts) override;
     int addAlertsUser() override;
     void getJobQueues(IJobQueueSystemStatus::JobQueueList& queues, const std::string& clientUuid) override;
+    bool findJobQueue(const std::string& name, bool addRef) override;
+    void addJobQueue(const std::string& name, const std::string& jobsUri, IJobQueueSetter* setter,
+                     uint32_t modificationNumber, bool addRef) override;
+    void removeJobQueue(const std::string& name) override;
+    uint32_t getJobs(const std::string& jobsUri, IJobQueueSetter* setter,
+                     uint32_t fromModificationNumber) override;
 
 private:
     std::shared_mutex gate_;

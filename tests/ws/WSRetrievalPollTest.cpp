@@ -270,7 +270,7 @@ TEST_F(WSRetrievalPollTest, BackEndFaceBeforeAnyPoll) {
     const Tolvane::PrinterGetters getters = retrieval.getGetters();
     EXPECT_EQ(getters.alerts, &retrieval);
     EXPECT_NE(getters.paperList, nullptr);
-    EXPECT_EQ(getters.jobQueues, nullptr);
+    EXPECT_EQ(getters.jobQueues, static_cast<Tolvane::IJobQueueGetter*>(&retrieval));
     EXPECT_EQ(retrieval.getHttpsPort(), 443u);
     EXPECT_EQ(retrieval.getHttpPort(), 8080u);
     EXPECT_EQ(retrieval.getAddress(), address());

@@ -202,6 +202,11 @@ public:
         queues = handOut;
         askedWith = clientUuid;
     }
+    bool findJobQueue(const std::string&, bool) override { return false; }
+    void addJobQueue(const std::string&, const std::string&, Tolvane::IJobQueueSetter*, uint32_t,
+                     bool) override {}
+    void removeJobQueue(const std::string&) override {}
+    uint32_t getJobs(const std::string&, Tolvane::IJobQueueSetter*, uint32_t) override { return 0; }
     Tolvane::IJobQueueSystemStatus::JobQueueList handOut;
     std::string askedWith;
 };
