@@ -49,7 +49,9 @@ private:
     size_t slotOf(size_t position) const {
         return position < gapBegin_ ? position : position + (gapEnd_ - gapBegin_);
     }
-    size_t positionOfSlot(size_t slot) const { return slot < gapBegin_ ? slot : slot - (gapEnd_ - gapBegin_); }
+    size_t positionOfSlot(size_t slot) const {
+        return slot < gapBegin_ ? slot : slot - (gapEnd_ - gapBegin_);
+    }
     // Moves the gap so that it starts at position.
     void moveGap(size_t position);
     // Reallocates with a gap of at least one slot at position.
