@@ -51,12 +51,12 @@ void JobQueue::JobQueueSubscriberMgr::indexReported() {
     reportedIndex_.clear();
     reportedIndex_.reserve(reported_.size());
     for (auto it = reported_.begin(); it != reported_.end(); ++it) {
-        reportedIndex_.emplace(it->toString(), it);
+        reportedIndex_.emplace(it->text(), it);
     }
 }
 
 bool JobQueue::JobQueueSubscriberMgr::isReported(const TLUuid& job) const {
-    return reportedIndex_.count(job.toString()) != 0;
+    return reportedIndex_.count(job.text()) != 0;
 }
 
 void JobQueue::JobQueueSubscriberMgr::replaceJobChanged(IJobQueueStatusSubscriber::IJobQueueChange* change) {
@@ -75,13 +75,13 @@ void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
     // Most unlocks change nothing a selection shows.
     if (current.size() == reported_.size() &&
         std::equal(current.begin(), current.end(), reported_.begin(),
-                   [](const TLUuid* c, const TLUuid& r) { return *c == r; })) {
+                   [](const TLUuid* c, const TLUuid& r) { return c->text() == r.text(); })) {
         return;
     }
-    std::unordered_set<std::string> inCurrent;
+    std::unordered_set<std::string_view> inCurrent;
     inCurrent.reserve(current.size());
     for (const TLUuid* c : current) {
-        inCurrent.insert(c->toString());
+        inCurrent.insert(c->text());
     }
     // With every UUID once in both lists the index finds each job; a list
     // holding a UUID twice is searched in order, as the index keeps only one.
@@ -90,12 +90,12 @@ void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
         if (!indexed) {
             return std::find(reported_.begin(), reported_.end(), job);
         }
-        auto entry = reportedIndex_.find(job.toString());
+        auto entry = reportedIndex_.find(job.text());
         return entry != reportedIndex_.end() ? entry->second : reported_.end();
     };
     auto erase = [&](std::list<TLUuid>::iterator entry) {
         if (indexed) {
-            reportedIndex_.erase(entry->toString());
+            reportedIndex_.erase(entry->text());
         }
         return reported_.erase(entry);
     };
@@ -105,11 +105,11 @@ void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
     auto r = reported_.begin();
     for (const TLUuid* currentJob : current) {
         const TLUuid& c = *currentJob;
-        while (r != reported_.end() && *r != c && inCurrent.count(r->toString()) == 0) {
+        while (r != reported_.end() && r->text() != c.text() && inCurrent.count(r->text()) == 0) {
             record(IJobQueueTypes::JobQueueChangeTypeJobDeleted, *r, TLUuid());
             r = erase(r);
         }
-        if (r != reported_.end() && *r == c) {
+        if (r != reported_.end() && r->text() == c.text()) {
             ++r;
             continue;
         }
@@ -123,7 +123,7 @@ void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
         }
         auto inserted = reported_.insert(r, c);
         if (indexed) {
-            reportedIndex_.emplace(c.toString(), inserted);
+            reportedIndex_.emplace(inserted->text(), inserted);
         }
     }
     while (r != reported_.end()) {

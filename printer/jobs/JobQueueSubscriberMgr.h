@@ -19,6 +19,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -74,7 +75,9 @@ protected:
 private:
     static void destroy(ChangeList& list);
 
-    using Index = std::unordered_map<std::string, std::list<TLUuid>::iterator>;
+    // Keyed by the text of the entry's own UUID: an entry's key goes before
+    // the entry.
+    using Index = std::unordered_map<std::string_view, std::list<TLUuid>::iterator>;
 
     // Rebuilds reportedIndex_ from reported_ (its first entry of each UUID).
     void indexReported();
