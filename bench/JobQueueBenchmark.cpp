@@ -1,7 +1,8 @@
 // Cost of a job queue of 100, 1,000 and 10,000 jobs with one status
 // subscriber: a poll that adds every job, one that changes every job's
 // status, one that reverses the order (each timed up to the end of the
-// poll's unlock, the subscriber's delivery awaited untimed), a status change
+// poll's unlock, the subscriber's delivery awaited untimed up to the end of
+// the worker's task, so that no delivery overlaps a timed poll), a status change
 // of one job from the back-end's event to the subscriber's callback on the
 // queue worker, and a queue snapshot of every job. The snapshot benchmark also
 // reports the heap held per job and per job in a snapshot (the allocator's
@@ -22,6 +23,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 #include "printer/core/BaseVersioning.h"
 #include "printer/core/CoreLog.h"
+#include "printer/jobs/JobModelEventQueues.h"
 #include "printer/jobs/JobPrintImpl.h"
 #include "printer/jobs/JobQueue.h"
 #include "printer/jobs/records/IJobStatus.h"
@@ -139,6 +141,13 @@ struct SubscribedQueue {
     }
     ~SubscribedQueue() { queue.unsubscribe(&subscriber, false); }
 
+    // Waits for the delivery after the call seen before, then for the worker
+    // to finish that task, which frees the delivered records.
+    void awaitDelivery(uint64_t before) {
+        subscriber.awaitCallAfter(before);
+        Tolvane::JobModelEventQueues::syncWithWorker(*queue.queueEventQueue(), true);
+    }
+
     BaseVersioning base;
     BenchQueue queue{&base};
     CountingSubscriber subscriber;
@@ -168,7 +177,7 @@ void BM_PollAddingEveryJob(benchmark::State& state) {
             state.ResumeTiming();
             subscribed->queue.poll(order);
             state.PauseTiming();
-            subscribed->subscriber.awaitCallAfter(before);
+            subscribed->awaitDelivery(before);
             subscribed.reset();
             state.ResumeTiming();
         }
@@ -189,7 +198,7 @@ void BM_PollChangingEveryJob(benchmark::State& state) {
             status = otherStatus(status);
             subscribed.queue.setEveryStatus(status);
             state.PauseTiming();
-            subscribed.subscriber.awaitCallAfter(before);
+            subscribed.awaitDelivery(before);
             state.ResumeTiming();
         }
         state.SetItemsProcessed(state.iterations() * jobs);
@@ -209,7 +218,7 @@ void BM_PollReversingTheOrder(benchmark::State& state) {
             order.reverse();
             subscribed.queue.poll(order);
             state.PauseTiming();
-            subscribed.subscriber.awaitCallAfter(before);
+            subscribed.awaitDelivery(before);
             state.ResumeTiming();
         }
         state.SetItemsProcessed(state.iterations() * jobs);
