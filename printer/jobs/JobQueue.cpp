@@ -203,7 +203,7 @@ void JobQueue::addJobSnapshotToQueue(JobQueueSnapshot& snapshot, Job& job) {
         return;
     }
     loggerPtr()->log(kLevelTrace, "JobQueue::addJobSnapshotToQueue(%s, %s)", name_.c_str(),
-                     job.getUuid().toString().c_str());
+                     job.getUuid().text().c_str());
     snapshot.addJobSnapshot(own);
 }
 
@@ -735,7 +735,7 @@ void JobQueue::jobInserted(Job* job, uint32_t position) {
     jobsByUuid_.emplace(job->getUuid().text(), job);
     setModifiedFlag();
     loggerPtr()->log(kLevelDetail, "JobQueue::jobInserted(%s, %s, %s). Queue size: %d. map size: %d",
-                     name_.c_str(), job->getUuid().toString().c_str(), reference.c_str(),
+                     name_.c_str(), job->getUuid().text().c_str(), reference.c_str(),
                      static_cast<int>(jobs_.size()), static_cast<int>(jobsByUuid_.size()));
     collectAll();
 }
@@ -748,10 +748,11 @@ void JobQueue::jobMoved(uint32_t from, uint32_t to) {
                          name_.c_str(), from);
         return;
     }
-    const std::string moved = jobs_.at(from)->getUuid().toString();
-    std::string reference;
+    // Both jobs stay alive through the exchange.
+    const std::string& moved = jobs_.at(from)->getUuid().text();
+    const char* reference = "";
     if (to < count) {
-        reference = jobs_.at(to)->getUuid().toString();
+        reference = jobs_.at(to)->getUuid().text().c_str();
     } else {
         to = static_cast<uint32_t>(count);  // past the back: the last place
     }
@@ -761,7 +762,7 @@ void JobQueue::jobMoved(uint32_t from, uint32_t to) {
     jobs_.swap(from, to);
     setModifiedFlag();
     loggerPtr()->log(kLevelDetail, "JobQueue::jobMoved(%s, %s, %s). Queue size: %d. map size: %d",
-                     name_.c_str(), moved.c_str(), reference.c_str(), static_cast<int>(jobs_.size()),
+                     name_.c_str(), moved.c_str(), reference, static_cast<int>(jobs_.size()),
                      static_cast<int>(jobsByUuid_.size()));
     collectAll();
 }
@@ -777,7 +778,7 @@ void JobQueue::jobBeingDeleted(Job* job) {
     }
     setModifiedFlag();
     loggerPtr()->log(kLevelDetail, "JobQueue::jobBeingDeleted(%s, %s)", name_.c_str(),
-                     job->getUuid().toString().c_str());
+                     job->getUuid().text().c_str());
     collectAll();
 }
 
@@ -822,7 +823,7 @@ void JobQueue::jobDeleted(uint32_t position) {
 void JobQueue::jobUpdated(Job& job) {
     setModifiedFlag();
     loggerPtr()->log(kLevelInformation, "JobQueue::jobUpdated(%s, %s)", name_.c_str(),
-                     job.getUuid().toString().c_str());
+                     job.getUuid().text().c_str());
     const IJobQueueTypes::QueueStatus value = static_cast<IJobQueueTypes::QueueStatus>(status_.value);
     const OptionalEnum<IJobQueueTypes::QueueStatus> status =
         status_.value < 4 ? OptionalEnum<IJobQueueTypes::QueueStatus>(true, value)
@@ -844,7 +845,7 @@ void JobQueue::jobUpdated(Job& job) {
 
 void JobQueue::jobProgressUpdated(Job& job) {
     loggerPtr()->log(kLevelInformation, "JobQueue::jobProgressUpdated(%s, %s)", name_.c_str(),
-                     job.getUuid().toString().c_str());
+                     job.getUuid().text().c_str());
     // The queue is locked first, so that an outermost unlock here finds the
     // progress record's changed flag set and delivers.
     lock();

@@ -102,6 +102,7 @@ void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
     auto record = [&](IJobQueueTypes::JobQueueChangeType type, const TLUuid& job, const TLUuid& refJob) {
         pending_->push_back(new JobQueueChange(changeType(type), status, version, timestamp, job, refJob));
     };
+    const TLUuid none;
     auto r = reported_.begin();
     for (const TLUuid* currentJob : current) {
         const TLUuid& c = *currentJob;
@@ -113,17 +114,19 @@ void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
             ++r;
             continue;
         }
-        const TLUuid refJob = r != reported_.end() ? *r : TLUuid();
+        const TLUuid& refJob = r != reported_.end() ? *r : none;
         auto old = findReported(c);
         if (old == reported_.end()) {
             record(IJobQueueTypes::JobQueueChangeTypeJobAdded, c, refJob);
+            auto inserted = reported_.insert(r, c);
+            if (indexed) {
+                reportedIndex_.emplace(inserted->text(), inserted);
+            }
         } else {
             record(IJobQueueTypes::JobQueueChangeTypeJobMoved, c, refJob);
-            erase(old);  // never r: r's job differs from c
-        }
-        auto inserted = reported_.insert(r, c);
-        if (indexed) {
-            reportedIndex_.emplace(inserted->text(), inserted);
+            // The entry itself moves (never r: r's job differs from c), so
+            // its index entry stays valid.
+            reported_.splice(r, reported_, old);
         }
     }
     while (r != reported_.end()) {
