@@ -108,10 +108,11 @@ JobQueue::~JobQueue() {
     for (auto& mgr : progressMgrs) {
         mgr->timer().cancel();
     }
+    // The index first: its keys are the jobs' own texts.
+    jobsByUuid_.clear();
     while (!jobs_.empty()) {
         jobs_.erase(0);  // front first
     }
-    jobsByUuid_.clear();
     updatedJobs_.clear();
     deletePendingJobs_.clear();
     --lockDepth_;
