@@ -60,13 +60,14 @@ bool JobQueue::JobQueueSubscriberMgr::isReported(const TLUuid& job) const {
 }
 
 void JobQueue::JobQueueSubscriberMgr::replaceJobChanged(IJobQueueStatusSubscriber::IJobQueueChange* change) {
-    const std::string key = change->getJob().toString();
-    auto old = pendingJobChanged_.find(key);
+    auto old = pendingJobChanged_.find(change->getJob().text());
     if (old != pendingJobChanged_.end()) {
-        delete *old->second;
-        pending_->erase(old->second);
+        const ChangeList::iterator replaced = old->second;
+        pendingJobChanged_.erase(old);  // keyed by the record it points at
+        delete *replaced;
+        pending_->erase(replaced);
     }
-    pendingJobChanged_[key] = pending_->insert(pending_->end(), change);
+    pendingJobChanged_.emplace(change->getJob().text(), pending_->insert(pending_->end(), change));
 }
 
 void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
