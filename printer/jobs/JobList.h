@@ -1,8 +1,10 @@
 // The jobs of a job queue in queue order, owning them. A gap buffer: the
 // free slots sit where the last insertion or removal took place, so that a
 // run of insertions and removals from front to back (a poll) moves every job
-// at most once in all, and reading a position or exchanging two stays O(1).
-// Each job's slot is indexed, so that a job's position is found in O(1).
+// at most twice in all, while reading a position or exchanging two stays
+// O(1). Each job's slot is indexed, so that a job's position is found in
+// O(1); a single insertion or removal far from the last costs the jobs in
+// between.
 //
 //   JobList jobs;
 //   jobs.insert(jobs.size(), std::move(job));

@@ -647,9 +647,10 @@ void JobQueue::jobQueueOrderUpdated(const std::list<TLUuid>& order) {
     for (const TLUuid& u : order) {
         named.insert(u.text());
     }
-    // Jobs are inserted and removed only at p, where the list keeps its gap,
-    // and a move exchanges two places: the whole update moves each job at
-    // most a few times. Jobs before p are passed and never looked at again.
+    // Jobs are inserted and removed only at p, which never goes back, and a
+    // move exchanges two places: the list's gap follows p and passes each job
+    // at most twice in the whole update. Jobs before p are passed and never
+    // looked at again.
     uint32_t p = 0;
     auto holdsAt = [&](size_t k, const TLUuid& u) { return jobs_.at(k)->getUuid().text() == u.text(); };
     auto dropOrPass = [&](bool markFirst) {
