@@ -641,12 +641,19 @@ void JobQueue::jobQueueOrderUpdated(const std::list<TLUuid>& order) {
     checkLocked("JobQueue::jobQueueOrderUpdated");
     ILogging* log = loggerPtr();
     log->log(kLevelInformation, "JobQueue::jobQueueOrderUpdated(%s)", name_.c_str());
-    // The UUID texts of the order (UUIDs compare as text), viewed in place.
+    // The UUID texts of the order (UUIDs compare as text), viewed in place;
+    // gathered when a job first differs from the order, which most polls
+    // never meet.
     std::unordered_set<std::string_view> named;
-    named.reserve(order.size());
-    for (const TLUuid& u : order) {
-        named.insert(u.text());
-    }
+    auto isNamed = [&](const Job& job) {
+        if (named.empty()) {
+            named.reserve(order.size());
+            for (const TLUuid& u : order) {
+                named.insert(u.text());
+            }
+        }
+        return named.count(job.getUuid().text()) != 0;
+    };
     // Jobs are inserted and removed only at p, which never goes back, and a
     // move exchanges two places: the list's gap follows p and passes each job
     // at most twice in the whole update. Jobs before p are passed and never
@@ -679,7 +686,7 @@ void JobQueue::jobQueueOrderUpdated(const std::list<TLUuid>& order) {
         return jobs_.size();
     };
     for (const TLUuid& u : order) {
-        while (p < jobs_.size() && !holdsAt(p, u) && named.count(jobs_.at(p)->getUuid().text()) == 0) {
+        while (p < jobs_.size() && !holdsAt(p, u) && !isNamed(*jobs_.at(p))) {
             dropOrPass(true);
         }
         auto entry = jobsByUuid_.find(u.text());
