@@ -108,7 +108,7 @@ void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
     for (const TLUuid* currentJob : current) {
         const TLUuid& c = *currentJob;
         while (r != reported_.end() && r->text() != c.text() && inCurrent.count(r->text()) == 0) {
-            record(IJobQueueTypes::JobQueueChangeTypeJobDeleted, *r, TLUuid());
+            record(IJobQueueTypes::JobQueueChangeTypeJobDeleted, *r, none);
             r = erase(r);
         }
         if (r != reported_.end() && r->text() == c.text()) {
@@ -131,7 +131,7 @@ void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
         }
     }
     while (r != reported_.end()) {
-        record(IJobQueueTypes::JobQueueChangeTypeJobDeleted, *r, TLUuid());
+        record(IJobQueueTypes::JobQueueChangeTypeJobDeleted, *r, none);
         r = erase(r);
     }
     if (!indexed) {
