@@ -603,15 +603,18 @@ void JobQueue::revisitJobs() {
 }
 
 void JobQueue::removeDeletedJobs() {
-    if (std::none_of(deletePendingJobs_.begin(), deletePendingJobs_.end(),
-                     [](const Job* job) { return job->isRemovable(); })) {
-        return;
+    std::vector<std::pair<size_t, const Job*>> removable;
+    for (const Job* job : deletePendingJobs_) {
+        if (job->isRemovable()) {
+            removable.emplace_back(jobs_.positionOf(job), job);
+        }
     }
-    for (uint32_t p = 0; p < jobs_.size();) {
-        if (jobs_.at(p)->isRemovable()) {
-            jobDeleted(p);
-        } else {
-            ++p;
+    // Front to back, each found again: the positions move as jobs go.
+    std::sort(removable.begin(), removable.end());
+    for (const auto& candidate : removable) {
+        const size_t position = jobs_.positionOf(candidate.second);
+        if (position < jobs_.size() && jobs_.at(position)->isRemovable()) {
+            jobDeleted(static_cast<uint32_t>(position));
         }
     }
 }

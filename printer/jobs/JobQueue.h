@@ -104,9 +104,9 @@ public:
     // A new job for that UUID, owned by the caller until the queue takes it;
     // null when none can be made.
     virtual Job* createJob(const TLUuid& uuid) = 0;
-    // Removes and destroys every removable job (lock held). Only jobs made
-    // delete-pending through jobBeingDeleted are looked at, and the queue is
-    // walked only when one of them can go.
+    // Removes and destroys, front to back, every job made delete-pending
+    // through jobBeingDeleted that can go now (lock held); no other job is
+    // looked at.
     virtual void removeDeletedJobs();
 
     void lock();

@@ -451,6 +451,14 @@ TEST_F(JobQueueTest, QueueSnapshotKeepsItsJobsUntilGivenBack) {
     EXPECT_EQ(queue->getNumJobs(), 2u);  // job 1: delete-pending, held by the snapshot
     queue->deleteJobQueueSnapshot(snapshot);
     EXPECT_EQ(queueOrder(), texts({2}));
+
+    // Several go at once, wherever they stand.
+    setOrder({1, 2, 3, 4, 5, 6});
+    snapshot = queue->getJobQueueSnapshot(-1);
+    setOrder({2, 4, 6});
+    EXPECT_EQ(queue->getNumJobs(), 6u);
+    queue->deleteJobQueueSnapshot(snapshot);
+    EXPECT_EQ(queueOrder(), texts({2, 4, 6}));
 }
 
 TEST_F(JobQueueTest, StatusChangesWithinOneIntervalComeInOneBatch) {
