@@ -1,11 +1,12 @@
 // Cost of a job queue of 100, 1,000 and 10,000 jobs with one status
 // subscriber: a poll that adds every job, one that changes every job's
 // status, one that reverses the order (each timed up to the end of the
-// poll's unlock, the subscriber's delivery awaited untimed), a status change
-// of one job from the back-end's event to the subscriber's callback on the
-// queue worker, and a queue snapshot of every job. The snapshot benchmark also
-// reports the heap held per job and per job in a snapshot (the allocator's
-// statistics).
+// poll's unlock; the subscriber's delivery is awaited untimed up to the end
+// of the worker's task, so that no delivery overlaps a timed poll), a status
+// change of one job from the back-end's event to the subscriber's callback on
+// the queue worker, and a queue snapshot of every job; for reference, the
+// same jobs made without a queue. The snapshot benchmark also reports the
+// heap held per job and per job in a snapshot (the allocator's statistics).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -19,9 +20,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "printer/core/BaseVersioning.h"
 #include "printer/core/CoreLog.h"
+#include "printer/jobs/JobModelEventQueues.h"
 #include "printer/jobs/JobPrintImpl.h"
 #include "printer/jobs/JobQueue.h"
 #include "printer/jobs/records/IJobStatus.h"
@@ -139,6 +142,13 @@ struct SubscribedQueue {
     }
     ~SubscribedQueue() { queue.unsubscribe(&subscriber, false); }
 
+    // Waits for the delivery after the call seen before, then for the worker
+    // to finish that task, which frees the delivered records.
+    void awaitDelivery(uint64_t before) {
+        subscriber.awaitCallAfter(before);
+        Tolvane::JobModelEventQueues::syncWithWorker(*queue.queueEventQueue(), true);
+    }
+
     BaseVersioning base;
     BenchQueue queue{&base};
     CountingSubscriber subscriber;
@@ -168,7 +178,7 @@ void BM_PollAddingEveryJob(benchmark::State& state) {
             state.ResumeTiming();
             subscribed->queue.poll(order);
             state.PauseTiming();
-            subscribed->subscriber.awaitCallAfter(before);
+            subscribed->awaitDelivery(before);
             subscribed.reset();
             state.ResumeTiming();
         }
@@ -177,6 +187,31 @@ void BM_PollAddingEveryJob(benchmark::State& state) {
     CoreLogSink::set(nullptr, 0);
 }
 BENCHMARK(BM_PollAddingEveryJob)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// For reference: the back-end making the same jobs without a queue, which the
+// poll above includes.
+void BM_JobsMadeWithoutAQueue(benchmark::State& state) {
+    CoreLogSink::set(&discard, 4);
+    {
+        const int jobs = static_cast<int>(state.range(0));
+        const std::list<Tolvane::TLUuid> order = BenchQueue::orderOf(jobs);
+        BaseVersioning base;
+        BenchQueue factory(&base);
+        for (auto _ : state) {
+            std::vector<std::unique_ptr<Tolvane::Job>> made;
+            made.reserve(order.size());
+            for (const Tolvane::TLUuid& uuid : order) {
+                made.emplace_back(factory.createJob(uuid));
+            }
+            state.PauseTiming();
+            made.clear();
+            state.ResumeTiming();
+        }
+        state.SetItemsProcessed(state.iterations() * jobs);
+    }
+    CoreLogSink::set(nullptr, 0);
+}
+BENCHMARK(BM_JobsMadeWithoutAQueue)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_PollChangingEveryJob(benchmark::State& state) {
     CoreLogSink::set(&discard, 4);
@@ -189,7 +224,7 @@ void BM_PollChangingEveryJob(benchmark::State& state) {
             status = otherStatus(status);
             subscribed.queue.setEveryStatus(status);
             state.PauseTiming();
-            subscribed.subscriber.awaitCallAfter(before);
+            subscribed.awaitDelivery(before);
             state.ResumeTiming();
         }
         state.SetItemsProcessed(state.iterations() * jobs);
@@ -209,7 +244,7 @@ void BM_PollReversingTheOrder(benchmark::State& state) {
             order.reverse();
             subscribed.queue.poll(order);
             state.PauseTiming();
-            subscribed.subscriber.awaitCallAfter(before);
+            subscribed.awaitDelivery(before);
             state.ResumeTiming();
         }
         state.SetItemsProcessed(state.iterations() * jobs);

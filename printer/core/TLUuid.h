@@ -22,6 +22,8 @@ public:
     explicit TLUuid(const Uuid& other);
 
     std::string toString() const override;
+    // The same text without a copy, for look-ups keyed by it.
+    const std::string& text() const { return text_; }
     bool isEmpty() const override;
     // Byte-wise comparison of the texts; case matters.
     bool operator!=(const Uuid& other) const override;

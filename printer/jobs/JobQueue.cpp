@@ -108,10 +108,11 @@ JobQueue::~JobQueue() {
     for (auto& mgr : progressMgrs) {
         mgr->timer().cancel();
     }
-    while (!jobs_.empty()) {
-        jobs_.pop_front();
-    }
+    // The index first: its keys are the jobs' own texts.
     jobsByUuid_.clear();
+    while (!jobs_.empty()) {
+        jobs_.erase(0);  // front first
+    }
     updatedJobs_.clear();
     deletePendingJobs_.clear();
     --lockDepth_;
@@ -165,8 +166,8 @@ bool JobQueue::isVisible(const Job& job, const StatusVector* filter, int32_t pri
 std::vector<Job*> JobQueue::selectJobs(const StatusVector* filter, int32_t priority, int32_t history) const {
     std::vector<Job*> taken;
     int32_t finished = 0;
-    for (auto it = jobs_.rbegin(); it != jobs_.rend(); ++it) {
-        Job* job = it->get();
+    for (size_t p = jobs_.size(); p-- > 0;) {
+        Job* job = jobs_.at(p);
         if (!isVisible(*job, filter, priority)) {
             continue;
         }
@@ -203,7 +204,7 @@ void JobQueue::addJobSnapshotToQueue(JobQueueSnapshot& snapshot, Job& job) {
         return;
     }
     loggerPtr()->log(kLevelTrace, "JobQueue::addJobSnapshotToQueue(%s, %s)", name_.c_str(),
-                     job.getUuid().toString().c_str());
+                     job.getUuid().text().c_str());
     snapshot.addJobSnapshot(own);
 }
 
@@ -332,13 +333,7 @@ void JobQueue::releaseJob(IJob* job) {
     lock();
     ILogging* log = loggerPtr();
     // Looked up by identity first: a pointer from elsewhere is never used.
-    Job* found = nullptr;
-    for (const auto& held : jobs_) {
-        if (static_cast<IJob*>(held.get()) == job) {
-            found = held.get();
-            break;
-        }
-    }
+    Job* found = jobs_.find(job);
     log->log(kLevelInformation, "JobQueue::releaseJob(%s, %s)", name_.c_str(),
              found != nullptr ? found->getUuid().toString().c_str() : "");
     if (found == nullptr) {
@@ -350,7 +345,8 @@ void JobQueue::releaseJob(IJob* job) {
 }
 
 Job* JobQueue::findJob(const Uuid& uuid) {
-    auto it = jobsByUuid_.find(TLUuid(uuid));
+    const std::string text = uuid.toString();
+    auto it = jobsByUuid_.find(text);
     return it != jobsByUuid_.end() ? it->second : nullptr;
 }
 
@@ -607,15 +603,18 @@ void JobQueue::revisitJobs() {
 }
 
 void JobQueue::removeDeletedJobs() {
-    if (std::none_of(deletePendingJobs_.begin(), deletePendingJobs_.end(),
-                     [](const Job* job) { return job->isRemovable(); })) {
-        return;
+    std::vector<std::pair<size_t, const Job*>> removable;
+    for (const Job* job : deletePendingJobs_) {
+        if (job->isRemovable()) {
+            removable.emplace_back(jobs_.positionOf(job), job);
+        }
     }
-    for (uint32_t p = 0; p < jobs_.size();) {
-        if (jobs_[p]->isRemovable()) {
-            jobDeleted(p);
-        } else {
-            ++p;
+    // Front to back, each found again: the positions move as jobs go.
+    std::sort(removable.begin(), removable.end());
+    for (const auto& candidate : removable) {
+        const size_t position = jobs_.positionOf(candidate.second);
+        if (position < jobs_.size() && jobs_.at(position)->isRemovable()) {
+            jobDeleted(static_cast<uint32_t>(position));
         }
     }
 }
@@ -645,64 +644,55 @@ void JobQueue::jobQueueOrderUpdated(const std::list<TLUuid>& order) {
     checkLocked("JobQueue::jobQueueOrderUpdated");
     ILogging* log = loggerPtr();
     log->log(kLevelInformation, "JobQueue::jobQueueOrderUpdated(%s)", name_.c_str());
-    // The UUID texts of the order: UUIDs compare as text.
-    std::unordered_set<std::string> named;
-    named.reserve(order.size());
-    for (const TLUuid& u : order) {
-        named.insert(u.toString());
-    }
-    uint32_t p = 0;
-    // Where each job from p on stands, without a search: position = place +
-    // shift. Jobs are inserted and removed only at p, which moves every job
-    // from p on by one, and a move exchanges two places; jobs before p are
-    // passed and never looked for again.
-    std::unordered_map<const Job*, int64_t> place;
-    place.reserve(jobs_.size());
-    for (size_t i = 0; i < jobs_.size(); ++i) {
-        place[jobs_[i].get()] = static_cast<int64_t>(i);
-    }
-    int64_t shift = 0;
-    auto pass = [&] {
-        place.erase(jobs_[p].get());
-        ++p;
+    // The UUID texts of the order (UUIDs compare as text), viewed in place;
+    // gathered when a job first differs from the order, which most polls
+    // never meet.
+    std::unordered_set<std::string_view> named;
+    auto isNamed = [&](const Job& job) {
+        if (named.empty()) {
+            named.reserve(order.size());
+            for (const TLUuid& u : order) {
+                named.insert(u.text());
+            }
+        }
+        return named.count(job.getUuid().text()) != 0;
     };
+    // Jobs are inserted and removed only at p, which never goes back, and a
+    // move exchanges two places: the list's gap follows p and passes each job
+    // at most twice in the whole update. Jobs before p are passed and never
+    // looked at again.
+    uint32_t p = 0;
+    auto holdsAt = [&](size_t k, const TLUuid& u) { return jobs_.at(k)->getUuid().text() == u.text(); };
     auto dropOrPass = [&](bool markFirst) {
-        Job* job = jobs_[p].get();
+        Job* job = jobs_.at(p);
         if (markFirst && !job->isDeletePending()) {
             jobBeingDeleted(job);
         }
         if (job->isDeletePending() && job->isRemovable()) {
-            place.erase(job);
             jobDeleted(p);
-            --shift;
         } else {
-            pass();
+            ++p;
         }
     };
-    // The first position from p on of the job with UUID u, or jobs_.size().
+    // The position from p on of job, or else the first from p on of a job
+    // with UUID u (a UUID held twice), or jobs_.size().
     auto positionOf = [&](const TLUuid& u, const Job* job) -> size_t {
-        auto known = place.find(job);
-        if (known != place.end()) {
-            const int64_t k = known->second + shift;
-            if (k >= p && k < static_cast<int64_t>(jobs_.size()) && jobs_[k].get() == job) {
-                return static_cast<size_t>(k);
-            }
+        const size_t known = jobs_.positionOf(job);
+        if (known >= p && known < jobs_.size()) {
+            return known;
         }
-        // Not where it should be (a UUID held twice): search as the order
-        // says.
         for (size_t k = p; k < jobs_.size(); ++k) {
-            if (jobs_[k]->getUuid() == u) {
+            if (holdsAt(k, u)) {
                 return k;
             }
         }
         return jobs_.size();
     };
     for (const TLUuid& u : order) {
-        while (p < jobs_.size() && jobs_[p]->getUuid() != u &&
-               named.count(jobs_[p]->getUuid().toString()) == 0) {
+        while (p < jobs_.size() && !holdsAt(p, u) && !isNamed(*jobs_.at(p))) {
             dropOrPass(true);
         }
-        auto entry = jobsByUuid_.find(u);
+        auto entry = jobsByUuid_.find(u.text());
         if (entry != jobsByUuid_.end()) {
             if (entry->second == nullptr) {
                 log->log(kLevelError, "JobQueue::jobQueueOrderUpdated(): UUID %s refers to a job NULL",
@@ -717,26 +707,22 @@ void JobQueue::jobQueueOrderUpdated(const std::list<TLUuid>& order) {
                 collectAll();
             }
         }
-        if (!(p < jobs_.size() && jobs_[p]->getUuid() == u)) {
+        if (!(p < jobs_.size() && holdsAt(p, u))) {
             if (entry == jobsByUuid_.end()) {
                 Job* job = createJob(u);
                 if (job == nullptr) {
                     continue;  // nothing stands at p for this UUID
                 }
                 jobInserted(job, p);
-                ++shift;
-                place[job] = p - shift;
             } else {
                 const size_t k = positionOf(u, entry->second);
                 if (k < jobs_.size()) {
                     jobMoved(static_cast<uint32_t>(k), p);
-                    place[jobs_[p].get()] = p - shift;
-                    place[jobs_[k].get()] = static_cast<int64_t>(k) - shift;
                 }
             }
         }
         if (p < jobs_.size()) {
-            pass();
+            ++p;
         }
     }
     while (p < jobs_.size()) {
@@ -751,15 +737,17 @@ void JobQueue::jobInserted(Job* job, uint32_t position) {
     }
     std::string reference;
     if (position < jobs_.size()) {
-        reference = jobs_[position]->getUuid().toString();
-        jobs_.emplace(jobs_.begin() + position, job);
+        reference = jobs_.at(position)->getUuid().toString();
     } else {
-        jobs_.emplace_back(job);
+        position = static_cast<uint32_t>(jobs_.size());
     }
-    jobsByUuid_[job->getUuid()] = job;
+    jobs_.insert(position, std::unique_ptr<Job>(job));
+    // Keyed by the new job's text: the entry of a job of the same UUID goes.
+    jobsByUuid_.erase(job->getUuid().text());
+    jobsByUuid_.emplace(job->getUuid().text(), job);
     setModifiedFlag();
     loggerPtr()->log(kLevelDetail, "JobQueue::jobInserted(%s, %s, %s). Queue size: %d. map size: %d",
-                     name_.c_str(), job->getUuid().toString().c_str(), reference.c_str(),
+                     name_.c_str(), job->getUuid().text().c_str(), reference.c_str(),
                      static_cast<int>(jobs_.size()), static_cast<int>(jobsByUuid_.size()));
     collectAll();
 }
@@ -772,20 +760,21 @@ void JobQueue::jobMoved(uint32_t from, uint32_t to) {
                          name_.c_str(), from);
         return;
     }
-    const std::string moved = jobs_[from]->getUuid().toString();
-    std::string reference;
+    // Both jobs stay alive through the exchange.
+    const std::string& moved = jobs_.at(from)->getUuid().text();
+    const char* reference = "";
     if (to < count) {
-        reference = jobs_[to]->getUuid().toString();
+        reference = jobs_.at(to)->getUuid().text().c_str();
     } else {
         to = static_cast<uint32_t>(count);  // past the back: the last place
     }
     if (from <= to && to > 0) {
         --to;
     }
-    std::swap(jobs_[from], jobs_[to]);
+    jobs_.swap(from, to);
     setModifiedFlag();
     loggerPtr()->log(kLevelDetail, "JobQueue::jobMoved(%s, %s, %s). Queue size: %d. map size: %d",
-                     name_.c_str(), moved.c_str(), reference.c_str(), static_cast<int>(jobs_.size()),
+                     name_.c_str(), moved.c_str(), reference, static_cast<int>(jobs_.size()),
                      static_cast<int>(jobsByUuid_.size()));
     collectAll();
 }
@@ -801,17 +790,16 @@ void JobQueue::jobBeingDeleted(Job* job) {
     }
     setModifiedFlag();
     loggerPtr()->log(kLevelDetail, "JobQueue::jobBeingDeleted(%s, %s)", name_.c_str(),
-                     job->getUuid().toString().c_str());
+                     job->getUuid().text().c_str());
     collectAll();
 }
 
 void JobQueue::jobDeleted(Job* job) {
     checkLocked("JobQueue::jobDeleted");
-    for (uint32_t p = 0; p < jobs_.size(); ++p) {
-        if (jobs_[p].get() == job) {
-            jobDeleted(p);
-            return;
-        }
+    const size_t position = jobs_.positionOf(job);
+    if (position < jobs_.size()) {
+        jobDeleted(static_cast<uint32_t>(position));
+        return;
     }
     loggerPtr()->log(kLevelError, "JobQueue::jobDeleted(%s, %s): job not found in the queue, ignored !!!",
                      name_.c_str(), job != nullptr ? job->getUuid().toString().c_str() : "");
@@ -824,15 +812,14 @@ void JobQueue::jobDeleted(uint32_t position) {
                          name_.c_str(), position);
         return;
     }
-    const TLUuid uuid = jobs_[position]->getUuid();
-    auto entry = jobsByUuid_.find(uuid);
+    const TLUuid uuid = jobs_.at(position)->getUuid();
+    auto entry = jobsByUuid_.find(uuid.text());
     if (entry == jobsByUuid_.end()) {
         loggerPtr()->log(kLevelError, "JobQueue::jobDeleted(): UUID %s not found", uuid.toString().c_str());
         return;
     }
     jobsByUuid_.erase(entry);
-    std::unique_ptr<Job> job = std::move(jobs_[position]);
-    jobs_.erase(jobs_.begin() + position);
+    std::unique_ptr<Job> job = jobs_.erase(position);
     updatedJobs_.erase(job.get());
     deletePendingJobs_.erase(job.get());
     if (!job->isDeletePending()) {
@@ -848,7 +835,7 @@ void JobQueue::jobDeleted(uint32_t position) {
 void JobQueue::jobUpdated(Job& job) {
     setModifiedFlag();
     loggerPtr()->log(kLevelInformation, "JobQueue::jobUpdated(%s, %s)", name_.c_str(),
-                     job.getUuid().toString().c_str());
+                     job.getUuid().text().c_str());
     const IJobQueueTypes::QueueStatus value = static_cast<IJobQueueTypes::QueueStatus>(status_.value);
     const OptionalEnum<IJobQueueTypes::QueueStatus> status =
         status_.value < 4 ? OptionalEnum<IJobQueueTypes::QueueStatus>(true, value)
@@ -870,7 +857,7 @@ void JobQueue::jobUpdated(Job& job) {
 
 void JobQueue::jobProgressUpdated(Job& job) {
     loggerPtr()->log(kLevelInformation, "JobQueue::jobProgressUpdated(%s, %s)", name_.c_str(),
-                     job.getUuid().toString().c_str());
+                     job.getUuid().text().c_str());
     // The queue is locked first, so that an outermost unlock here finds the
     // progress record's changed flag set and delivers.
     lock();

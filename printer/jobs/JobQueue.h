@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -42,6 +43,7 @@
 #include "printer/jobs/IJobOwner.h"
 #include "printer/jobs/IJobQueueSystemStatus.h"
 #include "printer/jobs/Job.h"
+#include "printer/jobs/JobList.h"
 #include "printer/jobs/JobModelEventQueues.h"
 #include "printer/jobs/OwnedLogger.h"
 #include "printer/jobs/records/IJobQueueProgress.h"
@@ -102,9 +104,9 @@ public:
     // A new job for that UUID, owned by the caller until the queue takes it;
     // null when none can be made.
     virtual Job* createJob(const TLUuid& uuid) = 0;
-    // Removes and destroys every removable job (lock held). Only jobs made
-    // delete-pending through jobBeingDeleted are looked at, and the queue is
-    // walked only when one of them can go.
+    // Removes and destroys, front to back, every job made delete-pending
+    // through jobBeingDeleted that can go now (lock held); no other job is
+    // looked at.
     virtual void removeDeletedJobs();
 
     void lock();
@@ -136,7 +138,7 @@ public:
 
     // For tests and diagnostics (lock held or single-threaded).
     size_t getNumJobs() const { return jobs_.size(); }
-    Job* jobAt(size_t position) const { return jobs_[position].get(); }
+    Job* jobAt(size_t position) const { return jobs_.at(position); }
     size_t getNumActiveSnapshots() const { return activeSnapshots_.size(); }
     size_t getNumSubscriberMgrs() const { return statusMgrs_.size(); }
     size_t getNumProgressSubscriberMgrs() const { return progressMgrs_.size(); }
@@ -179,8 +181,10 @@ private:
     // First member: the event queues outlive everything else of the queue.
     JobModelEventQueues::Pair events_;
     BaseVersioning* base_;
-    std::deque<std::unique_ptr<Job>> jobs_;
-    std::map<TLUuid, Job*> jobsByUuid_;
+    JobList jobs_;
+    // Keyed by the text of the job's own UUID, which lives as long as the
+    // job: an entry goes before its job.
+    std::unordered_map<std::string_view, Job*> jobsByUuid_;
     // Keyed by the pointer handed out, so that a pointer given back twice,
     // or one of another queue, is only looked up, never dereferenced.
     std::unordered_map<const QueueSnapshot*, std::unique_ptr<JobQueueSnapshot>> activeSnapshots_;

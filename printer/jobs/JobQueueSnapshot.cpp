@@ -43,13 +43,21 @@ void JobQueueSnapshot::addJobSnapshot(JobSnapshot* jobSnapshot) {
     jobs_.push_back(jobSnapshot);
 }
 
-IJobSnapshot* JobQueueSnapshot::getJobSnapshotWithUuid(const Uuid& uuid) const {
-    for (IJobSnapshot* jobSnapshot : jobs_) {
-        if (jobSnapshot->getUuid() == uuid) {
-            return jobSnapshot;
+const JobQueueSnapshot::Index& JobQueueSnapshot::index() const {
+    std::call_once(indexed_, [this] {
+        index_.reserve(jobs_.size());
+        for (IJobSnapshot* jobSnapshot : jobs_) {
+            index_.emplace(jobSnapshot->getUuid().text(), jobSnapshot);
         }
-    }
-    return nullptr;
+    });
+    return index_;
+}
+
+IJobSnapshot* JobQueueSnapshot::getJobSnapshotWithUuid(const Uuid& uuid) const {
+    const std::string text = uuid.toString();
+    const Index& byUuid = index();
+    auto it = byUuid.find(text);
+    return it != byUuid.end() ? it->second : nullptr;
 }
 
 uint64_t JobQueueSnapshot::sumPrintingTimes(const IJobSnapshot* job, bool includeJob) const {

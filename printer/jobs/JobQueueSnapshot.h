@@ -4,7 +4,8 @@
 // two of them to find what changed.
 //
 // Threads: built under the queue lock and immutable afterwards, so its
-// getters need no lock. Destroyed only by its queue (given back, or with the
+// getters need no lock; the UUID index is built once, by the first look-up,
+// under a once flag. Destroyed only by its queue (given back, or with the
 // queue); the destructor gives the job snapshots back to their jobs, which
 // takes the queue lock the queue already holds.
 #ifndef ZVTL_PRINTER_JOBQUEUESNAPSHOT_H
@@ -13,7 +14,10 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "printer/core/Versioning.h"
@@ -34,7 +38,8 @@ public:
     JobQueueSnapshot(const JobQueueSnapshot&) = delete;
     JobQueueSnapshot& operator=(const JobQueueSnapshot&) = delete;
 
-    // Takes over the job's reference on it; called in queue order.
+    // Takes over the job's reference on it; called in queue order, before
+    // the snapshot is handed out.
     void addJobSnapshot(JobSnapshot* jobSnapshot);
 
     uint32_t getNumberOfJobs() const override { return static_cast<uint32_t>(jobs_.size()); }
@@ -55,12 +60,19 @@ private:
     // with includeJob of job itself; every job when job is not here.
     uint64_t sumPrintingTimes(const IJobSnapshot* job, bool includeJob) const;
 
+    // Each UUID's first job snapshot, keyed by the text of the job snapshot's
+    // own UUID, so that compare costs one look-up per job.
+    using Index = std::unordered_map<std::string_view, IJobSnapshot*>;
+    const Index& index() const;
+
     JobQueue* queue_;
     const std::string queueName_;
     ILogging* logger_;                 // the queue's
     std::vector<IJobSnapshot*> jobs_;  // each a JobSnapshot of its job
     std::unique_ptr<IJobQueueProgress> progress_;
     OptionalEnum<IJobQueueTypes::QueueStatus> status_;
+    mutable std::once_flag indexed_;
+    mutable Index index_;  // written once, under indexed_
 };
 
 }  // namespace Tolvane

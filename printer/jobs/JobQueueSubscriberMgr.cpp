@@ -51,22 +51,23 @@ void JobQueue::JobQueueSubscriberMgr::indexReported() {
     reportedIndex_.clear();
     reportedIndex_.reserve(reported_.size());
     for (auto it = reported_.begin(); it != reported_.end(); ++it) {
-        reportedIndex_.emplace(it->toString(), it);
+        reportedIndex_.emplace(it->text(), it);
     }
 }
 
 bool JobQueue::JobQueueSubscriberMgr::isReported(const TLUuid& job) const {
-    return reportedIndex_.count(job.toString()) != 0;
+    return reportedIndex_.count(job.text()) != 0;
 }
 
 void JobQueue::JobQueueSubscriberMgr::replaceJobChanged(IJobQueueStatusSubscriber::IJobQueueChange* change) {
-    const std::string key = change->getJob().toString();
-    auto old = pendingJobChanged_.find(key);
+    auto old = pendingJobChanged_.find(change->getJob().text());
     if (old != pendingJobChanged_.end()) {
-        delete *old->second;
-        pending_->erase(old->second);
+        const ChangeList::iterator replaced = old->second;
+        pendingJobChanged_.erase(old);  // keyed by the record it points at
+        delete *replaced;
+        pending_->erase(replaced);
     }
-    pendingJobChanged_[key] = pending_->insert(pending_->end(), change);
+    pendingJobChanged_.emplace(change->getJob().text(), pending_->insert(pending_->end(), change));
 }
 
 void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
@@ -75,13 +76,13 @@ void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
     // Most unlocks change nothing a selection shows.
     if (current.size() == reported_.size() &&
         std::equal(current.begin(), current.end(), reported_.begin(),
-                   [](const TLUuid* c, const TLUuid& r) { return *c == r; })) {
+                   [](const TLUuid* c, const TLUuid& r) { return c->text() == r.text(); })) {
         return;
     }
-    std::unordered_set<std::string> inCurrent;
+    std::unordered_set<std::string_view> inCurrent;
     inCurrent.reserve(current.size());
     for (const TLUuid* c : current) {
-        inCurrent.insert(c->toString());
+        inCurrent.insert(c->text());
     }
     // With every UUID once in both lists the index finds each job; a list
     // holding a UUID twice is searched in order, as the index keeps only one.
@@ -90,44 +91,47 @@ void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
         if (!indexed) {
             return std::find(reported_.begin(), reported_.end(), job);
         }
-        auto entry = reportedIndex_.find(job.toString());
+        auto entry = reportedIndex_.find(job.text());
         return entry != reportedIndex_.end() ? entry->second : reported_.end();
     };
     auto erase = [&](std::list<TLUuid>::iterator entry) {
         if (indexed) {
-            reportedIndex_.erase(entry->toString());
+            reportedIndex_.erase(entry->text());
         }
         return reported_.erase(entry);
     };
     auto record = [&](IJobQueueTypes::JobQueueChangeType type, const TLUuid& job, const TLUuid& refJob) {
         pending_->push_back(new JobQueueChange(changeType(type), status, version, timestamp, job, refJob));
     };
+    const TLUuid none;
     auto r = reported_.begin();
     for (const TLUuid* currentJob : current) {
         const TLUuid& c = *currentJob;
-        while (r != reported_.end() && *r != c && inCurrent.count(r->toString()) == 0) {
-            record(IJobQueueTypes::JobQueueChangeTypeJobDeleted, *r, TLUuid());
+        while (r != reported_.end() && r->text() != c.text() && inCurrent.count(r->text()) == 0) {
+            record(IJobQueueTypes::JobQueueChangeTypeJobDeleted, *r, none);
             r = erase(r);
         }
-        if (r != reported_.end() && *r == c) {
+        if (r != reported_.end() && r->text() == c.text()) {
             ++r;
             continue;
         }
-        const TLUuid refJob = r != reported_.end() ? *r : TLUuid();
+        const TLUuid& refJob = r != reported_.end() ? *r : none;
         auto old = findReported(c);
         if (old == reported_.end()) {
             record(IJobQueueTypes::JobQueueChangeTypeJobAdded, c, refJob);
+            auto inserted = reported_.insert(r, c);
+            if (indexed) {
+                reportedIndex_.emplace(inserted->text(), inserted);
+            }
         } else {
             record(IJobQueueTypes::JobQueueChangeTypeJobMoved, c, refJob);
-            erase(old);  // never r: r's job differs from c
-        }
-        auto inserted = reported_.insert(r, c);
-        if (indexed) {
-            reportedIndex_.emplace(c.toString(), inserted);
+            // The entry itself moves (never r: r's job differs from c), so
+            // its index entry stays valid.
+            reported_.splice(r, reported_, old);
         }
     }
     while (r != reported_.end()) {
-        record(IJobQueueTypes::JobQueueChangeTypeJobDeleted, *r, TLUuid());
+        record(IJobQueueTypes::JobQueueChangeTypeJobDeleted, *r, none);
         r = erase(r);
     }
     if (!indexed) {

@@ -19,6 +19,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -74,7 +75,9 @@ protected:
 private:
     static void destroy(ChangeList& list);
 
-    using Index = std::unordered_map<std::string, std::list<TLUuid>::iterator>;
+    // Keyed by the text of the entry's own UUID: an entry's key goes before
+    // the entry.
+    using Index = std::unordered_map<std::string_view, std::list<TLUuid>::iterator>;
 
     // Rebuilds reportedIndex_ from reported_ (its first entry of each UUID).
     void indexReported();
@@ -84,8 +87,9 @@ private:
     // Each reported job's entry, by UUID text, so that a queue of many jobs
     // costs one look-up per job change.
     Index reportedIndex_;  // guarded by managerMutex()
-    // The pending JOB_CHANGED record of each job, by UUID text.
-    std::unordered_map<std::string, ChangeList::iterator> pendingJobChanged_;  // guarded by managerMutex()
+    // The pending JOB_CHANGED record of each job, keyed by the text of the
+    // record's own job UUID; guarded by managerMutex().
+    std::unordered_map<std::string_view, ChangeList::iterator> pendingJobChanged_;
     const std::string queueName_;
     const OptionalEnum<IJobQueueTypes::QueueType> queueType_;
     const std::shared_ptr<ILogging> logger_;

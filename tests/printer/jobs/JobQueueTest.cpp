@@ -3,8 +3,10 @@
 // job model's event queues.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <list>
 #include <memory>
@@ -255,6 +257,112 @@ TEST_F(JobQueueTest, MovesExchangeJobs) {
     EXPECT_EQ(queueOrder(), texts({2, 3, 4, 1}));
 }
 
+// The subscriber's records, replayed on the jobs it was shown, give the
+// printer's order after every poll, however far the polls move the jobs; a
+// job deleted by pointer afterwards is found wherever the polls left it.
+TEST_F(JobQueueTest, RecordsReplayToThePrinterOrderOverManyPolls) {
+    using Order = std::vector<int>;
+    const int count = 40;
+    uint64_t state = 7;
+    auto below = [&state](size_t n) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<size_t>(state >> 33) % n;
+    };
+    int next = count;
+    struct Poll {
+        const char* what;
+        std::function<Order(const Order&)> from;
+    };
+    const std::vector<Poll> polls = {
+        {"filled",
+         [&](const Order&) {
+             Order o;
+             for (int n = 1; n <= count; ++n) {
+                 o.push_back(n);
+             }
+             return o;
+         }},
+        {"reversed", [](const Order& o) { return Order(o.rbegin(), o.rend()); }},
+        {"rotated by seven",
+         [](const Order& o) {
+             Order r(o.begin() + 7, o.end());
+             r.insert(r.end(), o.begin(), o.begin() + 7);
+             return r;
+         }},
+        {"shuffled",
+         [&](const Order& o) {
+             Order r = o;
+             for (size_t i = r.size(); i > 1; --i) {
+                 std::swap(r[i - 1], r[below(i)]);
+             }
+             return r;
+         }},
+        {"every third dropped, new jobs between the rest",
+         [&](const Order& o) {
+             Order r;
+             for (size_t i = 0; i < o.size(); ++i) {
+                 if (i % 3 != 2) {
+                     r.push_back(o[i]);
+                     r.push_back(++next);
+                 }
+             }
+             return r;
+         }},
+        {"the back half behind new jobs",
+         [&](const Order& o) {
+             Order r = {++next, ++next, ++next};
+             r.insert(r.end(), o.begin() + static_cast<std::ptrdiff_t>(o.size() / 2), o.end());
+             return r;
+         }},
+        {"reversed again", [](const Order& o) { return Order(o.rbegin(), o.rend()); }},
+    };
+    RecordingQueueSubscriber subscriber;
+    queue->deleteJobQueueSnapshot(queue->subscribe(subscriber.status(), queueMs(0), -1));
+    ASSERT_TRUE(flushQueueEvents());
+    std::vector<std::string> shown;
+    size_t seen = 0;
+    Order order;
+    for (const Poll& poll : polls) {
+        SCOPED_TRACE(poll.what);
+        order = poll.from(order);
+        setOrder(order);
+        ASSERT_TRUE(flushQueueEvents());
+        EXPECT_EQ(queueOrder(), texts(order));
+        const std::vector<QueueCall> calls = subscriber.calls();
+        for (; seen < calls.size(); ++seen) {
+            for (const QueueRecord& r : calls[seen].records) {
+                auto at = std::find(shown.begin(), shown.end(), r.job.toString());
+                if (r.type == kDeleted || r.type == kMoved) {
+                    ASSERT_NE(at, shown.end()) << r;
+                    shown.erase(at);
+                } else {
+                    ASSERT_EQ(r.type, kAdded) << r;
+                    ASSERT_EQ(at, shown.end()) << r;
+                }
+                if (r.type != kDeleted) {
+                    auto ref = r.refJob.isEmpty()
+                                   ? shown.end()
+                                   : std::find(shown.begin(), shown.end(), r.refJob.toString());
+                    ASSERT_TRUE(r.refJob.isEmpty() || ref != shown.end()) << r;
+                    shown.insert(ref, r.job.toString());
+                }
+            }
+        }
+        EXPECT_EQ(shown, texts(order));
+    }
+    // Deleted by pointer, every seventh in turn.
+    std::vector<std::string> left = texts(order);
+    size_t i = 0;
+    while (!left.empty()) {
+        i = (i + 7) % left.size();
+        queue->lock();
+        queue->jobDeleted(queue->findJob(TLUuid(left[i])));
+        queue->unlock();
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
+        ASSERT_EQ(queueOrder(), left);
+    }
+}
+
 TEST_F(JobQueueTest, BackEndEventsWithoutTheLockAreLogged) {
     LogCapture capture;
     queue->setStatus(OptionalEnum<IJobQueueTypes::QueueStatus>(true, kPaused));
@@ -343,6 +451,14 @@ TEST_F(JobQueueTest, QueueSnapshotKeepsItsJobsUntilGivenBack) {
     EXPECT_EQ(queue->getNumJobs(), 2u);  // job 1: delete-pending, held by the snapshot
     queue->deleteJobQueueSnapshot(snapshot);
     EXPECT_EQ(queueOrder(), texts({2}));
+
+    // Several go at once, wherever they stand.
+    setOrder({1, 2, 3, 4, 5, 6});
+    snapshot = queue->getJobQueueSnapshot(-1);
+    setOrder({2, 4, 6});
+    EXPECT_EQ(queue->getNumJobs(), 6u);
+    queue->deleteJobQueueSnapshot(snapshot);
+    EXPECT_EQ(queueOrder(), texts({2, 4, 6}));
 }
 
 TEST_F(JobQueueTest, StatusChangesWithinOneIntervalComeInOneBatch) {
