@@ -227,7 +227,7 @@ void Job::deleteJobSnapshot(IJobSnapshot* snapshot) {
 }
 
 template <class Mgr>
-std::shared_ptr<Mgr> Job::managerFor(std::deque<std::shared_ptr<Mgr>>& mgrs, const Distance& minInterval,
+std::shared_ptr<Mgr> Job::managerFor(std::vector<std::shared_ptr<Mgr>>& mgrs, const Distance& minInterval,
                                      bool withPages) {
     for (const auto& mgr : mgrs) {
         if (sameInterval(mgr->combinedChangeUnit(), minInterval) && mgr->withPages() == withPages) {
@@ -311,7 +311,7 @@ IJob2DSnapshot* Job::subscribeWithPages(IJob2DJobPagesSubscriber* subscriber, co
 }
 
 template <class Mgr, class Sub>
-void Job::unsubscribeFrom(std::deque<std::shared_ptr<Mgr>>& mgrs, Sub* subscriber, bool atOnce,
+void Job::unsubscribeFrom(std::vector<std::shared_ptr<Mgr>>& mgrs, Sub* subscriber, bool atOnce,
                           const char* label) {
     lock();
     ILogging* log = loggerPtr();

@@ -29,7 +29,6 @@
 #define ZVTL_PRINTER_JOB_H
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -142,8 +141,8 @@ protected:
     BaseVersioning* base() const { return base_; }
 
 private:
-    using SubscriberMgrs = std::deque<std::shared_ptr<JobSubscriberMgr>>;
-    using ProgressMgrs = std::deque<std::shared_ptr<JobProgressSubscriberMgr>>;
+    using SubscriberMgrs = std::vector<std::shared_ptr<JobSubscriberMgr>>;
+    using ProgressMgrs = std::vector<std::shared_ptr<JobProgressSubscriberMgr>>;
 
     JobSnapshot* buildJobSnapshot();
     IJobSnapshot* subscribeCommon(IJobSubscriber* subscriber, const Distance& minInterval, bool withPages,
@@ -161,10 +160,10 @@ private:
     // Finds the manager of that interval and with-pages flag, or makes one;
     // null when there is no job event queue.
     template <class Mgr>
-    std::shared_ptr<Mgr> managerFor(std::deque<std::shared_ptr<Mgr>>& mgrs, const Distance& minInterval,
+    std::shared_ptr<Mgr> managerFor(std::vector<std::shared_ptr<Mgr>>& mgrs, const Distance& minInterval,
                                     bool withPages);
     template <class Mgr, class Sub>
-    void unsubscribeFrom(std::deque<std::shared_ptr<Mgr>>& mgrs, Sub* subscriber, bool atOnce,
+    void unsubscribeFrom(std::vector<std::shared_ptr<Mgr>>& mgrs, Sub* subscriber, bool atOnce,
                          const char* label);
 
     IJobOwner* owner_;
