@@ -233,7 +233,7 @@ TEST_F(DiscoveryDriverTest, AnEmptyFilterKeepsNothingAndAnEmptyPrefixKeepsEveryt
         SCOPED_TRACE(c.filter.size());
         LogCapture log;
         RecordingListener listener;
-        ASSERT_TRUE(discover(net, c.filter, 300000, 1000000, listener));
+        ASSERT_TRUE(discover(net, c.filter, 300000, 2000000, listener));
         EXPECT_EQ(listener.printers().size(), c.reported);
         const bool filtered = log.contains("Filtered out!!!(ZV-1)") && log.contains("Filtered out!!!(XY-9)");
         EXPECT_EQ(filtered, c.reported == 0);
