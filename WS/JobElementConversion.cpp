@@ -1,6 +1,7 @@
 #include "WS/JobElementConversion.h"
 
 #include <cstdint>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -25,21 +26,6 @@ using Tolvane::IJobTypes;
 const char kPageSizeCondition[] =
     "(wsPageSettings->PageSize != (0)) && (wsPageSettings->PageSize->Width != (0)) && "
     "(wsPageSettings->PageSize->Height != (0))";
-
-// Holds one lock level of a job, a page or a record for a scope; each is
-// released through its own unlock, so a job's and a page's report what
-// changed.
-template <class T>
-class Locked {
-public:
-    explicit Locked(T& object) : object_(object) { object_.lock(); }
-    ~Locked() { object_.unlock(); }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-
-private:
-    T& object_;
-};
 
 // A job's or page's record that is missing or not of the print kind.
 void missingRecord(int line, const char* condition) {
@@ -282,7 +268,7 @@ void updateJobSettings(const G& g, const In& in, Tolvane::IJobSettings* record) 
         missingRecord(__LINE__, "jobSettings");
         return;
     }
-    Locked<Tolvane::IJobSettings> locked(*record);
+    std::lock_guard<Tolvane::IJobSettings> locked(*record);
     if (filled(in.JobUUID)) {
         record->setJobUuid(*in.JobUUID);
     }
@@ -325,7 +311,7 @@ void updateJobSettings(const G& g, const In& in, Tolvane::IJob2DPrintSettings* r
         missingRecord(__LINE__, "jobSettings");
         return;
     }
-    Locked<Tolvane::IJob2DPrintSettings> locked(*record);
+    std::lock_guard<Tolvane::IJob2DPrintSettings> locked(*record);
     if (in.RequestedCopies != nullptr) {
         record->setCopies(*in.RequestedCopies);
     }
@@ -346,7 +332,7 @@ void updateJobStatus(const G& g, const In& in, Tolvane::IJobStatus* record) {
         missingRecord(__LINE__, "jobStatus");
         return;
     }
-    Locked<Tolvane::IJobStatus> locked(*record);
+    std::lock_guard<Tolvane::IJobStatus> locked(*record);
     if (in.CompletionStatus != nullptr) {
         record->setCompletionStatus(g.getCompletionStatus(*in.CompletionStatus));
     }
@@ -362,7 +348,7 @@ void updateJobStatus(const G& g, const In& in, Tolvane::IJob2DPrintStatus* recor
         missingRecord(__LINE__, "jobStatus");
         return;
     }
-    Locked<Tolvane::IJob2DPrintStatus> locked(*record);
+    std::lock_guard<Tolvane::IJob2DPrintStatus> locked(*record);
     if (in.HoldReason != nullptr) {
         record->setHoldReason(g.getHoldReason(*in.HoldReason));
     }
@@ -379,7 +365,7 @@ void updateJobProgress(const In& in, Tolvane::IJobProgress* record) {
         missingRecord(__LINE__, "jobProgress");
         return;
     }
-    Locked<Tolvane::IJobProgress> locked(*record);
+    std::lock_guard<Tolvane::IJobProgress> locked(*record);
     if (in.ProgressPercentage != nullptr) {
         record->setProgress(static_cast<double>(*in.ProgressPercentage));
     }
@@ -392,7 +378,7 @@ void updateJobProgress(const In& in, Tolvane::IJob2DPrintProgress* record) {
         missingRecord(__LINE__, "jobProgress");
         return;
     }
-    Locked<Tolvane::IJob2DPrintProgress> locked(*record);
+    std::lock_guard<Tolvane::IJob2DPrintProgress> locked(*record);
     if (in.NumberOfPrintedPages != nullptr) {
         record->setPrintedPages(*in.NumberOfPrintedPages);
     }
@@ -413,7 +399,7 @@ void updateJobAccounting(const In& in, Tolvane::IJobAccounting* record) {
         missingRecord(__LINE__, "jobAccounting");
         return;
     }
-    Locked<Tolvane::IJobAccounting> locked(*record);
+    std::lock_guard<Tolvane::IJobAccounting> locked(*record);
     if (in.SubmissionTimestamp != nullptr) {
         record->setSubmissionTimestamp(seconds(*in.SubmissionTimestamp));
     }
@@ -429,7 +415,7 @@ void updateJobAccounting(const G& g, const In& in, Tolvane::IJob2DPrintAccountin
         missingRecord(__LINE__, "jobAccounting");
         return;
     }
-    Locked<Tolvane::IJob2DPrintAccounting> locked(*record);
+    std::lock_guard<Tolvane::IJob2DPrintAccounting> locked(*record);
     if (in.ArrivalTimestamp != nullptr) {
         record->setArrivalTimestamp(seconds(*in.ArrivalTimestamp));
     }
@@ -451,7 +437,7 @@ void updatePageSettings(const G& g, const In& in, Tolvane::IPage2DSettings* reco
         missingRecord(__LINE__, "pageSettings");
         return;
     }
-    Locked<Tolvane::IPage2DSettings> locked(*record);
+    std::lock_guard<Tolvane::IPage2DSettings> locked(*record);
     if (in.PageSize == nullptr || in.PageSize->Width == nullptr || in.PageSize->Height == nullptr) {
         reportAssertionPlain(__FILE__, __LINE__, kPageSizeCondition);
         return;
@@ -473,7 +459,7 @@ void updatePageSettings(const G& g, const In& in, Tolvane::IPage2DPrintSettings*
         missingRecord(__LINE__, "pageSettings");
         return;
     }
-    Locked<Tolvane::IPage2DPrintSettings> locked(*record);
+    std::lock_guard<Tolvane::IPage2DPrintSettings> locked(*record);
     if (in.Copies != nullptr) {
         record->setCopies(*in.Copies);
     }
@@ -507,7 +493,7 @@ void updatePageStatus(const G& g, const In& in, Tolvane::IPage2DStatus* record) 
         missingRecord(__LINE__, "pageStatus");
         return;
     }
-    Locked<Tolvane::IPage2DStatus> locked(*record);
+    std::lock_guard<Tolvane::IPage2DStatus> locked(*record);
     if (in.PageStatus != nullptr) {
         record->setStatus(g.getJobStatus(*in.PageStatus));
     }
@@ -523,7 +509,7 @@ void updatePageStatus(const G& g, const In& in, Tolvane::IPage2DPrintStatus* rec
         missingRecord(__LINE__, "pageStatus");
         return;
     }
-    Locked<Tolvane::IPage2DPrintStatus> locked(*record);
+    std::lock_guard<Tolvane::IPage2DPrintStatus> locked(*record);
     if (in.CopyIndex != nullptr) {
         record->setCopyIndex(*in.CopyIndex);
     }
@@ -535,7 +521,7 @@ void updatePageProgress(const In& in, Tolvane::IPage2DProgress* record) {
         missingRecord(__LINE__, "pageProgress");
         return;
     }
-    Locked<Tolvane::IPage2DProgress> locked(*record);
+    std::lock_guard<Tolvane::IPage2DProgress> locked(*record);
     if (in.ProgressPercentage != nullptr) {
         record->setProgress(static_cast<double>(*in.ProgressPercentage));
     }
@@ -548,7 +534,7 @@ void updatePageProgress(const In& in, Tolvane::IPage2DPrintProgress* record) {
         missingRecord(__LINE__, "pageProgress");
         return;
     }
-    Locked<Tolvane::IPage2DPrintProgress> locked(*record);
+    std::lock_guard<Tolvane::IPage2DPrintProgress> locked(*record);
     if (in.NumberOfPrintedCopies != nullptr) {
         record->setPrintedCopies(*in.NumberOfPrintedCopies);
     }
@@ -563,7 +549,7 @@ void updatePageAccounting(Tolvane::IPage2DAccounting* record) {
         missingRecord(__LINE__, "pageAccounting");
         return;
     }
-    Locked<Tolvane::IPage2DAccounting> locked(*record);
+    std::lock_guard<Tolvane::IPage2DAccounting> locked(*record);
 }
 
 template <class G, class In>
@@ -573,7 +559,7 @@ void updatePageAccounting(const G& g, const In& in, Tolvane::IPage2DPrintAccount
         missingRecord(__LINE__, "pageAccounting");
         return;
     }
-    Locked<Tolvane::IPage2DPrintAccounting> locked(*record);
+    std::lock_guard<Tolvane::IPage2DPrintAccounting> locked(*record);
     if (in.MediaSourceUsed != nullptr) {
         record->setMediaSourceUsed(g.getInputIdForUI(*in.MediaSourceUsed));
     }
@@ -595,7 +581,7 @@ void updatePageAccounting(const G& g, const In& in, Tolvane::IPage2DPrintAccount
 
 template <class G, class In>
 void updatePageWith(const G& g, Tolvane::PagePrint& page, const In& in) {
-    Locked<Tolvane::PagePrint> locked(page);
+    std::lock_guard<Tolvane::PagePrint> locked(page);
     if (in.Settings != nullptr) {
         updatePageSettings(g, *in.Settings, dynamic_cast<Tolvane::IPage2DPrintSettings*>(page.settings()));
     }
@@ -623,7 +609,7 @@ bool pageId(const Page& page, uint32_t& id) {
 
 template <class G, class In>
 void updateJobWith(const G& g, Tolvane::JobPrintImpl& job, const In& in) {
-    Locked<Tolvane::JobPrintImpl> locked(job);
+    std::lock_guard<Tolvane::JobPrintImpl> locked(job);
     if (in.Priority != nullptr) {
         job.setJobPriority(*in.Priority);
     }

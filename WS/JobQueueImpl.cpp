@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <list>
+#include <mutex>
 #include <utility>
 
 #include "WS/SchemaTextLookUp.h"
@@ -23,18 +24,6 @@ const char kUnit[] = "WS/JobQueueImpl";
 const char* resultText(bool result) {
     return result ? "OK" : "FAILED";
 }
-
-// The queue's lock for one scope.
-class QueueLock {
-public:
-    explicit QueueLock(JobQueue& queue) : queue_(queue) { queue_.lock(); }
-    ~QueueLock() { queue_.unlock(); }
-    QueueLock(const QueueLock&) = delete;
-    QueueLock& operator=(const QueueLock&) = delete;
-
-private:
-    JobQueue& queue_;
-};
 
 // The UUID text of a job entry: its Job2D's, else its Job2DPrint's; null
 // for an entry with neither (scan and generic jobs).
@@ -258,7 +247,7 @@ void JobQueueImpl::update(void* document, const std::string& jobsUri, int docume
 
 void JobQueueImpl::updateFromSnapshot(const soap20::qmows2ns__JobQueueSnapshot& document,
                                       const std::string& jobsUri) {
-    QueueLock lock(*this);
+    std::lock_guard<JobQueue> lock(*this);
     setModificationStamp(modificationNumberOf(document), static_cast<int64_t>(std::time(nullptr)));
     if (document.Status != nullptr) {
         soap20::qmows2ns__JobQueueStatusFlagValues code;
@@ -275,7 +264,7 @@ void JobQueueImpl::updateFromSnapshot(const soap20::qmows2ns__JobQueueSnapshot& 
 
 void JobQueueImpl::updateFromSnapshot(const soap10::qmowsns24__JobQueueSnapshot& document,
                                       const std::string& jobsUri) {
-    QueueLock lock(*this);
+    std::lock_guard<JobQueue> lock(*this);
     setModificationStamp(modificationNumberOf(document), static_cast<int64_t>(std::time(nullptr)));
     if (document.Status != nullptr && lookUp_) {
         setStatus(qmowsConverter::fromSchemaToTL(
