@@ -133,16 +133,7 @@ void legacyRetrieval::fullPass() {
     if (updaterEventsSetter_ != nullptr) {
         updaterEventsSetter_->beginUpdate();
     }
-    if ((treeMask_ & kIdentification) != 0) {
-        updateIdentification();
-    }
-    if (wantsInputDevices() && inputDevices_) {
-        initialiseInputDevices();
-        inputDevices_->update(true);
-    }
-    if ((treeMask_ & kDeviceStatus) != 0) {
-        updateDeviceStatus();
-    }
+    readTrees(true);
     if (updaterEventsSetter_ != nullptr) {
         updaterEventsSetter_->endUpdate();
     }
@@ -176,17 +167,24 @@ bool legacyRetrieval::update(bool /*firstUpdate*/) {
     if (updaterEventsSetter_ != nullptr) {
         updaterEventsSetter_->beginUpdate();
     }
-    if (wantsInputDevices() && inputDevices_) {
-        initialiseInputDevices();
-        inputDevices_->update(false);
-    }
-    if ((treeMask_ & kDeviceStatus) != 0) {
-        updateDeviceStatus();
-    }
+    readTrees(false);
     if (updaterEventsSetter_ != nullptr) {
         updaterEventsSetter_->endUpdate();
     }
     return true;
+}
+
+void legacyRetrieval::readTrees(bool whole) {
+    if (whole && (treeMask_ & kIdentification) != 0) {
+        updateIdentification();
+    }
+    if (wantsInputDevices() && inputDevices_) {
+        initialiseInputDevices();
+        inputDevices_->update(whole);
+    }
+    if ((treeMask_ & kDeviceStatus) != 0) {
+        updateDeviceStatus();
+    }
 }
 
 void legacyRetrieval::onConnectionLost() {
@@ -228,16 +226,7 @@ void legacyRetrieval::readOnce() {
     if (!readStatus()) {
         return;
     }
-    if ((treeMask_ & kIdentification) != 0) {
-        updateIdentification();
-    }
-    if (wantsInputDevices() && inputDevices_) {
-        initialiseInputDevices();
-        inputDevices_->update(true);
-    }
-    if ((treeMask_ & kDeviceStatus) != 0) {
-        updateDeviceStatus();
-    }
+    readTrees(true);
 }
 
 void legacyRetrieval::updateIdentification() {

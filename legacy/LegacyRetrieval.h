@@ -108,6 +108,9 @@ private:
     void initialiseInputDevices();
     // The areas of a full pass, inside its update pass.
     void fullPass();
+    // The areas the mask names but the identification; whole adds it and
+    // reads the input devices as on a first read.
+    void readTrees(bool whole);
     void onConnectionLost();
     void onConnectionRecovered();
     bool wantsInputDevices() const { return (treeMask_ & kInputDevices) != 0; }

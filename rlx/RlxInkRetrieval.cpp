@@ -24,49 +24,41 @@ bool RlxInkRetrieval::buildInkSlotsAndInkGroups(const RlxParser::Json& publicSup
         !privateSupplies.IsArray()) {
         return false;
     }
-    for (const RlxParser::Json& entry : publicSupplies.GetArray()) {
-        std::string supplyType;
-        if (!RlxParser::readText(entry, "/supplyType", supplyType)) {
-            logCore(kPrefix + "Could not get the supply type.", printerName_, LOG_ERROR);
-            return false;
-        }
-        if (supplyType != "inkCartridge") {
-            continue;
-        }
-        int32_t groupId = 0;
-        if (!RlxParser::readInt(entry, "/slotGroupId", groupId)) {
-            logCore(kPrefix + "Could not get the group id.", printerName_, LOG_ERROR);
-            return false;
-        }
-        SlotGroupImpl* group = slotGroups_->getSlotGroup(static_cast<uint32_t>(groupId));
-        if (group == nullptr) {
-            group = new SlotGroupImpl();
-            group->setId(static_cast<uint32_t>(groupId));
-            slotGroups_->addSlotGroup(group);
-        }
-        int32_t slotNumber = 0;
-        if (!RlxParser::readInt(entry, "/slot", slotNumber)) {
-            logCore(kPrefix + "Could not get the supply id.", printerName_, LOG_ERROR);
-            return false;
-        }
-        SlotImpl* slot = slots_->getSlot(static_cast<uint32_t>(slotNumber));
-        if (slot == nullptr) {
-            // Identity first: clients may list the slot once it is added.
-            slot = new SlotImpl();
+    const bool built = RlxRetrieval::forEachSupply(
+        publicSupplies, "inkCartridge", kPrefix, printerName_, [&](const RlxParser::Json& entry) {
+            int32_t groupId = 0;
+            if (!RlxParser::readInt(entry, "/slotGroupId", groupId)) {
+                logCore(kPrefix + "Could not get the group id.", printerName_, LOG_ERROR);
+                return false;
+            }
+            SlotGroupImpl* group = slotGroups_->getSlotGroup(static_cast<uint32_t>(groupId));
+            if (group == nullptr) {
+                group = new SlotGroupImpl();
+                group->setId(static_cast<uint32_t>(groupId));
+                slotGroups_->addSlotGroup(group);
+            }
+            int32_t slotNumber = 0;
+            if (!RlxParser::readInt(entry, "/slot", slotNumber)) {
+                logCore(kPrefix + "Could not get the supply id.", printerName_, LOG_ERROR);
+                return false;
+            }
+            SlotImpl* slot = slots_->getSlot(static_cast<uint32_t>(slotNumber));
+            if (slot == nullptr) {
+                // Identity first: clients may list the slot once it is added.
+                slot = new SlotImpl();
+                slot->setId(static_cast<uint32_t>(slotNumber));
+                slot->setSlotGroupId(static_cast<uint32_t>(groupId));
+                slots_->addSlot(slot);
+                group->appendSlot(slot);
+            }
             slot->setId(static_cast<uint32_t>(slotNumber));
-            slot->setSlotGroupId(static_cast<uint32_t>(groupId));
-            slots_->addSlot(slot);
-            group->appendSlot(slot);
-        }
-        slot->setId(static_cast<uint32_t>(slotNumber));
-        const RlxParser::Json* privateEntry =
-            RlxRetrieval::findPrivateSupply(slotNumber, privateSupplies, printerName_);
-        if (privateEntry == nullptr) {
-            return false;
-        }
-        if (!RlxParser::parseInkSupply(*slot, entry, *privateEntry, printerName_)) {
-            return false;
-        }
+            const RlxParser::Json* privateEntry =
+                RlxRetrieval::findPrivateSupply(slotNumber, privateSupplies, printerName_);
+            return privateEntry != nullptr &&
+                   RlxParser::parseInkSupply(*slot, entry, *privateEntry, printerName_);
+        });
+    if (!built) {
+        return false;
     }
     updateGroupLevels();
     return true;

@@ -21,35 +21,28 @@ bool RlxPrintheadsRetrieval::buildPrintheadSlots(const RlxParser::Json& publicSu
     if (slots_ == nullptr || !publicSupplies.IsArray() || !privateSupplies.IsArray()) {
         return false;
     }
-    for (const RlxParser::Json& entry : publicSupplies.GetArray()) {
-        std::string supplyType;
-        if (!RlxParser::readText(entry, "/supplyType", supplyType)) {
-            logCore(kPrefix + "Could not get the supply type.", printerName_, LOG_ERROR);
-            return false;
-        }
-        if (supplyType != "printHead") {
-            continue;
-        }
-        int32_t slotNumber = 0;
-        if (!RlxParser::readInt(entry, "/slot", slotNumber)) {
-            logCore(kPrefix + "Could not get the supply id.", printerName_, LOG_ERROR);
-            return false;
-        }
-        SlotPHImpl* slot = slots_->getSlotPH(static_cast<uint32_t>(slotNumber));
-        if (slot == nullptr) {
-            slot = new SlotPHImpl();
+    return RlxRetrieval::forEachSupply(
+        publicSupplies, "printHead", kPrefix, printerName_, [&](const RlxParser::Json& entry) {
+            int32_t slotNumber = 0;
+            if (!RlxParser::readInt(entry, "/slot", slotNumber)) {
+                logCore(kPrefix + "Could not get the supply id.", printerName_, LOG_ERROR);
+                return false;
+            }
+            SlotPHImpl* slot = slots_->getSlotPH(static_cast<uint32_t>(slotNumber));
+            if (slot == nullptr) {
+                slot = new SlotPHImpl();
+                slot->setId(static_cast<uint32_t>(slotNumber));
+                slots_->addSlotPH(slot);
+            }
             slot->setId(static_cast<uint32_t>(slotNumber));
-            slots_->addSlotPH(slot);
-        }
-        slot->setId(static_cast<uint32_t>(slotNumber));
-        const RlxParser::Json* privateEntry =
-            RlxRetrieval::findPrivateSupply(slotNumber, privateSupplies, printerName_);
-        if (privateEntry == nullptr) {
-            return false;
-        }
-        RlxParser::parsePrintheadSupply(*slot, entry, *privateEntry, printerName_);
-    }
-    return true;
+            const RlxParser::Json* privateEntry =
+                RlxRetrieval::findPrivateSupply(slotNumber, privateSupplies, printerName_);
+            if (privateEntry == nullptr) {
+                return false;
+            }
+            RlxParser::parsePrintheadSupply(*slot, entry, *privateEntry, printerName_);
+            return true;
+        });
 }
 
 }  // namespace Tolvane

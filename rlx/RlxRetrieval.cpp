@@ -353,4 +353,20 @@ const RlxParser::Json* RlxRetrieval::findPrivateSupply(int32_t slot, const RlxPa
     return nullptr;
 }
 
+bool RlxRetrieval::forEachSupply(const RlxParser::Json& publicSupplies, const char* supplyType,
+                                 const std::string& prefix, const std::string& printerName,
+                                 const std::function<bool(const RlxParser::Json& entry)>& each) {
+    for (const RlxParser::Json& entry : publicSupplies.GetArray()) {
+        std::string type;
+        if (!RlxParser::readText(entry, "/supplyType", type)) {
+            logCore(prefix + "Could not get the supply type.", printerName, LOG_ERROR);
+            return false;
+        }
+        if (type == supplyType && !each(entry)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace Tolvane

@@ -148,6 +148,12 @@ public:
     // none does.
     static const RlxParser::Json* findPrivateSupply(int32_t slot, const RlxParser::Json& privateSupplies,
                                                     const std::string& printerName);
+    // Calls each on every public supply entry of supplyType, in order; false
+    // at the first entry for which each gives false, or at the first entry
+    // without a supply type (logged after prefix).
+    static bool forEachSupply(const RlxParser::Json& publicSupplies, const char* supplyType,
+                              const std::string& prefix, const std::string& printerName,
+                              const std::function<bool(const RlxParser::Json& entry)>& each);
 
 private:
     enum Resource : size_t {
