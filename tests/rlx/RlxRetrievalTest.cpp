@@ -19,6 +19,7 @@
 #include "rlx/RlxTestSupport.h"
 #include "support/FinishesWithin.h"
 #include "support/LogCapture.h"
+#include "support/StatusRecorder.h"
 
 namespace {
 
@@ -26,26 +27,6 @@ using namespace rlxtest::paths;
 using rlxtest::core;
 using rlxtest::routes;
 using Tolvane::RlxRetrieval;
-
-// Records the top-level status of each device-status notification and the
-// thread it came on.
-class StatusRecorder : public Tolvane::IDeviceStatus::IDeviceStatusSubscriber {
-public:
-    void onStatusChange(Tolvane::IDeviceStatus::IStatusSnapshot* snapshot) override {
-        std::lock_guard<std::mutex> guard(mutex);
-        statuses.push_back(snapshot->getStatusOverview()->getMostRelevantStatus().value);
-        threads.push_back(std::this_thread::get_id());
-        snapshot->getDeviceStatus()->deleteSnapshot(snapshot);
-    }
-    std::vector<int32_t> seen() {
-        std::lock_guard<std::mutex> guard(mutex);
-        return statuses;
-    }
-
-    std::mutex mutex;
-    std::vector<int32_t> statuses;
-    std::vector<std::thread::id> threads;
-};
 
 class RlxRetrievalTest : public rlxtest::FakeRestTest {
 protected:

@@ -20,6 +20,7 @@
 #include "support/LogCapture.h"
 #include "support/ScriptedBackEnd.h"
 #include "support/ScriptedPrinterRig.h"
+#include "support/StatusRecorder.h"
 #include "updaterThread/TlwsRlxRetrievalManager.h"
 #include "updaterThread/UpdaterThread.h"
 
@@ -28,29 +29,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using Tolvane::TlwsRlxRetrievalManager;
-
-// Records the top-level status of every notification and the thread it
-// came on; gives each snapshot back.
-class StatusRecorder : public Tolvane::IDeviceStatus::IDeviceStatusSubscriber {
-public:
-    void onStatusChange(Tolvane::IDeviceStatus::IStatusSnapshot* snapshot) override {
-        const int32_t status = snapshot->getStatusOverview()->getMostRelevantStatus().value;
-        {
-            std::lock_guard<std::mutex> guard(mutex);
-            statuses.push_back(status);
-            threads.push_back(std::this_thread::get_id());
-        }
-        snapshot->getDeviceStatus()->deleteSnapshot(snapshot);
-        if (hook) {
-            hook(status);
-        }
-    }
-
-    std::function<void(int32_t)> hook;
-    std::mutex mutex;
-    std::vector<int32_t> statuses;
-    std::vector<std::thread::id> threads;
-};
 
 // The create path of the client layer, with the web services silent on the
 // first poll (the printer is then unreachable) and answering from the

@@ -16,6 +16,7 @@
 
 #include "WS/SoapSessionHolder.h"
 #include "WS/WSSession.h"
+#include "WsJsonText.h"
 #include "WsTestSupport.h"
 #include "printer/status/AlertsManagerObserverImpl.h"
 #include "printer/status/IAlertsGetter.h"
@@ -94,17 +95,6 @@ std::string document2(const std::string& root, const std::string& alerts) {
            "</t:List></t:" + root + ">";
 }
 
-std::string jsonBody(const std::string& xml) {
-    std::string escaped;
-    for (char c : xml) {
-        if (c == '"' || c == '\\') {
-            escaped += '\\';
-        }
-        escaped += c;
-    }
-    return "{\"body\": \"" + escaped + "\"}";
-}
-
 const char* kT1 = "2024-01-01T00:00:00Z";
 constexpr int64_t kT1Seconds = 1704067200;
 const char* kT2 = "2024-01-01T00:00:10Z";
@@ -113,6 +103,20 @@ const std::string kRegistered =
     document2("RegisteredAlerts", alert2("/ink/A", "Warning", kT1, "false", "1") +
                                       alert2("/media/B", "Critical", "", "", "") + alert2("", "Error", kT1) +
                                       alert2("/media/B", "Error", kT1, "false", "3"));
+
+// A session, the observer and the alert retrieval on node "/A", with the
+// observer loading and releasing its list through the retrieval.
+struct AlertRig {
+    explicit AlertRig(const std::string& address)
+        : session(address, 2000000, 8080), retrieval(address, "/A", &session, &observer), getter(retrieval) {
+        observer.setAlertsGetter(&getter);
+    }
+
+    qmowsSession session;
+    AlertsManagerObserverImpl observer{nullptr};
+    qmowsAlertRetrieval retrieval;
+    ForwardingGetter getter;
+};
 
 class WSAlertRetrievalTest : public FakePrinterTest {
 protected:
@@ -128,16 +132,12 @@ protected:
 
 TEST_F(WSAlertRetrievalTest, LoadingBuildsTheRegisteredAlertsInOrder) {
     startPrinter(script(route("GET /A/RegisteredAlerts", jsonBody(kRegistered))));
-    qmowsSession session(address(), 2000000, 8080);
-    AlertsManagerObserverImpl observer(nullptr);
-    qmowsAlertRetrieval retrieval(address(), "/A", &session, &observer);
-    ForwardingGetter getter(retrieval);
-    observer.setAlertsGetter(&getter);
+    AlertRig rig(address());
     LogCapture capture;
-    observer.loadAlerts();
+    rig.observer.loadAlerts();
     EXPECT_EQ(capture.count("Using SOAP_TYPE_soap20__qmows2ns__RegisteredAlerts"), 1u);
-    EXPECT_EQ(session.holder(qmowsSession::AlertsHolder).userCount(), 0) << "the holder is released";
-    const AlertList alerts = observer.alerts("", nullptr);
+    EXPECT_EQ(rig.session.holder(qmowsSession::AlertsHolder).userCount(), 0) << "the holder is released";
+    const AlertList alerts = rig.observer.alerts("", nullptr);
     ASSERT_EQ(alerts.size(), 3u) << "the alert without a full name is left out";
     std::vector<std::string> names;
     for (IAlert* alert : alerts) {
@@ -162,8 +162,8 @@ TEST_F(WSAlertRetrievalTest, LoadingBuildsTheRegisteredAlertsInOrder) {
     EXPECT_EQ(sb.severity, 100);
     LogCapture::flushPending();
     EXPECT_FALSE(capture.contains("ASSERT"));
-    observer.releaseAlerts();
-    EXPECT_TRUE(observer.alerts("", nullptr).empty());
+    rig.observer.releaseAlerts();
+    EXPECT_TRUE(rig.observer.alerts("", nullptr).empty());
 }
 
 TEST_F(WSAlertRetrievalTest, FailedOrUnexpectedLoadsLeaveTheListEmptyAndReleaseTheHolder) {
@@ -226,19 +226,15 @@ TEST_F(WSAlertRetrievalTest, UpdatesSwitchAlertsByFullName) {
         jsonBody(document2("RegisteredAlerts", ""));
     startPrinter(script(route("GET /A/RegisteredAlerts", jsonBody(kRegistered)) +
                         ",\"GET /A/ActiveAlerts\": [" + steps + "]"));
-    qmowsSession session(address(), 2000000, 8080);
-    AlertsManagerObserverImpl observer(nullptr);
-    qmowsAlertRetrieval retrieval(address(), "/A", &session, &observer);
-    ForwardingGetter getter(retrieval);
-    observer.setAlertsGetter(&getter);
-    observer.loadAlerts();
-    auto alerts = byPosition(observer);
+    AlertRig rig(address());
+    rig.observer.loadAlerts();
+    auto alerts = byPosition(rig.observer);
     ASSERT_EQ(alerts.size(), 3u);
     {
         CountingSubscriber a(alerts["0"]), b1(alerts["1"]), b2(alerts["2"]);
 
         LogCapture capture;
-        EXPECT_EQ(retrieval.updateActiveAlerts(), 0);
+        EXPECT_EQ(rig.retrieval.updateActiveAlerts(), 0);
         EXPECT_EQ(capture.count("Using SOAP_TYPE_soap20__qmows2ns__ActiveAlerts"), 1u);
         State s = stateOf(alerts["0"]);
         EXPECT_TRUE(s.active);
@@ -246,35 +242,35 @@ TEST_F(WSAlertRetrievalTest, UpdatesSwitchAlertsByFullName) {
         EXPECT_EQ(s.severity, IAlertSnapshot::SeverityError);
         EXPECT_EQ(a.calls, 1);
         EXPECT_EQ(b1.calls + b2.calls, 0);
-        EXPECT_EQ(observer.alerts("", nullptr).size(), 3u) << "no alert made for X";
-        session.cleanTreeContext();
+        EXPECT_EQ(rig.observer.alerts("", nullptr).size(), 3u) << "no alert made for X";
+        rig.session.cleanTreeContext();
 
-        EXPECT_EQ(retrieval.updateActiveAlerts(), 0);
+        EXPECT_EQ(rig.retrieval.updateActiveAlerts(), 0);
         s = stateOf(alerts["0"]);
         EXPECT_EQ(s.timestamp, kT1Seconds);
         EXPECT_EQ(s.severity, IAlertSnapshot::SeverityError);
         EXPECT_EQ(a.calls, 1);
-        session.cleanTreeContext();
+        rig.session.cleanTreeContext();
 
-        EXPECT_EQ(retrieval.updateActiveAlerts(), 0);
+        EXPECT_EQ(rig.retrieval.updateActiveAlerts(), 0);
         EXPECT_FALSE(stateOf(alerts["0"]).active);
         EXPECT_EQ(a.calls, 2);
-        session.cleanTreeContext();
+        rig.session.cleanTreeContext();
 
-        EXPECT_EQ(retrieval.updateActiveAlerts(), 0);
+        EXPECT_EQ(rig.retrieval.updateActiveAlerts(), 0);
         EXPECT_TRUE(stateOf(alerts["1"]).active);
         EXPECT_FALSE(stateOf(alerts["2"]).active);
         EXPECT_EQ(b1.calls, 1);
         EXPECT_EQ(b2.calls, 0);
         EXPECT_EQ(a.calls, 2);
-        session.cleanTreeContext();
+        rig.session.cleanTreeContext();
 
         capture.take();
-        EXPECT_EQ(retrieval.updateActiveAlerts(), 5);
+        EXPECT_EQ(rig.retrieval.updateActiveAlerts(), 5);
         EXPECT_EQ(capture.count("Unexpected Alert object"), 2u) << "the warning and its echo";
         EXPECT_TRUE(stateOf(alerts["1"]).active) << "nothing changes";
     }
-    observer.releaseAlerts();
+    rig.observer.releaseAlerts();
 }
 
 TEST_F(WSAlertRetrievalTest, FirstGenerationActiveAlerts) {
@@ -291,25 +287,21 @@ TEST_F(WSAlertRetrievalTest, FirstGenerationActiveAlerts) {
                                alert1("/a/C", "3") + "</List></r:ActiveAlerts>";
     startPrinter(script(route("GET /A/RegisteredAlerts", jsonBody(registered)) +
                         ",\"GET /A/ActiveAlerts\": [" + jsonBody(none) + "," + jsonBody(active) + "]"));
-    qmowsSession session(address(), 2000000, 8080);
-    AlertsManagerObserverImpl observer(nullptr);
-    qmowsAlertRetrieval retrieval(address(), "/A", &session, &observer);
-    ForwardingGetter getter(retrieval);
-    observer.setAlertsGetter(&getter);
+    AlertRig rig(address());
     LogCapture capture;
-    observer.loadAlerts();
+    rig.observer.loadAlerts();
     EXPECT_EQ(capture.count("Using SOAP_TYPE__qmowsns22__RegisteredAlerts"), 1u);
-    ASSERT_EQ(retrieval.updateActiveAlerts(), 0);
-    session.cleanTreeContext();
+    ASSERT_EQ(rig.retrieval.updateActiveAlerts(), 0);
+    rig.session.cleanTreeContext();
     capture.take();
-    ASSERT_EQ(retrieval.updateActiveAlerts(), 0);
+    ASSERT_EQ(rig.retrieval.updateActiveAlerts(), 0);
     EXPECT_EQ(capture.count("Using SOAP_TYPE__qmowsns22__ActiveAlerts"), 1u);
-    auto alerts = byPosition(observer);
+    auto alerts = byPosition(rig.observer);
     EXPECT_EQ(stateOf(alerts["0"]).severity, IAlertSnapshot::SeverityWarning);
     EXPECT_EQ(stateOf(alerts["1"]).severity, 100);
     LogCapture::flushPending();
     EXPECT_EQ(capture.count("(ASSERT) "), 1u) << "the unlisted code asserts once";
-    observer.releaseAlerts();
+    rig.observer.releaseAlerts();
 }
 
 // A client loading and releasing the list while the updater applies active
@@ -322,25 +314,21 @@ TEST_F(WSAlertRetrievalTest, ClientLoadsAndReleasesWhileTheUpdaterApplies) {
     startPrinter(script(route("GET /A/RegisteredAlerts", jsonBody(kRegistered)) +
                         ",\"GET /A/ActiveAlerts\": [" + jsonBody(on) + "," + jsonBody(off) + "," +
                         jsonBody(on) + "," + jsonBody(off) + "," + jsonBody(on) + "," + jsonBody(off) + "]"));
-    qmowsSession session(address(), 2000000, 8080);
-    AlertsManagerObserverImpl observer(nullptr);
-    qmowsAlertRetrieval retrieval(address(), "/A", &session, &observer);
-    ForwardingGetter getter(retrieval);
-    observer.setAlertsGetter(&getter);
+    AlertRig rig(address());
     std::atomic<bool> done{false};
     std::thread updater([&] {
         while (!done.load()) {
-            retrieval.updateActiveAlerts();
-            session.cleanTreeContext();
+            rig.retrieval.updateActiveAlerts();
+            rig.session.cleanTreeContext();
         }
     });
     for (int i = 0; i < 15; ++i) {
-        observer.loadAlerts();
-        observer.releaseAlerts();
+        rig.observer.loadAlerts();
+        rig.observer.releaseAlerts();
     }
     done.store(true);
     updater.join();
-    EXPECT_TRUE(observer.alerts("", nullptr).empty());
+    EXPECT_TRUE(rig.observer.alerts("", nullptr).empty());
 }
 
 // A release that a client starts while the updater's pass notifies (the
@@ -369,13 +357,9 @@ TEST_F(WSAlertRetrievalTest, ReleaseWaitsForTheUpdatersPass) {
                         route("GET /A/ActiveAlerts",
                               jsonBody(document2("ActiveAlerts", alert2("/ink/A", "Error", kT1) +
                                                                      alert2("/media/B", "Error", kT1))))));
-    qmowsSession session(address(), 2000000, 8080);
-    AlertsManagerObserverImpl observer(nullptr);
-    qmowsAlertRetrieval retrieval(address(), "/A", &session, &observer);
-    ForwardingGetter getter(retrieval);
-    observer.setAlertsGetter(&getter);
-    observer.loadAlerts();
-    auto alerts = byPosition(observer);
+    AlertRig rig(address());
+    rig.observer.loadAlerts();
+    auto alerts = byPosition(rig.observer);
     ASSERT_EQ(alerts.size(), 3u);
     std::atomic<bool> released{false};
     HoldingSubscriber subscriber(alerts["0"], released);
@@ -384,14 +368,14 @@ TEST_F(WSAlertRetrievalTest, ReleaseWaitsForTheUpdatersPass) {
         while (!subscriber.notified.load()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        observer.releaseAlerts();
+        rig.observer.releaseAlerts();
         released.store(true);
     });
-    EXPECT_EQ(retrieval.updateActiveAlerts(), 0);
+    EXPECT_EQ(rig.retrieval.updateActiveAlerts(), 0);
     client.join();
     EXPECT_TRUE(subscriber.notified.load());
     EXPECT_FALSE(subscriber.releasedDuringThePass.load());
-    EXPECT_TRUE(observer.alerts("", nullptr).empty());
+    EXPECT_TRUE(rig.observer.alerts("", nullptr).empty());
 }
 
 TEST_F(WSAlertRetrievalTest, FixturesOfBothGenerations) {
@@ -401,22 +385,18 @@ TEST_F(WSAlertRetrievalTest, FixturesOfBothGenerations) {
         startPrinter(
             script(route("GET /A/RegisteredAlerts", "{\"file\": \"registeredalerts" + n + ".xml\"}") + "," +
                    route("GET /A/ActiveAlerts", "{\"file\": \"activealerts" + n + ".xml\"}")));
-        qmowsSession session(address(), 2000000, 8080);
-        AlertsManagerObserverImpl observer(nullptr);
-        qmowsAlertRetrieval retrieval(address(), "/A", &session, &observer);
-        ForwardingGetter getter(retrieval);
-        observer.setAlertsGetter(&getter);
-        observer.loadAlerts();
-        auto alerts = byPosition(observer);
+        AlertRig rig(address());
+        rig.observer.loadAlerts();
+        auto alerts = byPosition(rig.observer);
         ASSERT_EQ(alerts.size(), 2u);
-        EXPECT_EQ(retrieval.updateActiveAlerts(), 0);
+        EXPECT_EQ(rig.retrieval.updateActiveAlerts(), 0);
         IAlert* raised = alerts[generation == 1 ? "1" : "0"];
         const State state = stateOf(raised);
         EXPECT_TRUE(state.active);
         EXPECT_EQ(state.severity, IAlertSnapshot::SeverityError);
         EXPECT_EQ(state.timestamp, 1798279500);  // 2026-12-26T10:05:00Z
         EXPECT_FALSE(stateOf(alerts[generation == 1 ? "0" : "1"]).active);
-        observer.releaseAlerts();
+        rig.observer.releaseAlerts();
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "WS/WSRetrieval.h"
 #include "WS/WSSession.h"
+#include "WsJsonText.h"
 #include "WsTestSupport.h"
 
 using WebServiceHost::qmowsRetrieval;
@@ -23,23 +24,12 @@ const char* const kResource = "ICC-DATA";
 const char* const kResourceMd5 = "49AE592621610FD8F40657A3C7233DFA";
 const char* const kOnline = R"({"file": "discovery2.xml"})";
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out;
-}
-
 std::string answer(const std::string& status, const std::string& uri, const std::string& checksum,
                    const std::string& contentType = "text/xml; charset=utf-8") {
     const std::string body = "<ColorPipelineResourceResponse><ResponseStatus>" + status +
                              "</ResponseStatus><URI>" + uri + "</URI><Checksum>" + checksum +
                              "</Checksum></ColorPipelineResourceResponse>";
-    return "{\"content_type\": \"" + contentType + "\", \"body\": \"" + escaped(body) + "\"}";
+    return "{\"content_type\": \"" + contentType + "\", \"body\": \"" + jsonEscaped(body) + "\"}";
 }
 
 std::string readFile(const std::string& path) {

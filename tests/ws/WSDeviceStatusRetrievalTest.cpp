@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "WS/WSSession.h"
+#include "WsJsonText.h"
 #include "WsTestSupport.h"
 #include "printer/status/DeviceSnapshotImpl.h"
 #include "printer/status/DeviceStatusImpl.h"
@@ -67,17 +68,6 @@ std::string tree(const std::string& status, const std::vector<std::string>& list
            "</t:ReadyToExecuteActivities></t:DeviceStatus>";
 }
 
-std::string jsonBody(const std::string& xml) {
-    std::string escaped;
-    for (char c : xml) {
-        if (c == '"' || c == '\\') {
-            escaped += '\\';
-        }
-        escaped += c;
-    }
-    return "{\"body\": \"" + escaped + "\"}";
-}
-
 // The model before the tree is read: the tree() default, with its status
 // and status list.
 void writeModel(DeviceStatusImpl& model, PrinterStatus status, const std::vector<PrinterStatus>& list) {
@@ -122,7 +112,19 @@ Written written(DeviceStatusImpl& model) {
     return out;
 }
 
-class WSDeviceStatusRetrievalTest : public FakePrinterTest {};
+class WSDeviceStatusRetrievalTest : public FakePrinterTest {
+protected:
+    // Starts the printer with a route "GET <prefix><i>" for each case i,
+    // answering with answer(case).
+    template <typename Case, size_t N, typename Answer>
+    void startPrinterPerCase(const std::string& prefix, const Case (&cases)[N], Answer answer) {
+        std::string routes;
+        for (size_t i = 0; i < N; ++i) {
+            routes += (i > 0 ? "," : "") + route("GET " + prefix + std::to_string(i), answer(cases[i]));
+        }
+        startPrinter(script(routes));
+    }
+};
 
 TEST_F(WSDeviceStatusRetrievalTest, TreeAgainstModel) {
     const PrinterStatus awake = PrinterStatusAwake;
@@ -283,11 +285,7 @@ TEST_F(WSDeviceStatusRetrievalTest, TreeAgainstModel) {
          nullptr,
          {{3, 3}, {0, 3}}},
     };
-    std::string routes;
-    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-        routes += (i > 0 ? "," : "") + route("GET /S" + std::to_string(i), jsonBody(cases[i].document));
-    }
-    startPrinter(script(routes));
+    startPrinterPerCase("/S", cases, [](const Case& c) { return jsonBody(c.document); });
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
@@ -368,11 +366,7 @@ TEST_F(WSDeviceStatusRetrievalTest, LegacyStatusMessage) {
         {"top level without message", status("<TopLevel><Category>READY</Category></TopLevel>"), false, 5, 0,
          false},
     };
-    std::string routes;
-    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-        routes += (i > 0 ? "," : "") + route("GET /L" + std::to_string(i), jsonBody(cases[i].document));
-    }
-    startPrinter(script(routes));
+    startPrinterPerCase("/L", cases, [](const Case& c) { return jsonBody(c.document); });
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
@@ -415,12 +409,8 @@ TEST_F(WSDeviceStatusRetrievalTest, FixturesOfBothGenerations) {
         {"status1.xml", 0, PrinterStatusLegacyUserReportedTopLevelStatus},
         {"status1-notoplevel.xml", 5, PrinterStatusNotInitialized},
     };
-    std::string routes;
-    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-        routes += (i > 0 ? "," : "") +
-                  route("GET /F" + std::to_string(i), std::string("{\"file\": \"") + cases[i].file + "\"}");
-    }
-    startPrinter(script(routes));
+    startPrinterPerCase("/F", cases,
+                        [](const Case& c) { return std::string("{\"file\": \"") + c.file + "\"}"; });
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.file);

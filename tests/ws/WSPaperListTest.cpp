@@ -15,6 +15,7 @@
 #include "WS/SoapBindings.h"
 #include "WS/SoapSession.h"
 #include "WS/WSRetrieval.h"
+#include "WsJsonText.h"
 #include "WsTestSupport.h"
 #include "printer/status/IPaperListSetter.h"
 #include "printer/status/IPaperUpdaterObject.h"
@@ -321,21 +322,6 @@ TEST_F(PaperListReaderTest, VersionCheckHandsTheVersionOverAndNotifies) {
 
 namespace {
 
-std::string escapedJson(const std::string& xml) {
-    std::string escaped;
-    for (char c : xml) {
-        if (c == '"' || c == '\\') {
-            escaped += '\\';
-        }
-        escaped += c;
-    }
-    return escaped;
-}
-
-std::string jsonBody(const std::string& xml) {
-    return "{\"body\": \"" + escapedJson(xml) + "\"}";
-}
-
 class PaperListRequestTest : public FakePrinterTest {
 protected:
     std::vector<FakePrinterProcess::Request> requestsTo(const std::string& path) const {
@@ -400,7 +386,7 @@ TEST_F(PaperListRequestTest, TwoReadersOfThePaperListTakeTurns) {
     const std::string papers =
         "<PaperList xmlns=\"urn:zvtlhost:qmows:v2\"><List><Paper><Id>P</Id></Paper></List></PaperList>";
     startPrinter(
-        script(route("GET /PaperList", "{\"delay\": 0.3, \"body\": \"" + escapedJson(papers) + "\"}")));
+        script(route("GET /PaperList", "{\"delay\": 0.3, \"body\": \"" + jsonEscaped(papers) + "\"}")));
     qmowsRetrieval retrieval(address(), 5000000, 8080, false);
     Owned<IPaperListStatus::IPaper> first;
     Owned<IPaperListStatus::IPaper> second;

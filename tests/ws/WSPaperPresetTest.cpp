@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "WS/WSRetrieval.h"
+#include "WsJsonText.h"
 #include "WsTestSupport.h"
 
 using WebServiceHost::qmowsRetrieval;
@@ -16,19 +17,8 @@ namespace {
 const char* const kStatusRoute = "GET /QMOWebServices/TL/PM/PackageManagerStatus.xml";
 const char* const kUploadRoute = "POST /QMOWebServices/TL/PM/Upload.xml";
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out;
-}
-
 std::string step(const std::string& contentType, const std::string& body) {
-    return "{\"content_type\": \"" + contentType + "\", \"body\": \"" + escaped(body) + "\"}";
+    return "{\"content_type\": \"" + contentType + "\", \"body\": \"" + jsonEscaped(body) + "\"}";
 }
 
 std::string statusDocument(const std::string& status, const std::string& root = "pkgm:PackageManagerStatus") {

@@ -18,6 +18,7 @@
 #include "printer/root/Printer.h"
 #include "support/Eventually.h"
 #include "support/ScriptedBackEnd.h"
+#include "support/StatusRecorder.h"
 #include "updaterThread/TlwsRlxRetrievalManager.h"
 #include "updaterThread/UpdaterThread.h"
 
@@ -33,27 +34,6 @@ std::string deviceStatus(const std::string& status) {
            "tlws:StatusOverview>"
            "</tlws:DeviceStatus>";
 }
-
-class StatusRecorder : public Tolvane::IDeviceStatus::IDeviceStatusSubscriber {
-public:
-    void onStatusChange(Tolvane::IDeviceStatus::IStatusSnapshot* snapshot) override {
-        const int32_t status = snapshot->getStatusOverview()->getMostRelevantStatus().value;
-        {
-            std::lock_guard<std::mutex> guard(mutex);
-            statuses.push_back(status);
-            threads.push_back(std::this_thread::get_id());
-        }
-        snapshot->getDeviceStatus()->deleteSnapshot(snapshot);
-    }
-    size_t count(int32_t status) {
-        std::lock_guard<std::mutex> guard(mutex);
-        return static_cast<size_t>(std::count(statuses.begin(), statuses.end(), status));
-    }
-
-    std::mutex mutex;
-    std::vector<int32_t> statuses;
-    std::vector<std::thread::id> threads;
-};
 
 class WSRetrievalEndToEndTest : public FakePrinterTest {
 protected:

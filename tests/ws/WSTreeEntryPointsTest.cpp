@@ -10,6 +10,7 @@
 
 #include "WS/WSRetrieval.h"
 #include "WS/WSSession.h"
+#include "WsJsonText.h"
 #include "WsNamespaceUris.h"
 #include "WsTestSupport.h"
 #include "printer/root/Printer.h"
@@ -17,17 +18,6 @@
 namespace {
 
 using WebServiceHost::qmowsRetrieval;
-
-std::string jsonBody(const std::string& xml) {
-    std::string escaped;
-    for (char c : xml) {
-        if (c == '"' || c == '\\') {
-            escaped += '\\';
-        }
-        escaped += c;
-    }
-    return "{\"body\": \"" + escaped + "\"}";
-}
 
 std::string treeDocument(const std::string& name, const std::string& body) {
     return "<qmows2ns:" + name + " xmlns:qmows2ns=\"" + std::string(WsNamespaceUris::kQmows2) + "\">" + body +

@@ -12,6 +12,7 @@
 
 #include "WS/WSRetrieval.h"
 #include "WS/WSSession.h"
+#include "WsJsonText.h"
 #include "WsTestSupport.h"
 #include "printer/status/DeviceStatusImpl.h"
 #include "printer/status/IdentificationImpl.h"
@@ -71,21 +72,6 @@ inline std::string identification2(const std::string& fields, const std::string&
         text += "<tlws:FeatureDictionaries>" + dictionaries + "</tlws:FeatureDictionaries>";
     }
     return text + "</tlws:Identification>";
-}
-
-inline std::string jsonText(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            escaped += '\\';
-        }
-        escaped += c;
-    }
-    return "\"" + escaped + "\"";
-}
-
-inline std::string jsonBody(const std::string& xml) {
-    return "{\"body\": " + jsonText(xml) + "}";
 }
 
 // A route whose requests take the bodies in turn (the last one repeats).
