@@ -38,6 +38,18 @@ struct discovery_response {
     const char* wsd_endpoint_id = nullptr;
     const char* device_ids[3] = {nullptr, nullptr, nullptr};  // IEEE 1284, one per print-server port
     uint32_t device_id_count = 0;                             // at most 3
+
+    // The first of host name, IPv4 address, first IPv6 address, endpoint,
+    // hardware address and print-server identifier that is present, or "".
+    const char* first_present() const {
+        for (const char* text :
+             {host_name, ipv4, ipv6[0], wsd_endpoint_id, hardware_address, print_server_id}) {
+            if (text != nullptr && *text != '\0') {
+                return text;
+            }
+        }
+        return "";
+    }
 };
 
 class discovery : private socket_client {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "iolib/address_family.h"
 #include "iolib/log.h"
 #include "iolib/unique_socket.h"
 
@@ -92,6 +93,26 @@ SOCKET open_discovery_socket(const sockaddr* local, int32_t hops, int32_t receiv
         return INVALID_SOCKET;
     }
     return fd.release();
+}
+
+ssize_t receive_discovery_datagram(SOCKET socket, char* buffer, uint32_t capacity, sockaddr_storage* sender,
+                                   const char* protocol) {
+    socklen_t sender_length = sockaddr_buffer_size;
+    const ssize_t received = ::recvfrom(socket, buffer, capacity, MSG_DONTWAIT,
+                                        reinterpret_cast<sockaddr*>(sender), &sender_length);
+    if (received < 0) {
+        log(3, kCategory, "cannot read %s response", protocol);
+        return -1;
+    }
+    if (sender->ss_family == AF_INET) {
+        reinterpret_cast<sockaddr_in*>(sender)->sin_port = 0;
+    } else if (sender->ss_family == AF_INET6) {
+        reinterpret_cast<sockaddr_in6*>(sender)->sin6_port = 0;
+    } else {
+        log(2, kCategory, "unexpected transport protocol '%d' for %s response", sender->ss_family, protocol);
+        return -1;
+    }
+    return received;
 }
 
 }  // namespace iolib

@@ -23,6 +23,12 @@ namespace iolib {
 SOCKET open_discovery_socket(const sockaddr* local, int32_t hops, int32_t receive_buffer,
                              core::firewall* firewall, const char* rule_name);
 
+// Reads one datagram of at most capacity bytes into buffer, and its sender
+// with the port cleared. The length read, or -1 with a report naming the
+// protocol when nothing could be read or the sender is neither IPv4 nor IPv6.
+ssize_t receive_discovery_datagram(SOCKET socket, char* buffer, uint32_t capacity, sockaddr_storage* sender,
+                                   const char* protocol);
+
 }  // namespace iolib
 
 #endif

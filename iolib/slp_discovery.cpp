@@ -62,16 +62,6 @@ void normalise_ipv4(char* text) {
     *out = '\0';
 }
 
-const char* first_present(const discovery_response& r) {
-    for (const char* text :
-         {r.host_name, r.ipv4, r.ipv6[0], r.wsd_endpoint_id, r.hardware_address, r.print_server_id}) {
-        if (text != nullptr && *text != '\0') {
-            return text;
-        }
-    }
-    return "";
-}
-
 // Parses "(tag=value),(tag=value)..." in place; a tag or value that runs to the end
 // of the list ends there.
 void parse_attributes(char* list, char* end, discovery_response& response) {
@@ -183,19 +173,9 @@ bool slp_discovery::read_response(SOCKET socket, sockaddr_storage* sender, disco
         log(3, kCategory, "cannot read %s response", "SLP");
         return false;
     }
-    socklen_t sender_length = sockaddr_buffer_size;
-    const ssize_t received = ::recvfrom(socket, response_.get(), response_capacity, MSG_DONTWAIT,
-                                        reinterpret_cast<sockaddr*>(sender), &sender_length);
+    const ssize_t received =
+        receive_discovery_datagram(socket, response_.get(), response_capacity, sender, "SLP");
     if (received < 0) {
-        log(3, kCategory, "cannot read %s response", "SLP");
-        return false;
-    }
-    if (sender->ss_family == AF_INET) {
-        reinterpret_cast<sockaddr_in*>(sender)->sin_port = 0;
-    } else if (sender->ss_family == AF_INET6) {
-        reinterpret_cast<sockaddr_in6*>(sender)->sin6_port = 0;
-    } else {
-        log(2, kCategory, "unexpected transport protocol '%d' for %s response", sender->ss_family, "SLP");
         return false;
     }
     const auto length = static_cast<uint32_t>(received);
@@ -236,7 +216,7 @@ bool slp_discovery::read_response(SOCKET socket, sockaddr_storage* sender, disco
     log(4, kCategory, "%s printer found: '%s' at '%s'", "SLP",
         response->product != nullptr ? response->product
                                      : (response->device_ids[0] != nullptr ? response->device_ids[0] : ""),
-        first_present(*response));
+        response->first_present());
     return true;
 }
 

@@ -9,24 +9,12 @@
 #include "iolib/address_family.h"
 #include "iolib/log.h"
 #include "platform/AddressText.h"
+#include "platform/HexDigit.h"
 #include "platform/UuidText.h"
 
 namespace iolib {
 
 namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 void putCode(void* buffer, uint16_t code) {
     std::memcpy(buffer, &code, sizeof(code));
@@ -56,8 +44,8 @@ bool parse_hardware_address(const char* text, uint8_t* bytes) {
     int pairs = 0;
     const char* p = text;
     while (pairs < 8) {
-        const int high = hexValue(p[0]);
-        const int low = high < 0 ? -1 : hexValue(p[1]);
+        const int high = HexDigit::value(p[0]);
+        const int low = high < 0 ? -1 : HexDigit::value(p[1]);
         if (low < 0) {
             return false;
         }

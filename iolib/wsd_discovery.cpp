@@ -59,16 +59,6 @@ void drop_through_uuid(std::string& text) {
     }
 }
 
-const char* first_present(const discovery_response& r) {
-    for (const char* text :
-         {r.host_name, r.ipv4, r.ipv6[0], r.wsd_endpoint_id, r.hardware_address, r.print_server_id}) {
-        if (text != nullptr && *text != '\0') {
-            return text;
-        }
-    }
-    return "";
-}
-
 // Addresses from the transport addresses "http://[fd00:db8::2]:80/a
 // http://192.0.2.20/b": one IPv4 text longer than seven characters, up to
 // three IPv6 texts longer than three. Cuts the candidates in place.
@@ -177,19 +167,9 @@ bool wsd_discovery::read_response(SOCKET socket, sockaddr_storage* sender, disco
         log(3, kCategory, "cannot read %s response", "WSD");
         return false;
     }
-    socklen_t sender_length = sockaddr_buffer_size;
-    const ssize_t received = ::recvfrom(socket, response_.get(), response_capacity, MSG_DONTWAIT,
-                                        reinterpret_cast<sockaddr*>(sender), &sender_length);
+    const ssize_t received =
+        receive_discovery_datagram(socket, response_.get(), response_capacity, sender, "WSD");
     if (received < 0) {
-        log(3, kCategory, "cannot read %s response", "WSD");
-        return false;
-    }
-    if (sender->ss_family == AF_INET) {
-        reinterpret_cast<sockaddr_in*>(sender)->sin_port = 0;
-    } else if (sender->ss_family == AF_INET6) {
-        reinterpret_cast<sockaddr_in6*>(sender)->sin6_port = 0;
-    } else {
-        log(2, kCategory, "unexpected transport protocol '%d' for %s response", sender->ss_family, "WSD");
         return false;
     }
     *response = discovery_response{};
@@ -309,7 +289,7 @@ bool wsd_discovery::read_response(SOCKET socket, sockaddr_storage* sender, disco
         }
     }
     log(4, kCategory, "%s printer found: '%s' at '%s'", "WSD",
-        response->device_ids[0] != nullptr ? response->device_ids[0] : "", first_present(*response));
+        response->device_ids[0] != nullptr ? response->device_ids[0] : "", response->first_present());
     return true;
 }
 

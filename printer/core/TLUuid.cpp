@@ -4,27 +4,16 @@
 #include <cstdio>
 #include <limits>
 
-namespace {
+#include "platform/HexDigit.h"
 
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
+namespace {
 
 // The hexadecimal number at the start of text[begin, end); 0 when it does not
 // start with a digit or does not fit in 64 bits.
 uint64_t readHexGroup(const std::string& text, size_t begin, size_t end) {
     uint64_t value = 0;
     for (size_t i = begin; i < end; ++i) {
-        const int digit = hexDigitValue(text[i]);
+        const int digit = HexDigit::value(text[i]);
         if (digit < 0) {
             break;
         }

@@ -349,6 +349,33 @@ def make_server(printer, address, port, listener, tls_context, tls_mode):
     return server
 
 
+def serve(printer, servers, parent):
+    """Runs the servers, says READY on standard output and returns 0 once
+    stopped; SIGTERM and SIGINT stop it, and so does the end of parent."""
+    def finish(*_):
+        STOP.set()
+        printer.log_file.flush()
+        os._exit(0)
+
+    signal.signal(signal.SIGTERM, finish)
+    signal.signal(signal.SIGINT, finish)
+    for server in servers:
+        threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True).start()
+    # The test stops reading once it has the line; never die of that.
+    try:
+        os.write(1, b"READY\n")
+    except OSError:
+        pass
+    # A test that dies (a crash, a time-out kill) cannot stop its printer:
+    # leave with the parent, so no stale printer holds the address when the
+    # next test takes it.
+    while not STOP.is_set():
+        if os.getppid() != parent:
+            finish()
+        time.sleep(0.2)
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--address", required=True)
@@ -390,28 +417,7 @@ def main():
         servers.append(make_server(printer, args.address, args.http_port, "http", None, "on"))
         servers.append(make_server(printer, args.address, args.wake_port, "wake", None, "on"))
 
-    def finish(*_):
-        STOP.set()
-        printer.log_file.flush()
-        os._exit(0)
-
-    signal.signal(signal.SIGTERM, finish)
-    signal.signal(signal.SIGINT, finish)
-    for server in servers:
-        threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True).start()
-    # The test stops reading once it has the line; never die of that.
-    try:
-        os.write(1, b"READY\n")
-    except OSError:
-        pass
-    # A test that dies (a crash, a time-out kill) cannot stop its printer:
-    # leave with the parent, so no stale printer holds the address when the
-    # next test takes it.
-    while not STOP.is_set():
-        if os.getppid() != parent:
-            finish()
-        time.sleep(0.2)
-    return 0
+    return serve(printer, servers, parent)
 
 
 if __name__ == "__main__":

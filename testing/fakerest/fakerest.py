@@ -32,11 +32,9 @@ open, else it is answered 401 without taking a step of its route. Replies are
 import argparse
 import json
 import os
-import signal
 import ssl
 import sys
 import threading
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fakeprinter"))
 import fakeprinter  # noqa: E402  (the web-service fake)
@@ -202,25 +200,7 @@ def main():
         "tls_context": context, "tls_mode": printer.script.get("https", "on")})
     server = fakeprinter.Server((args.address, args.port), handler)
     server.printer = printer
-
-    def finish(*_):
-        fakeprinter.STOP.set()
-        printer.log_file.flush()
-        os._exit(0)
-
-    signal.signal(signal.SIGTERM, finish)
-    signal.signal(signal.SIGINT, finish)
-    threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True).start()
-    try:
-        os.write(1, b"READY\n")
-    except OSError:
-        pass
-    # Like the web-service fake: leave with a test process that died.
-    while not fakeprinter.STOP.is_set():
-        if os.getppid() != parent:
-            finish()
-        time.sleep(0.2)
-    return 0
+    return fakeprinter.serve(printer, [server], parent)
 
 
 if __name__ == "__main__":

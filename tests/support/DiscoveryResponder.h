@@ -11,11 +11,7 @@
 #ifndef ZVTL_TESTS_SUPPORT_DISCOVERYRESPONDER_H
 #define ZVTL_TESTS_SUPPORT_DISCOVERYRESPONDER_H
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +19,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/ChildProcess.h"
 
 class DiscoveryResponder {
 public:
@@ -41,45 +39,14 @@ public:
         }
         dir_ = pattern;
         std::ofstream(dir_ + "/printers.json") << printers;
-        int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0) {
-            return;
-        }
         const std::string program = sourceDir() + "/responder.py";
         const std::string config = dir_ + "/printers.json";
-        const std::string log = logPath();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], 1);
-            ::execlp("ip", "ip", "netns", "exec", peerNamespace.c_str(), "/usr/bin/python3", program.c_str(),
-                     "--interface", interface.c_str(), "--config", config.c_str(), "--log", log.c_str(),
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::string seen;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (pid_ > 0 && seen.find("ready\n") == std::string::npos &&
-               std::chrono::steady_clock::now() < deadline) {
-            pollfd p = {out[0], POLLIN, 0};
-            if (::poll(&p, 1, 100) > 0) {
-                char buffer[256];
-                const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-                if (n <= 0) {
-                    break;
-                }
-                seen.append(buffer, static_cast<size_t>(n));
-            }
-        }
-        ::close(out[0]);
-        ready_ = seen.find("ready\n") != std::string::npos;
+        ready_ = process_.startUntil({"ip", "netns", "exec", peerNamespace, "/usr/bin/python3", program,
+                                      "--interface", interface, "--config", config, "--log", logPath()},
+                                     "ready\n", std::chrono::seconds(10));
     }
     ~DiscoveryResponder() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
+        process_.stop();
         if (!dir_.empty()) {
             std::error_code ignored;
             std::filesystem::remove_all(dir_, ignored);
@@ -136,7 +103,7 @@ private:
     }
 
     std::string dir_;
-    pid_t pid_ = -1;
+    ChildProcess process_;
     bool ready_ = false;
 };
 

@@ -12,14 +12,11 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,6 +26,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/ChildProcess.h"
 
 class FakePrinterProcess {
 public:
@@ -129,10 +128,6 @@ public:
             script << scriptJson;
         }
         std::remove(logPath().c_str());
-        int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0) {
-            return false;
-        }
         const std::string python =
             std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
         const std::string script = dir_ + "/script.json";
@@ -142,51 +137,14 @@ public:
         std::vector<std::string> args = {python,  program, "--address", address_, "--script", script,
                                          "--log", log,     "--cert",    certFile, "--key",    keyFile};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-        std::vector<char*> argv;
-        for (auto& arg : args) {
-            argv.push_back(&arg[0]);
-        }
-        argv.push_back(nullptr);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], 1);
-            ::execvp(python.c_str(), argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        if (pid_ < 0) {
-            ::close(out[0]);
-            return false;
-        }
-        std::string seen;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (seen.find("READY\n") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            struct pollfd p = {out[0], POLLIN, 0};
-            if (::poll(&p, 1, 100) > 0) {
-                char buffer[256];
-                ssize_t n = ::read(out[0], buffer, sizeof buffer);
-                if (n <= 0) {
-                    break;
-                }
-                seen.append(buffer, static_cast<size_t>(n));
-            }
-        }
-        ::close(out[0]);
-        if (seen.find("READY\n") == std::string::npos) {
+        if (!process_.startUntil(args, "READY\n", std::chrono::seconds(10))) {
             stop();
             return false;
         }
         return true;
     }
 
-    void stop() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-            pid_ = -1;
-        }
-    }
+    void stop() { process_.stop(); }
 
     std::vector<Request> requests() const {
         std::vector<Request> out;
@@ -275,7 +233,7 @@ private:
     std::string address_;
     std::string dir_;
     bool certsMade_ = false;
-    pid_t pid_ = -1;
+    ChildProcess process_;
 };
 
 #endif

@@ -10,19 +10,18 @@
 #ifndef ZVTL_TESTS_SUPPORT_NAMESPACESNMPAGENT_H
 #define ZVTL_TESTS_SUPPORT_NAMESPACESNMPAGENT_H
 
-#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/ChildProcess.h"
 
 class NamespaceSnmpAgent {
 public:
@@ -63,29 +62,10 @@ public:
              {"--process-user=nobody", "--process-group=nogroup", "--logging-method=null"}) {
             args.push_back(arg);
         }
-        std::vector<char*> argv;
-        for (auto& arg : args) {
-            argv.push_back(&arg[0]);
-        }
-        argv.push_back(nullptr);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int devnull = ::open("/dev/null", O_RDWR);
-            if (devnull >= 0) {
-                ::dup2(devnull, 0);
-                ::dup2(devnull, 1);
-                ::dup2(devnull, 2);
-            }
-            ::execvp(argv[0], argv.data());
-            ::_exit(127);
-        }
+        process_.startQuiet(args);
     }
     ~NamespaceSnmpAgent() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
+        process_.stop();
         if (!dir_.empty()) {
             std::error_code ignored;
             std::filesystem::remove_all(dir_, ignored);
@@ -94,11 +74,11 @@ public:
     NamespaceSnmpAgent(const NamespaceSnmpAgent&) = delete;
     NamespaceSnmpAgent& operator=(const NamespaceSnmpAgent&) = delete;
 
-    bool started() const { return pid_ > 0; }
+    bool started() const { return process_.running(); }
 
 private:
     std::string dir_;
-    pid_t pid_ = -1;
+    ChildProcess process_;
 };
 
 #endif

@@ -17,12 +17,10 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <pwd.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +31,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "support/ChildProcess.h"
 
 // One line of a table: "OID|type|value" (2 integer, 4 string, 4x hex).
 struct SnmpRecord {
@@ -107,14 +107,7 @@ public:
         return false;
     }
 
-    void stop() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-            pid_ = -1;
-        }
-    }
+    void stop() { process_.stop(); }
 
 private:
     bool takeAddress(int from) {
@@ -142,27 +135,11 @@ private:
             args.push_back("--process-user=nobody");
             args.push_back("--process-group=nogroup");
         }
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(&arg[0]);
-        }
-        argv.push_back(nullptr);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            int devnull = ::open("/dev/null", O_RDWR);
-            if (devnull >= 0) {
-                ::dup2(devnull, 0);
-                ::dup2(devnull, 1);
-                ::dup2(devnull, 2);
-            }
-            ::execvp(argv[0], argv.data());
-            ::_exit(127);
-        }
-        if (pid_ < 0) {
+        if (!process_.startQuiet(args)) {
             return false;
         }
         if (!waitForAnswer(tables.begin()->first)) {
-            exited = pid_ < 0;
+            exited = !process_.running();
             stop();
             return false;
         }
@@ -269,9 +246,7 @@ private:
         bool answered = false;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (!answered && std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
+            if (process_.exited()) {
                 break;
             }
             ::sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
@@ -290,7 +265,7 @@ private:
     uint16_t port_ = 0;
     std::string dir_;
     std::string skipReason_;
-    pid_t pid_ = -1;
+    ChildProcess process_;
 };
 
 #endif
