@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 
+#include "platform/HexDigit.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/ISeverityUserReportedStatus.h"
 #include "printer/core/Versatype.h"
@@ -100,15 +101,8 @@ bool parseHex(const std::string& text, uint32_t& value) {
     }
     uint64_t result = 0;
     for (; i < text.size(); ++i) {
-        const char c = text[i];
-        int digit;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else {
+        const int digit = HexDigit::value(text[i]);
+        if (digit < 0) {
             return false;
         }
         result = result * 16 + static_cast<uint64_t>(digit);
