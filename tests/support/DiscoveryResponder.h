@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "support/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 class DiscoveryResponder {
 public:

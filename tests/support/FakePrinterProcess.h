@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "support/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 class FakePrinterProcess {
 public:

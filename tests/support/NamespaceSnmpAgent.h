@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "support/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 class NamespaceSnmpAgent {
 public:

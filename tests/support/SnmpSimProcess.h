@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "support/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 // One line of a table: "OID|type|value" (2 integer, 4 string, 4x hex).
 struct SnmpRecord {
