@@ -381,19 +381,25 @@ TEST_F(DiscoveryDriverTest, CancelEndsTheDiscoveryAtOnceAndOnlyOneRunsAtATime) {
 }
 
 // Once onDiscoveryFinished is called a new discovery starts: from inside
-// that call, and from the caller as soon as it has heard of it.
+// that call, and from another thread while the call still runs (the
+// listener lingers after it has told the caller).
 class RestartingListener : public IDiscovery::IDiscoveryListener {
 public:
-    explicit RestartingListener(int restarts) : restartsLeft_(restarts) {}
+    RestartingListener(int restarts, std::chrono::milliseconds linger)
+        : restartsLeft_(restarts), linger_(linger) {}
     void onPrinterDiscovered(IDiscovery::IDiscoveredPrinter*) override {}
     void onDiscoveryFinished(bool) override {
-        std::lock_guard<std::mutex> guard(mutex_);
-        ++finished_;
-        if (restartsLeft_ > 0) {
-            --restartsLeft_;
-            refused_ += !DiscoveryLargeFormat::getInstance()->discover(kPrefixZv, 1000, 1000, this);
+        const std::chrono::milliseconds linger = linger_;
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            ++finished_;
+            if (restartsLeft_ > 0) {
+                --restartsLeft_;
+                refused_ += !DiscoveryLargeFormat::getInstance()->discover(kPrefixZv, 1000, 1000, this);
+            }
+            changed_.notify_all();
         }
-        changed_.notify_all();
+        std::this_thread::sleep_for(linger);
     }
     // Waits until count discoveries have finished; false after the limit.
     bool waitFinished(int count, std::chrono::milliseconds limit) {
@@ -409,24 +415,26 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     int restartsLeft_;
+    const std::chrono::milliseconds linger_;
     int finished_ = 0;
     int refused_ = 0;
 };
 
-TEST_F(DiscoveryDriverTest, ADiscoveryStartsAgainAsSoonAsTheLastOneFinished) {
+TEST_F(DiscoveryDriverTest, ADiscoveryStartsAgainOnceTheLastOneCalledOnDiscoveryFinished) {
     DiscoveryNetwork net;
     ASSERT_TRUE(net.ok());
     DiscoveryLargeFormat* discovery = DiscoveryLargeFormat::getInstance();
     constexpr int kRestarts = 50;
+    constexpr auto kLinger = 20ms;
 
-    RestartingListener fromCallback(kRestarts);
+    RestartingListener fromCallback(kRestarts, 0ms);
     bool started = false;
     net.client.run([&] { started = discovery->discover(kPrefixZv, 1000, 1000, &fromCallback); });
     ASSERT_TRUE(started);
     EXPECT_TRUE(fromCallback.waitFinished(kRestarts + 1, 10s));
     EXPECT_EQ(fromCallback.refused(), 0);
 
-    RestartingListener fromCaller(0);
+    RestartingListener fromCaller(0, kLinger);
     int refused = 0;
     net.client.run([&] {
         for (int n = 1; n <= kRestarts + 1; ++n) {
@@ -438,6 +446,7 @@ TEST_F(DiscoveryDriverTest, ADiscoveryStartsAgainAsSoonAsTheLastOneFinished) {
         }
     });
     EXPECT_EQ(refused, 0);
+    std::this_thread::sleep_for(2 * kLinger);  // the last call returns before the listener goes
 }
 
 TEST_F(DiscoveryDriverTest, OnlyTheLow32BitsOfTheQueryTimeOutCount) {
