@@ -180,10 +180,11 @@ TEST(NetworkEnumerationTest, AFloodOfAnswersEndsThePassOnTimeWithBoundedDevices)
         const char* name;
         int count;
         int perSecond;  // 2.5 s and 3 s of answers
+        uint32_t timeoutUs;
         bool full;
     };
-    const Case cases[] = {{"10000 answers, more than a pass keeps", 10000, 4000, true},
-                          {"1500 answers, slower than the pass's room", 1500, 500, false}};
+    const Case cases[] = {{"10000 answers, more than a pass keeps", 10000, 4000, 300000, true},
+                          {"1500 answers, slower than the pass's room", 1500, 500, 100000, false}};
     const auto drop = "more than 1024 responses in one pass; further ones are dropped";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,7 +199,7 @@ TEST(NetworkEnumerationTest, AFloodOfAnswersEndsThePassOnTimeWithBoundedDevices)
         size_t devices = 0;
         std::chrono::milliseconds took{0};
         net.client.run([&] {
-            auto enumerator = makeEnumerator(300000);
+            auto enumerator = makeEnumerator(c.timeoutUs);
             const auto begin = Clock::now();
             ASSERT_EQ(enumerator->start(), iolib::S_OK);
             devices = walk(*enumerator.get()).size();
