@@ -98,18 +98,19 @@ DiscoveryLargeFormat::DiscoveryLargeFormat() {
 }
 
 DiscoveryLargeFormat::~DiscoveryLargeFormat() {
-    int32_t clear = 0;
-    endSignal_.compare_exchange_strong(clear, 1);
-    if (wakeEvent_ >= 0) {
-        const uint64_t one = 1;
-        (void)!::write(wakeEvent_, &one, sizeof(one));
-    }
     const auto deadline = std::chrono::steady_clock::now() + kDestructorWait;
-    while (running_.load() != 0 && std::chrono::steady_clock::now() < deadline) {
+    // Signalled again on every round: a discovery that a listener starts
+    // from onDiscoveryFinished ends at once as well.
+    while (threads_.load() != 0 && std::chrono::steady_clock::now() < deadline) {
+        endSignal_.store(1);
+        if (wakeEvent_ >= 0) {
+            const uint64_t one = 1;
+            (void)!::write(wakeEvent_, &one, sizeof(one));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     // A thread that is still running keeps using the event.
-    if (running_.load() == 0 && wakeEvent_ >= 0) {
+    if (threads_.load() == 0 && wakeEvent_ >= 0) {
         ::close(wakeEvent_);
     }
 }
@@ -133,9 +134,11 @@ bool DiscoveryLargeFormat::discover(const std::vector<std::string>& modelFilter,
     uint64_t drained = 0;
     while (wakeEvent_ >= 0 && ::read(wakeEvent_, &drained, sizeof(drained)) > 0) {
     }
+    threads_.fetch_add(1);
     try {
         std::thread([this] { run(); }).detach();
     } catch (const std::system_error&) {
+        threads_.fetch_sub(1);
         running_.store(0);
         return false;
     }
@@ -302,9 +305,10 @@ void DiscoveryLargeFormat::run() {
     // discovery counts as ended.
     enumerator = iolib::ref<iolib::enumerator>();
     // From here on the next discover may start its thread and write the
-    // members: this thread touches none of them any more.
+    // members: this thread touches none of them but the thread count.
     running_.store(0);
     if (listener != nullptr) {
         listener->onDiscoveryFinished(!cancelled);
     }
+    threads_.fetch_sub(1);
 }

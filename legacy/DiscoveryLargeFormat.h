@@ -13,8 +13,9 @@
 // that claimed the flag, before it starts the thread. The thread alone
 // touches the accepted records, the counters and all I/O library objects,
 // and calls the listener outside every lock; it lets go of the running flag
-// just before onDiscoveryFinished and touches no member after that. cancel
-// signals an eventfd that the thread's waits watch, so a wait ends at once.
+// just before onDiscoveryFinished and then touches only the thread count,
+// which the destructor waits on. cancel signals an eventfd that the thread's
+// waits watch, so a wait ends at once.
 #ifndef ZVTL_LEGACY_DISCOVERYLARGEFORMAT_H
 #define ZVTL_LEGACY_DISCOVERYLARGEFORMAT_H
 
@@ -41,7 +42,7 @@ public:
     bool cancel();
 
     // Ends a running discovery (its listener hears onDiscoveryFinished(false))
-    // and waits up to 5 s for its thread.
+    // and waits up to 5 s for its thread to return from the listener.
     virtual ~DiscoveryLargeFormat();
 
 private:
@@ -66,6 +67,9 @@ private:
     uint64_t discoveryTimeOut_ = 0;
     std::atomic<int32_t> running_{0};
     std::atomic<int32_t> endSignal_{0};
+    // Discovery threads that have not yet returned from onDiscoveryFinished;
+    // one may still be in it while the next discovery runs.
+    std::atomic<int32_t> threads_{0};
     int wakeEvent_ = -1;  // eventfd, readable while the end signal is set
     std::vector<iolib::address_texts> accepted_;
 };
