@@ -4,12 +4,14 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <list>
 #include <string>
 
 #include "iolib/clock.h"
 #include "iolib/local_addresses.h"
+#include "iolib/log.h"
 #include "iolib/netdevice_enumerated.h"
 
 namespace iolib {
@@ -75,23 +77,21 @@ HRESULT network_enumeration::start() {
     if (sockets_.empty()) {
         return E_FAIL;
     }
+    reading_deadline_ = now_us() + timeout() + reading_grace_us;
     append(collect(0));
     return S_OK;
 }
 
 netdevice_enumerated* network_enumeration::collect(uint32_t timeout_us) {
-    const uint64_t deadline = make_deadline(timeout_us);
+    const uint64_t deadline = std::min(make_deadline(timeout_us), reading_deadline_);
     chain result;
     if (timeout_us != 0) {
-        uint32_t left = timeout_us;
-        while (select_once(left, result) && !cancelled()) {
+        uint32_t left = remaining_time(deadline);
+        while (left != 0 && select_once(left, result) && !cancelled()) {
             left = remaining_time(deadline);
-            if (left == 0) {
-                break;
-            }
         }
     }
-    while (!cancelled() && select_once(0, result)) {
+    while (!cancelled() && remaining_time(reading_deadline_) != 0 && select_once(0, result)) {
     }
     return result.head;
 }
@@ -109,8 +109,9 @@ bool network_enumeration::select_once(uint32_t timeout_us, chain& result) {
     if (watched.empty()) {
         return false;
     }
-    // Whole milliseconds, rounded up so that a wait never ends early.
-    const int timeout_ms = static_cast<int>((static_cast<uint64_t>(timeout_us) + 999) / 1000);
+    // Whole milliseconds, rounded up so that a wait never ends early; a full
+    // pass only looks whether responses are waiting.
+    const int timeout_ms = full() ? 0 : static_cast<int>((static_cast<uint64_t>(timeout_us) + 999) / 1000);
     int ready = ::poll(watched.data(), watched.size(), timeout_ms);
     if (ready <= 0) {
         return false;
@@ -119,6 +120,14 @@ bool network_enumeration::select_once(uint32_t timeout_us, chain& result) {
     for (size_t i = 0; i < entries.size() && ready > 0; ++i) {
         if (watched[i].revents == 0) {
             continue;
+        }
+        if (full()) {
+            if (!drop_reported_) {
+                drop_reported_ = true;
+                log(2, "discovery", "more than %zu responses in one pass; further ones are dropped",
+                    max_devices);
+            }
+            return produced;
         }
         --ready;
         const socket_entry& entry = sockets_[entries[i]];
@@ -133,6 +142,7 @@ bool network_enumeration::select_once(uint32_t timeout_us, chain& result) {
                 reinterpret_cast<const sockaddr_in6*>(entry.local)->sin6_scope_id;
         }
         auto* made = new netdevice_enumerated(*this, response, reinterpret_cast<const sockaddr*>(&sender));
+        ++devices_made_;
         if (result.tail == nullptr) {
             result.head = made;
         } else {

@@ -2,7 +2,10 @@
 // address (SLP on IPv4, WS-Discovery on IPv6) that has sent its protocol's
 // request, and the devices its accepted responses make. Waiting for
 // responses polls the first 64 sockets and the cancel event together, so a
-// signalled event ends every wait at once.
+// signalled event ends every wait at once. However many responses arrive, a
+// pass reads none later than its time-out plus one second after its start
+// and keeps at most max_devices devices; a pass that refuses a response for
+// want of room says so once, at level 2.
 //
 // Threads: the thread that made the enumerator.
 #ifndef ZVTL_IOLIB_NETWORK_ENUMERATION_H
@@ -25,6 +28,9 @@ namespace impl {
 class network_enumeration : public basic_enumeration, private core::socket_client {
 public:
     static constexpr size_t max_watched_sockets = 64;
+    static constexpr size_t max_devices = 1024;
+    // How long after its time-out a pass still reads responses.
+    static constexpr uint64_t reading_grace_us = 1000000;
 
     network_enumeration(uint32_t timeout_us, int cancel_event);
     ~network_enumeration() override;
@@ -35,7 +41,8 @@ public:
     HRESULT start() override;
     netdevice_enumerated* fetch_more() override { return collect(timeout()); }
 
-    // The devices that arrive within the time-out (0: only those waiting).
+    // The devices that arrive within the time-out (0: only those waiting),
+    // within the pass's reading time and room.
     netdevice_enumerated* collect(uint32_t timeout_us);
     size_t socket_count() const { return sockets_.size(); }
 
@@ -52,6 +59,7 @@ private:
 
     // Reads at most one datagram per ready socket; false when no device came.
     bool select_once(uint32_t timeout_us, chain& result);
+    bool full() const { return devices_made_ >= max_devices; }
     void close_sockets();
     bool cancelled() const;
 
@@ -61,6 +69,9 @@ private:
     core::slp_discovery slp_;
     core::wsd_discovery wsd_;
     std::unique_ptr<core::firewall> firewall_;
+    uint64_t reading_deadline_ = 0;  // set by start
+    size_t devices_made_ = 0;
+    bool drop_reported_ = false;
 };
 
 }  // namespace impl

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
-#include <tuple>
 
 #include "iolib/address_family.h"
 #include "iolib/device_walker.h"
@@ -66,17 +65,24 @@ void logDiscovWithCount(const std::string& message, int32_t count, const std::st
     logDiscov(message + std::to_string(count), printer, level);
 }
 
-bool DiscoveryLargeFormat::AcceptedOrder::operator()(const iolib::address_texts& a,
-                                                     const iolib::address_texts& b) const {
-    const bool aNamed = !a.host_name.empty();
-    const bool bNamed = !b.host_name.empty();
-    if (aNamed != bNamed) {
-        return aNamed;
+bool DiscoveryLargeFormat::samePrinter(const iolib::address_texts& a, const iolib::address_texts& b) {
+    if (a.host_name.empty() != b.host_name.empty()) {
+        return false;
     }
-    if (aNamed) {
-        return a.host_name < b.host_name;
+    if (!a.host_name.empty()) {
+        return a.host_name == b.host_name;
     }
-    return std::tie(a.ipv6, a.ipv4) < std::tie(b.ipv6, b.ipv4);
+    return (!a.ipv4.empty() && a.ipv4 == b.ipv4) || (!a.ipv6.empty() && a.ipv6 == b.ipv6);
+}
+
+bool DiscoveryLargeFormat::accept(const iolib::address_texts& record) {
+    for (const iolib::address_texts& known : accepted_) {
+        if (samePrinter(known, record)) {
+            return false;
+        }
+    }
+    accepted_.push_back(record);
+    return true;
 }
 
 DiscoveryLargeFormat* DiscoveryLargeFormat::getInstance() {
@@ -92,18 +98,19 @@ DiscoveryLargeFormat::DiscoveryLargeFormat() {
 }
 
 DiscoveryLargeFormat::~DiscoveryLargeFormat() {
-    int32_t clear = 0;
-    endSignal_.compare_exchange_strong(clear, 1);
-    if (wakeEvent_ >= 0) {
-        const uint64_t one = 1;
-        (void)!::write(wakeEvent_, &one, sizeof(one));
-    }
     const auto deadline = std::chrono::steady_clock::now() + kDestructorWait;
-    while (running_.load() != 0 && std::chrono::steady_clock::now() < deadline) {
+    // Signalled again on every round: a discovery that a listener starts
+    // from onDiscoveryFinished ends at once as well.
+    while (threads_.load() != 0 && std::chrono::steady_clock::now() < deadline) {
+        endSignal_.store(1);
+        if (wakeEvent_ >= 0) {
+            const uint64_t one = 1;
+            (void)!::write(wakeEvent_, &one, sizeof(one));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     // A thread that is still running keeps using the event.
-    if (running_.load() == 0 && wakeEvent_ >= 0) {
+    if (threads_.load() == 0 && wakeEvent_ >= 0) {
         ::close(wakeEvent_);
     }
 }
@@ -127,9 +134,11 @@ bool DiscoveryLargeFormat::discover(const std::vector<std::string>& modelFilter,
     uint64_t drained = 0;
     while (wakeEvent_ >= 0 && ::read(wakeEvent_, &drained, sizeof(drained)) > 0) {
     }
+    threads_.fetch_add(1);
     try {
         std::thread([this] { run(); }).detach();
     } catch (const std::system_error&) {
+        threads_.fetch_sub(1);
         running_.store(0);
         return false;
     }
@@ -263,7 +272,7 @@ void DiscoveryLargeFormat::run() {
                     logDiscovWithCount("Printer is not reachable by SNMP(" + model + "), IP : " + ip +
                                            ". It will not be added!!!!!!",
                                        count.snmpError, url, LOG_INFO);
-                } else if (accepted_.insert(record).second) {
+                } else if (accept(record)) {
                     ++count.accepted;
                     logDiscovWithCount("Accepted!!!(" + model + ")Printer is reachable by SNMP. Adding it!!!",
                                        count.accepted, url, LOG_INFO);
@@ -291,9 +300,15 @@ void DiscoveryLargeFormat::run() {
                   std::to_string(count.filteredOut) + " snmp error  = " + std::to_string(count.snmpError) +
                   " already added = " + std::to_string(count.alreadyAdded),
               "", LOG_INFO);
-    if (listener_ != nullptr) {
-        listener_->onDiscoveryFinished(!cancelled);
-    }
+    IDiscovery::IDiscoveryListener* const listener = listener_;
+    // The last pass's sockets close and the firewall is restored before the
+    // discovery counts as ended.
     enumerator = iolib::ref<iolib::enumerator>();
+    // From here on the next discover may start its thread and write the
+    // members: this thread touches none of them but the thread count.
     running_.store(0);
+    if (listener != nullptr) {
+        listener->onDiscoveryFinished(!cancelled);
+    }
+    threads_.fetch_sub(1);
 }

@@ -5,20 +5,22 @@
 // SNMP device-status read sent to the address its answer came from, and
 // handed to the listener unless this discovery has accepted it already.
 // Every step is logged under "(Discov)" and the discovery ends with one
-// summary line.
+// summary line. Once onDiscoveryFinished is called the discovery has ended:
+// a discover from that call, or from any thread after it, starts a new one.
 //
 // Threads: discover and cancel run on client threads. The running flag and
 // the end signal are atomic; the parameters are written only by the discover
 // that claimed the flag, before it starts the thread. The thread alone
-// touches the accepted set, the counters and all I/O library objects, and
-// calls the listener outside every lock. cancel signals an eventfd that the
-// thread's waits watch, so a wait ends at once.
+// touches the accepted records, the counters and all I/O library objects,
+// and calls the listener outside every lock; it lets go of the running flag
+// just before onDiscoveryFinished and then touches only the thread count,
+// which the destructor waits on. cancel signals an eventfd that the thread's
+// waits watch, so a wait ends at once.
 #ifndef ZVTL_LEGACY_DISCOVERYLARGEFORMAT_H
 #define ZVTL_LEGACY_DISCOVERYLARGEFORMAT_H
 
 #include <atomic>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -40,20 +42,22 @@ public:
     bool cancel();
 
     // Ends a running discovery (its listener hears onDiscoveryFinished(false))
-    // and waits up to 5 s for its thread.
+    // and waits up to 5 s for its thread to return from the listener.
     virtual ~DiscoveryLargeFormat();
 
 private:
-    // Named printers by host name; the others after them, by (IPv6, IPv4).
-    struct AcceptedOrder {
-        bool operator()(const iolib::address_texts& a, const iolib::address_texts& b) const;
-    };
+    // Printers with a host name are told apart by it; printers without one
+    // are the same when they share an IPv4 or an IPv6 address (a printer's
+    // SLP and WS-Discovery answers need not carry the same addresses).
+    static bool samePrinter(const iolib::address_texts& a, const iolib::address_texts& b);
 
     DiscoveryLargeFormat();
     DiscoveryLargeFormat(const DiscoveryLargeFormat&) = delete;
     DiscoveryLargeFormat& operator=(const DiscoveryLargeFormat&) = delete;
 
     void run();
+    // Records the printer; false when this discovery has accepted it already.
+    bool accept(const iolib::address_texts& record);
     // Waits up to the time for the end signal; true when it is set.
     bool waitForEnd(uint32_t milliseconds) const;
 
@@ -63,8 +67,11 @@ private:
     uint64_t discoveryTimeOut_ = 0;
     std::atomic<int32_t> running_{0};
     std::atomic<int32_t> endSignal_{0};
+    // Discovery threads that have not yet returned from onDiscoveryFinished;
+    // one may still be in it while the next discovery runs.
+    std::atomic<int32_t> threads_{0};
     int wakeEvent_ = -1;  // eventfd, readable while the end signal is set
-    std::set<iolib::address_texts, AcceptedOrder> accepted_;
+    std::vector<iolib::address_texts> accepted_;
 };
 
 #endif

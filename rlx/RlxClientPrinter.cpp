@@ -306,8 +306,10 @@ void RlxClientPrinter::parseDiscovery(const std::string& body) {
         return;
     }
     const rapidjson::Value& services = document["services"];
-    // Results handed out stay as they are: the new one is built beside them.
-    auto result = std::make_shared<DiscoveryResult>(*discoveryResult_);
+    // A readable document replaces what the last connect recorded; results
+    // handed out stay as they are.
+    std::vector<ResourceLink> recorded;
+    auto result = std::make_shared<DiscoveryResult>();
     for (const rapidjson::Value& service : services.GetArray()) {
         const rapidjson::Value* gun = stringMember(service, "serviceGun");
         if (gun == nullptr) {
@@ -339,9 +341,10 @@ void RlxClientPrinter::parseDiscovery(const std::string& body) {
                 RlxMessages::write(serviceName + " seems to miss an 'href'.");
             }
             result->resources.emplace_back(link.resourceKey, link.href);
-            links_.push_back(std::move(link));
+            recorded.push_back(std::move(link));
         }
     }
+    links_ = std::move(recorded);
     discoveryResult_ = std::move(result);
 }
 

@@ -1,5 +1,6 @@
 // The REST client of one printer: reads the services discovery, records the
-// announced resource links, keeps the connection status and its listeners,
+// announced resource links (each readable discovery replaces them; a failed
+// one keeps the last), keeps the connection status and its listeners,
 // and sends bearer-token GETs that renew the token after an answer 401
 // (password grant, one token request at a time per client).
 //

@@ -259,8 +259,10 @@ bool RlxRetrieval::updateIdentification() {
     if (model == nullptr) {
         return false;
     }
+    // The model becomes the printer's answer: a feature it no longer lists
+    // goes too, or the two would differ at every poll.
     if (!(fresh == *model)) {
-        model->copyFrom(fresh);
+        model->replaceFrom(fresh);
         model->notifySubscribers();
     }
     return true;

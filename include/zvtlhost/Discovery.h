@@ -51,7 +51,9 @@ public:
 }  // namespace IDiscovery
 
 // Starts a discovery in the background and returns at once: true when it was
-// started, false when one runs already (also when called from a listener).
+// started, false when one runs already (also when called from
+// onPrinterDiscovered). Once onDiscoveryFinished is called the discovery has
+// ended: a call from inside it, or from any thread after it, starts a new one.
 // modelFilter: model prefixes to keep (an empty prefix keeps every model, an
 // empty list none). queryTimeOut: microseconds to wait for answers in each
 // pass (its low 32 bits are used). discoveryTimeOut: microseconds of the

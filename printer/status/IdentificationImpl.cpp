@@ -1,5 +1,7 @@
 #include "printer/status/IdentificationImpl.h"
 
+#include <algorithm>
+
 #include "printer/status/IdentificationLog.h"
 
 namespace Tolvane {
@@ -181,6 +183,19 @@ void IdentificationImpl::copyFrom(const IIdentification& other) {
         FeatureMap dictionary;
         if (other.getFeature(name, dictionary)) {
             setFeature(name, dictionary);
+        }
+    }
+}
+
+void IdentificationImpl::replaceFrom(const IIdentification& other) {
+    copyFrom(other);
+    const std::vector<std::string> listed = other.getFeatureNames();
+    std::lock_guard<std::mutex> guard(mutex_);
+    for (auto it = features_.begin(); it != features_.end();) {
+        if (std::find(listed.begin(), listed.end(), it->first) == listed.end()) {
+            it = features_.erase(it);
+        } else {
+            ++it;
         }
     }
 }

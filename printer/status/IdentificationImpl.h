@@ -68,6 +68,9 @@ public:
     // element's width when other has none and the features only it has.
     // Neither logs nor notifies.
     void copyFrom(const IIdentification& other);
+    // copyFrom, then drops the features that other lacks, so that this
+    // element lists exactly other's features. Neither logs nor notifies.
+    void replaceFrom(const IIdentification& other);
     // Features, version, texts, width flags, widths (present or not),
     // manufacturer and UUID.
     bool operator==(const IdentificationImpl& other) const;

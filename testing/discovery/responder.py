@@ -19,6 +19,8 @@ printers.json is a list of printers, each a JSON object:
   legacy_only  wsd: answer the legacy ProbeRequest instead of the Probe
   passes       the requests (1, 2, ... counted per requester) to answer;
                default all
+  flood        {"count": N, "per_second": R}: answer each request N times
+               (at most 10000), R answers a second (at most 20000), paced
 
 Each request is logged as one JSON line {"protocol", "source", "hops",
 "bytes" (hex)}. "ready" is printed once every socket is bound.
@@ -32,6 +34,7 @@ import signal
 import socket
 import struct
 import sys
+import time
 
 IP_RECVTTL = getattr(socket, "IP_RECVTTL", 12)
 IPV6_RECVHOPLIMIT = getattr(socket, "IPV6_RECVHOPLIMIT", 51)
@@ -75,6 +78,24 @@ def send_from(source, destination, payload):
     with socket.socket(family, socket.SOCK_DGRAM) as s:
         s.bind((source, 0))
         s.sendto(payload, destination)
+
+
+def flood_from(source, destination, payload, flood):
+    """The same answer again and again, paced and bounded in count and time."""
+    count = min(int(flood.get("count", 1)), 10000)
+    per_second = min(max(float(flood.get("per_second", 1000)), 1.0), 20000.0)
+    family = socket.AF_INET6 if ":" in source else socket.AF_INET
+    with socket.socket(family, socket.SOCK_DGRAM) as s:
+        s.bind((source, 0))
+        start = time.monotonic()
+        for n in range(count):
+            delay = start + n / per_second - time.monotonic()
+            if delay > 0.002:
+                time.sleep(delay)
+            try:
+                s.sendto(payload, destination)
+            except OSError:
+                pass  # a full queue drops this one, as a busy network would
 
 
 def slp_answer(printer, request, requester):
@@ -149,7 +170,10 @@ def main():
                     text = printer["template"].replace("{relates_to}", relates_to)
                     payload = text.replace("{requester}", requester).encode()
                 try:
-                    send_from(printer["source"], address, payload)
+                    if "flood" in printer:
+                        flood_from(printer["source"], address, payload, printer["flood"])
+                    else:
+                        send_from(printer["source"], address, payload)
                 except OSError as error:
                     print("cannot answer from %s: %s" % (printer["source"], error), file=sys.stderr, flush=True)
 

@@ -13,7 +13,9 @@ namespace {
 class PrintingListener : public IDiscovery::IDiscoveryListener {
 public:
     void onPrinterDiscovered(IDiscovery::IDiscoveredPrinter*) override {}
+    // It takes its time: the process must still wait for it to return.
     void onDiscoveryFinished(bool byTimeOut) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         std::printf("finished %d\n", byTimeOut ? 1 : 0);
         std::fflush(stdout);
     }

@@ -15,6 +15,7 @@
 #include "support/DiscoveryNetwork.h"
 #include "support/DiscoveryPrinters.h"
 #include "support/DiscoveryResponder.h"
+#include "support/IolibLogCapture.h"
 
 namespace {
 
@@ -168,6 +169,52 @@ TEST(NetworkEnumerationTest, OnlyTheFirst64SocketsAreWatched) {
     }
     EXPECT_EQ(found.size(), 64u);
     EXPECT_EQ(hosts.size(), 64u);
+}
+
+// A printer that answers the first request with a sustained flood: a pass
+// must stop reading at its time-out plus one second, keep at most 1024
+// devices, and say once that it dropped the rest.
+TEST(NetworkEnumerationTest, AFloodOfAnswersEndsThePassOnTimeWithBoundedDevices) {
+    ZVTL_REQUIRE_NETNS();
+    struct Case {
+        const char* name;
+        int count;
+        int perSecond;  // 2.5 s and 3 s of answers
+        uint32_t timeoutUs;
+        bool full;
+    };
+    const Case cases[] = {{"10000 answers, more than a pass keeps", 10000, 4000, 300000, true},
+                          {"1500 answers, slower than the pass's room", 1500, 500, 100000, false}};
+    const auto drop = "more than 1024 responses in one pass; further ones are dropped";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiscoveryNetwork net;
+        ASSERT_TRUE(net.ok());
+        const std::string flood = R"("passes": [1], "flood": {"count": )" + std::to_string(c.count) +
+                                  R"(, "per_second": )" + std::to_string(c.perSecond) + "}";
+        DiscoveryResponder responder(net.peer.name(), DiscoveryNetwork::peerDevice,
+                                     printers({slpPrinter("192.0.2.2", "(x-zv-p1=MDL:ZV-1;)", flood)}));
+        ASSERT_TRUE(responder.ok());
+        IolibLogCapture log(2);
+        size_t devices = 0;
+        std::chrono::milliseconds took{0};
+        net.client.run([&] {
+            auto enumerator = makeEnumerator(c.timeoutUs);
+            const auto begin = Clock::now();
+            ASSERT_EQ(enumerator->start(), iolib::S_OK);
+            devices = walk(*enumerator.get()).size();
+            took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin);
+        });
+        EXPECT_LT(took.count(), 1500);
+        const size_t room = iolib::impl::network_enumeration::max_devices;
+        if (c.full) {
+            EXPECT_EQ(devices, room);
+        } else {
+            EXPECT_LT(devices, room);
+            EXPECT_GT(devices, 100u) << "the answers within the reading time are read";
+        }
+        EXPECT_EQ(log.count(drop), c.full ? 1u : 0u) << log.dump();
+    }
 }
 
 int inNamespace(const std::string& name, const std::vector<std::string>& argv) {

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -240,6 +241,48 @@ TEST_F(DiscoveryDriverTest, AnEmptyFilterKeepsNothingAndAnEmptyPrefixKeepsEveryt
     }
 }
 
+// Records without a host name are one printer when they share an address:
+// a printer's SLP answer names its IPv4 address only, its WS-Discovery
+// answer both.
+TEST_F(DiscoveryDriverTest, PrintersWithoutAHostNameAreOneWhenTheyShareAnAddress) {
+    DiscoveryNetwork::Options options;
+    options.peerAddresses.push_back("192.0.2.3/24");
+    DiscoveryNetwork net(options);
+    ASSERT_TRUE(net.ok());
+    struct Case {
+        const char* name;
+        std::vector<std::string> printers;
+        std::vector<std::string> models;  // as reported, sorted
+    };
+    const std::vector<Case> cases = {
+        {"SLP with IPv4, WS-Discovery with IPv4 and IPv6 of the same printer",
+         {slpPrinter("192.0.2.2", "(x-zv-ip=192.0.2.2),(x-zv-p1=MDL:ZV-1;SN:S1;)"),
+          wsdPrinter("fd00:db8::2",
+                     "<z:IPv4Address>192.0.2.2</z:IPv4Address><z:IPv6Address>fd00:db8::2</z:IPv6Address>"
+                     "<p:DeviceId>MDL:ZV-1;SN:S1;</p:DeviceId>")},
+         {"ZV-1"}},
+        {"two printers at different addresses",
+         {slpPrinter("192.0.2.2", "(x-zv-ip=192.0.2.2),(x-zv-p1=MDL:ZV-1;)"),
+          slpPrinter("192.0.2.3", "(x-zv-ip=192.0.2.3),(x-zv-p1=MDL:ZV-2;)")},
+         {"ZV-1", "ZV-2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder_.reset();  // the last case's peers let go of their ports first
+        agent_.reset();
+        startPeers(net, printers(c.printers), {"192.0.2.2:161", "192.0.2.3:161"}, {"[fd00:db8::2]:161"},
+                   "192.0.2.2");
+        RecordingListener listener;
+        ASSERT_TRUE(discover(net, kPrefixZv, 300000, 1500000, listener));
+        std::vector<std::string> models;
+        for (const Reported& r : listener.printers()) {
+            models.push_back(r.model);
+        }
+        std::sort(models.begin(), models.end());
+        EXPECT_EQ(models, c.models);
+    }
+}
+
 TEST_F(DiscoveryDriverTest, TheReachabilityCheckGoesOnlyToTheSender) {
     DiscoveryNetwork::Options options;
     options.peerAddresses.push_back("192.0.2.3/24");
@@ -313,7 +356,7 @@ TEST_F(DiscoveryDriverTest, CancelEndsTheDiscoveryAtOnceAndOnlyOneRunsAtATime) {
     EXPECT_TRUE(discovery->cancel());
     EXPECT_FALSE(listener.waitFinished(1000ms));
     EXPECT_LT(Clock::now() - cancelled, 1000ms);
-    EXPECT_FALSE(listener.discoverResult_) << "a listener's discover must be refused";
+    EXPECT_TRUE(listener.discoverResult_) << "a discover from onDiscoveryFinished starts a new discovery";
     EXPECT_TRUE(hasLine(log, ("Discovery::cancel - end signal was 0(that is expected)")));
     EXPECT_TRUE(hasLine(log, ("Discovery::cancel - WARNING end signal was not 0!!!!!!!!")));
     EXPECT_TRUE(log.contains("run<- Discovery by cancel total = 0"));
@@ -335,6 +378,75 @@ TEST_F(DiscoveryDriverTest, CancelEndsTheDiscoveryAtOnceAndOnlyOneRunsAtATime) {
     std::this_thread::sleep_for(50ms);
     EXPECT_TRUE(discovery->cancel());
     EXPECT_TRUE(hasLine(log, ("Discovery::cancel - Thread is not running!")));
+}
+
+// Once onDiscoveryFinished is called a new discovery starts: from inside
+// that call, and from another thread while the call still runs (the
+// listener lingers after it has told the caller).
+class RestartingListener : public IDiscovery::IDiscoveryListener {
+public:
+    RestartingListener(int restarts, std::chrono::milliseconds linger)
+        : restartsLeft_(restarts), linger_(linger) {}
+    void onPrinterDiscovered(IDiscovery::IDiscoveredPrinter*) override {}
+    void onDiscoveryFinished(bool) override {
+        const std::chrono::milliseconds linger = linger_;
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            ++finished_;
+            if (restartsLeft_ > 0) {
+                --restartsLeft_;
+                refused_ += !DiscoveryLargeFormat::getInstance()->discover(kPrefixZv, 1000, 1000, this);
+            }
+            changed_.notify_all();
+        }
+        std::this_thread::sleep_for(linger);
+    }
+    // Waits until count discoveries have finished; false after the limit.
+    bool waitFinished(int count, std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return finished_ >= count; });
+    }
+    int refused() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return refused_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int restartsLeft_;
+    const std::chrono::milliseconds linger_;
+    int finished_ = 0;
+    int refused_ = 0;
+};
+
+TEST_F(DiscoveryDriverTest, ADiscoveryStartsAgainOnceTheLastOneCalledOnDiscoveryFinished) {
+    DiscoveryNetwork net;
+    ASSERT_TRUE(net.ok());
+    DiscoveryLargeFormat* discovery = DiscoveryLargeFormat::getInstance();
+    constexpr int kRestarts = 50;
+    constexpr auto kLinger = 20ms;
+
+    RestartingListener fromCallback(kRestarts, 0ms);
+    bool started = false;
+    net.client.run([&] { started = discovery->discover(kPrefixZv, 1000, 1000, &fromCallback); });
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(fromCallback.waitFinished(kRestarts + 1, 10s));
+    EXPECT_EQ(fromCallback.refused(), 0);
+
+    RestartingListener fromCaller(0, kLinger);
+    int refused = 0;
+    net.client.run([&] {
+        for (int n = 1; n <= kRestarts + 1; ++n) {
+            refused += !discovery->discover(kPrefixZv, 1000, 1000, &fromCaller);
+            if (!fromCaller.waitFinished(n, 3s)) {
+                ADD_FAILURE() << "discovery " << n << " did not finish";
+                return;
+            }
+        }
+    });
+    EXPECT_EQ(refused, 0);
+    std::this_thread::sleep_for(2 * kLinger);  // the last call returns before the listener goes
 }
 
 TEST_F(DiscoveryDriverTest, OnlyTheLow32BitsOfTheQueryTimeOutCount) {

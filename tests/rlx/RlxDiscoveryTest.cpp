@@ -130,6 +130,49 @@ TEST_F(RlxDiscoveryTest, UnusableHrefsSendNothing) {
     }
 }
 
+// Connecting again: a readable discovery replaces the recorded links, so a
+// moved resource is found at its new href; a failed or unreadable one keeps
+// the last good links.
+TEST_F(RlxDiscoveryTest, EachReadableDiscoveryReplacesTheLinks) {
+    struct Step {
+        const char* name;
+        std::string reply;  // a step of the fake's discovery route
+        Status status;
+        std::string href;  // the one link recorded afterwards
+        std::string body;  // what its resource answers
+    };
+    const auto document = [](const std::string& href) {
+        return "{\"body\": " + jsonString(oneLinkDiscovery(href)) + "}";
+    };
+    const std::vector<Step> steps = {
+        {"first connect", document("/rlx/one"), Status::Connected, "/rlx/one", "1"},
+        {"the resource moved", document("/rlx/two"), Status::Connected, "/rlx/two", "2"},
+        {"discovery refused", R"({"status": 500})", Status::NotConnected, "/rlx/two", "2"},
+        {"discovery unreadable", R"({"body": "{"})", Status::Connected, "/rlx/two", "2"},
+        {"the resource moved again", document("/rlx/three"), Status::Connected, "/rlx/three", "3"},
+    };
+    std::string route;
+    for (const Step& step : steps) {
+        route += (route.empty() ? "" : ", ") + step.reply;
+    }
+    startRest(R"("open": ["/rlx/servicesDiscovery", "/rlx/one", "/rlx/two", "/rlx/three"],
+                 "routes": {"GET /rlx/servicesDiscovery": [)" +
+              route + R"(],
+                            "GET /rlx/one": [{"body": "1"}], "GET /rlx/two": [{"body": "2"}],
+                            "GET /rlx/three": [{"body": "3"}]})");
+    auto client = makeClient();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(client->connect().get(), step.status);
+        const auto result = client->getDiscoveryResult();
+        EXPECT_EQ(result->serviceNames, std::vector<std::string>{"svc"});
+        EXPECT_EQ(result->resources, (Resources{{"svc.resource.r", step.href}}));
+        auto handler = client->getResourceHandler("svc.resource.r");
+        ASSERT_NE(handler, nullptr);
+        EXPECT_EQ(handler->get(nullptr).get().body, step.body);
+    }
+}
+
 TEST_F(RlxDiscoveryTest, FailedDiscovery) {
     startRest(R"("routes": {"GET /rlx/servicesDiscovery": [{"status": 500}]})");
     auto client = makeClient();

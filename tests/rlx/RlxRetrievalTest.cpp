@@ -253,6 +253,29 @@ TEST_F(RlxRetrievalTest, TheIdentificationNotifiesWhenItChanges) {
     model_->unsubscribe(static_cast<IIdentification::IStatusSubscriber*>(&subscriber));
 }
 
+// A printer that stops listing its job-ticket links: the workflows go from
+// the model with one notification, and the unchanged identification of the
+// next poll notifies nobody.
+TEST_F(RlxRetrievalTest, AFeatureThePrinterNoLongerListsLeavesTheModelOnce) {
+    startRest(routes({{kDefaultsPath, R"([{"file": "configurationDefaults.json"}, {"body": "{}"}])"}}));
+    make(settings(RLX_RESOURCE_IDENTITY));
+    rlxtest::CountingSubscriber subscriber;
+    model_->subscribe(static_cast<IIdentification::IStatusSubscriber*>(&subscriber), Distance());
+    ASSERT_TRUE(retrieval_->start());
+    ASSERT_TRUE(retrieval_->update(true));
+    EXPECT_EQ(model_->getFeatureNames(), std::vector<std::string>{"workflows"});
+    EXPECT_EQ(subscriber.count, 1);
+
+    ASSERT_TRUE(retrieval_->update(false));
+    EXPECT_TRUE(model_->getFeatureNames().empty());
+    IIdentification::FeatureMap workflows;
+    EXPECT_FALSE(model_->getFeature("workflows", workflows));
+    EXPECT_EQ(subscriber.count, 2);
+    ASSERT_TRUE(retrieval_->update(false));
+    EXPECT_EQ(subscriber.count, 2);
+    model_->unsubscribe(static_cast<IIdentification::IStatusSubscriber*>(&subscriber));
+}
+
 TEST_F(RlxRetrievalTest, TheConnectionSetsTheTopLevelStatusOnlyWhenItStarts) {
     make(settings(RLX_RESOURCE_IDENTITY));
     StatusRecorder recorder;
