@@ -27,6 +27,7 @@ namespace WebServiceHost {
 
 namespace {
 
+const char kUnit[] = "WS/WSSession";
 const char kContentTypeHeader[] = "Content-Type";
 
 // The kinds of kept connection: the polling walk's, then one per holder.
@@ -454,7 +455,7 @@ OptionalEnum<PowerMode> qmowsSession::readPowerMode(const char* assertText, bool
     std::unique_ptr<SoapSession> context(new SoapSession(timeout_, connections_.get()));
     const ProtocolState state = protocolState_.load();
     if ((state == HttpsConfirmed || state == HttpsFirst) && context->configSoapSSL() != 0) {
-        reportAssertion(__FILE__, __LINE__, assertText);
+        reportAssertion(kUnit, __LINE__, assertText);
         return OptionalEnum<PowerMode>(true, PowerModeNotStated);
     }
     configured = true;
@@ -539,7 +540,7 @@ std::unique_ptr<SoapSession> qmowsSession::newRequestContext(const char* assertT
     std::unique_ptr<SoapSession> context(new SoapSession(timeout_, connections_.get()));
     const ProtocolState state = protocolState_.load();
     if ((state == HttpsConfirmed || state == HttpsFirst) && context->configSoapSSL() != 0) {
-        reportAssertion(__FILE__, __LINE__, assertText);
+        reportAssertion(kUnit, __LINE__, assertText);
         return nullptr;
     }
     return context;
@@ -769,7 +770,7 @@ void* qmowsSession::getAlertsTree(const std::string& path, int& documentType) {
     SoapSession* context = alertsHolder_->acquireSession();
     const ProtocolState state = protocolState_.load();
     if ((state == HttpsFirst || state == HttpsConfirmed) && context->configSoapSSL() != 0) {
-        reportAssertion(__FILE__, __LINE__,
+        reportAssertion(kUnit, __LINE__,
                         "qmowsSession::getAlertsTree, FATAL error trying to configure alerts with SSL",
                         printerAddress_);
         return nullptr;
@@ -794,12 +795,12 @@ void* qmowsSession::getSignedTree(const std::string& path, int& documentType) {
     // could not be checked.
     const std::string nonce = SignatureVerifier::generateNonce(randomSource_);
     if (nonce.empty()) {
-        reportAssertion(__FILE__, __LINE__, prefix + "no random source at " + path, printerAddress_);
+        reportAssertion(kUnit, __LINE__, prefix + "no random source at " + path, printerAddress_);
         return nullptr;
     }
     const std::vector<unsigned char> key = SignatureVerifier::getSignatureKey("1");
     if (key.empty()) {
-        reportAssertion(__FILE__, __LINE__, prefix + "no verification key at " + path, printerAddress_);
+        reportAssertion(kUnit, __LINE__, prefix + "no verification key at " + path, printerAddress_);
         return nullptr;
     }
     const std::string requestPath = path + ";" + nonce;
@@ -816,7 +817,7 @@ void* qmowsSession::checkSignedReply(void* reply, int replyType, const std::stri
                                      int& documentType) {
     const std::string prefix = "Error: getSignedTree<Identification> ";
     auto refuse = [&](const std::string& what) -> void* {
-        reportAssertion(__FILE__, __LINE__, prefix + what + " at " + path, printerAddress_);
+        reportAssertion(kUnit, __LINE__, prefix + what + " at " + path, printerAddress_);
         return nullptr;
     };
     int generation = 0;

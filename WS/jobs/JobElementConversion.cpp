@@ -21,6 +21,7 @@ namespace WebServiceHost {
 
 namespace {
 
+const char kUnit[] = "WS/JobElementConversion";
 using Tolvane::IJobTypes;
 
 const char kPageSizeCondition[] =
@@ -29,7 +30,7 @@ const char kPageSizeCondition[] =
 
 // A job's or page's record that is missing or not of the print kind.
 void missingRecord(int line, const char* condition) {
-    reportAssertionPlain(__FILE__, line, condition);
+    reportAssertionPlain(kUnit, line, condition);
 }
 
 template <class E>
@@ -439,7 +440,7 @@ void updatePageSettings(const G& g, const In& in, Tolvane::IPage2DSettings* reco
     }
     std::lock_guard<Tolvane::IPage2DSettings> locked(*record);
     if (in.PageSize == nullptr || in.PageSize->Width == nullptr || in.PageSize->Height == nullptr) {
-        reportAssertionPlain(__FILE__, __LINE__, kPageSizeCondition);
+        reportAssertionPlain(kUnit, __LINE__, kPageSizeCondition);
         return;
     }
     record->setPageWidth(g.getLength(*in.PageSize->Width));
