@@ -13,9 +13,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <cstdio>
 #include <string>
 
-#include "WS/JobQueueImpl.h"
-#include "WS/SoapBindings.h"
-#include "WS/SoapSession.h"
+#include "WS/retrieval/JobQueueImpl.h"
+#include "WS/transport/SoapBindings.h"
+#include "WS/transport/SoapSession.h"
 #include "printer/core/BaseVersioning.h"
 #include "printer/core/CoreLog.h"
 

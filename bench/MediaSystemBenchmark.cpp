@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "WS/SoapBindings.h"
-#include "WS/WSRetrieval.h"
-#include "WS/WSSession.h"
+#include "WS/documents/WSSession.h"
+#include "WS/retrieval/WSRetrieval.h"
+#include "WS/transport/SoapBindings.h"
 #include "printer/core/CoreLog.h"
 #include "printer/root/Printer.h"
 #include "soap20H.h"

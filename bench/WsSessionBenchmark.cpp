@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "WS/ConnectionCache.h"
-#include "WS/SoapBindings.h"
-#include "WS/SoapSession.h"
-#include "WS/SoapSessionHolder.h"
-#include "WS/WSRetrieval.h"
-#include "WS/WSSession.h"
+#include "WS/documents/WSSession.h"
+#include "WS/retrieval/WSRetrieval.h"
+#include "WS/transport/ConnectionCache.h"
+#include "WS/transport/SoapBindings.h"
+#include "WS/transport/SoapSession.h"
+#include "WS/transport/SoapSessionHolder.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/RegistrySettings.h"
 #include "printer/status/DeviceStatusImpl.h"

@@ -1,0 +1,137 @@
+#include "WS/transport/ConnectionCache.h"
+
+constexpr int ConnectionCache::kNoKind;
+constexpr std::chrono::milliseconds ConnectionCache::kIdleLimit;
+
+ConnectionCache::ConnectionCache() : trustContext_(nullptr), closed_(false), idleLimit_(kIdleLimit) {}
+
+bool ConnectionCache::ofCurrentTrust(SSL* ssl) const {
+    return ssl != nullptr && SSL_get_SSL_CTX(ssl) == trustContext_;
+}
+
+ConnectionCache::~ConnectionCache() {
+    closeAll();
+}
+
+void ConnectionCache::takeIdle(std::vector<std::unique_ptr<KeptConnection>>& closing) {
+    const KeptConnection::Clock::time_point now = KeptConnection::Clock::now();
+    for (auto it = kept_.begin(); it != kept_.end();) {
+        if (now - it->second->lastUse() >= idleLimit_) {
+            closing.push_back(std::move(it->second));
+            it = kept_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::unique_ptr<KeptConnection> ConnectionCache::borrow(int kind, bool tls, int port) {
+    // Declared before the guard: what is closed is closed after the unlock.
+    std::vector<std::unique_ptr<KeptConnection>> closing;
+    std::unique_ptr<KeptConnection> found;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        takeIdle(closing);
+        auto it = kept_.find(Key(kind, tls, port));
+        if (it != kept_.end()) {
+            found = std::move(it->second);
+            kept_.erase(it);
+        }
+    }
+    if (found && !found->stillOpen()) {
+        found.reset();
+    }
+    return found;
+}
+
+void ConnectionCache::giveBack(int kind, bool tls, std::unique_ptr<KeptConnection> connection) {
+    std::vector<std::unique_ptr<KeptConnection>> closing;
+    std::lock_guard<std::mutex> guard(mutex_);
+    takeIdle(closing);
+    const Key key(kind, tls, connection->port());
+    if (closed_ || kept_.count(key) != 0 || (tls && !ofCurrentTrust(connection->ssl()))) {
+        closing.push_back(std::move(connection));
+        return;
+    }
+    kept_[key] = std::move(connection);
+}
+
+void ConnectionCache::useTrust(const std::string& trustKey, const SSL_CTX* context) {
+    std::vector<std::unique_ptr<KeptConnection>> closing;
+    std::lock_guard<std::mutex> guard(mutex_);
+    trustContext_ = context;
+    if (trustKey == trustKey_) {
+        return;
+    }
+    trustKey_ = trustKey;
+    sessions_.clear();
+    for (auto it = kept_.begin(); it != kept_.end();) {
+        if (std::get<1>(it->first)) {
+            closing.push_back(std::move(it->second));
+            it = kept_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void ConnectionCache::resume(SSL* ssl, const std::string& peer, int port) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    auto it = sessions_.find(std::make_pair(peer, port));
+    if (it == sessions_.end()) {
+        return;
+    }
+    // A copy per connection: OpenSSL changes a connection's session (new
+    // tickets), and no session object is ever shared between threads.
+    Session copy(SSL_SESSION_dup(it->second.get()));
+    if (copy) {
+        SSL_set_session(ssl, copy.get());
+    }
+}
+
+void ConnectionCache::keepSession(SSL* ssl, const std::string& peer, int port) {
+    // A copy: a connection that fails later marks its own session as not
+    // resumable, which must not reach the one kept here.
+    SSL_SESSION* current = SSL_get_session(ssl);
+    if (current == nullptr || SSL_SESSION_is_resumable(current) != 1) {
+        return;
+    }
+    Session session(SSL_SESSION_dup(current));
+    if (!session) {
+        return;
+    }
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (ofCurrentTrust(ssl)) {
+        sessions_[std::make_pair(peer, port)] = std::move(session);
+    }
+}
+
+void ConnectionCache::dropSession(const std::string& peer, int port) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    sessions_.erase(std::make_pair(peer, port));
+}
+
+void ConnectionCache::closeAll() {
+    std::vector<std::unique_ptr<KeptConnection>> closing;
+    std::lock_guard<std::mutex> guard(mutex_);
+    closed_ = true;
+    for (auto& entry : kept_) {
+        closing.push_back(std::move(entry.second));
+    }
+    kept_.clear();
+}
+
+void ConnectionCache::setIdleLimit(std::chrono::milliseconds limit) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    idleLimit_ = limit;
+}
+
+size_t ConnectionCache::keptConnections() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return kept_.size();
+}
+
+size_t ConnectionCache::keptSessions() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return sessions_.size();
+}

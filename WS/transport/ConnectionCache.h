@@ -1,0 +1,95 @@
+// The connections and TLS sessions of one printer that outlive the contexts
+// which use them. A context of a kind that keeps its connection (the polling
+// trees, each kind of on-demand tree) borrows the connection kept for its
+// kind, scheme and port when it connects, and gives it back when its reply
+// has been read whole; so there is at most one kept connection per kind and
+// per scheme and port, and an HTTPS connection never serves an HTTP request or
+// the reverse. A connection unused for the idle limit (60 s) is closed at the
+// next borrow or give-back; closeAll() closes them all (a disconnect or a
+// stopped session) and from then on nothing is kept.
+//
+// Every new HTTPS connection resumes the TLS session kept for the printer's
+// address and port, if there is one. A session is kept only from a connection
+// whose handshake was verified; it is dropped when a handshake to that address
+// and port fails, and all sessions and kept HTTPS connections are dropped when
+// the trust (the settings "CAFile" / "CAPath") is no longer the one they were
+// verified with.
+//
+// Threads: any thread (the updater thread, client threads of the on-demand
+// trees, plain requests, a stopping thread). mutex_ guards kept_, sessions_,
+// trustKey_, trustContext_, closed_ and idleLimit_; connections are closed outside it. It
+// takes no other lock while holding mutex_.
+#ifndef ZVTL_WS_CONNECTIONCACHE_H
+#define ZVTL_WS_CONNECTIONCACHE_H
+
+#include <openssl/ssl.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "WS/transport/KeptConnection.h"
+
+class ConnectionCache {
+public:
+    // The kind of a context that never keeps its connection (plain requests).
+    static constexpr int kNoKind = -1;
+    static constexpr std::chrono::milliseconds kIdleLimit{60000};
+
+    ConnectionCache();
+    ~ConnectionCache();
+    ConnectionCache(const ConnectionCache&) = delete;
+    ConnectionCache& operator=(const ConnectionCache&) = delete;
+
+    // The connection kept for kind, scheme and port when it is still open,
+    // else null (a closed one is dropped).
+    std::unique_ptr<KeptConnection> borrow(int kind, bool tls, int port);
+    // Keeps the connection for kind, scheme and port; it is closed instead
+    // after closeAll(), or when one is kept there already.
+    void giveBack(int kind, bool tls, std::unique_ptr<KeptConnection> connection);
+
+    // Before a new HTTPS connection: the trust it is verified with (its key
+    // and the OpenSSL context of that trust). Sessions and kept HTTPS
+    // connections of another trust are dropped, and none made under another
+    // one is kept later.
+    void useTrust(const std::string& trustKey, const SSL_CTX* context);
+    // Sets the session kept for the printer's address and port on ssl.
+    void resume(SSL* ssl, const std::string& peer, int port);
+    // Keeps ssl's session for the address and port when it can be resumed;
+    // only for a connection whose handshake was verified.
+    void keepSession(SSL* ssl, const std::string& peer, int port);
+    void dropSession(const std::string& peer, int port);
+
+    void closeAll();
+    void setIdleLimit(std::chrono::milliseconds limit);
+
+    size_t keptConnections();
+    size_t keptSessions();
+
+private:
+    using Key = std::tuple<int, bool, int>;
+    struct SessionFree {
+        void operator()(SSL_SESSION* session) const { SSL_SESSION_free(session); }
+    };
+    using Session = std::unique_ptr<SSL_SESSION, SessionFree>;
+
+    // True when ssl was made with the context of the trust last used.
+    bool ofCurrentTrust(SSL* ssl) const;
+    // Moves the connections idle for longer than the limit to closing.
+    void takeIdle(std::vector<std::unique_ptr<KeptConnection>>& closing);
+
+    std::mutex mutex_;
+    std::map<Key, std::unique_ptr<KeptConnection>> kept_;
+    std::map<std::pair<std::string, int>, Session> sessions_;
+    std::string trustKey_;
+    const SSL_CTX* trustContext_;
+    bool closed_;
+    std::chrono::milliseconds idleLimit_;
+};
+
+#endif

@@ -1,0 +1,155 @@
+// The web-service job queue against the fake printer: what its job
+// documents make of the queue (the order without scan jobs, the job type a
+// queue type gives, the status only when the document has one), and its
+// printer operations with their log lines, or none for those the web
+// services lack.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "printer/jobs/IJobSnapshot.h"
+#include "ws/support/JobQueueTestSupport.h"
+
+namespace {
+
+using QueueStatus = Tolvane::IJobQueueTypes::QueueStatus;
+const std::string kCollectionGet = "GET /jq/JobQueueCollection";
+
+class JobQueueImplTest : public JobQueueRetrievalTest {
+protected:
+    // Starts a printer whose collection holds the queues, each answering
+    // its job reads with the documents in turn.
+    void startQueues(const std::vector<QueueDoc>& items,
+                     const std::vector<std::vector<std::string>>& documents, const std::string& more = "") {
+        std::string routes = bodies(kDiscoveryRoute, {kDiscoveryWithQueues}) + "," +
+                             bodies(kCollectionGet, {queueCollection2(items)});
+        for (size_t i = 0; i < items.size(); ++i) {
+            routes += "," + bodies("GET " + items[i].uri + "/jobs/all", documents[i]);
+        }
+        startPrinter(script(routes + more));
+    }
+
+    static QueueStatus statusOf(Tolvane::JobQueueImpl& queue) {
+        return static_cast<QueueStatus>(queue.getStatus().value);
+    }
+};
+
+TEST_F(JobQueueImplTest, DocumentsMakeTheOrderTypeAndStatus) {
+    startQueues(
+        {{"P", "Print", "Persistent", "/jq/P"}, {"G", "Generic", "Persistent", "/jq/G"}},
+        {{jobs2(2, "Paused",
+                {printJob2(""),
+                 printJob2(kJobA, "<tlws:Settings><tlws:JobName>Plan A</tlws:JobName></tlws:Settings>")}),
+          jobs2(3, "", {printJob2(kJobA)}), jobs2(4, "x", {printJob2(kJobA)})},
+         {jobs2(5, "", {printJob2(kJobB)})}});
+    qmowsRetrieval& retrieval = pollOnce();
+    const auto objects = queues(retrieval, "");
+    ASSERT_EQ(objects.size(), 2u);
+    Tolvane::JobQueueImpl& print = *objects[0];
+    Tolvane::JobQueueImpl& generic = *objects[1];
+
+    EXPECT_EQ(jobUuids(print), std::vector<std::string>{kJobA}) << "the scan job is not in the order";
+    EXPECT_EQ(statusOf(print), Tolvane::IJobQueueTypes::QueueStatusPaused);
+    EXPECT_EQ(statusOf(generic), Tolvane::IJobQueueTypes::QueueStatusRunning) << "no Status: as it was";
+
+    auto typeOf = [](Tolvane::JobQueueImpl& queue, const char* uuid) {
+        Tolvane::IJobSnapshot* job = queue.getJobSnapshotWithUuid(Tolvane::TLUuid(uuid));
+        const OptionalEnum<Tolvane::IJobTypes::Type> type = job->getType();
+        job->getJob()->deleteJobSnapshot(job);
+        return type;
+    };
+    EXPECT_EQ(typeOf(print, kJobA),
+              (OptionalEnum<Tolvane::IJobTypes::Type>(true, Tolvane::IJobTypes::TypePrint)));
+    EXPECT_FALSE(typeOf(generic, kJobB).valid) << "a generic queue makes jobs of no valid type";
+    Tolvane::IJobSnapshot* job = print.getJobSnapshotWithUuid(Tolvane::TLUuid(kJobA));
+    EXPECT_EQ(job->getSettings()->getName(), "Plan A") << "the print job's element reached the job";
+    job->getJob()->deleteJobSnapshot(job);
+
+    // The next documents: no Status keeps Paused; a text that is no status
+    // name gives a valid UNKNOWN_BY_TLH.
+    EXPECT_TRUE(retrieval.update(false));
+    EXPECT_EQ(statusOf(print), Tolvane::IJobQueueTypes::QueueStatusPaused);
+    EXPECT_TRUE(retrieval.update(false));
+    EXPECT_EQ(print.getStatus(),
+              (OptionalEnum<QueueStatus>(true, Tolvane::IJobQueueTypes::QueueStatusUnknownByTLH)));
+}
+
+TEST_F(JobQueueImplTest, UnexpectedAndMissingDocuments) {
+    startQueues({{"P", "Print", "Persistent", "/jq/P"}}, {{jobs2(1, "Paused", {printJob2(kJobA)})}});
+    qmowsRetrieval& retrieval = pollOnce();
+    Tolvane::JobQueueImpl& queue = *queues(retrieval, "").at(0);
+    LogCapture capture;
+    queue.update(nullptr, "/jq/P/jobs/all", 0);
+    queue.update(&queue, "/jq/P/jobs/all", -5);
+    EXPECT_EQ(capture.count("No job queue snapshot when calling update"), 2u) << "a warning and its echo";
+    EXPECT_EQ(capture.count("Unexpected JobQueueSnapshot object"), 1u);
+    EXPECT_EQ(jobUuids(queue), std::vector<std::string>{kJobA}) << "the queue keeps its state";
+    EXPECT_EQ(statusOf(queue), Tolvane::IJobQueueTypes::QueueStatusPaused);
+}
+
+TEST_F(JobQueueImplTest, OperationsSendToTheQueueUri) {
+    startQueues({{"P", "Print", "Persistent", "/jq/P"}}, {{jobs2(1, "", {})}},
+                "," + route("PUT /jq/P/control/pause", R"({"status": 200})") + "," +
+                    route("PUT /jq/P/control/resume", R"({"status": 500})"));
+    qmowsRetrieval& retrieval = pollOnce();
+    Tolvane::JobQueueImpl& queue = *queues(retrieval, "").at(0);
+
+    const struct {
+        const char* name;
+        bool (*call)(Tolvane::JobQueueImpl&);
+        bool result;
+        std::vector<std::string> lines;
+        const char* sent;
+    } cases[] = {
+        {"pause",
+         [](Tolvane::JobQueueImpl& q) { return q.pause(); },
+         true,
+         {"JobQueueImpl::pause(P)", "JobQueueImpl::pause(P) done result: OK"},
+         "PUT /jq/P/control/pause"},
+        {"resume",
+         [](Tolvane::JobQueueImpl& q) { return q.resume(); },
+         false,
+         {"JobQueueImpl::resume(P)", "JobQueueImpl::resume(P) done result: FAILED"},
+         "PUT /jq/P/control/resume"},
+        {"addJobToFront",
+         [](Tolvane::JobQueueImpl& q) { return q.addJobToFront(Tolvane::TLUuid(kJobA)); },
+         false,
+         {"Error: addJobToFront not implement in WS"},
+         nullptr},
+        {"addJobToBack",
+         [](Tolvane::JobQueueImpl& q) { return q.addJobToBack(Tolvane::TLUuid(kJobA)); },
+         false,
+         {"Error: addJobToBack not implement in WS"},
+         nullptr},
+        {"setJobPriority",
+         [](Tolvane::JobQueueImpl& q) { return q.setJobPriority(Tolvane::TLUuid(kJobA), 3); },
+         false,
+         {"Error: setJobPriority not implement in WS"},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        const size_t mark = requestCount();
+        LogCapture capture;
+        EXPECT_EQ(c.call(queue), c.result) << c.name;
+        const std::vector<std::string> sent = requestsFrom(mark);
+        if (c.sent != nullptr) {
+            ASSERT_FALSE(sent.empty()) << c.name;
+            EXPECT_EQ(sent.back(), c.sent);
+        } else {
+            EXPECT_TRUE(sent.empty()) << c.name << ": nothing sent";
+            EXPECT_EQ(assertions(capture, c.lines[0]), 1u) << c.name;
+            continue;
+        }
+        const auto texts = capture.texts();
+        size_t at = 0;
+        for (const std::string& line : c.lines) {
+            while (at < texts.size() && texts[at].find(line) == std::string::npos) {
+                ++at;
+            }
+            EXPECT_LT(at, texts.size()) << c.name << ": " << line << " in order";
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,396 @@
+// The second-generation InkSystem reader against the real printer model:
+// which groups and slots it creates, what their snapshots hold, whom it
+// notifies, and what a faulty document costs (never the poll).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WS/documents/WSSession.h"
+#include "WS/retrieval/WSRetrieval.h"
+#include "WS/transport/SoapBindings.h"
+#include "WsNamespaceUris.h"
+#include "printer/ink/SlotGroupImpl.h"
+#include "printer/ink/SlotImpl.h"
+#include "printer/root/Printer.h"
+#include "soap20H.h"
+#include "support/CountingSubscriber.h"
+#include "support/LogCapture.h"
+#include "ws/support/UnreadableField.h"
+
+namespace {
+
+using WebServiceHost::qmowsRetrieval;
+
+const char kAddress[] = "127.0.0.1";
+const char kEmpty[] = "(empty)";
+
+// One ink slot of a fixture document; empty texts leave the element out.
+struct SlotXml {
+    std::string id = "10";
+    std::string groupId = "1";
+    std::string tubeId = "3";
+    std::string color = "cyan";
+    std::string agent = "marking";
+    std::string present = "true";
+    bool supplyInfo = true;
+    std::string level = "<Value>300</Value><Unit>cc</Unit>";
+    std::string capacity = "<Value>500</Value><Unit>cc</Unit>";
+    std::string percentage = "60";
+    std::string statusCode = "S-1";
+    std::string severity = "Informative";
+    std::string userStatus = "Ready";
+
+    std::string xml() const {
+        std::string out = "<InkSlot>";
+        out += element("Color", color) + element("SlotId", id) + element("InkAgentType", agent) +
+               element("SlotTubeId", tubeId) + element("SlotGroupId", groupId);
+        if (supplyInfo) {
+            out += "<SlotInfo><InkSupplyInfo><Status>ok</Status>" +
+                   element("UserReportedStatus", userStatus) + element("UserReportedSeverity", severity) +
+                   element("StatusCode", statusCode) +
+                   "<Brand>ZV</Brand><OrderNumber>O-1</OrderNumber><PartNumber>P-1</PartNumber>"
+                   "<SerialNumber>SN-" +
+                   id + "</SerialNumber>" + element("Capacity", capacity) + element("Level", level) +
+                   element("LevelPercentage", percentage) +
+                   "<ManufacturerDate>-5</ManufacturerDate><ExpirationDate>4294967301</ExpirationDate>"
+                   "<InstallDate>1700000000</InstallDate><InWarranty>true</InWarranty>"
+                   "<ext/><BatchID>b</BatchID><EndOfWarrantyDate>1</EndOfWarrantyDate>"
+                   "<SupplyType>Reservoir</SupplyType></InkSupplyInfo>"
+                   "<InkSlotCumulativeInfo><InkUsed><Value>2</Value><Unit>l</Unit></InkUsed>"
+                   "<ZVInkUsed><Value>1500000000</Value><Unit>pl</Unit></ZVInkUsed>"
+                   "<NumberOfInsertions>4</NumberOfInsertions></InkSlotCumulativeInfo></SlotInfo>";
+        }
+        out +=
+            "<SupportedOrderNumbersCollection><OrderNumber>O-1</OrderNumber></"
+            "SupportedOrderNumbersCollection>";
+        out += element("isPresent", present) + "<SupplyType>Supply</SupplyType><isVisible>true</isVisible>";
+        return out + "</InkSlot>";
+    }
+
+    // kEmpty writes the element without content.
+    static std::string element(const std::string& name, const std::string& value) {
+        if (value == kEmpty) {
+            return "<" + name + "></" + name + ">";
+        }
+        return value.empty() ? std::string() : "<" + name + ">" + value + "</" + name + ">";
+    }
+};
+
+struct GroupXml {
+    std::string id = "1";
+    std::string color = "cyan";
+    std::string agent = "marking";
+    bool supplyGroupInfo = true;
+    std::string percentage = "40";
+    std::vector<SlotXml> slots;
+
+    std::string xml() const {
+        std::string out = "<InkSlotGroup>" + SlotXml::element("Color", color) +
+                          SlotXml::element("SlotGroupId", id) + SlotXml::element("InkAgentType", agent) +
+                          "<InkSlotCollection>";
+        for (const SlotXml& slot : slots) {
+            out += slot.xml();
+        }
+        out +=
+            "</InkSlotCollection><InkSlotGroupInfo><InkUsed><Value>7</Value><Unit>cc</Unit></InkUsed>"
+            "<ZVInkUsed><Value>1</Value><Unit>cc</Unit></ZVInkUsed>";
+        if (supplyGroupInfo) {
+            out +=
+                "<InkSupplyGroupInfo><Capacity><Value>1</Value><Unit>l</Unit></Capacity>"
+                "<Level><Value>400</Value><Unit>cc</Unit></Level>" +
+                SlotXml::element("LevelPercentage", percentage) +
+                "<State>x</State><UserReportedStatus>GroupLow</UserReportedStatus>"
+                "<UserReportedSeverity>Warning</UserReportedSeverity></InkSupplyGroupInfo>";
+        }
+        return out + "</InkSlotGroupInfo></InkSlotGroup>";
+    }
+};
+
+std::string document(const std::vector<GroupXml>& groups) {
+    std::string out = "<?xml version=\"1.0\"?><i:InkSystem xmlns:i=\"" +
+                      std::string(WsNamespaceUris::kQmows2) + "\"><i:InkSlotGroupCollection>";
+    for (const GroupXml& group : groups) {
+        out += group.xml();
+    }
+    return out + "</i:InkSlotGroupCollection></i:InkSystem>";
+}
+
+// Two groups: 1 with slots 10 and 11, 2 with slot 20.
+std::vector<GroupXml> standardGroups() {
+    GroupXml cyan;
+    cyan.slots.resize(2);
+    cyan.slots[1].id = "11";
+    GroupXml yellow;
+    yellow.id = "2";
+    yellow.color = "yellow";
+    yellow.slots.resize(1);
+    yellow.slots[0].id = "20";
+    yellow.slots[0].groupId = "2";
+    yellow.slots[0].color = "yellow";
+    return {cyan, yellow};
+}
+
+class InkSystemReaderTest : public ::testing::Test {
+protected:
+    InkSystemReaderTest()
+        : retrieval_(kAddress, 1000000, 8080, true), printer_("ink", &retrieval_, retrieval_.getGetters()) {}
+
+    int read(const std::string& text) {
+        int type = 0;
+        struct soap* soap = retrieval_.session().getTreeContext();
+        void* root = SoapBindings::readRoot(soap, 2, text.data(), text.size(), type);
+        EXPECT_EQ(type, SOAP_TYPE_soap20_qmows2ns__InkSystem) << text;
+        const int result = retrieval_.updateInkSystem_20(root);
+        retrieval_.session().cleanTreeContext();
+        LogCapture::flushPending();
+        return result;
+    }
+
+    Tolvane::SlotImpl* slot(uint32_t id) { return printer_.getSlot(id); }
+    Tolvane::SlotGroupImpl* group(uint32_t id) { return printer_.getSlotGroup(id); }
+
+    // The supply as the client reads it (references given back).
+    Tolvane::SlotImpl::SupplySnapshotImpl supply(uint32_t id) {
+        Tolvane::SlotImpl* s = slot(id);
+        Tolvane::SlotImpl::SupplySnapshotImpl copy(s);
+        Tolvane::SlotImpl::SlotSnapshotImpl* snapshot = s->getSlotSnapshot(1);
+        const auto& current = snapshot->supply();
+        copy.userStatus = current.getUserStatus();
+        copy.severity = current.getSeverity();
+        copy.statusCode = current.getStatusCode();
+        copy.brand = current.getBrand();
+        copy.serial = current.getSerial();
+        copy.capacity = current.getCapacity();
+        copy.level = current.getLevel();
+        copy.percentLevel = current.getPercentLevel();
+        copy.manufactured = current.getManufactured();
+        copy.expiration = current.getExpiration();
+        copy.install = current.getInstall();
+        copy.inWarranty = current.getInWarranty();
+        copy.supplyType = current.getSupplyType();
+        s->deleteSnapshot(snapshot);
+        return copy;
+    }
+
+    qmowsRetrieval retrieval_;
+    Tolvane::Printer printer_;
+};
+
+TEST_F(InkSystemReaderTest, FirstReadCreatesSecondReadWritesNothingAChangedLevelNotifiesThatSlot) {
+    std::vector<GroupXml> groups = standardGroups();
+    {
+        LogCapture log;
+        EXPECT_EQ(read(document(groups)), 0);
+        EXPECT_EQ(log.count("Group Slot "), 2u);
+        EXPECT_EQ(log.count("\tUstatus"), 2u);
+        EXPECT_EQ(log.count("Slot 10 {"), 1u);
+        EXPECT_EQ(log.count("Slot 11 {"), 1u);
+        EXPECT_EQ(log.count("Slot 20 {"), 1u);
+        EXPECT_EQ(log.count("Ink supply group changed!"), 0u);
+        EXPECT_EQ(log.count("(ASSERT) "), 0u);
+    }
+    ASSERT_NE(group(1), nullptr);
+    ASSERT_NE(group(2), nullptr);
+    EXPECT_EQ(group(1)->getSlots().size(), 2u);
+    EXPECT_EQ(group(1)->getColor(), "cyan");
+    EXPECT_EQ(group(1)->getAgent(), "marking");
+    EXPECT_EQ(group(1)->getColorValue().value, ITolvane::ColorCyan);
+    EXPECT_EQ(slot(20)->getSlotGroupId(), 2u);
+    EXPECT_EQ(slot(10)->getSlotTubeId(), 3u);
+
+    const auto s = supply(10);
+    EXPECT_EQ(s.userStatus.value, InkCartridgeReady);
+    EXPECT_EQ(s.severity.value, ISeverityUserReportedStatus::Informative);
+    EXPECT_EQ(s.level, Volume(300, 0));
+    EXPECT_DOUBLE_EQ(s.percentLevel, 60.0);
+    EXPECT_EQ(s.manufactured, 0u);  // negative
+    EXPECT_EQ(s.expiration, 5u);    // low 32 bits
+    EXPECT_EQ(s.install, 1700000000u);
+    EXPECT_EQ(s.supplyType.value, Tolvane::IInkSystemTypes::SupplyTypeReservoir);
+    Tolvane::SlotImpl::SlotSnapshotImpl* snapshot = slot(10)->getSlotSnapshot(1);
+    EXPECT_TRUE(snapshot->getPresent());
+    EXPECT_TRUE(snapshot->getVisible());
+    EXPECT_EQ(snapshot->getSlotSupplyType().value, Tolvane::IInkSystemTypes::SupplyTypeSupply);
+    EXPECT_EQ(snapshot->getCumulativeInk(), Volume(2000, 0));
+    EXPECT_EQ(snapshot->getCumulativeZVInk(), Volume(1, 500000000));
+    EXPECT_EQ(snapshot->getNumberOfInsertions(), 4);
+    slot(10)->deleteSnapshot(snapshot);
+    Tolvane::SlotGroupImpl::SlotGroupSnapshotImpl* groupSnapshot = group(1)->getSlotGroupSnapshot(1);
+    EXPECT_EQ(groupSnapshot->supplyGroup().userStatus.value, InkGroupLow);
+    EXPECT_EQ(groupSnapshot->supplyGroup().severity.value, ISeverityUserReportedStatus::Warning);
+    EXPECT_EQ(groupSnapshot->supplyGroup().capacity, Volume(1000, 0));
+    group(1)->deleteSnapshot(groupSnapshot);
+
+    SlotCounter slot10, slot11, slot20;
+    SlotGroupCounter group1;
+    slot(10)->subscribe(&slot10, Distance());
+    slot(11)->subscribe(&slot11, Distance());
+    slot(20)->subscribe(&slot20, Distance());
+    group(1)->subscribe(&group1, Distance());
+    {
+        LogCapture log;
+        EXPECT_EQ(read(document(groups)), 0);
+        EXPECT_EQ(log.count("Group Slot "), 2u);
+        EXPECT_EQ(log.count("\tUstatus"), 0u);
+    }
+    EXPECT_EQ(slot10.calls + slot11.calls + slot20.calls + group1.calls, 0);
+
+    groups[0].slots[1].level = "<Value>250</Value><Unit>cc</Unit>";
+    EXPECT_EQ(read(document(groups)), 0);
+    EXPECT_EQ(slot11.calls, 1);
+    EXPECT_EQ(slot10.calls + slot20.calls + group1.calls, 0);
+    EXPECT_EQ(supply(11).level, Volume(250, 0));
+
+    // The status code and the severity are outside the comparison.
+    groups[0].slots[0].statusCode = "S-2";
+    groups[0].slots[0].severity = "Error";
+    EXPECT_EQ(read(document(groups)), 0);
+    EXPECT_EQ(slot10.calls, 0);
+    EXPECT_EQ(supply(10).statusCode, "S-1");
+    EXPECT_EQ(supply(10).severity.value, ISeverityUserReportedStatus::Informative);
+
+    slot(10)->unsubscribe(&slot10);
+    slot(11)->unsubscribe(&slot11);
+    slot(20)->unsubscribe(&slot20);
+    group(1)->unsubscribe(&group1);
+}
+
+TEST_F(InkSystemReaderTest, AbsentPartsTakeTheirStatedValues) {
+    std::vector<GroupXml> groups = standardGroups();
+    groups[0].supplyGroupInfo = false;
+    groups[0].slots[0].present = "";  // no isPresent: missing, though SlotInfo is filled
+    groups[0].slots[1].present = "false";
+    groups[1].slots[0].supplyInfo = false;
+    LogCapture log;
+    ASSERT_EQ(read(document(groups)), 0);
+    Tolvane::SlotGroupImpl::SlotGroupSnapshotImpl* snapshot = group(1)->getSlotGroupSnapshot(1);
+    EXPECT_EQ(snapshot->supplyGroup().userStatus.value, InkGroupOutOfAgent);
+    EXPECT_EQ(snapshot->supplyGroup().severity.value, ISeverityUserReportedStatus::Informative);
+    EXPECT_EQ(snapshot->supplyGroup().capacity, Volume(0, 0));
+    EXPECT_EQ(snapshot->supplyGroup().level, Volume(0, 0));
+    group(1)->deleteSnapshot(snapshot);
+    for (uint32_t id : {10u, 11u, 20u}) {
+        const auto s = supply(id);
+        EXPECT_EQ(s.userStatus.value, InkCartridgeMissing) << id;
+        EXPECT_EQ(s.severity.value, ISeverityUserReportedStatus::Error) << id;
+        EXPECT_EQ(s.brand, "") << id;
+        EXPECT_EQ(s.serial, "") << id;
+        EXPECT_EQ(s.level, Volume(0, 0)) << id;
+        Tolvane::SlotImpl::SlotSnapshotImpl* slotSnapshot = slot(id)->getSlotSnapshot(1);
+        EXPECT_EQ(slotSnapshot->getCumulativeInk(), Volume(0, 0)) << id;
+        EXPECT_EQ(slotSnapshot->getNumberOfInsertions(), 0) << id;
+        slot(id)->deleteSnapshot(slotSnapshot);
+    }
+    EXPECT_TRUE(slot(20)->getSlotSnapshot(0)->getPresent());
+    EXPECT_EQ(log.count("(ASSERT) "), 0u);
+}
+
+TEST_F(InkSystemReaderTest, UnlistedTextsAndIdsOfAnotherGroup) {
+    std::vector<GroupXml> groups = standardGroups();
+    groups[0].color = "x";
+    groups[0].agent = "x";
+    groups[0].slots[0].color = "x";
+    groups[0].slots[0].agent = "x";
+    groups[0].slots[1].groupId = "2";  // names the other group
+    LogCapture log;
+    ASSERT_EQ(read(document(groups)), 0);
+    EXPECT_EQ(group(1)->getColor(), "Unknown By TLH");
+    EXPECT_FALSE(group(1)->getColorValue().valid);
+    EXPECT_EQ(group(1)->getColorValue().value, ITolvane::ColorUnknownByTLH);
+    EXPECT_EQ(group(1)->getAgent(), "Unknown By TLH");
+    EXPECT_EQ(slot(10)->getColor(), "Unknown By TLH");
+    EXPECT_EQ(slot(10)->getAgent(), "x");
+    EXPECT_FALSE(slot(10)->getColorValue().valid);
+    EXPECT_EQ(log.count("(ASSERT) "), 1u);
+    EXPECT_EQ(log.count("(ASSERT) " + std::string(14, ' ') + "(TL    )"), 1u);
+    EXPECT_TRUE(log.contains("invalid id"));
+    ASSERT_NE(slot(11), nullptr);
+    EXPECT_EQ(slot(11)->getSlotGroupId(), 2u);
+    EXPECT_EQ(group(1)->getSlots().size(), 2u);
+    EXPECT_EQ(group(2)->getSlots().size(), 1u);
+}
+
+TEST_F(InkSystemReaderTest, FaultyDocumentsNeverStopTheRead) {
+    std::vector<GroupXml> groups = standardGroups();
+    GroupXml badId;
+    badId.id = "G7";
+    badId.slots.resize(1);
+    badId.slots[0].id = "70";
+    groups.insert(groups.begin(), badId);
+    groups[1].percentage = "1e999";
+    groups[1].slots[0].capacity = "";  // a present supply without Capacity
+    groups[1].slots[0].percentage = kEmpty;
+    groups[1].slots[1].percentage = "x";
+    groups[2].slots[0].tubeId = "";
+    LogCapture log;
+    ASSERT_EQ(read(document(groups)), 0);
+    EXPECT_EQ(slot(70), nullptr);  // its group was skipped
+    ASSERT_NE(slot(10), nullptr);
+    EXPECT_EQ(supply(10).capacity, Volume(0, 0));
+    EXPECT_EQ(supply(10).percentLevel, 0.0);
+    EXPECT_EQ(supply(11).percentLevel, 0.0);
+    EXPECT_EQ(supply(11).level, Volume(300, 0));
+    Tolvane::SlotGroupImpl::SlotGroupSnapshotImpl* snapshot = group(1)->getSlotGroupSnapshot(1);
+    EXPECT_EQ(snapshot->supplyGroup().percentLevel, 0.0);
+    group(1)->deleteSnapshot(snapshot);
+    EXPECT_EQ(slot(20)->getSlotTubeId(), 0u);
+    const std::vector<LogCapture::Line> lines = log.take();
+    for (const char* text : {"InkSupplyGroupInfo/LevelPercentage: \"1e999\"",
+                             "InkSupplyInfo/LevelPercentage: \"\"", "InkSupplyInfo/LevelPercentage: \"x\""}) {
+        size_t n = 0;
+        for (const auto& line : lines) {
+            n += line.first == LOG_ERROR && line.second.find("(ERROR  )") == std::string::npos &&
+                 line.second.find(std::string("Invalid decimal value for ") + text) != std::string::npos;
+        }
+        EXPECT_EQ(n, 1u) << text;
+    }
+    size_t asserted = 0;
+    for (const auto& line : lines) {
+        asserted += line.second.find("(ASSERT) ") != std::string::npos;
+    }
+    EXPECT_EQ(asserted, 2u);  // the group id, slot 20's tube id
+}
+
+// Integers and date-times that are no numbers (once in slot 10's element):
+// the field reads 0 with one error line, the rest of the document is read.
+TEST_F(InkSystemReaderTest, IntegersThatAreNoNumbersReadAsZeroAndTheDocumentStillReads) {
+    const std::vector<UnreadableField> cases = {
+        {"<NumberOfInsertions>4<", "<NumberOfInsertions>four<",
+         "InkSlotCumulativeInfo/NumberOfInsertions: \"four\""},
+        {"<InstallDate>1700000000<", "<InstallDate><", "InkSupplyInfo/InstallDate: \"\""},
+        {"<ExpirationDate>4294967301<", "<ExpirationDate>99999999999999999999<",
+         "InkSupplyInfo/ExpirationDate: \"99999999999999999999\""},
+    };
+    std::string text = document(standardGroups());
+    ASSERT_NO_FATAL_FAILURE(makeUnreadable(text, cases));
+    LogCapture log;
+    ASSERT_EQ(read(text), 0);
+    expectInvalidIntegerLines(log, "updateInkSystem_20", cases);
+    const auto mended = supply(10);
+    EXPECT_EQ(mended.install, 0u);
+    EXPECT_EQ(mended.expiration, 0u);
+    EXPECT_EQ(mended.brand, "ZV");
+    EXPECT_EQ(supply(11).install, 1700000000u);
+    Tolvane::SlotImpl::SlotSnapshotImpl* snapshot = slot(10)->getSlotSnapshot(1);
+    EXPECT_EQ(snapshot->getNumberOfInsertions(), 0);
+    EXPECT_EQ(snapshot->getCumulativeInk(), Volume(2000, 0));
+    slot(10)->deleteSnapshot(snapshot);
+    ASSERT_NE(slot(20), nullptr);
+}
+
+TEST_F(InkSystemReaderTest, DocumentsWithoutGroups) {
+    LogCapture log;
+    EXPECT_EQ(retrieval_.updateInkSystem_20(nullptr), qmowsRetrieval::ReadFailed);
+    LogCapture::flushPending();
+    EXPECT_EQ(log.count("(ASSERT) "), 1u);
+    EXPECT_TRUE(log.contains("Error: WS didn't return an inkTree object!"));
+    const std::string none = "<InkSystem xmlns=\"" + std::string(WsNamespaceUris::kQmows2) + "\"/>";
+    EXPECT_EQ(read(none), qmowsRetrieval::ReadFailed);
+    EXPECT_TRUE(log.contains("Warning: attribute inkSlotGroupCollction not set in ink system"));
+    EXPECT_EQ(read(document({})), 0);
+}
+
+}  // namespace

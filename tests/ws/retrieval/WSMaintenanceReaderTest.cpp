@@ -1,0 +1,395 @@
+// The PrinterMaintenance reader against the real printer model (waste
+// collectors through their adapter, liquid tanks), and the conversions of
+// their states and status lists.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WS/documents/WSSession.h"
+#include "WS/retrieval/WSRetrieval.h"
+#include "WS/schema/WSSchemaConverter.h"
+#include "WS/transport/SoapBindings.h"
+#include "WS/transport/SoapSession.h"
+#include "WsNamespaceUris.h"
+#include "printer/root/Printer.h"
+#include "soap20H.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using Tolvane::IPrinterMaintenanceStatus;
+using WebServiceHost::qmowsRetrieval;
+
+TEST(MaintenanceConversion, StatesAndStatusLists) {
+    SoapSession context(1000000);
+    struct soap* soap = context.soap();
+    const std::string printer = "p";
+    LogCapture log;
+    struct Case {
+        std::vector<std::string> texts;
+        uint64_t bits;
+    };
+    const std::vector<Case> lists = {
+        {{"Leakage", "HwError", "Leakage"}, 0xC}, {{"BadInserted"}, 0x2}, {{"leakage"}, 0x1}, {{}, 0x0}};
+    for (const Case& c : lists) {
+        const auto set = qmowsConverter::getLiquidTankStatus(soap, &c.texts, printer);
+        EXPECT_TRUE(set.set);
+        EXPECT_EQ(set.bits, c.bits) << (c.texts.empty() ? "(none)" : c.texts[0]);
+    }
+    EXPECT_EQ(qmowsConverter::getLiquidTankStatus(soap, nullptr, printer).bits, 0u);
+    const std::string notPresent = "NotPresent", distilled = "DistilledWater", fresh = "New", other = "Gone";
+    EXPECT_EQ(qmowsConverter::getLiquidTankState(soap, &notPresent, printer).value, 5);
+    EXPECT_EQ(qmowsConverter::getLiquidType(soap, &distilled, printer).value, 2);
+    EXPECT_EQ(qmowsConverter::getLiquidType(soap, nullptr, printer).value, 0);
+    EXPECT_EQ(qmowsConverter::getWasteCollectorStatus(soap, &fresh, printer).value, 4);
+    LogCapture::flushPending();
+    EXPECT_TRUE(log.take().empty());
+
+    // The waste collector's texts write error lines, never assertions.
+    const auto absent = qmowsConverter::getWasteCollectorStatus(soap, nullptr, printer);
+    const auto unlisted = qmowsConverter::getWasteCollectorStatus(soap, &other, printer);
+    EXPECT_TRUE(absent.valid && unlisted.valid);
+    EXPECT_EQ(absent.value + unlisted.value, 0);
+    LogCapture::flushPending();
+    EXPECT_TRUE(log.contains("Error: getWasteCollectorStatus not valid value for a waste collector status"));
+    EXPECT_TRUE(
+        log.contains("Error: getWasteCollectorStatus: gSoap was unable to get the enumerated from value."));
+    EXPECT_EQ(log.count("(ASSERT) "), 0u);
+}
+
+TEST(MaintenanceConversion, DirectlyComparedTexts) {
+    const std::string printer = "p";
+    LogCapture log;
+    struct Case {
+        std::vector<std::string> texts;
+        uint64_t bits;
+    };
+    for (const Case& c :
+         std::vector<Case>{{{"Bad Inserted", "Unchecked"}, 0x30}, {{"BadInserted"}, 0x1}, {{}, 0}}) {
+        EXPECT_EQ(qmowsConverter::getCartridgeStatus(&c.texts, printer).bits, c.bits);
+    }
+    const std::string endOfLife = "EndOfLife";
+    EXPECT_EQ(qmowsConverter::getAirflowsKitState(&endOfLife, printer).value, 3);
+    EXPECT_EQ(qmowsConverter::getAirflowsKitState(nullptr, printer).value, 0);
+    const std::string ready = "Ready";
+    EXPECT_EQ(qmowsConverter::getWiperState(&ready, printer).value, 1);
+    const std::vector<std::string> wiper = {"Working", "BadStatus"};
+    EXPECT_EQ(qmowsConverter::getWiperStatus(&wiper, printer).bits, 0x202u);
+    LogCapture::flushPending();
+    EXPECT_TRUE(log.take().empty()) << "listed and silent texts";
+
+    const std::string lowerCase = "endOfLife";
+    const auto airflow = qmowsConverter::getAirflowsKitState(&lowerCase, printer);
+    EXPECT_TRUE(airflow.valid);
+    EXPECT_EQ(airflow.value, 0);
+    const std::vector<std::string> foo = {"Foo", "New"};
+    EXPECT_EQ(qmowsConverter::getWiperStatus(&foo, printer).bits, 0x9u);
+    EXPECT_EQ(qmowsConverter::getWiperState(nullptr, printer).value, 0);
+    LogCapture::flushPending();
+    EXPECT_EQ(log.count("(ASSERT) "), 3u);
+    EXPECT_TRUE(log.contains("not valid state for airflows kit"));
+    EXPECT_TRUE(log.contains("Error: Not valid wiper status: Foo"));
+    EXPECT_TRUE(log.contains("Error: Not valid wiper state."));
+}
+
+class TankAdded : public Tolvane::MaintenanceSetter<IPrinterMaintenanceStatus::ILiquidTankElement,
+                                                    std::string>::ISubscriber {
+public:
+    void onElementAdded(IPrinterMaintenanceStatus::ILiquidTankElement* element) override {
+        ids.push_back(element->getId());
+    }
+    std::vector<std::string> ids;
+};
+
+class WasteAdded
+    : public Tolvane::MaintenanceSetter<IPrinterMaintenanceStatus::IWasteCollectorElement, int>::ISubscriber {
+public:
+    void onElementAdded(IPrinterMaintenanceStatus::IWasteCollectorElement* element) override {
+        ids.push_back(element->getId());
+    }
+    std::vector<int> ids;
+};
+
+class TankChanges : public IPrinterMaintenanceStatus::ITreeMaintenanceElement<
+                        IPrinterMaintenanceStatus::ILiquidTankSnapshot, std::string>::IStatusSubscriber {
+public:
+    void onStatusChange(IPrinterMaintenanceStatus::ILiquidTankSnapshot* snapshot) override {
+        levels.push_back(snapshot->getLevel().millilitres);
+        snapshot->getTreeElement()->deleteSnapshot(snapshot);
+    }
+    std::vector<int32_t> levels;
+};
+
+class WasteChanges : public IPrinterMaintenanceStatus::ITreeMaintenanceElement<
+                         IPrinterMaintenanceStatus::IWasteCollectorSnapshot, int>::IStatusSubscriber {
+public:
+    void onStatusChange(IPrinterMaintenanceStatus::IWasteCollectorSnapshot* snapshot) override {
+        levels.push_back(snapshot->getLevelPercentage());
+        snapshot->getTreeElement()->deleteSnapshot(snapshot);
+    }
+    std::vector<double> levels;
+};
+
+std::string tank(const std::string& id, const std::string& level) {
+    return "<LiquidTank>" + (id.empty() ? std::string() : "<Id>" + id + "</Id>") +
+           "<SupportedLiquidType>Water</SupportedLiquidType><Name>Tank " + id +
+           "</Name><IsVisible>true</IsVisible><IsPresent>true</IsPresent><State>VeryLow</State>"
+           "<Status><StatusFlag>Leakage</StatusFlag></Status><PartNumber>T-1</PartNumber>"
+           "<Capacity><Value>2</Value><Unit>l</Unit></Capacity><Level><Value>" +
+           level + "</Value><Unit>cc</Unit></Level><LevelPercentage>x</LevelPercentage></LiquidTank>";
+}
+
+std::string waste(const std::string& id, const std::string& level, const std::string& more) {
+    return "<WasteCollector><Id>" + id + "</Id><IsPresent>true</IsPresent><PartNumber>W</PartNumber>" +
+           "<LevelPercentage>" + level + "</LevelPercentage><Status>New</Status>" + more +
+           "</WasteCollector>";
+}
+
+std::string document(const std::string& body) {
+    return "<m:PrinterMaintenance xmlns:m=\"" + std::string(WsNamespaceUris::kQmows2) +
+           "\"><m:PrintheadCleaningKits><m:PrintheadCleaningKit><m:Id>k</m:Id></m:PrintheadCleaningKit>"
+           "</m:PrintheadCleaningKits>" +
+           body + "</m:PrinterMaintenance>";
+}
+
+class MaintenanceReaderTest : public ::testing::Test {
+protected:
+    MaintenanceReaderTest()
+        : retrieval_("127.0.0.1", 1000000, 8080, true), printer_("mt", &retrieval_, retrieval_.getGetters()) {
+        retrieval_.setMaintenanceSubscribers(&tanksAdded_, nullptr, nullptr, nullptr, nullptr, &wasteAdded_,
+                                             nullptr, nullptr);
+    }
+
+    int read(const std::string& text) {
+        int type = 0;
+        void* root =
+            SoapBindings::readRoot(retrieval_.session().getTreeContext(), 2, text.data(), text.size(), type);
+        EXPECT_EQ(type, SOAP_TYPE_soap20_qmows2ns__PrinterMaintenance) << text;
+        const int result = retrieval_.updatePrinterMaintenance_20(root);
+        retrieval_.session().cleanTreeContext();
+        LogCapture::flushPending();
+        return result;
+    }
+
+    std::vector<IPrinterMaintenanceStatus::ILiquidTankElement*> tanks() {
+        std::vector<IPrinterMaintenanceStatus::ILiquidTankElement*> out;
+        printer_.getLiquidTanks(out);
+        return out;
+    }
+    std::vector<IPrinterMaintenanceStatus::IWasteCollectorElement*> wastes() {
+        std::vector<IPrinterMaintenanceStatus::IWasteCollectorElement*> out;
+        printer_.getWasteCollectors(out);
+        return out;
+    }
+
+    TankAdded tanksAdded_;
+    WasteAdded wasteAdded_;
+    qmowsRetrieval retrieval_;
+    Tolvane::Printer printer_;
+};
+
+TEST_F(MaintenanceReaderTest, FirstReadAnnouncesEachElementOnceAndChangesNotify) {
+    const std::string tanks2 =
+        "<LiquidTanks>" + tank("A", "300") + tank("B", "100") + tank("", "1") + "</LiquidTanks>";
+    const std::string wastes1 = "<WasteCollectors>" +
+                                waste("3", "20", "<Capacity><Value>5</Value><Unit>l</Unit></Capacity>") +
+                                "</WasteCollectors>";
+    {
+        LogCapture log;
+        ASSERT_EQ(read(document(wastes1 + tanks2)), 0);
+        EXPECT_EQ(log.count("(ASSERT) "), 1u);
+        EXPECT_TRUE(log.contains("invalid id adding maintenance slot"));
+    }
+    EXPECT_EQ(tanksAdded_.ids, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(wasteAdded_.ids, (std::vector<int>{3}));
+    ASSERT_EQ(tanks().size(), 2u);
+    auto* snapshot = tanks()[0]->getSnapshot();
+    EXPECT_EQ(snapshot->getStatus().bits, 0x4u);
+    EXPECT_EQ(snapshot->getState().value, 2);
+    EXPECT_EQ(snapshot->getLevel(), Volume(300, 0));
+    EXPECT_EQ(snapshot->getCapacity(), Volume(2000, 0));
+    EXPECT_EQ(snapshot->getLevelPercentage(), 0.0f);
+    tanks()[0]->deleteSnapshot(snapshot);
+
+    TankChanges tankA, tankB;
+    WasteChanges waste3;
+    tanks()[0]->subscribe(&tankA);
+    tanks()[1]->subscribe(&tankB);
+    wastes()[0]->subscribe(&waste3);
+    ASSERT_EQ(read(document(wastes1 + tanks2)), 0);
+    EXPECT_TRUE(tankA.levels.empty() && tankB.levels.empty() && waste3.levels.empty());
+
+    const std::string changedTank = "<LiquidTanks>" + tank("A", "250") + tank("B", "100") + "</LiquidTanks>";
+    const std::string changedWaste = "<WasteCollectors>" +
+                                     waste("3", "35", "<Capacity><Value>5</Value><Unit>l</Unit></Capacity>") +
+                                     "</WasteCollectors>";
+    ASSERT_EQ(read(document(changedWaste + changedTank)), 0);
+    EXPECT_EQ(tankA.levels, (std::vector<int32_t>{250}));
+    EXPECT_TRUE(tankB.levels.empty());
+    EXPECT_EQ(waste3.levels, (std::vector<double>{35.0}));
+    EXPECT_EQ(tanksAdded_.ids.size() + wasteAdded_.ids.size(), 3u);
+
+    tanks()[0]->unsubscribe(&tankA);
+    tanks()[1]->unsubscribe(&tankB);
+    wastes()[0]->unsubscribe(&waste3);
+}
+
+TEST_F(MaintenanceReaderTest, WasteCollectorWithoutOptionalParts) {
+    LogCapture log;
+    ASSERT_EQ(read(document("<WasteCollectors>" + waste("1", "10", "") + "</WasteCollectors>")), 0);
+    ASSERT_EQ(wastes().size(), 1u);
+    auto* snapshot = wastes()[0]->getSnapshot();
+    EXPECT_EQ(snapshot->getCapacity(), Volume(0, 0));
+    EXPECT_EQ(snapshot->getRemainingCapacityPercentage(), 0.0);
+    EXPECT_EQ(snapshot->getStatus().value, 4);
+    EXPECT_DOUBLE_EQ(snapshot->getLevelPercentage(), 10.0);
+    wastes()[0]->deleteSnapshot(snapshot);
+}
+
+TEST_F(MaintenanceReaderTest, WipersCartridgesAndAirflowKits) {
+    const std::string wipers =
+        "<PrintheadWipers><PrintheadWiper><Status><StatusFlag>New</StatusFlag></Status>"
+        "<LevelPercentage>12.5</LevelPercentage><InstallationDate>-4</InstallationDate>"
+        "<Id>Wiper2</Id><IsPresent>true</IsPresent><ext/><State>Empty</State>"
+        "</PrintheadWiper><PrintheadWiper><Id>Wiper7</Id></PrintheadWiper>"
+        "<PrintheadWiper><PartNumber>none</PartNumber></PrintheadWiper></PrintheadWipers>";
+    const std::string cartridges =
+        "<MaintenanceCartridges><MaintenanceCartridge><Id>C1</Id><IsPresent>true</IsPresent><State>Full</"
+        "State>"
+        "<Status><StatusFlag>Bad Inserted</StatusFlag></Status><LevelPercentage>x</LevelPercentage>"
+        "</MaintenanceCartridge></MaintenanceCartridges>";
+    const std::string airflows =
+        "<ext/><Airflows><Airflow><Id>A1</Id><State>EndOfLife</State>"
+        "<InstallationDate>4294967297</InstallationDate></Airflow></Airflows>";
+    LogCapture log;
+    ASSERT_EQ(read(document(wipers + cartridges + airflows)), 0);
+    EXPECT_EQ(log.count("(ASSERT) "), 2u);
+    EXPECT_TRUE(log.contains("Unknown value of wiper identifier"));
+    EXPECT_TRUE(log.contains("invalid wiper Id adding wiper slot"));
+
+    std::vector<IPrinterMaintenanceStatus::IPrintheadWiperElement*> wiperList;
+    printer_.getPrintheadWipers(wiperList);
+    ASSERT_EQ(wiperList.size(), 1u);
+    EXPECT_EQ(wiperList[0]->getId().value, Tolvane::IPrinterMaintenanceTypes::WiperId2);
+    auto* wiper = wiperList[0]->getSnapshot();
+    EXPECT_EQ(wiper->getStatus().bits, 0x8u);
+    EXPECT_EQ(wiper->getState().value, Tolvane::IPrinterMaintenanceTypes::WiperStateEmpty);
+    EXPECT_EQ(wiper->getInstallationDate(), 0u);
+    wiperList[0]->deleteSnapshot(wiper);
+
+    std::vector<IPrinterMaintenanceStatus::ICartridgeElement*> cartridgeList;
+    printer_.getCartridges(cartridgeList);
+    ASSERT_EQ(cartridgeList.size(), 1u);
+    auto* cartridge = cartridgeList[0]->getSnapshot();
+    EXPECT_EQ(cartridge->getStatus().bits, 0x10u);
+    EXPECT_EQ(cartridge->getState().value, MaintenanceCartridgeStateFull);
+    EXPECT_EQ(cartridge->getLevelPercentage(), 0.0);
+    cartridgeList[0]->deleteSnapshot(cartridge);
+
+    std::vector<IPrinterMaintenanceStatus::IAirflowsKitElement*> airflowList;
+    printer_.getAirflowsKits(airflowList);
+    ASSERT_EQ(airflowList.size(), 1u);
+    auto* airflow = airflowList[0]->getSnapshot();
+    EXPECT_EQ(airflow->getState().value, AirflowsKitStateEndOfLife);
+    EXPECT_EQ(airflow->getInstallationDate(), 1u);
+    airflowList[0]->deleteSnapshot(airflow);
+}
+
+TEST_F(MaintenanceReaderTest, KitsFiltersAndCondensateCollectors) {
+    const std::string kits =
+        "<PreventiveMaintenanceKits><PreventiveMaintenanceKit><Id>4</Id>"
+        "<Status><StatusFlag>Exhausted</StatusFlag><StatusFlag>Spent</StatusFlag></Status>"
+        "<PercentageConsumed>75.5</PercentageConsumed></PreventiveMaintenanceKit>"
+        "<PreventiveMaintenanceKit><PartNumber>none</PartNumber></PreventiveMaintenanceKit>"
+        "</PreventiveMaintenanceKits>";
+    const std::string filters =
+        "<Filters><Filter><Id>F</Id><State>Full</State><Status><StatusFlag>Bad Inserted"
+        "</StatusFlag></Status><UsageTime>5000000000</UsageTime></Filter></Filters>";
+    const std::string condensate =
+        "<ext/><CondensateCollectors><CondensateCollector><Id>K</Id><State>Error</State>"
+        "<Level>-1.25</Level><TotalCapacity>3</TotalCapacity></CondensateCollector>"
+        "</CondensateCollectors>";
+    LogCapture log;
+    ASSERT_EQ(read(document(kits + filters + condensate)), 0);
+    EXPECT_EQ(log.count("(ASSERT) "), 1u);
+    EXPECT_TRUE(log.contains("invalid id adding maintenance slot"));
+
+    std::vector<IPrinterMaintenanceStatus::IPreventiveKitElement*> kitList;
+    printer_.getPreventiveKits(kitList);
+    ASSERT_EQ(kitList.size(), 1u);
+    auto* kit = kitList[0]->getSnapshot();
+    EXPECT_EQ(kit->getStatuses().bits, 0x9u);
+    EXPECT_DOUBLE_EQ(kit->getPercentageConsumed(), 75.5);
+    kitList[0]->deleteSnapshot(kit);
+
+    std::vector<IPrinterMaintenanceStatus::IFilterElement*> filterList;
+    printer_.getFilters(filterList);
+    ASSERT_EQ(filterList.size(), 1u);
+    auto* filter = filterList[0]->getSnapshot();
+    EXPECT_EQ(filter->getStatus().bits, 0x2u);
+    EXPECT_EQ(filter->getState().value, FilterStateFull);
+    EXPECT_EQ(filter->getUsageTime(), 5000000000u);
+    filterList[0]->deleteSnapshot(filter);
+
+    std::vector<IPrinterMaintenanceStatus::ICondensateCollectorElement*> condensateList;
+    printer_.getCondensateCollectors(condensateList);
+    ASSERT_EQ(condensateList.size(), 1u);
+    auto* collector = condensateList[0]->getSnapshot();
+    EXPECT_EQ(collector->getState().value, CondensateCollectorStateError);
+    EXPECT_EQ(collector->getLevel(), Volume(-1, -250000000));
+    EXPECT_EQ(collector->getTotalCapacity(), Volume(3, 0));
+    condensateList[0]->deleteSnapshot(collector);
+}
+
+// Ids, integers and date-times that are no numbers: an integer key that
+// cannot be read skips the kit (a waste collector takes 0, as when it has no
+// Id); other fields read 0 with one error line; the document is read.
+TEST_F(MaintenanceReaderTest, IntegersThatAreNoNumbersNeverFailTheDocument) {
+    const std::string body =
+        "<WasteCollectors>" + waste("W1", "10", "<ext/><InstallationDate>later</InstallationDate>") +
+        "</WasteCollectors><PrintheadWipers><PrintheadWiper><InstallationDate>-</InstallationDate>"
+        "<Id>Wiper1</Id></PrintheadWiper></PrintheadWipers>"
+        "<PreventiveMaintenanceKits><PreventiveMaintenanceKit><Id>K4</Id></PreventiveMaintenanceKit>"
+        "<PreventiveMaintenanceKit><Id> 5 kits</Id></PreventiveMaintenanceKit></PreventiveMaintenanceKits>"
+        "<LiquidTanks>" +
+        tank("T", "3") +
+        "</LiquidTanks><Filters><Filter><Id>F</Id><UsageTime>long</UsageTime></Filter></Filters>";
+    LogCapture log;
+    ASSERT_EQ(read(document(body)), 0);
+    const std::string prefix =
+        "Error: qmowsRetrieval::updatePrinterMaintenance_20. Invalid integer value for ";
+    for (const char* element : {"WasteCollector/Id: \"W1\"", "WasteCollector/InstallationDate: \"later\"",
+                                "PrintheadWiper/InstallationDate: \"-\"", "Filter/UsageTime: \"long\""}) {
+        EXPECT_EQ(log.count(prefix + element), 2u) << element;  // the line and its echo
+    }
+    EXPECT_EQ(log.count("(ASSERT) "), 1u);  // the kit K4
+    ASSERT_EQ(wastes().size(), 1u);
+    EXPECT_EQ(wastes()[0]->getId(), 0);
+    auto* collector = wastes()[0]->getSnapshot();
+    EXPECT_EQ(collector->getInstallationDate(), 0u);
+    EXPECT_DOUBLE_EQ(collector->getLevelPercentage(), 10.0);
+    wastes()[0]->deleteSnapshot(collector);
+    std::vector<IPrinterMaintenanceStatus::IPreventiveKitElement*> kits;
+    printer_.getPreventiveKits(kits);
+    ASSERT_EQ(kits.size(), 1u);
+    EXPECT_EQ(kits[0]->getId(), 5);
+    std::vector<IPrinterMaintenanceStatus::IFilterElement*> filters;
+    printer_.getFilters(filters);
+    ASSERT_EQ(filters.size(), 1u);
+    auto* filter = filters[0]->getSnapshot();
+    EXPECT_EQ(filter->getUsageTime(), 0u);
+    filters[0]->deleteSnapshot(filter);
+    EXPECT_EQ(tanks().size(), 1u);
+}
+
+TEST_F(MaintenanceReaderTest, DocumentsWithoutElements) {
+    LogCapture log;
+    EXPECT_EQ(read(document("")), 0);
+    EXPECT_TRUE(tanks().empty() && wastes().empty());
+    EXPECT_EQ(retrieval_.updatePrinterMaintenance_20(nullptr), qmowsRetrieval::ReadFailed);
+    LogCapture::flushPending();
+    EXPECT_TRUE(log.contains("Error: WS didn't return printer maintenance object!"));
+}
+
+}  // namespace

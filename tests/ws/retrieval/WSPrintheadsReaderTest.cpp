@@ -1,0 +1,275 @@
+// The PrintheadsStatus reader against the real printer model, and the
+// printhead conversions: status bits, volumes, truncated counters, and an
+// empty slot that is written once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WS/documents/WSSession.h"
+#include "WS/retrieval/WSRetrieval.h"
+#include "WS/schema/WSSchemaConverter.h"
+#include "WS/transport/SoapBindings.h"
+#include "WsNamespaceUris.h"
+#include "printer/ink/SlotPHImpl.h"
+#include "printer/root/Printer.h"
+#include "soap20H.h"
+#include "support/CountingSubscriber.h"
+#include "support/LogCapture.h"
+#include "ws/support/UnreadableField.h"
+
+namespace {
+
+using WebServiceHost::qmowsRetrieval;
+
+const char kAddress[] = "127.0.0.1";
+
+TEST(PrintheadConversion, CodesGiveTheirBits) {
+    const std::string printer = "p";
+    LogCapture log;
+    struct Case {
+        const char* what;
+        uint64_t got;
+        uint64_t want;
+    };
+    using namespace soap20;
+    const std::vector<Case> cases = {
+        {"status Unknown",
+         qmowsConverter::fromSchemaToTL(qmows2ns__PrintheadStatusFlagValues__Unknown, printer).bits, 1u << 1},
+        {"status ServicingRequired",
+         qmowsConverter::fromSchemaToTL(qmows2ns__PrintheadStatusFlagValues__ServicingRequired, printer).bits,
+         1u << 7},
+        {"detailed WrongSlot",
+         qmowsConverter::fromSchemaToTL(qmows2ns__PrintheadDetailedStatusFlagValues__WrongSlot, printer).bits,
+         1u << 25},
+        {"user ReplacementMissing",
+         qmowsConverter::fromSchemaToTL(qmows2ns__PrintheadUserReportedStatusValues__ReplacementMissing,
+                                        printer)
+             .bits,
+         1u << 11},
+        {"user Mismatch",
+         qmowsConverter::fromSchemaToTL(qmows2ns__PrintheadUserReportedStatusValues__Mismatch, printer).bits,
+         1u << 12},
+        {"user Ready",
+         qmowsConverter::fromSchemaToTL(qmows2ns__PrintheadUserReportedStatusValues__Ready, printer).bits,
+         1u << 10},
+        {"slot InReplacement",
+         qmowsConverter::fromSchemaToTL(qmows2ns__PrintheadSlotStatusFlagValues__InReplacement, printer).bits,
+         1u << 2},
+        {"health Trelquin",
+         static_cast<uint64_t>(
+             qmowsConverter::fromSchemaToTL(qmows2ns__PrintheadHealthStatusValues__Trelquin, printer).value),
+         3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.got, c.want) << c.what;
+    }
+    LogCapture::flushPending();
+    EXPECT_EQ(log.count("(ASSERT) "), 0u);
+
+    const std::vector<Case> unlisted = {
+        {"not valid detailed status for print heads status system",
+         qmowsConverter::fromSchemaToTL(static_cast<qmows2ns__PrintheadDetailedStatusFlagValues>(25), printer)
+             .bits,
+         1},
+        {"not valid user status for print heads",
+         qmowsConverter::fromSchemaToTL(static_cast<qmows2ns__PrintheadUserReportedStatusValues>(13), printer)
+             .bits,
+         1},
+        {"not valid print head status health",
+         static_cast<uint64_t>(
+             qmowsConverter::fromSchemaToTL(static_cast<qmows2ns__PrintheadHealthStatusValues>(6), printer)
+                 .value),
+         0},
+    };
+    LogCapture::flushPending();
+    for (const Case& c : unlisted) {
+        EXPECT_EQ(c.got, c.want) << c.what;
+        EXPECT_EQ(log.count(std::string("(ASSERT) ")), unlisted.size());
+        EXPECT_TRUE(log.contains(c.what)) << c.what;
+    }
+}
+
+struct SlotXml {
+    std::string id = "1";
+    std::string present = "true";
+    std::string position =
+        "<Position><X><Value>2.5</Value><UnitsPerInch>UnitsPerInch</UnitsPerInch></X>"
+        "<Y><Value>-1</Value><UnitsPerInch>UnitsPerInch</UnitsPerInch></Y></Position>";
+    std::string slotStatus = "<StatusFlag>Present</StatusFlag>";
+    std::string status = "<StatusFlag>Expired</StatusFlag>";
+    std::string health = "Failure";
+    std::string usage = "4294967301";
+    std::string serial = "SN1";
+
+    std::string xml() const {
+        return "<PrintheadSlot><SlotId>" + id + "</SlotId>" + position +
+               "<ColorCollection><Color>cyan</Color><Color>x</Color></ColorCollection>"
+               "<InkAgentTypes><InkAgentType>marking</InkAgentType></InkAgentTypes>"
+               "<IsPresent>" +
+               present + "</IsPresent><PrintheadInfo><UUID>u-1</UUID><Status>" + status +
+               "</Status><State>ok</State>"
+               "<DetailedStatus><StatusFlag>Working</StatusFlag><StatusFlag>bogus</StatusFlag></"
+               "DetailedStatus>"
+               "<UserReportedStatus>Ready</UserReportedStatus><UserReportedSeverity>Info</"
+               "UserReportedSeverity>"
+               "<PartNumber>P</PartNumber><SerialNumber>" +
+               serial +
+               "</SerialNumber><OrderNumber>O</OrderNumber>"
+               "<InkConsumption><Value>1500000000</Value><Unit>pl</Unit></InkConsumption>"
+               "<InstallDate>1700000000</InstallDate><UsageTime>" +
+               usage +
+               "</UsageTime><MaxRecoveryLevel>2</MaxRecoveryLevel><LastErrorCode>7</LastErrorCode>"
+               "<LastErrorTimestamp>5</LastErrorTimestamp><PaperJams>1</PaperJams>"
+               "<NonZVInkUsed>false</NonZVInkUsed><ExpiredInkUsed>true</ExpiredInkUsed>"
+               "<WarrantyExpirationDate>-3</WarrantyExpirationDate><InWarranty>true</InWarranty>"
+               "<ExpirationDate>9</ExpirationDate><Manufacturer>ZV</Manufacturer>"
+               "<ManufacturingDate>8</ManufacturingDate><NominalLife>100</NominalLife>"
+               "<HealthGaugeLevel>90</HealthGaugeLevel><HealthGaugeStatus>" +
+               health +
+               "</HealthGaugeStatus><WarrantyStatus>w</WarrantyStatus></PrintheadInfo>"
+               "<ext/><Status>" +
+               slotStatus + "</Status></PrintheadSlot>";
+    }
+};
+
+std::string document(const std::vector<SlotXml>& slots) {
+    std::string out = "<p:PrintheadsStatus xmlns:p=\"" + std::string(WsNamespaceUris::kQmows2) +
+                      "\"><p:PrintheadSlotCollection>";
+    for (const SlotXml& slot : slots) {
+        out += slot.xml();
+    }
+    return out + "</p:PrintheadSlotCollection></p:PrintheadsStatus>";
+}
+
+class PrintheadsReaderTest : public ::testing::Test {
+protected:
+    PrintheadsReaderTest()
+        : retrieval_(kAddress, 1000000, 8080, true), printer_("ph", &retrieval_, retrieval_.getGetters()) {}
+
+    int read(const std::string& text) {
+        int type = 0;
+        void* root =
+            SoapBindings::readRoot(retrieval_.session().getTreeContext(), 2, text.data(), text.size(), type);
+        EXPECT_EQ(type, SOAP_TYPE_soap20_qmows2ns__PrintheadsStatus) << text;
+        const int result = retrieval_.updatePrintheads_20(root);
+        retrieval_.session().cleanTreeContext();
+        LogCapture::flushPending();
+        return result;
+    }
+
+    Tolvane::SlotPHImpl::SlotSnapshotPHImpl& current(uint32_t id) {
+        return *printer_.getSlotPH(id)->getPrintheadSnapshot(0);
+    }
+
+    qmowsRetrieval retrieval_;
+    Tolvane::Printer printer_;
+};
+
+TEST_F(PrintheadsReaderTest, ReadsEveryFieldOfAPresentPrinthead) {
+    std::vector<SlotXml> slots(1);
+    slots[0].slotStatus = "<StatusFlag>Present</StatusFlag><StatusFlag>bogus</StatusFlag>";
+    slots[0].status = "<StatusFlag>Unknown</StatusFlag><StatusFlag>nope</StatusFlag>";
+    LogCapture log;
+    ASSERT_EQ(read(document(slots)), 0);
+    EXPECT_EQ(log.count("(ASSERT) "), 1u);
+    EXPECT_TRUE(log.contains("Error: updateSlotPHCurrentSnapshot_20, undefined slot status print head!"));
+    ASSERT_NE(printer_.getSlotPH(1), nullptr);
+    const auto& slot = current(1);
+    EXPECT_EQ(slot.slotStatus.bits, 1u << 1);
+    EXPECT_DOUBLE_EQ(slot.positionX, 2.5);
+    EXPECT_DOUBLE_EQ(slot.positionY, -1.0);
+    EXPECT_EQ(slot.colors, (std::vector<std::string>{"cyan", "Unknown By TLH"}));
+    EXPECT_EQ(slot.agents, (std::vector<std::string>{"marking"}));
+    const auto& head = slot.printhead();
+    EXPECT_EQ(head.status.bits, (1u << 1) | 1u);
+    EXPECT_EQ(head.detailedStatus.bits, (1u << 1) | 1u);
+    EXPECT_EQ(head.userReportedStatus.bits, 1u << 10);
+    EXPECT_EQ(head.inkConsumption, 1500000000);
+    EXPECT_EQ(head.usageTime, 5u);
+    EXPECT_EQ(head.healthStatus.value, PrintheadHealthFailure);
+    EXPECT_EQ(head.warrantyExpDate, 0u);
+    EXPECT_EQ(head.lastErrorTimeStamp, 5u);
+    EXPECT_EQ(head.severity, "Info");
+    EXPECT_EQ(head.serialNumber, "SN1");
+    EXPECT_TRUE(head.expiredInkUsed);
+}
+
+TEST_F(PrintheadsReaderTest, SecondReadNotifiesNobodyAndAnEmptySlotIsWrittenOnce) {
+    std::vector<SlotXml> slots(2);
+    slots[1].id = "2";
+    ASSERT_EQ(read(document(slots)), 0);
+    PrintheadSlotCounter first, second;
+    printer_.getSlotPH(1)->subscribe(&first);
+    printer_.getSlotPH(2)->subscribe(&second);
+    {
+        LogCapture log;
+        ASSERT_EQ(read(document(slots)), 0);
+        EXPECT_GT(log.count("(PH    )"), 0u);  // every slot is logged again
+    }
+    EXPECT_EQ(first.calls + second.calls, 0);
+
+    // The printhead leaves slot 2: one notification; the document still
+    // describes a printhead there, which is not taken over.
+    slots[1].present = "false";
+    slots[1].serial = "SN-other";
+    ASSERT_EQ(read(document(slots)), 0);
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_FALSE(current(2).present);
+    EXPECT_EQ(current(2).printhead().serialNumber, "SN1");
+    ASSERT_EQ(read(document(slots)), 0);
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_EQ(first.calls, 0);
+
+    printer_.getSlotPH(1)->unsubscribe(&first);
+    printer_.getSlotPH(2)->unsubscribe(&second);
+}
+
+// Integers and date-times that are no numbers: the field reads 0 with one
+// error line, the other fields and slots are read.
+TEST_F(PrintheadsReaderTest, IntegersThatAreNoNumbersReadAsZeroAndTheDocumentStillReads) {
+    std::vector<SlotXml> slots(2);
+    slots[1].id = "2";
+    slots[0].usage = "";
+    std::string text = document(slots);
+    const std::vector<UnreadableField> cases = {
+        {"<PaperJams>1<", "<PaperJams>many<", "PrintheadInfo/PaperJams: \"many\""},
+        {"<InstallDate>1700000000<", "<InstallDate>x<", "PrintheadInfo/InstallDate: \"x\""},
+        {"<NominalLife>100<", "<NominalLife>4294967296<", "PrintheadInfo/NominalLife: \"4294967296\""},
+    };
+    ASSERT_NO_FATAL_FAILURE(makeUnreadable(text, cases));
+    LogCapture log;
+    ASSERT_EQ(read(text), 0);
+    expectInvalidIntegerLines(log, "updatePrintheads_20", cases);
+    EXPECT_EQ(log.count("PrintheadInfo/UsageTime: \"\""), 2u);
+    const auto& head = current(1).printhead();
+    EXPECT_EQ(head.paperJams, 0u);
+    EXPECT_EQ(head.installDate, 0u);
+    EXPECT_EQ(head.nominalLife, 0u);
+    EXPECT_EQ(head.usageTime, 0u);
+    EXPECT_EQ(head.healthGaugeLevel, 90u);
+    EXPECT_EQ(current(2).printhead().paperJams, 1u);
+    EXPECT_EQ(current(2).printhead().usageTime, 5u);
+}
+
+TEST_F(PrintheadsReaderTest, FaultyDocumentsNeverStopTheRead) {
+    std::vector<SlotXml> slots(3);
+    slots[0].id = "x";
+    slots[1].id = "2";
+    slots[1].position = "";  // no position
+    slots[2].id = "3";
+    slots[2].health = "bogus";
+    LogCapture log;
+    ASSERT_EQ(read(document(slots)), 0);
+    EXPECT_EQ(log.count("(ASSERT) "), 1u);
+    EXPECT_TRUE(log.contains("invalid id adding print head slot"));
+    EXPECT_DOUBLE_EQ(current(2).positionX, 0.0);
+    EXPECT_EQ(current(3).printhead().healthStatus.value, PrintheadHealthUnknownByTLH);
+
+    EXPECT_EQ(retrieval_.updatePrintheads_20(nullptr), qmowsRetrieval::ReadFailed);
+    const std::string none = "<PrintheadsStatus xmlns=\"" + std::string(WsNamespaceUris::kQmows2) + "\"/>";
+    EXPECT_EQ(read(none), qmowsRetrieval::ReadFailed);
+    EXPECT_TRUE(log.contains("Warning: attribute PrintheadSlotCollection not set in print heads system"));
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// Shared pieces of the MediaSystem reader tests of both generations: counts
+// of log lines, the document parts both schemas spell alike, and a fixture
+// with a real printer model behind the retrieval's setters and look-ups of
+// what a reader wrote.
+#ifndef ZVTL_TESTS_WS_MEDIAREADERTESTSUPPORT_H
+#define ZVTL_TESTS_WS_MEDIAREADERTESTSUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "WS/documents/WSSession.h"
+#include "WS/retrieval/WSRetrieval.h"
+#include "printer/media/FolderProperties.h"
+#include "printer/media/InputDeviceImpl.h"
+#include "printer/media/OutputDeviceImpl.h"
+#include "printer/root/Printer.h"
+#include "support/LogCapture.h"
+#include "support/RecordingMediaSubscriber.h"
+
+inline constexpr char kPrinter[] = "127.0.0.1";
+
+// ---- log lines ----
+
+// Echo lines ("(WARNING)", "(ERROR  )") repeat a line; they are not counted.
+inline bool isEcho(const std::string& line) {
+    return line.find("(WARNING)") != std::string::npos || line.find("(ERROR  )") != std::string::npos;
+}
+
+inline size_t linesWithText(const std::vector<std::string>& lines, const std::string& fragment) {
+    size_t n = 0;
+    for (const std::string& line : lines) {
+        n += !isEcho(line) && line.find(fragment) != std::string::npos;
+    }
+    return n;
+}
+
+inline size_t assertionsIn(const std::vector<std::string>& lines, const std::string& message) {
+    size_t n = 0;
+    for (const std::string& line : lines) {
+        n += !isEcho(line) && line.find("TLAssert, ASSERTION FAILED: ") != std::string::npos &&
+             line.find(message) != std::string::npos;
+    }
+    return n;
+}
+
+inline size_t recordsIn(const std::vector<std::string>& lines, const std::string& message) {
+    size_t n = 0;
+    for (const std::string& line : lines) {
+        n += line.find("(ASSERT) ") != std::string::npos && line.find(message) != std::string::npos;
+    }
+    return n;
+}
+
+// ---- document parts ----
+
+inline std::string dimension(const std::string& name, const std::string& value, const std::string& unit) {
+    return "<" + name + "><Value>" + value + "</Value><Unit>" + unit + "</Unit></" + name + ">";
+}
+
+inline std::string flags(const std::vector<std::string>& values) {
+    std::string out = "<Status>";
+    for (const std::string& v : values) {
+        out += "<StatusFlag>" + v + "</StatusFlag>";
+    }
+    return out + "</Status>";
+}
+
+inline std::string medium(const std::string& type, const std::string& metres) {
+    return "<LoadedMedia>" + dimension("Width", "914", "mm") + dimension("RemainingLength", metres, "m") +
+           "<MediaTypeID>" + type + "</MediaTypeID></LoadedMedia>";
+}
+
+inline const std::string kAttributes =
+    "<Attributes><WidthLimits>" + dimension("Min", "279", "mm") + dimension("Max", "1118", "mm") +
+    "</WidthLimits><Margins>" + dimension("Top", "5", "mm") + dimension("Bottom", "5", "mm") +
+    dimension("Left", "3", "mm") + dimension("Right", "3", "mm") + "</Margins></Attributes>";
+
+// The media type ids of a restricted-media collection.
+inline std::string media(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) {
+        out += "<MediaTypeID>" + name + "</MediaTypeID>";
+    }
+    return out;
+}
+
+// ---- the fixture ----
+
+class MediaReaderTest : public ::testing::Test {
+protected:
+    using InputId = IMediaSystemTypes::InputId;
+    using OutputId = IMediaSystemTypes::OutputId;
+
+    // Parses document and runs the generation's reader on it; -1 when the
+    // document is not the generation's MediaSystem.
+    virtual int read(const std::string& document) = 0;
+    // read under a log capture; the lines delivered.
+    std::vector<std::string> readLogged(const std::string& document, int* result = nullptr) {
+        LogCapture capture;
+        const int r = read(document);
+        if (result != nullptr) {
+            *result = r;
+        }
+        LogCapture::flushPending();
+        return capture.texts();
+    }
+    // readLogged; subscriber hears of a change, and the log tells an output
+    // device's change, notifications times.
+    std::vector<std::string> readNotifying(RecordingMediaSubscriber& subscriber, const std::string& document,
+                                           size_t notifications, const char* what) {
+        const size_t before = subscriber.calls();
+        std::vector<std::string> lines = readLogged(document);
+        EXPECT_EQ(subscriber.calls() - before, notifications) << what;
+        EXPECT_EQ(linesWithText(lines, std::string("Output device changed! (printer ") + kPrinter + ")"),
+                  notifications)
+            << what;
+        return lines;
+    }
+    // One document of a sequence and how often it notifies.
+    struct NotificationStep {
+        const char* what;
+        std::string document;
+        size_t notifications;
+    };
+    void readNotifying(RecordingMediaSubscriber& subscriber, const std::vector<NotificationStep>& steps) {
+        for (const NotificationStep& step : steps) {
+            readNotifying(subscriber, step.document, step.notifications, step.what);
+        }
+    }
+    // readNotifying with a subscriber on the output device id, which must
+    // exist.
+    void readNotifying(OutputId id, const std::vector<NotificationStep>& steps) {
+        Tolvane::OutputDeviceImpl* device = output(id);
+        ASSERT_NE(device, nullptr);
+        RecordingMediaSubscriber subscriber;
+        device->subscribe(&subscriber, Distance());
+        readNotifying(subscriber, steps);
+        device->unsubscribe(&subscriber);
+    }
+    // A roll's status flags and media collection, the status stored for it
+    // and how often a medium is asserted missing.
+    struct MissingMediaCase {
+        const char* what;
+        std::vector<std::string> status;
+        std::string media;
+        uint64_t storedBits;
+        size_t assertions;
+    };
+    // Reads each case's roll, the n-th (from 1) as RollN in a document
+    // document(n, case) of its own.
+    void expectMissingMedia(const std::vector<MissingMediaCase>& cases,
+                            const std::function<std::string(int, const MissingMediaCase&)>& document) {
+        int id = 1;
+        for (const MissingMediaCase& c : cases) {
+            const std::vector<std::string> lines = readLogged(document(id, c));
+            EXPECT_EQ(statusOf(static_cast<InputId>(IMediaSystemTypes::InputIdRoll1 + id - 1)).bits,
+                      c.storedBits)
+                << c.what;
+            EXPECT_EQ(assertionsIn(lines, "Error: no loaded media provided for non empty input device!"),
+                      c.assertions)
+                << c.what;
+            ++id;
+        }
+    }
+    // The statuses of the outbin snapshots an output device's snapshot
+    // holds; the references are given back.
+    static std::vector<OutbinStatusSet> outbinStatuses(IMediaSystemStatus::IOutputDeviceSnapshot* snapshot) {
+        std::vector<IMediaSystemStatus::IOutbinSnapshot*> held;
+        snapshot->getOutbinSnapshots(held);
+        std::vector<OutbinStatusSet> statuses;
+        PropertyMap unused;
+        for (IMediaSystemStatus::IOutbinSnapshot* s : held) {
+            statuses.push_back(s->getStatus(unused));
+            s->getOutbin()->deleteSnapshot(s);
+        }
+        return statuses;
+    }
+    struct soap* soap() {
+        return retrieval_.session().getTreeContext();
+    }
+
+    Tolvane::InputDeviceImpl* input(InputId id) { return printer_.getInputDevice({true, id}); }
+    InputDeviceStatusSet statusOf(InputId id) {
+        IMediaSystemStatus::IInputDeviceSnapshot* snapshot = input(id)->getSnapshot();
+        PropertyMap unused;
+        const InputDeviceStatusSet status = snapshot->getStatus(unused);
+        input(id)->deleteSnapshot(snapshot);
+        return status;
+    }
+    struct Media {
+        std::string medium;
+        Length width;
+        Length length;
+        Length thickness;
+    };
+    Media mediaOf(InputId id) {
+        IMediaSystemStatus::IInputDeviceSnapshot* snapshot = input(id)->getSnapshot();
+        IMediaSystemStatus::IMediaSupplySnapshot* supply = snapshot->getMediaSupplySnapshot();
+        Media out{supply->getMedium(), supply->getWidth(), supply->getLength(), supply->getThickness()};
+        snapshot->deleteMediaSupplySnapshot(supply);
+        input(id)->deleteSnapshot(snapshot);
+        return out;
+    }
+
+    Tolvane::OutputDeviceImpl* output(OutputId id) { return printer_.getOutputDevice({true, id}); }
+    FolderProperties propertiesOf(OutputId id) {
+        FolderProperties properties;
+        output(id)->getFolderProperties(properties);
+        return properties;
+    }
+    int32_t tabsOf(OutputId id) {
+        IMediaSystemStatus::IOutputDeviceSnapshot* snapshot = output(id)->getSnapshot();
+        const int32_t tabs = snapshot->getRemainingTabs();
+        output(id)->deleteSnapshot(snapshot);
+        return tabs;
+    }
+
+    WebServiceHost::qmowsRetrieval retrieval_{kPrinter, 2000000, 8080, false};
+    Tolvane::Printer printer_{kPrinter, &retrieval_, retrieval_.getGetters()};
+};
+
+#endif
