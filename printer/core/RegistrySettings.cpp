@@ -16,9 +16,9 @@ const size_t kReadBufferUnits = 1024;
 void warnOfSkippedLines(const SettingsStore::SkippedLines& skipped) {
     for (const size_t number : skipped.lineNumbers) {
         lockLog();
-        createLogRecord(LOG_WARNING, "n/a") << "(Core  )" << formatPrinterColumn("n/a") << "Settings file "
-                                            << skipped.path << ": line " << number
-                                            << " cannot be read and is ignored";
+        createLogRecord(LOG_WARNING, "n/a")
+            << "(Core  )" << formatPrinterColumn("n/a") << "Settings file " << skipped.path << ": line "
+            << number << " cannot be read and is ignored";
         flushLogRecords();
     }
 }

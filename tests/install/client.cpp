@@ -74,7 +74,8 @@ void checkValueTypes() {
           "OptionalEnum out of range");
     check(OptionalEnum<AbridgedPrinterStatus>(true, 4) != OptionalEnum<AbridgedPrinterStatus>(true, 3),
           "OptionalEnum::operator!=");
-    check(isFolder(OptionalEnum<IMediaSystemTypes::OutputDeviceType>(IMediaSystemTypes::OutputDeviceTypeFolder)),
+    check(isFolder(
+              OptionalEnum<IMediaSystemTypes::OutputDeviceType>(IMediaSystemTypes::OutputDeviceTypeFolder)),
           "isFolder");
 
     const OutbinStatusSet full(uint64_t(1) << 3 | uint64_t(1) << 20);
