@@ -7,7 +7,9 @@ if(ZVTL_WERROR)
 endif()
 
 # zvtl_add_library(NAME DIR): one static library per subsystem folder, made of
-# every source file directly in that folder.
+# every source file directly in that folder. All of them go into the shared
+# object, so each builds with ZVTL_BUILDING_LIBRARY: whichever folder defines
+# a member of a public type, that member is exported.
 function(zvtl_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -20,4 +22,5 @@ function(zvtl_add_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads PRIVATE zvtl_warnings)
+  target_compile_definitions(${name} PRIVATE ZVTL_BUILDING_LIBRARY)
 endfunction()

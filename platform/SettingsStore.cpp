@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 
 #include "platform/Utf16Codec.h"
@@ -14,6 +15,14 @@
 namespace {
 
 std::mutex storeMutex;
+
+// The file whose skipped lines were last reported, and its content's hash;
+// guarded by storeMutex.
+struct ReportedFile {
+    std::string path;
+    size_t contentHash = 0;
+};
+ReportedFile reportedFile;
 
 // One parsed line, its fields in UTF-8.
 struct Entry {
@@ -67,17 +76,16 @@ std::string escapeField(const std::string& text) {
     return out;
 }
 
+// The escapes escapeField writes; any other backslash stands for itself, as
+// in a key written by hand ("SOFTWARE\ZV\").
 bool unescapeField(const std::string& field, std::string& out) {
     out.clear();
     for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] != '\\') {
+        if (field[i] != '\\' || i + 1 == field.size()) {
             out += field[i];
             continue;
         }
-        if (++i == field.size()) {
-            return false;
-        }
-        switch (field[i]) {
+        switch (field[i + 1]) {
             case '\\':
                 out += '\\';
                 break;
@@ -94,15 +102,22 @@ bool unescapeField(const std::string& field, std::string& out) {
                 out += '\0';
                 break;
             default:
-                return false;
+                out += '\\';
+                continue;
         }
+        ++i;
     }
     // Only text that converts to 16-bit units is a value of this store.
     std::u16string check;
     return Utf16Codec::fromUtf8(out, check);
 }
 
-bool parseLine(const std::string& line, Entry& entry) {
+// The store never writes a raw CR, so one before the line end comes from an
+// editor's CR LF.
+bool parseLine(std::string line, Entry& entry) {
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
     const size_t first = line.find('\t');
     if (first == std::string::npos) {
         return false;
@@ -116,18 +131,20 @@ bool parseLine(const std::string& line, Entry& entry) {
            unescapeField(line.substr(second + 1), entry.value);
 }
 
-// Calls visit(line) for each non-empty line; a last line without its line end
-// counts too.
+// Calls visit(line, number) for each non-empty line, numbered from 1 with
+// empty lines counted; a last line without its line end counts too.
 template <typename Visit>
 void forEachLine(const std::string& content, Visit visit) {
     size_t start = 0;
+    size_t number = 0;
     while (start < content.size()) {
+        ++number;
         size_t end = content.find('\n', start);
         if (end == std::string::npos) {
             end = content.size();
         }
         if (end > start) {
-            visit(content.substr(start, end - start));
+            visit(content.substr(start, end - start), number);
         }
         start = end + 1;
     }
@@ -225,7 +242,8 @@ bool replaceFile(const std::string& path, const std::string& dir, const std::str
 
 }  // namespace
 
-bool SettingsStore::read(const std::u16string& keyPath, const std::u16string& name, std::u16string& value) {
+bool SettingsStore::read(const std::u16string& keyPath, const std::u16string& name, std::u16string& value,
+                         SkippedLines* skipped) {
     std::string key;
     std::string valueName;
     if (!Utf16Codec::toUtf8(keyPath, key) || !Utf16Codec::toUtf8(name, valueName)) {
@@ -237,11 +255,28 @@ bool SettingsStore::read(const std::u16string& keyPath, const std::u16string& na
     if (path.empty() || !readFile(path, content)) {
         return false;
     }
+    bool report = false;
+    if (skipped != nullptr) {
+        const size_t contentHash = std::hash<std::string>()(content);
+        report = path != reportedFile.path || contentHash != reportedFile.contentHash;
+        if (report) {
+            reportedFile = ReportedFile{path, contentHash};
+            skipped->path = path;
+            skipped->lineNumbers.clear();
+        }
+    }
     bool found = false;
     std::string text;
-    forEachLine(content, [&](const std::string& line) {
+    forEachLine(content, [&](const std::string& line, size_t number) {
+        if (found && !report) {
+            return;
+        }
         Entry entry;
-        if (!found && parseLine(line, entry) && entry.keyPath == key && entry.name == valueName) {
+        if (!parseLine(line, entry)) {
+            if (report) {
+                skipped->lineNumbers.push_back(number);
+            }
+        } else if (!found && entry.keyPath == key && entry.name == valueName) {
             found = true;
             text = std::move(entry.value);
         }
@@ -280,7 +315,7 @@ bool SettingsStore::write(const std::u16string& keyPath, const std::u16string& n
     // drop later duplicates. Unreadable lines are kept as they are.
     std::string updated;
     bool replaced = false;
-    forEachLine(content, [&](const std::string& line) {
+    forEachLine(content, [&](const std::string& line, size_t) {
         Entry entry;
         if (parseLine(line, entry) && entry.keyPath == key && entry.name == valueName) {
             if (!replaced) {

@@ -11,6 +11,18 @@ namespace {
 // The read buffer of a value: 2048 bytes, its terminating NUL included.
 const size_t kReadBufferUnits = 1024;
 
+// One warning line per skipped line, naming the file and the line but never
+// the line's text, which may hold a secret.
+void warnOfSkippedLines(const SettingsStore::SkippedLines& skipped) {
+    for (const size_t number : skipped.lineNumbers) {
+        lockLog();
+        createLogRecord(LOG_WARNING, "n/a")
+            << "(Core  )" << formatPrinterColumn("n/a") << "Settings file " << skipped.path << ": line "
+            << number << " cannot be read and is ignored";
+        flushLogRecords();
+    }
+}
+
 }  // namespace
 
 std::string readRegistryValue(const std::string& keyPath, const std::string& valueName) {
@@ -20,7 +32,13 @@ std::string readRegistryValue(const std::string& keyPath, const std::string& val
     std::u16string key;
     std::u16string name;
     std::u16string value;
-    if (!toWide(keyPath, key) || !toWide(valueName, name) || !SettingsStore::read(key, name, value)) {
+    if (!toWide(keyPath, key) || !toWide(valueName, name)) {
+        return std::string();
+    }
+    SettingsStore::SkippedLines skipped;
+    const bool found = SettingsStore::read(key, name, value, &skipped);
+    warnOfSkippedLines(skipped);
+    if (!found) {
         return std::string();
     }
     // Data that does not fit the buffer together with its NUL fails to read.

@@ -13,7 +13,9 @@
 // The value's text; empty when the key path or name is empty, the key or
 // value is missing, the value holds 1024 or more 16-bit units (it does not fit
 // the 2048-byte read buffer with its NUL) or a text cannot be converted. The
-// text ends at its first NUL.
+// text ends at its first NUL. A line of the settings file that cannot be read
+// logs one level-2 line with the file's path and the line's number (never its
+// text), the first time the file is read with that content.
 std::string readRegistryValue(const std::string& keyPath, const std::string& valueName);
 // False when the key path or name is empty, a text is not BMP-only UTF-8, or
 // the store cannot be written.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a configured build into a temporary prefix and checks the package
-# as a client sees it: the SONAME, the exported symbols, and two small clients
-# (C++ and C) built with pkg-config and with find_package, then run.
+# as a client sees it: the SONAME, the exported symbols against the installed
+# headers, and two small clients (C++ and C) built with pkg-config and with
+# find_package, then run.
 # Usage: check-install.sh BUILD_DIR
 set -euo pipefail
 build_dir=$1
@@ -19,19 +20,57 @@ so=$(readlink -f "$link")
 readelf -d "$so" | grep -q 'Library soname: \[libzvtlhost.so.0\]' \
   || { echo "SONAME is not libzvtlhost.so.0"; readelf -d "$so" | grep SONAME; exit 1; }
 
-# The exports, and besides them only the callbacks that the gSOAP
-# runtime library calls back into (generated from our SOAP envelope header).
-exports='initZvtlhost|terminateZvtlhost|zvtlSetLogLevel|zvtlGetLogLevel|TLBpub_setSDKLogCallback'
-exports+='|_Z25TLBpub_showMediaInputItemRKNSt7__cxx1112basic_string.*|_Z26TLBpub_showMediaOutputItemRKNSt7__cxx1112basic_string.*'
-exports+='|_Z21printerAbridgedCreate.*|_Z25printerAbridgedDisconnect.*|_Z17printerDisconnectRKNSt7__cxx1112basic_string.*'
-exports+='|_Z20discoverPrintersVrelRKSt6vector.*|_Z26cancelDiscoverPrintersVrelv'
+# What the shared object exports: the functions and members the installed
+# headers mark ZVTL_API, each with its symbol, and besides them only the
+# callbacks that the gSOAP runtime library calls back into (generated from our
+# SOAP envelope header). Names are compared demangled, without parameters.
 soap='namespaces|soap_(getelement|putelement|markelement|dupelement|delelement)|_Z[0-9]+soap_[A-Za-z_]+.*'
-symbols=$(nm -D --defined-only "$so" | awk '{print $3}')
-unexpected=$(grep -vxE "$exports|$soap" <<<"$symbols" || true)
-[ -z "$unexpected" ] || { echo "unexpected exports:"; echo "$unexpected"; exit 1; }
-expected=$(tr '|' '\n' <<<"$exports" | wc -l)
-[ "$(grep -cxE "$exports" <<<"$symbols")" -eq "$expected" ] || { echo "not all $expected exports are there"; exit 1; }
+# One line per ZVTL_API declaration: "name" or "Class::name".
+awk '
+  /^(class|struct)[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*([{:]|$)/ { scope = $2; sub(/[^A-Za-z0-9_].*$/, "", scope); scope = scope "::" }
+  /^};/ { scope = "" }
+  /^[ \t]*ZVTL_API[ \t]/ {
+    text = $0
+    sub(/^[ \t]*ZVTL_API[ \t]+/, "", text)
+    sub(/\(.*$/, "", text)
+    n = split(text, words, /[ \t*&]+/)
+    print scope words[n]
+  }' "$prefix/include/zvtlhost"/*.h >"$work/declared"
+nm -D --defined-only "$so" | awk '{print $3}' >"$work/mangled"
+c++filt <"$work/mangled" | paste "$work/mangled" - >"$work/symbols"
+awk -F'\t' -v soap="^($soap)\$" '
+  NR == FNR { declared[$0]++; next }
+  {
+    name = $2
+    sub(/\(.*$/, "", name)
+    if (name in declared) {
+      if (!($2 in seen)) { seen[$2] = 1; exported[name]++ }
+    } else if ($1 !~ soap) {
+      print "unexpected export: " $2; bad = 1
+    }
+  }
+  END {
+    for (name in declared) {
+      if (exported[name] < declared[name]) {
+        print "declared ZVTL_API but not exported: " name " (" declared[name] " declared, " exported[name] + 0 " exported)"
+        bad = 1
+      }
+    }
+    exit bad
+  }' "$work/declared" "$work/symbols"
 
+# The API itself: each of these is declared and exported.
+api='initZvtlhost terminateZvtlhost zvtlSetLogLevel zvtlGetLogLevel TLBpub_setSDKLogCallback
+  TLBpub_showMediaInputItem TLBpub_showMediaOutputItem
+  printerAbridgedCreate printerAbridgedDisconnect printerDisconnect discoverPrintersVrel cancelDiscoverPrintersVrel
+  Distance::Distance Distance::valueAt Distance::operator+= Distance::operator< Distance::operator<=
+  Distance::operator== Length::operator== Length::operator!='
+for name in $api; do
+  grep -qxF "$name" "$work/declared" || { echo "not declared ZVTL_API: $name"; exit 1; }
+done
+
+# The clients must not read or write the user's own settings.
+export ZVTLHOST_REGISTRY=$work/registry
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 g++ -std=c++17 -Wall -Werror "$here/client.cpp" $(pkg-config --cflags --libs zvtlhost) -o "$work/client-pc"
 gcc -std=c99 -Wall -Werror -pedantic "$here/client.c" $(pkg-config --cflags --libs zvtlhost) -o "$work/client-c"

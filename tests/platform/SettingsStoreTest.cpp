@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -172,10 +173,12 @@ TEST_F(SettingsStoreTest, UnreadableLinesAreSkippedByReadsAndKeptByWrites) {
                    "SOFTWARE\\\\ZV\\\\\tdup\tfirst\n"
                    "SOFTWARE\\\\ZV\\\\\tdup\tsecond\n"
                    "SOFTWARE\\\\ZV\\\\\tgood\tok");
-    for (const char16_t* name :
-         {u"onlyTwoFields", u"four", u"badEscape", u"trailingBackslash", u"invalidUtf8", u"outsideBmp"}) {
+    for (const char16_t* name : {u"onlyTwoFields", u"four", u"invalidUtf8", u"outsideBmp"}) {
         EXPECT_EQ(readValue(kKey, name), std::nullopt);
     }
+    // A backslash that starts no escape stands for itself.
+    EXPECT_EQ(readValue(kKey, u"badEscape"), u"\\q");
+    EXPECT_EQ(readValue(kKey, u"trailingBackslash"), u"x\\");
     EXPECT_EQ(readValue(kKey, u"good"), u"ok");
     EXPECT_EQ(readValue(kKey, u"dup"), u"first");
 
@@ -185,6 +188,65 @@ TEST_F(SettingsStoreTest, UnreadableLinesAreSkippedByReadsAndKeptByWrites) {
     const std::string content = fileContent();
     EXPECT_EQ(content.compare(0, junk.size(), junk), 0) << content;
     EXPECT_EQ(content.find("second"), std::string::npos) << content;
+}
+
+// Lines as a person types them from the documentation: single backslashes
+// in the key, CR LF line ends, backslashes in paths.
+TEST_F(SettingsStoreTest, LinesWrittenByHandAreRead) {
+    struct Case {
+        const char* line;
+        const char16_t* name;
+        const char16_t* value;
+    };
+    const Case cases[] = {
+        {"SOFTWARE\\ZV\\\tPollingTime\t2000\n", u"PollingTime", u"2000"},
+        {"SOFTWARE\\ZV\\\tCommunityName\tprivate\r\n", u"CommunityName", u"private"},
+        {"SOFTWARE\\\\ZV\\\\\tCAFile\t/etc/ssl/zv-ca.pem\n", u"CAFile", u"/etc/ssl/zv-ca.pem"},
+        {"SOFTWARE\\ZV\\\tCAPath\tC:\\ZV\\certs\\\n", u"CAPath", u"C:\\ZV\\certs\\"},
+        {"SOFTWARE\\ZV\\\tEmpty\t\r\n", u"Empty", u""},
+    };
+    std::string content;
+    for (const Case& c : cases) {
+        content += c.line;
+    }
+    setFileContent(content);
+    for (const Case& c : cases) {
+        EXPECT_EQ(readValue(kKey, c.name), std::u16string(c.value)) << c.line;
+    }
+
+    // A write replaces the hand-written line of the same value, not adds one.
+    ASSERT_TRUE(SettingsStore::write(kKey, u"PollingTime", u"3000"));
+    EXPECT_EQ(readValue(kKey, u"PollingTime"), u"3000");
+    EXPECT_EQ(readValue(kKey, u"CommunityName"), u"private");
+    EXPECT_EQ(lineCount(fileContent()), std::size(cases));
+}
+
+TEST_F(SettingsStoreTest, SkippedLinesAreListedOncePerFileContent) {
+    const std::string content =
+        "SOFTWARE\\ZV\\\tPollingTime\t2000\n"
+        "\n"
+        "SOFTWARE\\ZV\\ CommunityName secret\n"
+        "SOFTWARE\\ZV\\\tCAFile\t\xFF\n";
+    const auto skippedLines = [](const std::u16string& name) {
+        SettingsStore::SkippedLines skipped;
+        std::u16string value;
+        SettingsStore::read(kKey, name, value, &skipped);
+        return skipped;
+    };
+    setFileContent(content);
+    std::u16string value;
+    // A read that does not ask for them leaves them to the next one that does.
+    ASSERT_TRUE(SettingsStore::read(kKey, u"PollingTime", value));
+
+    SettingsStore::SkippedLines first = skippedLines(u"PollingTime");
+    EXPECT_EQ(first.path, registryPath());
+    EXPECT_EQ(first.lineNumbers, (std::vector<size_t>{3, 4}));
+    EXPECT_TRUE(skippedLines(u"PollingTime").lineNumbers.empty());
+    EXPECT_TRUE(skippedLines(u"CommunityName").lineNumbers.empty());
+
+    setFileContent(content + "one more bad line");
+    EXPECT_EQ(skippedLines(u"Other").lineNumbers, (std::vector<size_t>{3, 4, 5}));
+    EXPECT_TRUE(skippedLines(u"Other").lineNumbers.empty());
 }
 
 TEST_F(SettingsStoreTest, FileLocationFollowsTheEnvironment) {

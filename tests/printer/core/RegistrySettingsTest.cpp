@@ -128,6 +128,32 @@ TEST_F(RegistrySettingsTest, ValueOutsideTheBmpInTheFileReadsEmpty) {
     EXPECT_EQ(readRegistryValue(kKey, "CommunityName"), "");
 }
 
+// The README's own example, typed by hand, with one line that cannot be read.
+TEST_F(RegistrySettingsTest, HandWrittenFileIsReadAndABadLineWarnsOnceWithoutItsText) {
+    setFileContent(
+        "SOFTWARE\\ZV\\\tPollingTime\t2000\n"
+        "SOFTWARE\\ZV\\ CommunityName s3cret\n"
+        "SOFTWARE\\ZV\\\tCAFile\t/etc/ssl/zv-ca.pem\n");
+    LogCapture capture;
+    uint32_t pollingTime = 5000;
+    EXPECT_TRUE(readPollingTimeSetting("Printer1", pollingTime));
+    EXPECT_EQ(pollingTime, 2000u);
+    EXPECT_EQ(readRegistryValue(registryKeyPath(), "CAFile"), "/etc/ssl/zv-ca.pem");
+    EXPECT_EQ(readRegistryValue(registryKeyPath(), "CommunityName"), "");
+    LogCapture::flushPending();
+
+    std::vector<LogCapture::Line> warnings;
+    for (const LogCapture::Line& line : capture.take()) {
+        EXPECT_EQ(line.second.find("s3cret"), std::string::npos) << line.second;
+        if (line.first == 2) {
+            warnings.push_back(line);
+        }
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].second, "(n/a) (Core  )(n/a)" + blanks(16) + "Settings file " + registryPath() +
+                                      ": line 2 cannot be read and is ignored");
+}
+
 struct PollingCase {
     const char* stored;  // null: no value
     bool taken;

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Runs scripts/test.sh in a scratch copy of the tree, with cmake, ctest and
+# setarch replaced by stubs that record their arguments and fail on request,
+# and checks what a newcomer reads at the end: the per-stage summary, the
+# names of the failed tests, the overall result as the last line, the exit
+# status, the parallelism and the reuse of build/release.
+# Usage: test-summary.sh PATH_TO_TEST_SH
+set -uo pipefail
+script=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAILED: $case_name: $*"
+  failures=$((failures + 1))
+}
+
+make_tree() {
+  rm -rf "$work/root" "$work/bin" "$work/calls"
+  mkdir -p "$work/root/scripts" "$work/root/tests/install" "$work/bin"
+  cp "$script" "$work/root/scripts/test.sh"
+  printf '#!/bin/sh\nexit 0\n' >"$work/root/scripts/install-deps.sh"
+  printf '#!/bin/sh\necho "install check of $1" >>"%s/calls"\n' "$work" >"$work/root/tests/install/check-install.sh"
+  # cmake: "--build DIR" fails when DIR is named in FAIL_BUILD, and gives
+  # the build a benchmark program.
+  cat >"$work/bin/cmake" <<EOF
+#!/bin/bash
+echo "cmake \$*" >>"$work/calls"
+if [ "\$1" = --build ]; then
+  [[ " \${FAIL_BUILD:-} " == *" \$(basename "\$2") "* ]] && { echo "error: stub build failure"; exit 1; }
+  mkdir -p "\$2/bench"
+  { echo '#!/bin/sh'; echo "echo 'benchmark of \$2' >>'$work/calls'"; } >"\$2/bench/zvtl_bench"
+  chmod +x "\$2/bench/zvtl_bench"
+fi
+exit 0
+EOF
+  # ctest: the build named in FAIL_TESTS reports two failed tests, in
+  # ctest's own words, after a long output.
+  cat >"$work/bin/ctest" <<EOF
+#!/bin/bash
+echo "ctest \$*" >>"$work/calls"
+if [[ " \${FAIL_TESTS:-} " == *" \$(basename "\$2") "* ]]; then
+  printf '90%% tests passed, 2 tests failed out of 20\n\nThe following tests FAILED:\n'
+  printf '\t  3 - Suite.Broken (Failed)\n\t 17 - Suite.Crashes (Subprocess aborted)\nErrors while running CTest\n'
+  exit 8
+fi
+echo "100% tests passed, 0 tests failed out of 20"
+EOF
+  printf '#!/bin/bash\necho "setarch $*" >>"%s/calls"\nshift 2\nexec "$@"\n' "$work" >"$work/bin/setarch"
+  chmod +x "$work/bin/"* "$work/root/scripts/"*.sh "$work/root/tests/install/"*.sh
+}
+
+# run_case NAME EXPECTED_STATUS ENV...: runs the script; output in $out.
+run_case() {
+  case_name=$1
+  local expected=$2
+  shift 2
+  out=$(env PATH="$work/bin:$PATH" ZVTL_JOBS=3 "$@" bash "$work/root/scripts/test.sh" 2>&1)
+  local status=$?
+  if [ "$expected" = 0 ]; then
+    [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+  else
+    [ "$status" -ne 0 ] || fail "exit status 0, expected a failure"
+  fi
+}
+
+expect_line() {
+  grep -qxE "$1" <<<"$out" || fail "no line matching: $1"
+}
+
+expect_last() {
+  [ "$(tail -n 1 <<<"$out")" = "$1" ] || fail "last line is \"$(tail -n 1 <<<"$out")\", expected \"$1\""
+}
+
+summary() {
+  sed -n '/^== summary ==$/,$p' <<<"$out"
+}
+
+stages=(dependencies "ASan build" "ASan tests" "TSan build" "TSan tests" "Release build" benchmarks "install check")
+
+# A failing ASan test far above the end of a run whose last ctest passed.
+make_tree
+run_case "failed ASan test" 1 FAIL_TESTS=asan
+expect_last "result: FAILED (ASan tests)"
+expect_line "failed test: ASan tests: Suite\.Broken \(Failed\)"
+expect_line "failed test: ASan tests: Suite\.Crashes \(Subprocess aborted\)"
+for name in "${stages[@]}"; do
+  result=passed
+  [ "$name" = "ASan tests" ] && result=failed
+  grep -qxE "$name +$result +[0-9]+m[0-9]{2}s" <<<"$(summary)" || fail "summary has no \"$name $result\" line"
+  grep -qxE "== $name +$result +[0-9]+m[0-9]{2}s ==" <<<"$out" || fail "no timed line at the end of $name"
+done
+[ "$(grep -c '^100% tests passed, 0 tests failed out of 20$' <<<"$out")" -eq 1 ] || fail "TSan ctest line missing"
+grep -q "^90% tests passed, 2 tests failed out of 20$" <<<"$out" || fail "ASan ctest line missing"
+# Every test of both sanitizer builds, with ZVTL_JOBS's parallelism.
+grep -qx "ctest --test-dir $work/root/build/asan -j3 --output-on-failure" "$work/calls" || fail "ASan ctest call"
+grep -qx "setarch $(uname -m) -R ctest --test-dir $work/root/build/tsan -j3 --output-on-failure" "$work/calls" \
+  || fail "TSan ctest call"
+for dir in asan tsan bench; do
+  grep -qx "cmake --build $work/root/build/$dir -j3" "$work/calls" || fail "build of $dir not with -j3"
+done
+
+# With the Release build of setup.sh there, it is reused: no third build.
+make_tree
+mkdir -p "$work/root/build/release/bench"
+touch "$work/root/build/release/CMakeCache.txt"
+run_case "reused release build" 0
+expect_last "result: passed"
+grep -q "build/bench" "$work/calls" && fail "a build of its own was made"
+grep -qx "cmake --build $work/root/build/release -j3" "$work/calls" || fail "build/release not brought up to date"
+grep -qx "benchmark of $work/root/build/release" "$work/calls" || fail "benchmarks not from build/release"
+grep -qx "install check of $work/root/build/release" "$work/calls" || fail "install check not of build/release"
+[ "$(summary | grep -c ' passed ')" -eq ${#stages[@]} ] || fail "not every stage passed: $(summary)"
+
+# A build that fails skips its tests and fails the run.
+make_tree
+run_case "failed TSan build" 1 FAIL_BUILD=tsan
+expect_last "result: FAILED (TSan build, TSan tests)"
+expect_line "TSan tests +skipped +\(the build failed\)"
+grep -q "build/tsan -j3 --output" "$work/calls" && fail "tests of a failed build were run"
+
+# A Release build that fails skips the benchmarks and the install check.
+make_tree
+run_case "failed release build" 1 FAIL_BUILD=bench
+expect_last "result: FAILED (Release build, benchmarks, install check)"
+grep -q "install check of" "$work/calls" && fail "install check ran without a build"
+
+make_tree
+run_case "bad ZVTL_JOBS" 1 ZVTL_JOBS=many
+[ ! -e "$work/calls" ] || fail "something ran with a bad ZVTL_JOBS"
+
+if [ "$failures" -ne 0 ]; then
+  exit 1
+fi
+echo "test.sh summary: ok"
