@@ -53,6 +53,8 @@ protected:
         VrelLines::take();
     }
     ~AlertsVrelTest() override { VrelLogSink::set(nullptr, 0); }
+
+    LogCapture core_;  // the core log, kept off standard output
 };
 
 // Equal severities and times: the list is in full-name order.
@@ -160,14 +162,14 @@ TEST_F(AlertsVrelTest, ActiveAlertsByDefaultOrderSeverityThenLaterTimeThenName) 
 }
 
 TEST_F(AlertsVrelTest, NameWithoutSlashIsReportedOnceAtConstruction) {
-    LogCapture capture;
+    const std::string text = "wrong base Alert data for building a vrelkit Alert";
     AlertsRig rig(kThree);
+    core_.take();
     rig.observer.initAlerts();
-    EXPECT_EQ(
-        takeAssertionTraces(capture, "wrong base Alert data for building a vrelkit Alert").tlAssertLines, 1u);
+    EXPECT_EQ(takeAssertionTraces(core_, text), (AssertionTraces{1, 1, 0})) << "for \"word\" alone";
     rig.observer.alerts("");
-    EXPECT_EQ(
-        takeAssertionTraces(capture, "wrong base Alert data for building a vrelkit Alert").tlAssertLines, 0u);
+    rig.observer.alertsByStatus("", nullptr);
+    EXPECT_EQ(takeAssertionTraces(core_, text).tlAssertLines, 0u);
     rig.observer.clear();
 }
 
