@@ -12,6 +12,7 @@
 #include "printer/status/AlertImpl.h"
 #include "printer/status/AlertSnapshotImpl.h"
 #include "vrelkit/PrinterVrel/core/IVrelRelay.h"
+#include "vrelkit/PrinterVrel/core/VrelCoreSnapshots.h"
 #include "vrelkit/PrinterVrel/core/VrelDumpFrame.h"
 #include "vrelkit/PrinterVrel/core/VrelElement.h"
 #include "vrelkit/PrinterVrel/core/VrelSnapshot.h"
@@ -70,9 +71,7 @@ public:
         bool isActive() override { return coreSnapshot()->isActive(); }
     };
 
-    struct Spec {
-        using CoreElement = Tolvane::IAlert;
-        using CoreSnapshot = Tolvane::IAlertSnapshot;
+    struct Spec : Tolvane::VrelCoreSnapshots<Tolvane::IAlert, Tolvane::IAlertSnapshot> {
         using ClientSubscriber = ITestSubscriberVrel;
         using ClientSnapshot = ITestSnapshotVrel;
         using SnapshotImpl = TestVrelElement::SnapshotImpl;
@@ -81,8 +80,6 @@ public:
         static constexpr auto callback = &ITestSubscriberVrel::onChange;
         static constexpr const char* unit = "tests/TestVrelElement";
         static constexpr const char* cachedReleaseText = "test cache released";
-        static CoreSnapshot* acquire(CoreElement& e) { return e.getSnapshot(); }
-        static bool release(CoreElement& e, CoreSnapshot* s) { return e.deleteSnapshot(s); }
         static bool registerCore(CoreElement& e, Subscription* s) { return e.subscribe(s); }
         static void unregisterCore(CoreElement& e, Subscription* s) { e.unsubscribe(s); }
         static void releaseNotified(CoreSnapshot* s) { s->getAlert()->deleteSnapshot(s); }

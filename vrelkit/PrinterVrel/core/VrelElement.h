@@ -6,18 +6,19 @@
 //
 // Spec names the element's types and its core calls:
 //
-//   struct Spec {
-//       using CoreElement, CoreSnapshot, ClientSubscriber, ClientSnapshot;
-//       using SnapshotImpl;   // VrelSnapshot<ClientSnapshot, CoreSnapshot>, made from (Owner*,
-//       CoreSnapshot*) using Owner;          // the client element class using Subscription;   // the core
-//       subscriber, made from IVrelRelay<CoreSnapshot>* static constexpr auto callback =
-//       &ClientSubscriber::onStatusChange; static CoreSnapshot* acquire(CoreElement&);             // one
-//       more core reference static bool release(CoreElement&, CoreSnapshot*);       // one less; whether
-//       destroyed static bool registerCore(CoreElement&, Subscription*); static void
-//       unregisterCore(CoreElement&, Subscription*); static void releaseNotified(CoreSnapshot*); // through
-//       the snapshot's owner static void reportChange();                             // the relay's report
-//       line
+// clang-format off
+//   struct Spec : VrelCoreSnapshots<CoreElement, CoreSnapshot> {   // acquire and release
+//       using ClientSubscriber, ClientSnapshot;
+//       using SnapshotImpl;   // VrelSnapshot<ClientSnapshot, CoreSnapshot>, made from (Owner*, CoreSnapshot*)
+//       using Owner;          // the client element class
+//       using Subscription;   // the core subscriber, made from IVrelRelay<CoreSnapshot>*
+//       static constexpr auto callback = &ClientSubscriber::onStatusChange;
+//       static bool registerCore(CoreElement&, Subscription*);
+//       static void unregisterCore(CoreElement&, Subscription*);
+//       static void releaseNotified(CoreSnapshot*);   // through the snapshot's owner
+//       static void reportChange();                   // the relay's report line
 //   };
+// clang-format on
 //
 // Registration: the subscription object is registered with the core element
 // exactly while the client list has entries (at its first entry, removed at

@@ -21,6 +21,7 @@
 #include "printer/status/IAlert.h"
 #include "printer/status/IAlertsSetter.h"
 #include "vrelkit/PrinterVrel/core/RenewedSnapshotCache.h"
+#include "vrelkit/PrinterVrel/core/VrelCoreSnapshots.h"
 #include "vrelkit/PrinterVrel/core/VrelElement.h"
 #include "vrelkit/PrinterVrel/status/AlertSnapshotVrelImpl.h"
 #include "vrelkit/PrinterVrel/status/AlertSubscription.h"
@@ -49,19 +50,13 @@ public:
     IAlert* coreAlert() const { return core_; }
 
 private:
-    struct Spec {
-        using CoreElement = IAlert;
-        using CoreSnapshot = IAlertSnapshot;
+    struct Spec : VrelCoreSnapshots<IAlert, IAlertSnapshot> {
         using ClientSubscriber = IAlertVrel::IStatusSubscriber;
         using ClientSnapshot = IAlertSnapshotVrel;
         using SnapshotImpl = AlertSnapshotVrelImpl;
         using Owner = IAlertVrel;
         using Subscription = AlertSubscription;
         static constexpr auto callback = &ClientSubscriber::onStatusChange;
-        static CoreSnapshot* acquire(CoreElement& core) { return core.getSnapshot(); }
-        static bool release(CoreElement& core, CoreSnapshot* snapshot) {
-            return core.deleteSnapshot(snapshot);
-        }
         static bool registerCore(CoreElement& core, Subscription* subscription) {
             return core.subscribe(subscription);
         }

@@ -14,6 +14,7 @@
 
 #include "printer/status/IDeviceStatus.h"
 #include "vrelkit/PrinterVrel/core/PerCallSnapshots.h"
+#include "vrelkit/PrinterVrel/core/VrelCoreSnapshots.h"
 #include "vrelkit/PrinterVrel/core/VrelElement.h"
 #include "vrelkit/PrinterVrel/status/DeviceSnapshotVrelImpl.h"
 #include "vrelkit/PrinterVrel/status/DeviceStatusSubscription.h"
@@ -32,19 +33,13 @@ public:
     bool deleteSnapshot(IStatusSnapshot* snapshot) override;
 
 private:
-    struct Spec {
-        using CoreElement = IDeviceStatus;
-        using CoreSnapshot = IDeviceStatus::IStatusSnapshot;
+    struct Spec : VrelCoreSnapshots<IDeviceStatus, IDeviceStatus::IStatusSnapshot> {
         using ClientSubscriber = IDeviceStatusVrel::IDeviceStatusSubscriber;
         using ClientSnapshot = IDeviceStatusVrel::IStatusSnapshot;
         using SnapshotImpl = DeviceSnapshotVrelImpl;
         using Owner = DeviceStatusVrelImpl;
         using Subscription = DeviceStatusSubscription;
         static constexpr auto callback = &ClientSubscriber::onStatusChange;
-        static CoreSnapshot* acquire(CoreElement& core) { return core.getSnapshot(); }
-        static bool release(CoreElement& core, CoreSnapshot* snapshot) {
-            return core.deleteSnapshot(snapshot);
-        }
         static bool registerCore(CoreElement& core, Subscription* subscription);
         static void unregisterCore(CoreElement& core, Subscription* subscription);
         static void releaseNotified(CoreSnapshot* snapshot);
