@@ -71,7 +71,7 @@ public:
         bool isActive() override { return coreSnapshot()->isActive(); }
     };
 
-    struct Spec : Tolvane::VrelCoreSnapshots<Tolvane::IAlert, Tolvane::IAlertSnapshot> {
+    struct Traits : Tolvane::VrelCoreSnapshots<Tolvane::IAlert, Tolvane::IAlertSnapshot> {
         using ClientSubscriber = ITestSubscriberVrel;
         using ClientSnapshot = ITestSnapshotVrel;
         using SnapshotImpl = TestVrelElement::SnapshotImpl;
@@ -88,7 +88,7 @@ public:
 
     explicit TestVrelElement(Tolvane::IAlert* core) : element(this, core) {}
 
-    Tolvane::VrelElement<Spec, Policy> element;
+    Tolvane::VrelElement<Traits, Policy> element;
 };
 
 // The references others hold on the alert's current snapshot (its own one

@@ -17,7 +17,7 @@
 #include "support/RecordingPrinterUpdater.h"
 #include "vrelkit/PrinterVrel/status/AlertsManagerObserverVrelImpl.h"
 
-struct AlertSpec {
+struct AlertRow {
     std::string fullName;
     std::string cardinalName;
     int32_t severity;
@@ -25,10 +25,10 @@ struct AlertSpec {
     bool active;
 };
 
-// Makes one AlertImpl per spec on every read; counts loads and releases.
+// Makes one AlertImpl per row on every read; counts loads and releases.
 class ListedAlerts final : public Tolvane::AlertsGetterBase {
 public:
-    explicit ListedAlerts(std::vector<AlertSpec> specs) : specs_(std::move(specs)) {}
+    explicit ListedAlerts(std::vector<AlertRow> rows) : rows_(std::move(rows)) {}
 
     void loadAlerts(Tolvane::AlertList& alerts) override {
         ++loads;
@@ -48,23 +48,23 @@ protected:
     void readAlerts(Tolvane::AlertList& alerts) override {
         ++reads;
         int64_t id = 1;
-        for (const AlertSpec& spec : specs_) {
-            auto* alert = new Tolvane::AlertImpl(spec.fullName, spec.cardinalName, id++, "P");
+        for (const AlertRow& row : rows_) {
+            auto* alert = new Tolvane::AlertImpl(row.fullName, row.cardinalName, id++, "P");
             auto* snapshot = static_cast<Tolvane::AlertSnapshotImpl*>(alert->getSnapshot());
-            snapshot->setSeverity(static_cast<Tolvane::IAlertSnapshot::Severity>(spec.severity));
-            snapshot->setTimestamp(spec.timestamp);
-            snapshot->setActive(spec.active);
+            snapshot->setSeverity(static_cast<Tolvane::IAlertSnapshot::Severity>(row.severity));
+            snapshot->setTimestamp(row.timestamp);
+            snapshot->setActive(row.active);
             alert->deleteSnapshot(snapshot);
             alerts.push_back(alert);
         }
     }
 
 private:
-    const std::vector<AlertSpec> specs_;
+    const std::vector<AlertRow> rows_;
 };
 
 struct AlertsRig {
-    explicit AlertsRig(std::vector<AlertSpec> specs) : getter(std::move(specs)) {}
+    explicit AlertsRig(std::vector<AlertRow> rows) : getter(std::move(rows)) {}
 
     // The back-end's pass: under the write lock, the alerts named in active
     // become active and the others inactive; each changed alert notifies.

@@ -58,9 +58,9 @@ protected:
 };
 
 // Equal severities and times: the list is in full-name order.
-const std::vector<AlertSpec> kThree = {{"Ink/low_1", "Ink/low_%s", 1, 5, false},
-                                       {"Head/x", "Head/x", 1, 5, false},
-                                       {"word", "word", 1, 5, false}};
+const std::vector<AlertRow> kThree = {{"Ink/low_1", "Ink/low_%s", 1, 5, false},
+                                      {"Head/x", "Head/x", 1, 5, false},
+                                      {"word", "word", 1, 5, false}};
 
 struct FilterCase {
     const char* filter;

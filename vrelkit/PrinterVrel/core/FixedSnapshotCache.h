@@ -6,7 +6,7 @@
 // one core reference back. The subscribers get a temporary holding a core
 // reference of its own.
 //
-// Spec::cachedReleaseText is reported when a give-back destroys the cached
+// Traits::cachedReleaseText is reported when a give-back destroys the cached
 // snapshot's core snapshot (the cached object stays).
 //
 // Threads: any thread; the cached snapshot's core pointer is atomic, and the
@@ -20,17 +20,17 @@
 
 namespace Tolvane {
 
-template <class Spec>
+template <class Traits>
 class FixedSnapshotCache {
 public:
-    using CoreElement = typename Spec::CoreElement;
-    using CoreSnapshot = typename Spec::CoreSnapshot;
-    using ClientSnapshot = typename Spec::ClientSnapshot;
-    using SnapshotImpl = typename Spec::SnapshotImpl;
+    using CoreElement = typename Traits::CoreElement;
+    using CoreSnapshot = typename Traits::CoreSnapshot;
+    using ClientSnapshot = typename Traits::ClientSnapshot;
+    using SnapshotImpl = typename Traits::SnapshotImpl;
 
-    FixedSnapshotCache(typename Spec::Owner* owner, CoreElement* core) : owner_(owner), core_(core) {
+    FixedSnapshotCache(typename Traits::Owner* owner, CoreElement* core) : owner_(owner), core_(core) {
         if (core_ != nullptr) {
-            CoreSnapshot* current = Spec::acquire(*core_);
+            CoreSnapshot* current = Traits::acquire(*core_);
             if (current != nullptr) {
                 cached_.reset(new SnapshotImpl(owner_, current));
             }
@@ -39,7 +39,7 @@ public:
 
     ~FixedSnapshotCache() {
         if (cached_ != nullptr) {
-            Spec::release(*core_, cached_->coreSnapshot());
+            Traits::release(*core_, cached_->coreSnapshot());
         }
     }
 
@@ -47,18 +47,18 @@ public:
         if (core_ == nullptr || cached_ == nullptr) {
             return cached_.get();
         }
-        cached_->pointAt(Spec::acquire(*core_));
+        cached_->pointAt(Traits::acquire(*core_));
         return cached_.get();
     }
 
     bool give(ClientSnapshot* snapshot) {
         SnapshotImpl* impl = static_cast<SnapshotImpl*>(snapshot);
-        const bool destroyed = Spec::release(*core_, impl->coreSnapshot());
+        const bool destroyed = Traits::release(*core_, impl->coreSnapshot());
         if (destroyed) {
             if (impl != cached_.get()) {
                 delete impl;
             } else {
-                TLAssert(__LINE__, Spec::unit, Spec::cachedReleaseText);
+                TLAssert(__LINE__, Traits::unit, Traits::cachedReleaseText);
             }
         }
         return destroyed;
@@ -66,7 +66,7 @@ public:
 
     template <class Notify>
     void deliver(CoreSnapshot* /*notified*/, Notify&& notify) {
-        CoreSnapshot* own = Spec::acquire(*core_);
+        CoreSnapshot* own = Traits::acquire(*core_);
         if (own == nullptr) {
             notify(nullptr);
             return;
@@ -75,11 +75,11 @@ public:
             SnapshotImpl temporary(owner_, own);
             notify(&temporary);
         }
-        Spec::release(*core_, own);
+        Traits::release(*core_, own);
     }
 
 private:
-    typename Spec::Owner* const owner_;
+    typename Traits::Owner* const owner_;
     CoreElement* const core_;
     std::unique_ptr<SnapshotImpl> cached_;
 };

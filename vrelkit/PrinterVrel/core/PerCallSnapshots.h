@@ -10,21 +10,21 @@
 
 namespace Tolvane {
 
-template <class Spec>
+template <class Traits>
 class PerCallSnapshots {
 public:
-    using CoreElement = typename Spec::CoreElement;
-    using CoreSnapshot = typename Spec::CoreSnapshot;
-    using ClientSnapshot = typename Spec::ClientSnapshot;
-    using SnapshotImpl = typename Spec::SnapshotImpl;
+    using CoreElement = typename Traits::CoreElement;
+    using CoreSnapshot = typename Traits::CoreSnapshot;
+    using ClientSnapshot = typename Traits::ClientSnapshot;
+    using SnapshotImpl = typename Traits::SnapshotImpl;
 
-    PerCallSnapshots(typename Spec::Owner* owner, CoreElement* core) : owner_(owner), core_(core) {}
+    PerCallSnapshots(typename Traits::Owner* owner, CoreElement* core) : owner_(owner), core_(core) {}
 
     ClientSnapshot* get() {
         if (core_ == nullptr) {
             return nullptr;
         }
-        CoreSnapshot* core = Spec::acquire(*core_);
+        CoreSnapshot* core = Traits::acquire(*core_);
         return core == nullptr ? nullptr : new SnapshotImpl(owner_, core);
     }
 
@@ -32,7 +32,7 @@ public:
     // core snapshot. The client snapshot goes in every case.
     bool give(ClientSnapshot* snapshot) {
         SnapshotImpl* impl = static_cast<SnapshotImpl*>(snapshot);
-        const bool destroyed = Spec::release(*core_, impl->coreSnapshot());
+        const bool destroyed = Traits::release(*core_, impl->coreSnapshot());
         delete impl;
         return destroyed;
     }
@@ -48,7 +48,7 @@ public:
     }
 
 private:
-    typename Spec::Owner* const owner_;
+    typename Traits::Owner* const owner_;
     CoreElement* const core_;
 };
 

@@ -25,15 +25,15 @@
 
 namespace Tolvane {
 
-template <class Spec>
+template <class Traits>
 class RenewedSnapshotCache {
 public:
-    using CoreElement = typename Spec::CoreElement;
-    using CoreSnapshot = typename Spec::CoreSnapshot;
-    using ClientSnapshot = typename Spec::ClientSnapshot;
-    using SnapshotImpl = typename Spec::SnapshotImpl;
+    using CoreElement = typename Traits::CoreElement;
+    using CoreSnapshot = typename Traits::CoreSnapshot;
+    using ClientSnapshot = typename Traits::ClientSnapshot;
+    using SnapshotImpl = typename Traits::SnapshotImpl;
 
-    RenewedSnapshotCache(typename Spec::Owner* owner, CoreElement* core) : owner_(owner), core_(core) {
+    RenewedSnapshotCache(typename Traits::Owner* owner, CoreElement* core) : owner_(owner), core_(core) {
         if (core_ != nullptr) {
             cached_ = make();
             if (cached_ != nullptr) {
@@ -48,7 +48,7 @@ public:
     ~RenewedSnapshotCache() {
         for (const Live& live : live_) {
             for (uint32_t i = 0; i < live.clientHolds; ++i) {
-                Spec::release(*core_, live.snapshot->coreSnapshot());
+                Traits::release(*core_, live.snapshot->coreSnapshot());
             }
             destroy(live.snapshot);
         }
@@ -58,7 +58,7 @@ public:
         if (core_ == nullptr) {
             return nullptr;
         }
-        CoreSnapshot* current = Spec::acquire(*core_);
+        CoreSnapshot* current = Traits::acquire(*core_);
         {
             std::lock_guard<std::mutex> guard(mutex_);
             if (cached_ != nullptr && current != nullptr) {
@@ -68,7 +68,7 @@ public:
             }
         }
         if (current != nullptr) {
-            Spec::release(*core_, current);
+            Traits::release(*core_, current);
         }
         return nullptr;
     }
@@ -86,7 +86,7 @@ public:
             held = it->snapshot->coreSnapshot();
             gone = takeIfUnused(it);
         }
-        const bool destroyed = Spec::release(*core_, held);
+        const bool destroyed = Traits::release(*core_, held);
         destroy(gone);
         return destroyed;
     }
@@ -130,14 +130,14 @@ private:
 
     // A new snapshot over the current core snapshot, with its own reference.
     SnapshotImpl* make() {
-        CoreSnapshot* current = Spec::acquire(*core_);
+        CoreSnapshot* current = Traits::acquire(*core_);
         return current == nullptr ? nullptr : new SnapshotImpl(owner_, current);
     }
 
     // Its own reference given back, then the object.
     void destroy(SnapshotImpl* snapshot) {
         if (snapshot != nullptr) {
-            Spec::release(*core_, snapshot->coreSnapshot());
+            Traits::release(*core_, snapshot->coreSnapshot());
             delete snapshot;
         }
     }
@@ -163,7 +163,7 @@ private:
         return snapshot;
     }
 
-    typename Spec::Owner* const owner_;
+    typename Traits::Owner* const owner_;
     CoreElement* const core_;
     std::mutex mutex_;
     SnapshotImpl* cached_ = nullptr;  // guarded by mutex_; also in live_

@@ -1,5 +1,5 @@
-// The core snapshot calls of a VrelElement Spec for core elements whose
-// getSnapshot adds a reference and whose deleteSnapshot removes one; a Spec
+// The core snapshot calls of a VrelElement Traits for core elements whose
+// getSnapshot adds a reference and whose deleteSnapshot removes one; a Traits
 // derives from it.
 #ifndef ZVTL_VRELKIT_PRINTERVREL_CORE_VRELCORESNAPSHOTS_H
 #define ZVTL_VRELKIT_PRINTERVREL_CORE_VRELCORESNAPSHOTS_H

@@ -4,10 +4,10 @@
 // FixedSnapshotCache or RenewedSnapshotCache). A client element class holds
 // one VrelElement and forwards its interface's operations to it.
 //
-// Spec names the element's types and its core calls:
+// Traits names the element's types and its core calls:
 //
 // clang-format off
-//   struct Spec : VrelCoreSnapshots<CoreElement, CoreSnapshot> {   // acquire and release
+//   struct Traits : VrelCoreSnapshots<CoreElement, CoreSnapshot> {   // acquire and release
 //       using ClientSubscriber, ClientSnapshot;
 //       using SnapshotImpl;   // VrelSnapshot<ClientSnapshot, CoreSnapshot>, made from (Owner*, CoreSnapshot*)
 //       using Owner;          // the client element class
@@ -44,21 +44,21 @@
 
 namespace Tolvane {
 
-template <class Spec, template <class> class Policy>
-class VrelElement final : public IVrelRelay<typename Spec::CoreSnapshot> {
+template <class Traits, template <class> class Policy>
+class VrelElement final : public IVrelRelay<typename Traits::CoreSnapshot> {
 public:
-    using CoreElement = typename Spec::CoreElement;
-    using CoreSnapshot = typename Spec::CoreSnapshot;
-    using ClientSubscriber = typename Spec::ClientSubscriber;
-    using ClientSnapshot = typename Spec::ClientSnapshot;
+    using CoreElement = typename Traits::CoreElement;
+    using CoreSnapshot = typename Traits::CoreSnapshot;
+    using ClientSubscriber = typename Traits::ClientSubscriber;
+    using ClientSnapshot = typename Traits::ClientSnapshot;
 
     // Builds the list, then the policy's cache, then the subscription object;
     // registers nothing.
-    VrelElement(typename Spec::Owner* owner, CoreElement* core)
+    VrelElement(typename Traits::Owner* owner, CoreElement* core)
         : core_(core),
-          subscribers_(Spec::callback),
+          subscribers_(Traits::callback),
           snapshots_(owner, core),
-          subscription_(new typename Spec::Subscription(this)) {}
+          subscription_(new typename Traits::Subscription(this)) {}
 
     VrelElement(const VrelElement&) = delete;
     VrelElement& operator=(const VrelElement&) = delete;
@@ -66,7 +66,7 @@ public:
     ~VrelElement() {
         std::lock_guard<std::mutex> guard(registrationMutex_);
         if (registered_) {
-            Spec::unregisterCore(*core_, subscription_.get());
+            Traits::unregisterCore(*core_, subscription_.get());
         }
     }
 
@@ -77,7 +77,7 @@ public:
         }
         std::lock_guard<std::mutex> guard(registrationMutex_);
         if (!registered_) {
-            if (!Spec::registerCore(*core_, subscription_.get())) {
+            if (!Traits::registerCore(*core_, subscription_.get())) {
                 return false;
             }
             registered_ = true;
@@ -91,7 +91,7 @@ public:
         std::lock_guard<std::mutex> guard(registrationMutex_);
         ClientSubscriber* removed = subscribers_.unsubscribe(subscriber);
         if (removed != nullptr && registered_ && subscribers_.subscriberCount() == 0) {
-            Spec::unregisterCore(*core_, subscription_.get());
+            Traits::unregisterCore(*core_, subscription_.get());
             registered_ = false;
         }
         return removed;
@@ -104,7 +104,7 @@ public:
     // subscribers present now with the policy's snapshot, then the core
     // reference of the call given back.
     void relay(CoreSnapshot* notified) override {
-        Spec::reportChange();
+        Traits::reportChange();
         typename VrelSubscriberList<ClientSubscriber, ClientSnapshot>::EntryList entries;
         subscribers_.copySubscriptions(entries);
         if (!entries.empty()) {
@@ -112,7 +112,7 @@ public:
                 notified, [&](ClientSnapshot* snapshot) { subscribers_.notifyEntries(entries, snapshot); });
         }
         if (notified != nullptr) {
-            Spec::releaseNotified(notified);
+            Traits::releaseNotified(notified);
         }
     }
 
@@ -121,10 +121,10 @@ public:
 private:
     CoreElement* const core_;
     VrelSubscriberList<ClientSubscriber, ClientSnapshot> subscribers_;
-    Policy<Spec> snapshots_;
+    Policy<Traits> snapshots_;
     std::mutex registrationMutex_;
     bool registered_ = false;  // guarded by registrationMutex_
-    std::unique_ptr<typename Spec::Subscription> subscription_;
+    std::unique_ptr<typename Traits::Subscription> subscription_;
 };
 
 }  // namespace Tolvane

@@ -16,7 +16,7 @@ AlertVrelImpl::AlertVrelImpl(IAlert* core, const std::string& text, IAlertsSette
     if (core_->getFullName().rfind('/') == std::string::npos) {
         reportAssertionPlain(kUnit, __LINE__, "wrong base Alert data for building a vrelkit Alert");
     }
-    element_.reset(new VrelElement<Spec, RenewedSnapshotCache>(this, core_));
+    element_.reset(new VrelElement<Traits, RenewedSnapshotCache>(this, core_));
 }
 
 AlertVrelImpl::~AlertVrelImpl() {
@@ -43,7 +43,7 @@ bool AlertVrelImpl::deleteSnapshot(IAlertSnapshotVrel* snapshot) {
     return element_->deleteSnapshot(snapshot);
 }
 
-void AlertVrelImpl::Spec::reportChange() {
+void AlertVrelImpl::Traits::reportChange() {
     showAlertItem("AlertVrel: on status changed!!!", "", LOG_INFO);
 }
 

@@ -50,7 +50,7 @@ public:
     IAlert* coreAlert() const { return core_; }
 
 private:
-    struct Spec : VrelCoreSnapshots<IAlert, IAlertSnapshot> {
+    struct Traits : VrelCoreSnapshots<IAlert, IAlertSnapshot> {
         using ClientSubscriber = IAlertVrel::IStatusSubscriber;
         using ClientSnapshot = IAlertSnapshotVrel;
         using SnapshotImpl = AlertSnapshotVrelImpl;
@@ -72,7 +72,7 @@ private:
     IAlert* const core_;
     IAlertsSetter* const writes_;
     const std::string text_;
-    std::unique_ptr<VrelElement<Spec, RenewedSnapshotCache>> element_;
+    std::unique_ptr<VrelElement<Traits, RenewedSnapshotCache>> element_;
 };
 
 }  // namespace Tolvane

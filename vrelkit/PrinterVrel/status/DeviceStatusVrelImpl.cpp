@@ -24,19 +24,19 @@ bool DeviceStatusVrelImpl::deleteSnapshot(IStatusSnapshot* snapshot) {
     return element_.deleteSnapshot(snapshot);
 }
 
-bool DeviceStatusVrelImpl::Spec::registerCore(CoreElement& core, Subscription* subscription) {
+bool DeviceStatusVrelImpl::Traits::registerCore(CoreElement& core, Subscription* subscription) {
     return core.subscribe(subscription, Distance(5000, 9600u));
 }
 
-void DeviceStatusVrelImpl::Spec::unregisterCore(CoreElement& core, Subscription* subscription) {
+void DeviceStatusVrelImpl::Traits::unregisterCore(CoreElement& core, Subscription* subscription) {
     core.unsubscribe(subscription);
 }
 
-void DeviceStatusVrelImpl::Spec::releaseNotified(CoreSnapshot* snapshot) {
+void DeviceStatusVrelImpl::Traits::releaseNotified(CoreSnapshot* snapshot) {
     snapshot->getDeviceStatus()->deleteSnapshot(snapshot);
 }
 
-void DeviceStatusVrelImpl::Spec::reportChange() {
+void DeviceStatusVrelImpl::Traits::reportChange() {
     showStatusItem("On status changed!!!", "");
 }
 

@@ -33,7 +33,7 @@ public:
     bool deleteSnapshot(IStatusSnapshot* snapshot) override;
 
 private:
-    struct Spec : VrelCoreSnapshots<IDeviceStatus, IDeviceStatus::IStatusSnapshot> {
+    struct Traits : VrelCoreSnapshots<IDeviceStatus, IDeviceStatus::IStatusSnapshot> {
         using ClientSubscriber = IDeviceStatusVrel::IDeviceStatusSubscriber;
         using ClientSnapshot = IDeviceStatusVrel::IStatusSnapshot;
         using SnapshotImpl = DeviceSnapshotVrelImpl;
@@ -46,7 +46,7 @@ private:
         static void reportChange();
     };
 
-    VrelElement<Spec, PerCallSnapshots> element_;
+    VrelElement<Traits, PerCallSnapshots> element_;
 };
 
 }  // namespace Tolvane
