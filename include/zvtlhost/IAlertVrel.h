@@ -1,0 +1,61 @@
+// One printer alert for the client: its names, its id, its state snapshot
+// and its subscribers.
+//
+//   IAlertSnapshotVrel* s = alert->getSnapshot();
+//   bool active = s->isActive();
+//   alert->deleteSnapshot(s);
+//
+// Snapshots: getSnapshot may return the same object to several callers;
+// each call is one hold, given back by one deleteSnapshot. A held snapshot
+// stays valid until its last hold is given back, even after a change has
+// made a newer one. The snapshot passed to onStatusChange is valid until the
+// callback returns; never give it back.
+//
+// Lifetime: alerts of the observer's list live until the observer's last
+// clear; an alert from IAlertsManagerObserverVrel::alert belongs to the
+// caller, who deletes it before that clear. Deleting an alert from inside
+// one of its own callbacks is not supported.
+//
+// Threads: any client thread may call; onStatusChange runs on the printer's
+// updater thread with no lock of the library held, so a callback may read,
+// subscribe or unsubscribe, but must not delete alerts, load or clear the
+// list.
+#ifndef ZVTLHOST_IALERTVREL_H
+#define ZVTLHOST_IALERTVREL_H
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "zvtlhost/IAlertSnapshotVrel.h"
+
+class IAlertVrel {
+public:
+    class IStatusSubscriber {
+    public:
+        virtual ~IStatusSubscriber() = default;
+        virtual void onStatusChange(IAlertSnapshotVrel* snapshot) = 0;
+    };
+
+    virtual ~IAlertVrel() = default;
+    // The full name after its last "/".
+    virtual std::string getName() = 0;
+    // The full name up to and including its last "/".
+    virtual std::string getArea() = 0;
+    virtual std::string getFullName() = 0;
+    // The full name's template: each parameter stands as "%s".
+    virtual std::string getCardinalName() = 0;
+    virtual int64_t getId() = 0;
+    // One entry per call; false for a null subscriber.
+    virtual bool subscribe(IStatusSubscriber* subscriber) = 0;
+    // Removes the subscriber's oldest entry; returns it, or null.
+    virtual IStatusSubscriber* unsubscribe(IStatusSubscriber* subscriber) = 0;
+    virtual IAlertSnapshotVrel* getSnapshot() = 0;
+    // Gives back one hold; false for null or a snapshot without holds.
+    virtual bool deleteSnapshot(IAlertSnapshotVrel* snapshot) = 0;
+};
+
+// Alerts in the observer's order; the pointers are not owned by the list.
+using AlertVrelList = std::list<IAlertVrel*>;
+
+#endif
