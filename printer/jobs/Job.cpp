@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "printer/jobs/ChangeLock.h"
 #include "printer/jobs/JobChange.h"
 #include "printer/jobs/JobPendingChanges.h"
 #include "printer/jobs/JobProgressSubscriberMgr.h"
@@ -16,10 +17,6 @@
 namespace Tolvane {
 
 namespace {
-const int kLevelError = 0;
-const int kLevelDetail = 2;
-const int kLevelInformation = 3;
-
 // The interval as the log lines print it: value over resolution.
 double seconds(const Distance& interval) {
     if (interval.isFloat) {
@@ -194,16 +191,15 @@ JobSnapshot* Job::buildJobSnapshot() {
 }
 
 IJobSnapshot* Job::getJobSnapshot() {
-    lock();
+    ChangeLock changes(*this);
     JobSnapshot* snapshot = buildJobSnapshot();
     loggerPtr()->log(kLevelInformation, "Job::getJobSnapshot(%s): numActiveSnapshots: %d",
                      identity_.uuid.toString().c_str(), static_cast<int>(activeSnapshots_.size()));
-    unlock();
     return snapshot;
 }
 
 void Job::deleteJobSnapshot(IJobSnapshot* snapshot) {
-    lock();
+    ChangeLock changes(*this);
     const std::string uuid = identity_.uuid.toString();
     auto it = activeSnapshots_.find(snapshot);
     if (it == activeSnapshots_.end()) {
@@ -220,7 +216,7 @@ void Job::deleteJobSnapshot(IJobSnapshot* snapshot) {
     // Read before the unlock: once it is released the queue may destroy this
     // job.
     IJobOwner* owner = owner_;
-    unlock();
+    changes.unlock();
     if (deletePending && owner != nullptr) {
         owner->revisitJobs();
     }
@@ -245,7 +241,7 @@ std::shared_ptr<Mgr> Job::managerFor(std::vector<std::shared_ptr<Mgr>>& mgrs, co
 
 IJobSnapshot* Job::subscribeCommon(IJobSubscriber* subscriber, const Distance& minInterval, bool withPages,
                                    const char* method) {
-    lock();
+    ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     const std::string uuid = identity_.uuid.toString();
     log->log(kLevelInformation, "Job::%s(%s, minTime: %.1f\")", method, uuid.c_str(), seconds(minInterval));
@@ -263,13 +259,12 @@ IJobSnapshot* Job::subscribeCommon(IJobSubscriber* subscriber, const Distance& m
              method, uuid.c_str(), seconds(minInterval), static_cast<int>(activeSnapshots_.size()),
              static_cast<int>(subscriberMgrs_.size()),
              mgr != nullptr ? static_cast<int>(mgr->subscriberCount()) : 0);
-    unlock();
     return snapshot;
 }
 
 IJobSnapshot* Job::subscribeCommon(IJobProgressSubscriber* subscriber, const Distance& minInterval,
                                    bool withPages, const char* method) {
-    lock();
+    ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     const std::string uuid = identity_.uuid.toString();
     log->log(kLevelInformation, "Job::%s progress(%s, minTime: %.1f\")", method, uuid.c_str(),
@@ -287,7 +282,6 @@ IJobSnapshot* Job::subscribeCommon(IJobProgressSubscriber* subscriber, const Dis
              "Job::%s progress(%s, minTime: %.1f\") done: numActiveSnapshots: %d, numSubscriptionMgrs: %d",
              method, uuid.c_str(), seconds(minInterval), static_cast<int>(activeSnapshots_.size()),
              static_cast<int>(progressMgrs_.size()));
-    unlock();
     return snapshot;
 }
 
@@ -313,7 +307,7 @@ IJob2DSnapshot* Job::subscribeWithPages(IJob2DJobPagesSubscriber* subscriber, co
 template <class Mgr, class Sub>
 void Job::unsubscribeFrom(std::vector<std::shared_ptr<Mgr>>& mgrs, Sub* subscriber, bool atOnce,
                           const char* label) {
-    lock();
+    ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     const std::string uuid = identity_.uuid.toString();
     log->log(kLevelInformation, "Job::unsubscribe%s(%s)", label, uuid.c_str());
@@ -337,11 +331,11 @@ void Job::unsubscribeFrom(std::vector<std::shared_ptr<Mgr>>& mgrs, Sub* subscrib
         // leave it unused meanwhile, and the queue must not destroy a job
         // that this call locks again after its wait.
         ++waitingUnsubscribes_;
-        unlock();
+        changes.unlock();
         for (const Ticket& ticket : tickets) {
             ticket.wait();
         }
-        lock();
+        changes.lock();
         --waitingUnsubscribes_;
     }
     for (const auto& mgr : touched) {
@@ -364,7 +358,7 @@ void Job::unsubscribeFrom(std::vector<std::shared_ptr<Mgr>>& mgrs, Sub* subscrib
     // Read before the unlock: once it is released the queue may destroy this
     // job.
     IJobOwner* owner = owner_;
-    unlock();
+    changes.unlock();
     if (deletePending && owner != nullptr) {
         owner->revisitJobs();
     }
@@ -379,15 +373,14 @@ void Job::unsubscribe(IJobSubscriber* subscriber, bool atOnce) {
 }
 
 void Job::adquire() {
-    lock();
+    ChangeLock changes(*this);
     ++acquireCount_;
     loggerPtr()->log(kLevelInformation, "Job::adquire(%s): num adquired: %d",
                      identity_.uuid.toString().c_str(), acquireCount_);
-    unlock();
 }
 
 bool Job::release() {
-    lock();
+    ChangeLock changes(*this);
     const std::string uuid = identity_.uuid.toString();
     if (acquireCount_ <= 0) {
         loggerPtr()->log(kLevelError, "Job::release(%s). Too many job releases!!!", uuid.c_str());
@@ -397,12 +390,11 @@ bool Job::release() {
     loggerPtr()->log(kLevelInformation, "Job::release(%s): num active adquired: %d", uuid.c_str(),
                      acquireCount_);
     const bool result = acquireCount_ <= 0 && deletePending_;
-    unlock();
     return result;
 }
 
 bool Job::toDelete() {
-    lock();
+    ChangeLock changes(*this);
     if (!deletePending_) {
         loggerPtr()->log(kLevelInformation, "Job::toDelete() deleting all pages");
         std::vector<uint32_t> ids;
@@ -425,7 +417,6 @@ bool Job::toDelete() {
         deletePending_ = true;
     }
     const bool result = acquireCount_ <= 0 && activeSnapshots_.empty();
-    unlock();
     return result;
 }
 
@@ -577,10 +568,9 @@ void Job::pageProgressUpdated(Page& page) {
     checkLocked("Job::pageProgressUpdated(): object not locked");
     loggerPtr()->log(kLevelInformation, "Job::pageProgressUpdated(%s,  %lld)",
                      identity_.uuid.toString().c_str(), static_cast<long long>(page.getPageId()));
-    progress_->lock();
+    ChangeLock progressChanges(*progress_);
     progress_->setModifiedFlag();
     addPageProgressChange(page);
-    progress_->unlock();
 }
 
 void Job::addJobChange(IJobTypes::JobChangeType type) {

@@ -7,11 +7,6 @@
 
 namespace Tolvane {
 
-namespace {
-const int kLevelDetail = 2;
-const int kLevelTrace = 4;
-}  // namespace
-
 JobQueue::JobQueueProgressSubscriberMgr::JobQueueProgressSubscriberMgr(
     EventQueue* queue, const std::string& queueName, const OptionalEnum<IJobQueueTypes::QueueType>& queueType,
     std::shared_ptr<ILogging> logger)

@@ -12,9 +12,6 @@
 namespace Tolvane {
 
 namespace {
-const int kLevelDetail = 2;
-const int kLevelTrace = 4;
-
 OptionalEnum<IJobQueueTypes::JobQueueChangeType> changeType(IJobQueueTypes::JobQueueChangeType type) {
     return OptionalEnum<IJobQueueTypes::JobQueueChangeType>(true, type);
 }

@@ -8,11 +8,6 @@
 
 namespace Tolvane {
 
-namespace {
-const int kLevelDetail = 2;
-const int kLevelTrace = 4;
-}  // namespace
-
 Job::JobSubscriberMgr::JobSubscriberMgr(EventQueue* queue, const TLUuid& jobUuid,
                                         std::shared_ptr<ILogging> logger, bool withPages)
     : GenericSubscriptionSystemWithTimer(queue),

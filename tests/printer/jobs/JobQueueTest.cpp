@@ -242,6 +242,17 @@ TEST_F(JobQueueTest, JobThatCannotBeMadeIsLeftOut) {
     EXPECT_EQ(queueOrder(), texts({1, 2, 3}));
 }
 
+// A UUID without a job takes no place: the jobs after it are still moved
+// and inserted where the order puts them.
+TEST_F(JobQueueTest, JobThatCannotBeMadeTakesNoPlaceInTheWalk) {
+    queue->refused = jobUuid(2).toString();
+    setOrder({1, 3});
+    setOrder({1, 2, 4, 3});
+    EXPECT_EQ(queueOrder(), texts({1, 4, 3}));
+    setOrder({1, 2, 3, 4});
+    EXPECT_EQ(queueOrder(), texts({1, 3, 4}));
+}
+
 TEST_F(JobQueueTest, MovesExchangeJobs) {
     setOrder({1, 2, 3, 4});
     queue->lock();
