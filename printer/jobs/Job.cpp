@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/MutexLock.h"
 #include "printer/jobs/ChangeLock.h"
 #include "printer/jobs/JobChange.h"
 #include "printer/jobs/JobPendingChanges.h"
@@ -143,7 +144,7 @@ void Job::unlock() {
         }
         for (const auto& mgr : progressMgrs_) {
             {
-                std::lock_guard<std::mutex> guard(mgr->managerMutex());
+                MutexLock guard(mgr->managerMutex());
                 mgr->replaceJobProgress(progress_->clone());
             }
             if (!post(mgr->scheduleTask())) {
@@ -578,7 +579,7 @@ void Job::addJobChange(IJobTypes::JobChangeType type) {
         IJobSettings* settings = copyIfChanged(settings_.get());
         IJobStatus* status = copyIfChanged(status_.get());
         IJobAccounting* accounting = copyIfChanged(accounting_.get());
-        std::lock_guard<std::mutex> guard(mgr->managerMutex());
+        MutexLock guard(mgr->managerMutex());
         auto& pending = mgr->pending().jobChanges;
         // Each part a superseded change carried is reported again, with the
         // job's current values.
@@ -606,7 +607,7 @@ void Job::addPageChange(Page& page, IJobTypes::PageChangeType type) {
         IPage2DSettings* settings = page.settings()->isChanged() ? page.cloneSettings() : nullptr;
         IPage2DStatus* status = page.status()->isChanged() ? page.cloneStatus() : nullptr;
         IPage2DAccounting* accounting = page.accounting()->isChanged() ? page.cloneAccounting() : nullptr;
-        std::lock_guard<std::mutex> guard(mgr->managerMutex());
+        MutexLock guard(mgr->managerMutex());
         auto& pending = mgr->pending().pageChanges;
         for (auto it = pending.begin(); it != pending.end();) {
             IJob2DJobPagesSubscriber::IJob2DPagesChange* old = *it;
@@ -641,7 +642,7 @@ void Job::addPageChange(Page& page, IJobTypes::PageChangeType type) {
 void Job::addPageProgressChange(Page& page) {
     const uint64_t pageId = page.getPageId();
     for (const auto& mgr : progressMgrs_) {
-        std::lock_guard<std::mutex> guard(mgr->managerMutex());
+        MutexLock guard(mgr->managerMutex());
         auto& pending = mgr->pendingPageProgress();
         for (auto it = pending.begin(); it != pending.end();) {
             if ((*it)->getPageId() == pageId) {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/MutexLock.h"
 #include "printer/jobs/ChangeLock.h"
 #include "printer/jobs/JobQueueChange.h"
 #include "printer/jobs/JobQueueProgressChange.h"
@@ -523,7 +524,7 @@ void JobQueue::collectJobChanges() {
         // A history count makes a job's visibility depend on the others.
         bool compare = collectEverySelection_ || mgr->history() >= 0;
         if (!compare) {
-            std::lock_guard<std::mutex> guard(mgr->managerMutex());
+            MutexLock guard(mgr->managerMutex());
             for (Job* job : updatedJobs_) {
                 if (isVisible(*job, mgr->filter(), mgr->priority()) != mgr->isReported(job->getUuid())) {
                     compare = true;
@@ -538,7 +539,7 @@ void JobQueue::collectJobChanges() {
         for (Job* job : selectJobs(mgr->filter(), mgr->priority(), mgr->history())) {
             current.push_back(&job->getUuid());
         }
-        std::lock_guard<std::mutex> guard(mgr->managerMutex());
+        MutexLock guard(mgr->managerMutex());
         mgr->collectJobChanges(current, status, version, timestamp);
     }
     collectEverySelection_ = false;
@@ -563,7 +564,7 @@ void JobQueue::unlock() {
     }
     if (isChanged()) {
         for (const auto& mgr : statusMgrs_) {
-            std::lock_guard<std::mutex> guard(mgr->managerMutex());
+            MutexLock guard(mgr->managerMutex());
             if (!mgr->pending().empty() && !addEvent(mgr->scheduleTask(), 0)) {
                 log->log(kLevelError, "JobQueue::unlock. Error trying to add callback to notify.");
             }
@@ -572,7 +573,7 @@ void JobQueue::unlock() {
     }
     if (progress_->isChanged()) {
         for (const auto& mgr : progressMgrs_) {
-            std::lock_guard<std::mutex> guard(mgr->managerMutex());
+            MutexLock guard(mgr->managerMutex());
             JobQueueProgressNotification& pending = mgr->pending();
             if (pending.changes->empty()) {
                 continue;
@@ -621,7 +622,7 @@ void JobQueue::setStatus(const OptionalEnum<IJobQueueTypes::QueueStatus>& status
                                               true, IJobQueueTypes::JobQueueChangeTypeQueueStatusChanged),
                                           status, getVersion(), getTimestamp(), TLUuid(), TLUuid());
         ChangeLock changes(*this);
-        std::lock_guard<std::mutex> guard(mgr->managerMutex());
+        MutexLock guard(mgr->managerMutex());
         mgr->pending().push_back(change);
     }
 }
@@ -855,7 +856,7 @@ void JobQueue::jobUpdated(Job& job) {
         status_.value < 4 ? OptionalEnum<IJobQueueTypes::QueueStatus>(true, value)
                           : OptionalEnum<IJobQueueTypes::QueueStatus>(false, 0);
     for (const auto& mgr : statusMgrs_) {
-        std::lock_guard<std::mutex> guard(mgr->managerMutex());
+        MutexLock guard(mgr->managerMutex());
         if (!mgr->isReported(job.getUuid())) {
             continue;
         }
@@ -879,7 +880,7 @@ void JobQueue::jobProgressUpdated(Job& job) {
     progress_->setModifiedFlag();
     for (const auto& mgr : progressMgrs_) {
         auto* change = new JobQueueProgressChange(job.getUuid(), job.progress()->clone());
-        std::lock_guard<std::mutex> guard(mgr->managerMutex());
+        MutexLock guard(mgr->managerMutex());
         mgr->replaceJobProgress(change);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/MutexLock.h"
 #include "printer/jobs/JobModelEventQueues.h"
 #include "printer/jobs/JobQueueProgressChange.h"
 
@@ -34,7 +35,7 @@ void JobQueue::JobQueueProgressSubscriberMgr::replaceJobProgress(JobQueueProgres
 void JobQueue::JobQueueProgressSubscriberMgr::shutdown(bool mayWait) {
     logger_->log(kLevelDetail, "JobQueue::JobQueueProgressSubscriberMgr::~JobQueueProgressSubscriberMgr");
     {
-        std::lock_guard<std::mutex> managerGuard(managerMutex());
+        MutexLock managerGuard(managerMutex());
         std::lock_guard<std::mutex> listGuard(this->mutex_);
         this->entries_.clear();
         this->updateChangeUnit();
@@ -48,7 +49,7 @@ void JobQueue::JobQueueProgressSubscriberMgr::shutdown(bool mayWait) {
 void JobQueue::JobQueueProgressSubscriberMgr::notify() {
     std::unique_ptr<JobQueueProgressNotification> inDelivery(new JobQueueProgressNotification());
     {
-        std::lock_guard<std::mutex> guard(managerMutex());
+        MutexLock guard(managerMutex());
         logger_->log(kLevelTrace, "JobQueue::JobQueueProgressSubscriberMgr::notify(): num changes: %d",
                      static_cast<int>(pending_->changes->size()));
         inDelivery.swap(pending_);

@@ -85,7 +85,7 @@ TEST(JobQueueCollectTest, RecordsTakeReportedJobsToTheCurrentOnes) {
         for (const TLUuid& u : current) {
             pointers.push_back(&u);
         }
-        std::lock_guard<std::mutex> guard(mgr.managerMutex());
+        std::lock_guard<Mutex> guard(mgr.managerMutex());
         mgr.collectJobChanges(pointers, OptionalEnum<IJobQueueTypes::QueueStatus>(true, kPaused), 7, 8);
         for (const auto* change : mgr.pending()) {
             EXPECT_EQ(change->getVersion(), 7u);
