@@ -56,7 +56,7 @@ private:
 
     std::unique_ptr<ChangeList> pendingPages_ ZVTL_GUARDED_BY(managerMutex());
     std::unique_ptr<IJobProgress> pendingJob_ ZVTL_GUARDED_BY(managerMutex());
-    IJobProgress* jobInDelivery_ = nullptr;     // worker only
+    IJobProgress* jobInDelivery_ = nullptr;  // worker only
     const TLUuid jobUuid_;
     const std::string uuidText_;
     const std::shared_ptr<ILogging> logger_;

@@ -98,7 +98,8 @@ void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
         }
         return reported_.erase(entry);
     };
-    auto record = [&](IJobQueueTypes::JobQueueChangeType type, const TLUuid& job, const TLUuid& refJob) ZVTL_REQUIRES(managerMutex()) {
+    auto record = [&](IJobQueueTypes::JobQueueChangeType type, const TLUuid& job,
+                      const TLUuid& refJob) ZVTL_REQUIRES(managerMutex()) {
         pending_->push_back(new JobQueueChange(changeType(type), status, version, timestamp, job, refJob));
     };
     const TLUuid none;

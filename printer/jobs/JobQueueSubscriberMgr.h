@@ -89,7 +89,8 @@ private:
     Index reportedIndex_ ZVTL_GUARDED_BY(managerMutex());
     // The pending JOB_CHANGED record of each job, keyed by the text of the
     // record's own job UUID.
-    std::unordered_map<std::string_view, ChangeList::iterator> pendingJobChanged_ ZVTL_GUARDED_BY(managerMutex());
+    std::unordered_map<std::string_view, ChangeList::iterator> pendingJobChanged_
+        ZVTL_GUARDED_BY(managerMutex());
     const std::string queueName_;
     const OptionalEnum<IJobQueueTypes::QueueType> queueType_;
     const std::shared_ptr<ILogging> logger_;
