@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/OwnedThread.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/RegistrySettings.h"
 #include "updaterThread/TlwsRlxRetrievalManager.h"
@@ -43,7 +44,7 @@ struct UpdaterThread::State {
     std::condition_variable handOverCondition;
 
     std::mutex threadMutex;
-    std::thread thread;  // guarded by threadMutex
+    OwnedThread thread;  // guarded by threadMutex
 
     std::mutex deferredMutex;
     std::vector<std::function<void()>> deferred;  // guarded by deferredMutex
@@ -63,15 +64,15 @@ struct UpdaterThread::State {
 
     // Joins the worker unless the caller is the worker.
     void join() {
-        std::thread worker;
+        OwnedThread worker;
         {
             std::lock_guard<std::mutex> guard(threadMutex);
-            if (!thread.joinable() || onWorker()) {
+            if (thread.isCurrent()) {
                 return;
             }
             worker = std::move(thread);
         }
-        worker.join();
+        worker.finish();
     }
 };
 
@@ -90,9 +91,7 @@ UpdaterThread::~UpdaterThread() {
         // and keeps the state alive until then.
         waitUntilStopped();
         std::lock_guard<std::mutex> guard(state_->threadMutex);
-        if (state_->thread.joinable()) {
-            state_->thread.detach();
-        }
+        state_->thread.finish();  // detaches: this is the worker
         return;
     }
     waitUntilStopped();
@@ -151,8 +150,8 @@ bool UpdaterThread::start() {
     }
     {
         std::lock_guard<std::mutex> guard(s.threadMutex);
-        s.thread = std::thread([keep] { run(keep); });
-        s.workerId = s.thread.get_id();
+        s.thread = OwnedThread([keep] { run(keep); });
+        s.workerId = s.thread.id();
     }
     bool entered;
     {

@@ -6,6 +6,13 @@
 
 #include <string>
 
+// The levels the job model's sources log at, defined here once.
+constexpr int kLevelError = 0;
+constexpr int kLevelWarning = 1;
+constexpr int kLevelDetail = 2;
+constexpr int kLevelInformation = 3;
+constexpr int kLevelTrace = 4;
+
 class ILogging {
 public:
     virtual ~ILogging() = default;

@@ -4,10 +4,6 @@
 #include <mutex>
 
 namespace {
-
-// ILogging levels.
-const int kLevelError = 0;
-const int kLevelInformation = 4;
 const int32_t kDefaultTraceLevel = 2;
 
 }  // namespace
@@ -79,7 +75,7 @@ void Versioning::setModifiedFlag() {
     const uint64_t previous = modificationNumber_;
     base_->nextStamp(modificationNumber_, timeStamp_);
     if (modificationNumber_ < previous && logger_ != nullptr) {
-        logger_->log(kLevelInformation,
+        logger_->log(kLevelTrace,
                      "Versioning::setModifiedFlag(%" PRIu64
                      "): modification number lower than previous %" PRIu64 "\n",
                      modificationNumber_, previous);
@@ -96,7 +92,7 @@ void Versioning::setModificationStamp(uint64_t number, int64_t time) {
         guard = std::unique_lock<std::recursive_mutex>(base_->mutex_);
     }
     if (number < modificationNumber_ && logger_ != nullptr) {
-        logger_->log(kLevelInformation,
+        logger_->log(kLevelTrace,
                      "Versioning::setModificationStamp(%" PRIu64
                      "): modification number lower than previous %" PRIu64 "\n",
                      number, modificationNumber_);

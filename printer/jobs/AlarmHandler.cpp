@@ -81,7 +81,7 @@ struct AlarmHandler::State {
 
 AlarmHandler::AlarmHandler(std::shared_ptr<const EventClock> clock)
     : state_(std::make_shared<State>(clock ? std::move(clock) : EventClock::steady())) {
-    thread_ = std::thread(&AlarmHandler::run, state_);
+    thread_ = OwnedThread(&AlarmHandler::run, state_);
 }
 
 AlarmHandler::~AlarmHandler() {
@@ -90,13 +90,10 @@ AlarmHandler::~AlarmHandler() {
         state_->stop = true;
     }
     state_->condition.notify_all();
-    if (thread_.get_id() == std::this_thread::get_id()) {
+    if (thread_.finish() == OwnedThread::Finished::detached) {
         // Destroyed from one of its own callbacks: the thread leaves its loop
         // once the callback returns.
         logCoreFormat(LOG_ERROR, "AlarmHandler destroyed on its own thread; the alarm thread is detached");
-        thread_.detach();
-    } else {
-        thread_.join();
     }
     std::vector<State::AlarmPtr> dropped;
     {

@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <thread>
 
+#include "platform/OwnedThread.h"
 #include "printer/jobs/EventClock.h"
 
 namespace Tolvane {
@@ -47,7 +47,7 @@ private:
     static void run(const std::shared_ptr<State>& state);
 
     std::shared_ptr<State> state_;
-    std::thread thread_;
+    OwnedThread thread_;
 };
 
 }  // namespace Tolvane

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "printer/core/CoreLog.h"
@@ -35,14 +36,14 @@ bool EventQueue::start() {
     state_->stopped = false;
     ++state_->runId;
     alarms_ = std::make_unique<AlarmHandler>(clock_);
-    worker_ = std::thread(&EventQueue::run, state_, state_->runId);
-    state_->workerId = worker_.get_id();
+    worker_ = OwnedThread(&EventQueue::run, state_, state_->runId);
+    state_->workerId = worker_.id();
     return true;
 }
 
 bool EventQueue::stop() {
     std::unique_ptr<AlarmHandler> alarms;
-    std::thread worker;
+    OwnedThread worker;
     std::deque<Function> dropped;
     {
         std::lock_guard<std::mutex> guard(state_->mutex);
@@ -59,12 +60,9 @@ bool EventQueue::stop() {
     // Joins the alarm thread; an alarm callback that is running may still
     // post, and is refused.
     alarms.reset();
-    if (worker.get_id() == std::this_thread::get_id()) {
+    if (worker.finish() == OwnedThread::Finished::detached) {
         logCoreFormat(LOG_ERROR,
                       "EventQueue::stop() called on its own worker thread; the worker is detached");
-        worker.detach();
-    } else {
-        worker.join();
     }
     // The dropped functions are destroyed here, without any lock.
     return true;

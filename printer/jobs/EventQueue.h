@@ -23,8 +23,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <thread>
 
+#include "platform/OwnedThread.h"
 #include "printer/jobs/AlarmHandler.h"
 #include "printer/jobs/EventClock.h"
 
@@ -68,7 +68,7 @@ private:
     const std::shared_ptr<State> state_;
     // Both guarded by the state's mutex; present exactly while running.
     std::unique_ptr<AlarmHandler> alarms_;
-    std::thread worker_;
+    OwnedThread worker_;
 };
 
 }  // namespace Tolvane

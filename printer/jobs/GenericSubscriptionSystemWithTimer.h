@@ -41,6 +41,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Mutex.h"
+#include "platform/MutexLock.h"
+#include "platform/ThreadAnnotations.h"
 #include "printer/core/Distance.h"
 #include "printer/core/GenericSubscriptionSystem.h"
 #include "printer/jobs/EventQueue.h"
@@ -97,12 +100,12 @@ public:
     ~GenericSubscriptionSystemWithTimer() override = default;
 
     bool subscribe(Sub* subscriber, const Distance& minInterval) override {
-        std::lock_guard<std::mutex> guard(managerMutex_);
+        MutexLock guard(managerMutex_);
         return List::subscribe(subscriber, minInterval);
     }
 
     Sub* unsubscribe(Sub* subscriber) override {
-        std::lock_guard<std::mutex> guard(managerMutex_);
+        MutexLock guard(managerMutex_);
         return List::unsubscribe(subscriber);
     }
 
@@ -142,7 +145,7 @@ public:
     bool deliver(Payload payload) {
         typename List::EntryList copy;
         {
-            std::lock_guard<std::mutex> guard(managerMutex_);
+            MutexLock guard(managerMutex_);
             if (detached_) {
                 return false;
             }
@@ -179,7 +182,7 @@ public:
     std::function<void()> subscribeTask(Sub* subscriber, const Distance& minInterval) {
         auto arrival = std::make_shared<Arrival>(this->weak_from_this(), subscriber);
         {
-            std::lock_guard<std::mutex> guard(managerMutex_);
+            MutexLock guard(managerMutex_);
             arrivals_.push_back(arrival.get());
         }
         return [arrival, minInterval] { arrival->run(minInterval); };
@@ -194,7 +197,7 @@ public:
             unsubscribe(subscriber);
             return;
         }
-        std::lock_guard<std::mutex> guard(managerMutex_);
+        MutexLock guard(managerMutex_);
         for (auto it = arrivals_.begin(); it != arrivals_.end();) {
             it = (*it)->subscriber == subscriber ? arrivals_.erase(it) : it + 1;
         }
@@ -203,7 +206,7 @@ public:
 
     // No subscriber and none on its way: the owner may drop the manager.
     bool isUnused() const {
-        std::lock_guard<std::mutex> guard(managerMutex_);
+        MutexLock guard(managerMutex_);
         return arrivals_.empty() && this->subscriberCount() == 0;
     }
 
@@ -235,14 +238,14 @@ public:
     // the owner calls it before it lets go of the manager.
     void detach() {
         {
-            std::lock_guard<std::mutex> guard(managerMutex_);
+            MutexLock guard(managerMutex_);
             detached_ = true;
         }
         timer_.cancel();
     }
 
     bool isDetached() const {
-        std::lock_guard<std::mutex> guard(managerMutex_);
+        MutexLock guard(managerMutex_);
         return detached_;
     }
 
@@ -252,7 +255,7 @@ public:
     EventQueue* eventQueue() const { return queue_; }
     NotificationTimer& timer() { return timer_; }
     // Guards the derived manager's pending payload and the subscriber changes.
-    std::mutex& managerMutex() const { return managerMutex_; }
+    Mutex& managerMutex() const ZVTL_RETURN_CAPABILITY(managerMutex_) { return managerMutex_; }
 
 private:
     // One subscription posted to the worker, held by the posted function
@@ -265,13 +268,13 @@ private:
         // Dropped without running: no longer on its way.
         ~Arrival() {
             if (auto self = manager.lock()) {
-                std::lock_guard<std::mutex> guard(self->managerMutex_);
+                MutexLock guard(self->managerMutex_);
                 self->takeArrival(this);
             }
         }
         void run(const Distance& minInterval) {
             if (auto self = manager.lock()) {
-                std::lock_guard<std::mutex> guard(self->managerMutex_);
+                MutexLock guard(self->managerMutex_);
                 if (self->takeArrival(this)) {
                     self->List::subscribe(subscriber, minInterval);
                 }
@@ -282,8 +285,8 @@ private:
         Sub* const subscriber;
     };
 
-    // True when arrival was still listed (managerMutex_ held).
-    bool takeArrival(const Arrival* arrival) {
+    // True when arrival was still listed.
+    bool takeArrival(const Arrival* arrival) ZVTL_REQUIRES(managerMutex_) {
         auto it = std::find(arrivals_.begin(), arrivals_.end(), arrival);
         if (it == arrivals_.end()) {
             return false;
@@ -330,7 +333,7 @@ private:
     }
 
     bool isStillSubscribed(Sub* subscriber) const {
-        std::lock_guard<std::mutex> managerGuard(managerMutex_);
+        MutexLock managerGuard(managerMutex_);
         if (detached_) {
             return false;
         }
@@ -347,10 +350,10 @@ private:
     std::atomic<uint64_t> deliveries_{0};
     // Set at construction and by deliveries that reached someone.
     std::atomic<int64_t> lastDeliveryMicros_;
-    mutable std::mutex managerMutex_;
-    bool detached_ = false;  // guarded by managerMutex_
+    mutable Mutex managerMutex_;
+    bool detached_ ZVTL_GUARDED_BY(managerMutex_) = false;
     // Subscriptions on their way to the worker, in posting order.
-    std::vector<const Arrival*> arrivals_;  // guarded by managerMutex_
+    std::vector<const Arrival*> arrivals_ ZVTL_GUARDED_BY(managerMutex_);
     NotificationTimer timer_;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/MutexLock.h"
+#include "printer/jobs/ChangeLock.h"
 #include "printer/jobs/JobChange.h"
 #include "printer/jobs/JobPendingChanges.h"
 #include "printer/jobs/JobProgressSubscriberMgr.h"
@@ -16,10 +18,6 @@
 namespace Tolvane {
 
 namespace {
-const int kLevelError = 0;
-const int kLevelDetail = 2;
-const int kLevelInformation = 3;
-
 // The interval as the log lines print it: value over resolution.
 double seconds(const Distance& interval) {
     if (interval.isFloat) {
@@ -146,7 +144,7 @@ void Job::unlock() {
         }
         for (const auto& mgr : progressMgrs_) {
             {
-                std::lock_guard<std::mutex> guard(mgr->managerMutex());
+                MutexLock guard(mgr->managerMutex());
                 mgr->replaceJobProgress(progress_->clone());
             }
             if (!post(mgr->scheduleTask())) {
@@ -194,16 +192,15 @@ JobSnapshot* Job::buildJobSnapshot() {
 }
 
 IJobSnapshot* Job::getJobSnapshot() {
-    lock();
+    ChangeLock changes(*this);
     JobSnapshot* snapshot = buildJobSnapshot();
     loggerPtr()->log(kLevelInformation, "Job::getJobSnapshot(%s): numActiveSnapshots: %d",
                      identity_.uuid.toString().c_str(), static_cast<int>(activeSnapshots_.size()));
-    unlock();
     return snapshot;
 }
 
 void Job::deleteJobSnapshot(IJobSnapshot* snapshot) {
-    lock();
+    ChangeLock changes(*this);
     const std::string uuid = identity_.uuid.toString();
     auto it = activeSnapshots_.find(snapshot);
     if (it == activeSnapshots_.end()) {
@@ -220,7 +217,7 @@ void Job::deleteJobSnapshot(IJobSnapshot* snapshot) {
     // Read before the unlock: once it is released the queue may destroy this
     // job.
     IJobOwner* owner = owner_;
-    unlock();
+    changes.unlock();
     if (deletePending && owner != nullptr) {
         owner->revisitJobs();
     }
@@ -245,7 +242,7 @@ std::shared_ptr<Mgr> Job::managerFor(std::vector<std::shared_ptr<Mgr>>& mgrs, co
 
 IJobSnapshot* Job::subscribeCommon(IJobSubscriber* subscriber, const Distance& minInterval, bool withPages,
                                    const char* method) {
-    lock();
+    ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     const std::string uuid = identity_.uuid.toString();
     log->log(kLevelInformation, "Job::%s(%s, minTime: %.1f\")", method, uuid.c_str(), seconds(minInterval));
@@ -263,13 +260,12 @@ IJobSnapshot* Job::subscribeCommon(IJobSubscriber* subscriber, const Distance& m
              method, uuid.c_str(), seconds(minInterval), static_cast<int>(activeSnapshots_.size()),
              static_cast<int>(subscriberMgrs_.size()),
              mgr != nullptr ? static_cast<int>(mgr->subscriberCount()) : 0);
-    unlock();
     return snapshot;
 }
 
 IJobSnapshot* Job::subscribeCommon(IJobProgressSubscriber* subscriber, const Distance& minInterval,
                                    bool withPages, const char* method) {
-    lock();
+    ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     const std::string uuid = identity_.uuid.toString();
     log->log(kLevelInformation, "Job::%s progress(%s, minTime: %.1f\")", method, uuid.c_str(),
@@ -287,7 +283,6 @@ IJobSnapshot* Job::subscribeCommon(IJobProgressSubscriber* subscriber, const Dis
              "Job::%s progress(%s, minTime: %.1f\") done: numActiveSnapshots: %d, numSubscriptionMgrs: %d",
              method, uuid.c_str(), seconds(minInterval), static_cast<int>(activeSnapshots_.size()),
              static_cast<int>(progressMgrs_.size()));
-    unlock();
     return snapshot;
 }
 
@@ -313,7 +308,7 @@ IJob2DSnapshot* Job::subscribeWithPages(IJob2DJobPagesSubscriber* subscriber, co
 template <class Mgr, class Sub>
 void Job::unsubscribeFrom(std::vector<std::shared_ptr<Mgr>>& mgrs, Sub* subscriber, bool atOnce,
                           const char* label) {
-    lock();
+    ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     const std::string uuid = identity_.uuid.toString();
     log->log(kLevelInformation, "Job::unsubscribe%s(%s)", label, uuid.c_str());
@@ -337,11 +332,11 @@ void Job::unsubscribeFrom(std::vector<std::shared_ptr<Mgr>>& mgrs, Sub* subscrib
         // leave it unused meanwhile, and the queue must not destroy a job
         // that this call locks again after its wait.
         ++waitingUnsubscribes_;
-        unlock();
+        changes.unlock();
         for (const Ticket& ticket : tickets) {
             ticket.wait();
         }
-        lock();
+        changes.lock();
         --waitingUnsubscribes_;
     }
     for (const auto& mgr : touched) {
@@ -364,7 +359,7 @@ void Job::unsubscribeFrom(std::vector<std::shared_ptr<Mgr>>& mgrs, Sub* subscrib
     // Read before the unlock: once it is released the queue may destroy this
     // job.
     IJobOwner* owner = owner_;
-    unlock();
+    changes.unlock();
     if (deletePending && owner != nullptr) {
         owner->revisitJobs();
     }
@@ -379,15 +374,14 @@ void Job::unsubscribe(IJobSubscriber* subscriber, bool atOnce) {
 }
 
 void Job::adquire() {
-    lock();
+    ChangeLock changes(*this);
     ++acquireCount_;
     loggerPtr()->log(kLevelInformation, "Job::adquire(%s): num adquired: %d",
                      identity_.uuid.toString().c_str(), acquireCount_);
-    unlock();
 }
 
 bool Job::release() {
-    lock();
+    ChangeLock changes(*this);
     const std::string uuid = identity_.uuid.toString();
     if (acquireCount_ <= 0) {
         loggerPtr()->log(kLevelError, "Job::release(%s). Too many job releases!!!", uuid.c_str());
@@ -397,12 +391,11 @@ bool Job::release() {
     loggerPtr()->log(kLevelInformation, "Job::release(%s): num active adquired: %d", uuid.c_str(),
                      acquireCount_);
     const bool result = acquireCount_ <= 0 && deletePending_;
-    unlock();
     return result;
 }
 
 bool Job::toDelete() {
-    lock();
+    ChangeLock changes(*this);
     if (!deletePending_) {
         loggerPtr()->log(kLevelInformation, "Job::toDelete() deleting all pages");
         std::vector<uint32_t> ids;
@@ -425,7 +418,6 @@ bool Job::toDelete() {
         deletePending_ = true;
     }
     const bool result = acquireCount_ <= 0 && activeSnapshots_.empty();
-    unlock();
     return result;
 }
 
@@ -577,10 +569,9 @@ void Job::pageProgressUpdated(Page& page) {
     checkLocked("Job::pageProgressUpdated(): object not locked");
     loggerPtr()->log(kLevelInformation, "Job::pageProgressUpdated(%s,  %lld)",
                      identity_.uuid.toString().c_str(), static_cast<long long>(page.getPageId()));
-    progress_->lock();
+    ChangeLock progressChanges(*progress_);
     progress_->setModifiedFlag();
     addPageProgressChange(page);
-    progress_->unlock();
 }
 
 void Job::addJobChange(IJobTypes::JobChangeType type) {
@@ -588,7 +579,7 @@ void Job::addJobChange(IJobTypes::JobChangeType type) {
         IJobSettings* settings = copyIfChanged(settings_.get());
         IJobStatus* status = copyIfChanged(status_.get());
         IJobAccounting* accounting = copyIfChanged(accounting_.get());
-        std::lock_guard<std::mutex> guard(mgr->managerMutex());
+        MutexLock guard(mgr->managerMutex());
         auto& pending = mgr->pending().jobChanges;
         // Each part a superseded change carried is reported again, with the
         // job's current values.
@@ -616,7 +607,7 @@ void Job::addPageChange(Page& page, IJobTypes::PageChangeType type) {
         IPage2DSettings* settings = page.settings()->isChanged() ? page.cloneSettings() : nullptr;
         IPage2DStatus* status = page.status()->isChanged() ? page.cloneStatus() : nullptr;
         IPage2DAccounting* accounting = page.accounting()->isChanged() ? page.cloneAccounting() : nullptr;
-        std::lock_guard<std::mutex> guard(mgr->managerMutex());
+        MutexLock guard(mgr->managerMutex());
         auto& pending = mgr->pending().pageChanges;
         for (auto it = pending.begin(); it != pending.end();) {
             IJob2DJobPagesSubscriber::IJob2DPagesChange* old = *it;
@@ -651,7 +642,7 @@ void Job::addPageChange(Page& page, IJobTypes::PageChangeType type) {
 void Job::addPageProgressChange(Page& page) {
     const uint64_t pageId = page.getPageId();
     for (const auto& mgr : progressMgrs_) {
-        std::lock_guard<std::mutex> guard(mgr->managerMutex());
+        MutexLock guard(mgr->managerMutex());
         auto& pending = mgr->pendingPageProgress();
         for (auto it = pending.begin(); it != pending.end();) {
             if ((*it)->getPageId() == pageId) {

@@ -3,16 +3,21 @@
 // print job derives from it, creates the records and makes snapshots and
 // pages.
 //
-// A back-end changes a job only between lock() and Job::unlock(); the
-// outermost unlock turns what changed into change records for every
-// subscriber manager and posts their delivery to the job event queue, where
-// the managers call their subscribers no more often than their interval.
+// A back-end changes a job only between lock() and Job::unlock() (held by a
+// ChangeLock); the outermost unlock turns what changed into change records
+// for every subscriber manager and posts their delivery to the job event
+// queue, where the managers call their subscribers no more often than their
+// interval.
 //
-//   job.lock();
-//   job.setNumPages(3);
-//   job.status()->lock(); job.status()->setJobStatus(...); job.status()->unlock();
-//   job.pageCollectionUpdated({0, 1, 2});
-//   job.unlock();
+//   {
+//       ChangeLock changes(job);
+//       job.setNumPages(3);
+//       {
+//           ChangeLock status(*job.status());
+//           job.status()->setJobStatus(...);
+//       }
+//       job.pageCollectionUpdated({0, 1, 2});
+//   }                                   // delivered here
 //
 // Threads: the updater thread (back-end operations), client threads
 // (snapshots, subscriptions, acquire and release through the queue), the job

@@ -1,19 +1,21 @@
 #include "printer/jobs/JobModelEventQueues.h"
 
 #include <future>
-#include <mutex>
 #include <utility>
 #include <vector>
+
+#include "platform/Mutex.h"
+#include "platform/MutexLock.h"
 
 namespace Tolvane {
 
 namespace {
 
 struct Shared {
-    std::mutex mutex;
-    int live = 0;
-    JobModelEventQueues::Pair pair;
-    std::shared_ptr<const EventClock> clock;
+    Mutex mutex;
+    int live ZVTL_GUARDED_BY(mutex) = 0;
+    JobModelEventQueues::Pair pair ZVTL_GUARDED_BY(mutex);
+    std::shared_ptr<const EventClock> clock ZVTL_GUARDED_BY(mutex);
 };
 
 Shared& shared() {
@@ -45,7 +47,7 @@ JobModelEventQueues::Pair JobModelEventQueues::acquire() {
     std::shared_ptr<EventQueue> queueEvents;
     std::shared_ptr<EventQueue> jobEvents;
     {
-        std::lock_guard<std::mutex> guard(s.mutex);
+        MutexLock guard(s.mutex);
         ++s.live;
         if (s.pair.queueEvents) {
             return s.pair;
@@ -65,7 +67,7 @@ void JobModelEventQueues::release() {
     Shared& s = shared();
     Pair dropped;
     {
-        std::lock_guard<std::mutex> guard(s.mutex);
+        MutexLock guard(s.mutex);
         if (s.live <= 0) {
             return;
         }
@@ -82,19 +84,19 @@ void JobModelEventQueues::release() {
 
 JobModelEventQueues::Pair JobModelEventQueues::current() {
     Shared& s = shared();
-    std::lock_guard<std::mutex> guard(s.mutex);
+    MutexLock guard(s.mutex);
     return s.pair;
 }
 
 int JobModelEventQueues::liveCount() {
     Shared& s = shared();
-    std::lock_guard<std::mutex> guard(s.mutex);
+    MutexLock guard(s.mutex);
     return s.live;
 }
 
 void JobModelEventQueues::setClock(std::shared_ptr<const EventClock> clock) {
     Shared& s = shared();
-    std::lock_guard<std::mutex> guard(s.mutex);
+    MutexLock guard(s.mutex);
     s.clock = std::move(clock);
 }
 

@@ -8,10 +8,6 @@
 
 namespace Tolvane {
 
-namespace {
-const int kLevelInformation = 3;
-}  // namespace
-
 JobPrint::JobPrint(IJobOwner* owner, const JobIdentity& identity, BaseVersioning* base,
                    const std::string& loggerName)
     : Job(owner, identity, base, loggerName) {

@@ -6,8 +6,6 @@
 namespace Tolvane {
 
 namespace {
-const int kLevelError = 0;
-
 const char* resultText(bool result) {
     return result ? "OK" : "FAILED";
 }

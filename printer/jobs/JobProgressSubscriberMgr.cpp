@@ -2,14 +2,10 @@
 
 #include <utility>
 
+#include "platform/MutexLock.h"
 #include "printer/jobs/records/IPage2DProgress.h"
 
 namespace Tolvane {
-
-namespace {
-const int kLevelDetail = 2;
-const int kLevelTrace = 4;
-}  // namespace
 
 Job::JobProgressSubscriberMgr::JobProgressSubscriberMgr(EventQueue* queue, const TLUuid& jobUuid,
                                                         std::shared_ptr<ILogging> logger, bool withPages)
@@ -32,7 +28,7 @@ void Job::JobProgressSubscriberMgr::destroy(ChangeList* list) {
 }
 
 bool Job::JobProgressSubscriberMgr::hasPendingChanges() const {
-    std::lock_guard<std::mutex> guard(managerMutex());
+    MutexLock guard(managerMutex());
     return !pendingPages_->empty() || pendingJob_ != nullptr;
 }
 
@@ -40,7 +36,7 @@ void Job::JobProgressSubscriberMgr::notify() {
     std::unique_ptr<ChangeList> pagesInDelivery(new ChangeList());
     std::unique_ptr<IJobProgress> jobInDelivery;
     {
-        std::lock_guard<std::mutex> guard(managerMutex());
+        MutexLock guard(managerMutex());
         logger_->log(kLevelTrace, "Job::JobProgressSubscriberMgr::notify(%s)", uuidText_.c_str());
         pagesInDelivery.swap(pendingPages_);
         jobInDelivery.swap(pendingJob_);

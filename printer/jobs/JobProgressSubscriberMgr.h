@@ -43,9 +43,9 @@ public:
 
     bool withPages() const { return withPages_; }
     // The caller holds managerMutex() for these two.
-    ChangeList& pendingPageProgress() { return *pendingPages_; }
+    ChangeList& pendingPageProgress() ZVTL_REQUIRES(managerMutex()) { return *pendingPages_; }
     // Takes ownership, replacing the copy still pending.
-    void replaceJobProgress(IJobProgress* copy) { pendingJob_.reset(copy); }
+    void replaceJobProgress(IJobProgress* copy) ZVTL_REQUIRES(managerMutex()) { pendingJob_.reset(copy); }
     bool hasPendingChanges() const;
 
 protected:
@@ -54,9 +54,9 @@ protected:
 private:
     static void destroy(ChangeList* list);
 
-    std::unique_ptr<ChangeList> pendingPages_;  // guarded by managerMutex()
-    std::unique_ptr<IJobProgress> pendingJob_;  // guarded by managerMutex()
-    IJobProgress* jobInDelivery_ = nullptr;     // worker only
+    std::unique_ptr<ChangeList> pendingPages_ ZVTL_GUARDED_BY(managerMutex());
+    std::unique_ptr<IJobProgress> pendingJob_ ZVTL_GUARDED_BY(managerMutex());
+    IJobProgress* jobInDelivery_ = nullptr;  // worker only
     const TLUuid jobUuid_;
     const std::string uuidText_;
     const std::shared_ptr<ILogging> logger_;

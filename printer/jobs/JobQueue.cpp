@@ -6,22 +6,21 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/MutexLock.h"
+#include "printer/jobs/ChangeLock.h"
 #include "printer/jobs/JobQueueChange.h"
 #include "printer/jobs/JobQueueProgressChange.h"
 #include "printer/jobs/JobQueueProgressSubscriberMgr.h"
 #include "printer/jobs/JobQueueSnapshot.h"
 #include "printer/jobs/JobQueueSubscriberMgr.h"
 #include "printer/jobs/JobSnapshot.h"
+#include "printer/jobs/ReadLock.h"
 #include "printer/jobs/records/IJobStatus.h"
 #include "printer/jobs/records/JobTypesText.h"
 
 namespace Tolvane {
 
 namespace {
-const int kLevelError = 0;
-const int kLevelDetail = 2;
-const int kLevelInformation = 3;
-const int kLevelTrace = 4;
 const int32_t kFirstFinishedStatus = IJobTypes::JobStatusCompleted;
 
 // The interval as the log lines print it: value over resolution.
@@ -89,34 +88,36 @@ JobQueue::JobQueue(const std::string& name, bool persistent, BaseVersioning* bas
 JobQueue::~JobQueue() {
     ILogging* log = loggerPtr();
     const char* name = name_.c_str();
-    lock();
-    destroying_ = true;
-    const bool mayWait = !heldByCaller();
-    log->log(kLevelInformation, "JobQueue::~JobQueue(%s)", name);
-    if (!activeSnapshots_.empty()) {
-        log->log(kLevelError, "JobQueue::~JobQueue(%s): number of job queue snapshots active: %d", name,
-                 static_cast<int>(activeSnapshots_.size()));
-    }
-    activeSnapshots_.clear();
     StatusMgrs statusMgrs;
-    statusMgrs.swap(statusMgrs_);
     ProgressMgrs progressMgrs;
-    progressMgrs.swap(progressMgrs_);
-    for (auto& mgr : statusMgrs) {
-        mgr->timer().cancel();
+    bool mayWait = true;
+    {
+        // Released without a delivery: nobody is left to deliver to.
+        ReadLock held(*this);
+        destroying_ = true;
+        mayWait = !heldByCaller();
+        log->log(kLevelInformation, "JobQueue::~JobQueue(%s)", name);
+        if (!activeSnapshots_.empty()) {
+            log->log(kLevelError, "JobQueue::~JobQueue(%s): number of job queue snapshots active: %d", name,
+                     static_cast<int>(activeSnapshots_.size()));
+        }
+        activeSnapshots_.clear();
+        statusMgrs.swap(statusMgrs_);
+        progressMgrs.swap(progressMgrs_);
+        for (auto& mgr : statusMgrs) {
+            mgr->timer().cancel();
+        }
+        for (auto& mgr : progressMgrs) {
+            mgr->timer().cancel();
+        }
+        // The index first: its keys are the jobs' own texts.
+        jobsByUuid_.clear();
+        while (!jobs_.empty()) {
+            jobs_.erase(0);  // front first
+        }
+        updatedJobs_.clear();
+        deletePendingJobs_.clear();
     }
-    for (auto& mgr : progressMgrs) {
-        mgr->timer().cancel();
-    }
-    // The index first: its keys are the jobs' own texts.
-    jobsByUuid_.clear();
-    while (!jobs_.empty()) {
-        jobs_.erase(0);  // front first
-    }
-    updatedJobs_.clear();
-    deletePendingJobs_.clear();
-    --lockDepth_;
-    Versioning::unlock();
     // Without the lock: the wait for the worker must not block a callback
     // that takes it.
     for (auto& mgr : statusMgrs) {
@@ -136,12 +137,14 @@ void JobQueue::lock() {
     ++lockDepth_;
 }
 
-OptionalEnum<IJobQueueTypes::QueueStatus> JobQueue::getStatus() {
-    lock();
-    const OptionalEnum<IJobQueueTypes::QueueStatus> status = status_;
+bool JobQueue::unlockWithoutDelivery() {
     --lockDepth_;
-    Versioning::unlock();
-    return status;
+    return Versioning::unlock();
+}
+
+OptionalEnum<IJobQueueTypes::QueueStatus> JobQueue::getStatus() {
+    ReadLock reading(*this);
+    return status_;
 }
 
 void JobQueue::checkLocked(const char* event) {
@@ -209,7 +212,7 @@ void JobQueue::addJobSnapshotToQueue(JobQueueSnapshot& snapshot, Job& job) {
 }
 
 JobQueue::QueueSnapshot* JobQueue::getJobQueueSnapshot(int32_t history) {
-    lock();
+    ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     log->log(kLevelInformation, "JobQueue::getJobQueueSnapshot(%s, %d)", name_.c_str(), history);
     QueueSnapshot* snapshot = buildJobQueueSnapshot(nullptr, -1, history);
@@ -217,12 +220,11 @@ JobQueue::QueueSnapshot* JobQueue::getJobQueueSnapshot(int32_t history) {
              "JobQueue::getJobQueueSnapshot(%s, %d) done: numJobs: %d, numActiveSnapshots: %d", name_.c_str(),
              history, static_cast<int>(snapshot->getNumberOfJobs()),
              static_cast<int>(activeSnapshots_.size()));
-    unlock();
     return snapshot;
 }
 
 JobQueue::QueueSnapshot* JobQueue::getJobQueueSnapshotWithPriority(int32_t priority, int32_t history) {
-    lock();
+    ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     log->log(kLevelInformation, "JobQueue::getJobQueueSnapshotWithPriority(%s, priority: %d, history: %d)",
              name_.c_str(), priority, history);
@@ -232,13 +234,12 @@ JobQueue::QueueSnapshot* JobQueue::getJobQueueSnapshotWithPriority(int32_t prior
              "numActiveSnapshots: %d",
              name_.c_str(), priority, history, static_cast<int>(snapshot->getNumberOfJobs()),
              static_cast<int>(activeSnapshots_.size()));
-    unlock();
     return snapshot;
 }
 
 JobQueue::QueueSnapshot* JobQueue::getJobQueueSnapshotWithStatus(const StatusVector& statusVector,
                                                                  int32_t history) {
-    lock();
+    ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     const std::string text = statusText(statusVector);
     log->log(kLevelInformation, "JobQueue::getJobQueueSnapshotWithStatus(%s, statusVector: %s, history: %d)",
@@ -249,12 +250,11 @@ JobQueue::QueueSnapshot* JobQueue::getJobQueueSnapshotWithStatus(const StatusVec
              "numActiveSnapshots: %d",
              name_.c_str(), text.c_str(), history, static_cast<int>(snapshot->getNumberOfJobs()),
              static_cast<int>(activeSnapshots_.size()));
-    unlock();
     return snapshot;
 }
 
 void JobQueue::deleteJobQueueSnapshot(QueueSnapshot* snapshot) {
-    lock();
+    ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     log->log(kLevelInformation, "JobQueue::deleteJobQueueSnapshot(%s)", name_.c_str());
     std::unique_ptr<JobQueueSnapshot> removed;
@@ -270,11 +270,10 @@ void JobQueue::deleteJobQueueSnapshot(QueueSnapshot* snapshot) {
              name_.c_str(), static_cast<int>(activeSnapshots_.size()));
     // Gives its job snapshots back; delete-pending jobs go at the unlock.
     removed.reset();
-    unlock();
 }
 
 IJobSnapshot* JobQueue::getJobSnapshotWithUuid(const Uuid& uuid) {
-    lock();
+    ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     const std::string uuidText = uuid.toString();
     log->log(kLevelInformation, "JobQueue::getJobSnapshotWithUuid(%s, %s)", name_.c_str(), uuidText.c_str());
@@ -290,12 +289,11 @@ IJobSnapshot* JobQueue::getJobSnapshotWithUuid(const Uuid& uuid) {
             job->deleteJobSnapshot(taken);
         }
     }
-    unlock();
     return result;
 }
 
 IJob* JobQueue::acquireJob(const Uuid& uuid) {
-    lock();
+    ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     const std::string uuidText = uuid.toString();
     log->log(kLevelDetail, "JobQueue::acquireJob(%s, %s)", name_.c_str(), uuidText.c_str());
@@ -308,7 +306,6 @@ IJob* JobQueue::acquireJob(const Uuid& uuid) {
         log->log(kLevelDetail, "JobQueue::acquireJob(%s, %s), JobName = %s", name_.c_str(), uuidText.c_str(),
                  jobName(*job).c_str());
     }
-    unlock();
     return job;
 }
 
@@ -319,18 +316,17 @@ void JobQueue::releaseFound(Job& job) {
 }
 
 void JobQueue::releaseJob(const Uuid& uuid) {
-    lock();
+    ChangeLock changes(*this);
     loggerPtr()->log(kLevelInformation, "JobQueue::releaseJob(%s, %s)", name_.c_str(),
                      uuid.toString().c_str());
     Job* job = findJob(uuid);
     if (job != nullptr) {
         releaseFound(*job);
     }
-    unlock();
 }
 
 void JobQueue::releaseJob(IJob* job) {
-    lock();
+    ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     // Looked up by identity first: a pointer from elsewhere is never used.
     Job* found = jobs_.find(job);
@@ -341,7 +337,6 @@ void JobQueue::releaseJob(IJob* job) {
     } else {
         releaseFound(*found);
     }
-    unlock();
 }
 
 Job* JobQueue::findJob(const Uuid& uuid) {
@@ -406,43 +401,40 @@ void JobQueue::addSubscriber(StatusSubscriber* subscriber, QueueSnapshot* snapsh
 
 JobQueue::QueueSnapshot* JobQueue::subscribe(StatusSubscriber* subscriber, const Distance& minInterval,
                                              int32_t history) {
-    lock();
+    ChangeLock changes(*this);
     loggerPtr()->log(kLevelInformation, "JobQueue::subscribe(%s, minTime: %.1f\", history: %d)",
                      name_.c_str(), seconds(minInterval), history);
     QueueSnapshot* snapshot = buildJobQueueSnapshot(nullptr, -1, history);
     addSubscriber(subscriber, snapshot, minInterval, nullptr, -1, history);
-    unlock();
     return snapshot;
 }
 
 JobQueue::QueueSnapshot* JobQueue::subscribeWithPriority(StatusSubscriber* subscriber, int32_t priority,
                                                          const Distance& minInterval, int32_t history) {
-    lock();
+    ChangeLock changes(*this);
     loggerPtr()->log(kLevelInformation,
                      "JobQueue::subscribeWithPriority(%s, priority: %d, minTime: %.1f\", history: %d)",
                      name_.c_str(), priority, seconds(minInterval), history);
     QueueSnapshot* snapshot = buildJobQueueSnapshot(nullptr, priority, history);
     addSubscriber(subscriber, snapshot, minInterval, nullptr, priority, history);
-    unlock();
     return snapshot;
 }
 
 JobQueue::QueueSnapshot* JobQueue::subscribeWithStatus(StatusSubscriber* subscriber,
                                                        const StatusVector& statusVector,
                                                        const Distance& minInterval, int32_t history) {
-    lock();
+    ChangeLock changes(*this);
     loggerPtr()->log(kLevelInformation,
                      "JobQueue::subscribeWithStatus(%s, statusVector: %s, minTime: %.1f\", history: %d)",
                      name_.c_str(), statusText(statusVector).c_str(), seconds(minInterval), history);
     QueueSnapshot* snapshot = buildJobQueueSnapshot(&statusVector, -1, history);
     addSubscriber(subscriber, snapshot, minInterval, &statusVector, -1, history);
-    unlock();
     return snapshot;
 }
 
 JobQueue::QueueSnapshot* JobQueue::subscribe(ProgressSubscriber* subscriber, const Distance& minInterval,
                                              int32_t history) {
-    lock();
+    ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     log->log(kLevelInformation, "JobQueue::subscribe progress(%s, minTime: %.1f\", history: %d)",
              name_.c_str(), seconds(minInterval), history);
@@ -459,14 +451,13 @@ JobQueue::QueueSnapshot* JobQueue::subscribe(ProgressSubscriber* subscriber, con
              name_.c_str(), seconds(minInterval), history, static_cast<int>(snapshot->getNumberOfJobs()),
              static_cast<int>(activeSnapshots_.size()), static_cast<int>(progressMgrs_.size()),
              static_cast<int>(mgr->subscriberCount()));
-    unlock();
     return snapshot;
 }
 
 template <class Mgr, class Sub>
 void JobQueue::unsubscribeFrom(std::deque<std::shared_ptr<Mgr>>& mgrs, Sub* subscriber, bool atOnce,
                                const char* label) {
-    lock();
+    ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     const char* name = name_.c_str();
     const bool mayWait = !heldByCaller();
@@ -488,11 +479,11 @@ void JobQueue::unsubscribeFrom(std::deque<std::shared_ptr<Mgr>>& mgrs, Sub* subs
                          "JobQueue::unsubscribe. Error trying to add callback to remove subscriber.");
             }
         }
-        unlock();
+        changes.unlock();
         for (const Ticket& ticket : tickets) {
             ticket.wait();
         }
-        lock();
+        changes.lock();
     }
     std::vector<std::shared_ptr<Mgr>> unused;
     for (const auto& mgr : touched) {
@@ -510,7 +501,7 @@ void JobQueue::unsubscribeFrom(std::deque<std::shared_ptr<Mgr>>& mgrs, Sub* subs
     }
     log->log(kLevelDetail, "JobQueue::unsubscribe%s(%s) done: numSubscriptionMgrs: %d", label, name,
              static_cast<int>(mgrs.size()));
-    unlock();
+    changes.unlock();
     // Out of the lock: the manager waits until nothing of it runs any more.
     for (const auto& mgr : unused) {
         mgr->shutdown(mayWait);
@@ -533,7 +524,7 @@ void JobQueue::collectJobChanges() {
         // A history count makes a job's visibility depend on the others.
         bool compare = collectEverySelection_ || mgr->history() >= 0;
         if (!compare) {
-            std::lock_guard<std::mutex> guard(mgr->managerMutex());
+            MutexLock guard(mgr->managerMutex());
             for (Job* job : updatedJobs_) {
                 if (isVisible(*job, mgr->filter(), mgr->priority()) != mgr->isReported(job->getUuid())) {
                     compare = true;
@@ -548,7 +539,7 @@ void JobQueue::collectJobChanges() {
         for (Job* job : selectJobs(mgr->filter(), mgr->priority(), mgr->history())) {
             current.push_back(&job->getUuid());
         }
-        std::lock_guard<std::mutex> guard(mgr->managerMutex());
+        MutexLock guard(mgr->managerMutex());
         mgr->collectJobChanges(current, status, version, timestamp);
     }
     collectEverySelection_ = false;
@@ -561,18 +552,19 @@ void JobQueue::unlock() {
         jobsChanged_ = false;
         setModifiedFlag();
     }
-    --lockDepth_;
-    if (!Versioning::unlock()) {
+    if (!unlockWithoutDelivery()) {
         return;
     }
-    lock();
+    // The outermost lock is released: deliver, locked again so that nothing
+    // changes meanwhile, and release without delivering a second time.
+    ReadLock delivering(*this);
     ILogging* log = loggerPtr();
     if (!destroying_) {
         removeDeletedJobs();
     }
     if (isChanged()) {
         for (const auto& mgr : statusMgrs_) {
-            std::lock_guard<std::mutex> guard(mgr->managerMutex());
+            MutexLock guard(mgr->managerMutex());
             if (!mgr->pending().empty() && !addEvent(mgr->scheduleTask(), 0)) {
                 log->log(kLevelError, "JobQueue::unlock. Error trying to add callback to notify.");
             }
@@ -581,7 +573,7 @@ void JobQueue::unlock() {
     }
     if (progress_->isChanged()) {
         for (const auto& mgr : progressMgrs_) {
-            std::lock_guard<std::mutex> guard(mgr->managerMutex());
+            MutexLock guard(mgr->managerMutex());
             JobQueueProgressNotification& pending = mgr->pending();
             if (pending.changes->empty()) {
                 continue;
@@ -593,13 +585,11 @@ void JobQueue::unlock() {
         }
         progress_->clearChanged();
     }
-    --lockDepth_;
-    Versioning::unlock();
 }
 
 void JobQueue::revisitJobs() {
-    lock();
-    unlock();
+    // Its outermost release removes the jobs that can go now and delivers.
+    ChangeLock changes(*this);
 }
 
 void JobQueue::removeDeletedJobs() {
@@ -631,24 +621,24 @@ void JobQueue::setStatus(const OptionalEnum<IJobQueueTypes::QueueStatus>& status
         auto* change = new JobQueueChange(OptionalEnum<IJobQueueTypes::JobQueueChangeType>(
                                               true, IJobQueueTypes::JobQueueChangeTypeQueueStatusChanged),
                                           status, getVersion(), getTimestamp(), TLUuid(), TLUuid());
-        lock();
-        {
-            std::lock_guard<std::mutex> guard(mgr->managerMutex());
-            mgr->pending().push_back(change);
-        }
-        unlock();
+        ChangeLock changes(*this);
+        MutexLock guard(mgr->managerMutex());
+        mgr->pending().push_back(change);
     }
 }
 
-void JobQueue::jobQueueOrderUpdated(const std::list<TLUuid>& order) {
-    checkLocked("JobQueue::jobQueueOrderUpdated");
-    ILogging* log = loggerPtr();
-    log->log(kLevelInformation, "JobQueue::jobQueueOrderUpdated(%s)", name_.c_str());
-    // The UUID texts of the order (UUIDs compare as text), viewed in place;
-    // gathered when a job first differs from the order, which most polls
-    // never meet.
-    std::unordered_set<std::string_view> named;
-    auto isNamed = [&](const Job& job) {
+// One walk of jobQueueOrderUpdated over the queue. Jobs are inserted and
+// removed only at position, which never goes back, and a move exchanges two
+// places: the list's gap follows position and passes each job at most twice
+// in the whole update. Jobs before position are passed and never looked at
+// again.
+struct JobQueue::OrderWalk {
+    explicit OrderWalk(const std::list<TLUuid>& o) : order(o) {}
+
+    // True when the order names job's UUID. The UUID texts of the order
+    // (UUIDs compare as text), viewed in place, are gathered when a job first
+    // differs from the order, which most polls never meet.
+    bool names(const Job& job) {
         if (named.empty()) {
             named.reserve(order.size());
             for (const TLUuid& u : order) {
@@ -656,78 +646,103 @@ void JobQueue::jobQueueOrderUpdated(const std::list<TLUuid>& order) {
             }
         }
         return named.count(job.getUuid().text()) != 0;
-    };
-    // Jobs are inserted and removed only at p, which never goes back, and a
-    // move exchanges two places: the list's gap follows p and passes each job
-    // at most twice in the whole update. Jobs before p are passed and never
-    // looked at again.
-    uint32_t p = 0;
-    auto holdsAt = [&](size_t k, const TLUuid& u) { return jobs_.at(k)->getUuid().text() == u.text(); };
-    auto dropOrPass = [&](bool markFirst) {
-        Job* job = jobs_.at(p);
-        if (markFirst && !job->isDeletePending()) {
-            jobBeingDeleted(job);
-        }
-        if (job->isDeletePending() && job->isRemovable()) {
-            jobDeleted(p);
-        } else {
-            ++p;
-        }
-    };
-    // The position from p on of job, or else the first from p on of a job
-    // with UUID u (a UUID held twice), or jobs_.size().
-    auto positionOf = [&](const TLUuid& u, const Job* job) -> size_t {
-        const size_t known = jobs_.positionOf(job);
-        if (known >= p && known < jobs_.size()) {
-            return known;
-        }
-        for (size_t k = p; k < jobs_.size(); ++k) {
-            if (holdsAt(k, u)) {
-                return k;
-            }
-        }
-        return jobs_.size();
-    };
+    }
+
+    const std::list<TLUuid>& order;
+    std::unordered_set<std::string_view> named;
+    uint32_t position = 0;
+};
+
+void JobQueue::jobQueueOrderUpdated(const std::list<TLUuid>& order) {
+    checkLocked("JobQueue::jobQueueOrderUpdated");
+    loggerPtr()->log(kLevelInformation, "JobQueue::jobQueueOrderUpdated(%s)", name_.c_str());
+    OrderWalk walk(order);
     for (const TLUuid& u : order) {
-        while (p < jobs_.size() && !holdsAt(p, u) && !isNamed(*jobs_.at(p))) {
-            dropOrPass(true);
-        }
+        dropUnnamedBefore(walk, u);
         auto entry = jobsByUuid_.find(u.text());
         if (entry != jobsByUuid_.end()) {
-            if (entry->second == nullptr) {
-                log->log(kLevelError, "JobQueue::jobQueueOrderUpdated(): UUID %s refers to a job NULL",
-                         u.toString().c_str());
-            } else if (entry->second->isDeletePending()) {
-                log->log(
-                    kLevelInformation,
-                    "JobQueue::jobQueueOrderUpdated job deleted due to a glitch, recovered before actual "
-                    "delete");
-                entry->second->clearDeletePending();
-                deletePendingJobs_.erase(entry->second);
-                collectAll();
-            }
+            takeBackOrderedJob(u, entry->second);
         }
-        if (!(p < jobs_.size() && holdsAt(p, u))) {
-            if (entry == jobsByUuid_.end()) {
-                Job* job = createJob(u);
-                if (job == nullptr) {
-                    continue;  // nothing stands at p for this UUID
-                }
-                jobInserted(job, p);
-            } else {
-                const size_t k = positionOf(u, entry->second);
-                if (k < jobs_.size()) {
-                    jobMoved(static_cast<uint32_t>(k), p);
-                }
-            }
+        if (!placeAt(walk.position, u, entry)) {
+            continue;  // nothing stands at the position for this UUID
         }
-        if (p < jobs_.size()) {
-            ++p;
+        if (walk.position < jobs_.size()) {
+            ++walk.position;
         }
     }
-    while (p < jobs_.size()) {
-        dropOrPass(true);
+    while (walk.position < jobs_.size()) {
+        dropOrPass(walk);
     }
+}
+
+bool JobQueue::holdsAt(size_t position, const TLUuid& uuid) const {
+    return jobs_.at(position)->getUuid().text() == uuid.text();
+}
+
+void JobQueue::dropOrPass(OrderWalk& walk) {
+    Job* job = jobs_.at(walk.position);
+    if (!job->isDeletePending()) {
+        jobBeingDeleted(job);
+    }
+    if (job->isDeletePending() && job->isRemovable()) {
+        jobDeleted(walk.position);
+    } else {
+        ++walk.position;
+    }
+}
+
+void JobQueue::dropUnnamedBefore(OrderWalk& walk, const TLUuid& uuid) {
+    while (walk.position < jobs_.size() && !holdsAt(walk.position, uuid) &&
+           !walk.names(*jobs_.at(walk.position))) {
+        dropOrPass(walk);
+    }
+}
+
+void JobQueue::takeBackOrderedJob(const TLUuid& uuid, Job* job) {
+    if (job == nullptr) {
+        loggerPtr()->log(kLevelError, "JobQueue::jobQueueOrderUpdated(): UUID %s refers to a job NULL",
+                         uuid.toString().c_str());
+    } else if (job->isDeletePending()) {
+        loggerPtr()->log(
+            kLevelInformation,
+            "JobQueue::jobQueueOrderUpdated job deleted due to a glitch, recovered before actual "
+            "delete");
+        job->clearDeletePending();
+        deletePendingJobs_.erase(job);
+        collectAll();
+    }
+}
+
+size_t JobQueue::positionFrom(size_t from, const TLUuid& uuid, const Job* job) const {
+    const size_t known = jobs_.positionOf(job);
+    if (known >= from && known < jobs_.size()) {
+        return known;
+    }
+    for (size_t k = from; k < jobs_.size(); ++k) {
+        if (holdsAt(k, uuid)) {
+            return k;
+        }
+    }
+    return jobs_.size();
+}
+
+bool JobQueue::placeAt(uint32_t position, const TLUuid& uuid, JobIndex::iterator entry) {
+    if (position < jobs_.size() && holdsAt(position, uuid)) {
+        return true;
+    }
+    if (entry == jobsByUuid_.end()) {
+        Job* job = createJob(uuid);
+        if (job == nullptr) {
+            return false;
+        }
+        jobInserted(job, position);
+        return true;
+    }
+    const size_t k = positionFrom(position, uuid, entry->second);
+    if (k < jobs_.size()) {
+        jobMoved(static_cast<uint32_t>(k), position);
+    }
+    return true;
 }
 
 void JobQueue::jobInserted(Job* job, uint32_t position) {
@@ -841,7 +856,7 @@ void JobQueue::jobUpdated(Job& job) {
         status_.value < 4 ? OptionalEnum<IJobQueueTypes::QueueStatus>(true, value)
                           : OptionalEnum<IJobQueueTypes::QueueStatus>(false, 0);
     for (const auto& mgr : statusMgrs_) {
-        std::lock_guard<std::mutex> guard(mgr->managerMutex());
+        MutexLock guard(mgr->managerMutex());
         if (!mgr->isReported(job.getUuid())) {
             continue;
         }
@@ -860,16 +875,14 @@ void JobQueue::jobProgressUpdated(Job& job) {
                      job.getUuid().text().c_str());
     // The queue is locked first, so that an outermost unlock here finds the
     // progress record's changed flag set and delivers.
-    lock();
-    progress_->lock();
+    ChangeLock queueChanges(*this);
+    ChangeLock progressChanges(*progress_);
     progress_->setModifiedFlag();
     for (const auto& mgr : progressMgrs_) {
         auto* change = new JobQueueProgressChange(job.getUuid(), job.progress()->clone());
-        std::lock_guard<std::mutex> guard(mgr->managerMutex());
+        MutexLock guard(mgr->managerMutex());
         mgr->replaceJobProgress(change);
     }
-    progress_->unlock();
-    unlock();
 }
 
 }  // namespace Tolvane

@@ -3,15 +3,17 @@
 // subscriber managers that deliver its changes. A back-end subclass creates
 // the jobs and carries out the printer operations.
 //
-// A back-end changes a queue only between lock() and unlock(), through the
-// back-end events below and the jobs' own setters; the outermost unlock
-// works out what each subscriber manager has to report and posts the
-// deliveries to the queue event queue, whose worker calls the subscribers:
+// A back-end changes a queue only between lock() and unlock() (held by a
+// ChangeLock), through the back-end events below and the jobs' own setters;
+// the outermost unlock works out what each subscriber manager has to report
+// and posts the deliveries to the queue event queue, whose worker calls the
+// subscribers:
 //
-//   queue.lock();
-//   queue.jobQueueOrderUpdated(uuids);   // creates, moves and deletes jobs
-//   queue.setStatus(paused);
-//   queue.unlock();
+//   {
+//       ChangeLock changes(queue);
+//       queue.jobQueueOrderUpdated(uuids);   // creates, moves and deletes jobs
+//       queue.setStatus(paused);
+//   }                                        // delivered here
 //
 // Threads: the updater thread (back-end events), client threads (snapshots,
 // acquire and release, subscriptions), the queue event queue's worker (every
@@ -154,6 +156,8 @@ protected:
 private:
     using StatusMgrs = std::deque<std::shared_ptr<JobQueueSubscriberMgr>>;
     using ProgressMgrs = std::deque<std::shared_ptr<JobQueueProgressSubscriberMgr>>;
+    using JobIndex = std::unordered_map<std::string_view, Job*>;
+    struct OrderWalk;
 
     QueueSnapshot* buildJobQueueSnapshot(const StatusVector* filter, int32_t priority, int32_t history);
     void addJobSnapshotToQueue(JobQueueSnapshot& snapshot, Job& job);
@@ -162,6 +166,22 @@ private:
     std::shared_ptr<JobQueueSubscriberMgr> findSubscriberMgr(const Distance& minInterval,
                                                              const StatusVector* filter, int32_t priority,
                                                              int32_t history);
+    // The steps of jobQueueOrderUpdated (lock held).
+    bool holdsAt(size_t position, const TLUuid& uuid) const;
+    // Marks the job at the walk's position delete-pending; removes it when
+    // it can go now, else passes it.
+    void dropOrPass(OrderWalk& walk);
+    // Drops or passes the jobs ahead of uuid that the order does not name.
+    void dropUnnamedBefore(OrderWalk& walk, const TLUuid& uuid);
+    // An ordered job marked delete-pending by a glitch is taken back.
+    void takeBackOrderedJob(const TLUuid& uuid, Job* job);
+    // The position from `from` on of job, or else the first from there of a
+    // job with that UUID (a UUID held twice), or else the queue size.
+    size_t positionFrom(size_t from, const TLUuid& uuid, const Job* job) const;
+    // Brings the job of uuid to position: there already, moved there, or
+    // made and inserted (entry is the index's end). False when none could
+    // be made.
+    bool placeAt(uint32_t position, const TLUuid& uuid, JobIndex::iterator entry);
     void collectJobChanges();
     // The next collection compares every selection in full.
     void collectAll() {
@@ -172,6 +192,11 @@ private:
     static bool isVisible(const Job& job, const StatusVector* filter, int32_t priority);
     void releaseFound(Job& job);
     void checkLocked(const char* event);
+    // Releases one lock level without delivering; true when the outermost
+    // was released. Taken only through a ReadLock or by unlock itself.
+    bool unlockWithoutDelivery();
+    template <class Model>
+    friend class ReadLock;
     // True when the calling thread held the queue lock before its own lock.
     bool heldByCaller() const { return lockDepth_ > 1; }
     template <class Mgr, class Sub>
@@ -184,7 +209,7 @@ private:
     JobList jobs_;
     // Keyed by the text of the job's own UUID, which lives as long as the
     // job: an entry goes before its job.
-    std::unordered_map<std::string_view, Job*> jobsByUuid_;
+    JobIndex jobsByUuid_;
     // Keyed by the pointer handed out, so that a pointer given back twice,
     // or one of another queue, is only looked up, never dereferenced.
     std::unordered_map<const QueueSnapshot*, std::unique_ptr<JobQueueSnapshot>> activeSnapshots_;

@@ -2,15 +2,11 @@
 
 #include <utility>
 
+#include "platform/MutexLock.h"
 #include "printer/jobs/JobModelEventQueues.h"
 #include "printer/jobs/JobQueueProgressChange.h"
 
 namespace Tolvane {
-
-namespace {
-const int kLevelDetail = 2;
-const int kLevelTrace = 4;
-}  // namespace
 
 JobQueue::JobQueueProgressSubscriberMgr::JobQueueProgressSubscriberMgr(
     EventQueue* queue, const std::string& queueName, const OptionalEnum<IJobQueueTypes::QueueType>& queueType,
@@ -39,7 +35,7 @@ void JobQueue::JobQueueProgressSubscriberMgr::replaceJobProgress(JobQueueProgres
 void JobQueue::JobQueueProgressSubscriberMgr::shutdown(bool mayWait) {
     logger_->log(kLevelDetail, "JobQueue::JobQueueProgressSubscriberMgr::~JobQueueProgressSubscriberMgr");
     {
-        std::lock_guard<std::mutex> managerGuard(managerMutex());
+        MutexLock managerGuard(managerMutex());
         std::lock_guard<std::mutex> listGuard(this->mutex_);
         this->entries_.clear();
         this->updateChangeUnit();
@@ -53,7 +49,7 @@ void JobQueue::JobQueueProgressSubscriberMgr::shutdown(bool mayWait) {
 void JobQueue::JobQueueProgressSubscriberMgr::notify() {
     std::unique_ptr<JobQueueProgressNotification> inDelivery(new JobQueueProgressNotification());
     {
-        std::lock_guard<std::mutex> guard(managerMutex());
+        MutexLock guard(managerMutex());
         logger_->log(kLevelTrace, "JobQueue::JobQueueProgressSubscriberMgr::notify(): num changes: %d",
                      static_cast<int>(pending_->changes->size()));
         inDelivery.swap(pending_);

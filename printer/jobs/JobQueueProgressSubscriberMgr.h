@@ -35,9 +35,9 @@ public:
     void notify() override;
 
     // The caller holds managerMutex().
-    JobQueueProgressNotification& pending() { return *pending_; }
+    JobQueueProgressNotification& pending() ZVTL_REQUIRES(managerMutex()) { return *pending_; }
     // Takes ownership of change, replacing a pending one of the same job.
-    void replaceJobProgress(JobQueueProgressChange* change);
+    void replaceJobProgress(JobQueueProgressChange* change) ZVTL_REQUIRES(managerMutex());
 
     void shutdown(bool mayWait);
 
@@ -46,7 +46,7 @@ protected:
                    const JobQueueProgressNotification& payload) override;
 
 private:
-    std::unique_ptr<JobQueueProgressNotification> pending_;  // guarded by managerMutex()
+    std::unique_ptr<JobQueueProgressNotification> pending_ ZVTL_GUARDED_BY(managerMutex());
     const std::string queueName_;
     const OptionalEnum<IJobQueueTypes::QueueType> queueType_;
     const std::shared_ptr<ILogging> logger_;

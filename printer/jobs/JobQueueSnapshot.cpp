@@ -7,11 +7,6 @@
 
 namespace Tolvane {
 
-namespace {
-const int kLevelInformation = 3;
-const int kLevelTrace = 4;
-}  // namespace
-
 JobQueueSnapshot::JobQueueSnapshot(JobQueue& queue)
     : Versioning(queue, false),
       queue_(&queue),

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/MutexLock.h"
 #include "printer/jobs/JobModelEventQueues.h"
 #include "printer/jobs/JobQueueChange.h"
 #include "printer/jobs/records/JobTypesText.h"
@@ -12,9 +13,6 @@
 namespace Tolvane {
 
 namespace {
-const int kLevelDetail = 2;
-const int kLevelTrace = 4;
-
 OptionalEnum<IJobQueueTypes::JobQueueChangeType> changeType(IJobQueueTypes::JobQueueChangeType type) {
     return OptionalEnum<IJobQueueTypes::JobQueueChangeType>(true, type);
 }
@@ -87,20 +85,21 @@ void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
     // With every UUID once in both lists the index finds each job; a list
     // holding a UUID twice is searched in order, as the index keeps only one.
     const bool indexed = inCurrent.size() == current.size() && reportedIndex_.size() == reported_.size();
-    auto findReported = [&](const TLUuid& job) {
+    auto findReported = [&](const TLUuid& job) ZVTL_REQUIRES(managerMutex()) {
         if (!indexed) {
             return std::find(reported_.begin(), reported_.end(), job);
         }
         auto entry = reportedIndex_.find(job.text());
         return entry != reportedIndex_.end() ? entry->second : reported_.end();
     };
-    auto erase = [&](std::list<TLUuid>::iterator entry) {
+    auto erase = [&](std::list<TLUuid>::iterator entry) ZVTL_REQUIRES(managerMutex()) {
         if (indexed) {
             reportedIndex_.erase(entry->text());
         }
         return reported_.erase(entry);
     };
-    auto record = [&](IJobQueueTypes::JobQueueChangeType type, const TLUuid& job, const TLUuid& refJob) {
+    auto record = [&](IJobQueueTypes::JobQueueChangeType type, const TLUuid& job,
+                      const TLUuid& refJob) ZVTL_REQUIRES(managerMutex()) {
         pending_->push_back(new JobQueueChange(changeType(type), status, version, timestamp, job, refJob));
     };
     const TLUuid none;
@@ -140,14 +139,14 @@ void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
 }
 
 bool JobQueue::JobQueueSubscriberMgr::hasPendingChanges() const {
-    std::lock_guard<std::mutex> guard(managerMutex());
+    MutexLock guard(managerMutex());
     return !pending_->empty();
 }
 
 void JobQueue::JobQueueSubscriberMgr::shutdown(bool mayWait) {
     logger_->log(kLevelDetail, "JobQueue::JobQueueSubscriberMgr::~JobQueueSubscriberMgr");
     {
-        std::lock_guard<std::mutex> managerGuard(managerMutex());
+        MutexLock managerGuard(managerMutex());
         std::lock_guard<std::mutex> listGuard(this->mutex_);
         this->entries_.clear();
         this->updateChangeUnit();
@@ -161,7 +160,7 @@ void JobQueue::JobQueueSubscriberMgr::shutdown(bool mayWait) {
 void JobQueue::JobQueueSubscriberMgr::notify() {
     std::unique_ptr<ChangeList> inDelivery(new ChangeList());
     {
-        std::lock_guard<std::mutex> guard(managerMutex());
+        MutexLock guard(managerMutex());
         logger_->log(kLevelTrace, "JobQueue::JobQueueSubscriberMgr::notify(): num changes: %d",
                      static_cast<int>(pending_->size()));
         inDelivery.swap(pending_);

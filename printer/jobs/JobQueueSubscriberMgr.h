@@ -46,18 +46,18 @@ public:
     void notify() override;
 
     // The caller holds managerMutex() for these five.
-    ChangeList& pending() { return *pending_; }
+    ChangeList& pending() ZVTL_REQUIRES(managerMutex()) { return *pending_; }
     // Appends a JOB_CHANGED record, taking ownership, in place of a pending
     // one of the same job.
-    void replaceJobChanged(IJobQueueStatusSubscriber::IJobQueueChange* change);
-    bool isReported(const TLUuid& job) const;
+    void replaceJobChanged(IJobQueueStatusSubscriber::IJobQueueChange* change) ZVTL_REQUIRES(managerMutex());
+    bool isReported(const TLUuid& job) const ZVTL_REQUIRES(managerMutex());
     // Appends the JOB_DELETED, JOB_ADDED and JOB_MOVED records that take the
     // reported jobs to current, each with the given queue status and stamp.
     // current points at the jobs' own UUIDs: no copy per job and unlock.
     void collectJobChanges(const std::vector<const TLUuid*>& current,
                            const OptionalEnum<IJobQueueTypes::QueueStatus>& status, uint64_t version,
-                           int64_t timestamp);
-    const std::list<TLUuid>& reportedJobs() const { return reported_; }
+                           int64_t timestamp) ZVTL_REQUIRES(managerMutex());
+    const std::list<TLUuid>& reportedJobs() const ZVTL_REQUIRES(managerMutex()) { return reported_; }
 
     bool hasPendingChanges() const;
     // Fixed at construction.
@@ -80,16 +80,17 @@ private:
     using Index = std::unordered_map<std::string_view, std::list<TLUuid>::iterator>;
 
     // Rebuilds reportedIndex_ from reported_ (its first entry of each UUID).
-    void indexReported();
+    void indexReported() ZVTL_REQUIRES(managerMutex());
 
-    std::unique_ptr<ChangeList> pending_;  // guarded by managerMutex()
-    std::list<TLUuid> reported_;           // guarded by managerMutex()
+    std::unique_ptr<ChangeList> pending_ ZVTL_GUARDED_BY(managerMutex());
+    std::list<TLUuid> reported_ ZVTL_GUARDED_BY(managerMutex());
     // Each reported job's entry, by UUID text, so that a queue of many jobs
     // costs one look-up per job change.
-    Index reportedIndex_;  // guarded by managerMutex()
+    Index reportedIndex_ ZVTL_GUARDED_BY(managerMutex());
     // The pending JOB_CHANGED record of each job, keyed by the text of the
-    // record's own job UUID; guarded by managerMutex().
-    std::unordered_map<std::string_view, ChangeList::iterator> pendingJobChanged_;
+    // record's own job UUID.
+    std::unordered_map<std::string_view, ChangeList::iterator> pendingJobChanged_
+        ZVTL_GUARDED_BY(managerMutex());
     const std::string queueName_;
     const OptionalEnum<IJobQueueTypes::QueueType> queueType_;
     const std::shared_ptr<ILogging> logger_;

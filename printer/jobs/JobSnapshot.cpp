@@ -6,8 +6,6 @@
 namespace Tolvane {
 
 namespace {
-const int kLevelTrace = 4;
-
 bool sameGeneralSettings(const IJobSettings& a, const IJobSettings& b) {
     return a.getJobUuid() == b.getJobUuid() && a.getUser() == b.getUser() &&
            a.getJobSource() == b.getJobSource() && a.getName() == b.getName() &&

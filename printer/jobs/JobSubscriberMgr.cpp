@@ -2,16 +2,12 @@
 
 #include <utility>
 
+#include "platform/MutexLock.h"
 #include "printer/jobs/records/IJobStatus.h"
 #include "printer/jobs/records/IPage2DStatus.h"
 #include "printer/jobs/records/JobTypesText.h"
 
 namespace Tolvane {
-
-namespace {
-const int kLevelDetail = 2;
-const int kLevelTrace = 4;
-}  // namespace
 
 Job::JobSubscriberMgr::JobSubscriberMgr(EventQueue* queue, const TLUuid& jobUuid,
                                         std::shared_ptr<ILogging> logger, bool withPages)
@@ -25,14 +21,14 @@ Job::JobSubscriberMgr::JobSubscriberMgr(EventQueue* queue, const TLUuid& jobUuid
 Job::JobSubscriberMgr::~JobSubscriberMgr() = default;
 
 bool Job::JobSubscriberMgr::hasPendingChanges() const {
-    std::lock_guard<std::mutex> guard(managerMutex());
+    MutexLock guard(managerMutex());
     return !pending_->empty();
 }
 
 void Job::JobSubscriberMgr::notify() {
     std::unique_ptr<JobPendingChanges> inDelivery(new JobPendingChanges());
     {
-        std::lock_guard<std::mutex> guard(managerMutex());
+        MutexLock guard(managerMutex());
         logger_->log(kLevelTrace,
                      "Job::JobSubscriberMgr::notify(%s): num changes job changes: %d, num pages changes: %d",
                      uuidText_.c_str(), static_cast<int>(pending_->jobChanges.size()),

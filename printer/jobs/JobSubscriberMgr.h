@@ -39,14 +39,14 @@ public:
 
     bool withPages() const { return withPages_; }
     // The changes collected so far; the caller holds managerMutex().
-    JobPendingChanges& pending() { return *pending_; }
+    JobPendingChanges& pending() ZVTL_REQUIRES(managerMutex()) { return *pending_; }
     bool hasPendingChanges() const;
 
 protected:
     void notifyOne(IJob::IJobSubscriber* subscriber, const JobPendingChanges& payload) override;
 
 private:
-    std::unique_ptr<JobPendingChanges> pending_;  // guarded by managerMutex()
+    std::unique_ptr<JobPendingChanges> pending_ ZVTL_GUARDED_BY(managerMutex());
     const TLUuid jobUuid_;
     const std::string uuidText_;
     const std::shared_ptr<ILogging> logger_;

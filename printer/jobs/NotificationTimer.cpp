@@ -1,8 +1,9 @@
 #include "printer/jobs/NotificationTimer.h"
 
-#include <mutex>
 #include <utility>
 
+#include "platform/Mutex.h"
+#include "platform/MutexLock.h"
 #include "printer/jobs/EventQueue.h"
 
 namespace Tolvane {
@@ -11,13 +12,13 @@ struct NotificationTimer::State {
     explicit State(EventQueue* q) : queue(q) {}
 
     EventQueue* const queue;
-    mutable std::mutex mutex;
-    bool armed = false;    // guarded by mutex
-    uint32_t alarmId = 0;  // guarded by mutex
+    mutable Mutex mutex;
+    bool armed ZVTL_GUARDED_BY(mutex) = false;
+    uint32_t alarmId ZVTL_GUARDED_BY(mutex) = 0;
     // Names the current arming, so that an alarm which fired just before it
     // was replaced or cancelled posts nothing.
-    uint64_t generation = 0;         // guarded by mutex
-    std::function<void()> callback;  // guarded by mutex
+    uint64_t generation ZVTL_GUARDED_BY(mutex) = 0;
+    std::function<void()> callback ZVTL_GUARDED_BY(mutex);
 };
 
 NotificationTimer::NotificationTimer(EventQueue* queue) : state_(std::make_shared<State>(queue)) {}
@@ -25,7 +26,7 @@ NotificationTimer::NotificationTimer(EventQueue* queue) : state_(std::make_share
 void NotificationTimer::start(int64_t delayMs, std::function<void()> callback) {
     // One critical section from the cancel to the new alarm: an alarm firing
     // in between cannot post the old arming's callback.
-    std::lock_guard<std::mutex> guard(state_->mutex);
+    MutexLock guard(state_->mutex);
     if (state_->armed) {
         state_->queue->cancelAlarm(state_->alarmId);
     }
@@ -41,7 +42,7 @@ void NotificationTimer::start(int64_t delayMs, std::function<void()> callback) {
 }
 
 void NotificationTimer::cancel() {
-    std::lock_guard<std::mutex> guard(state_->mutex);
+    MutexLock guard(state_->mutex);
     if (state_->armed) {
         state_->queue->cancelAlarm(state_->alarmId);
         state_->armed = false;
@@ -49,12 +50,12 @@ void NotificationTimer::cancel() {
 }
 
 bool NotificationTimer::isArmed() const {
-    std::lock_guard<std::mutex> guard(state_->mutex);
+    MutexLock guard(state_->mutex);
     return state_->armed;
 }
 
 void NotificationTimer::onAlarm(const std::shared_ptr<State>& state, uint64_t generation) {
-    std::lock_guard<std::mutex> guard(state->mutex);
+    MutexLock guard(state->mutex);
     if (!state->armed || state->generation != generation) {
         return;
     }

@@ -1,13 +1,10 @@
 #include "printer/jobs/Page.h"
 
+#include "printer/jobs/ChangeLock.h"
 #include "printer/jobs/Job.h"
 #include "printer/jobs/PageSnapshot.h"
 
 namespace Tolvane {
-
-namespace {
-const int kLevelInformation = 3;
-}  // namespace
 
 Page::Page(Job* job, uint32_t pageId, BaseVersioning* base, const std::string& loggerName)
     : OwnedLogger(loggerName, "Page"),
@@ -23,9 +20,8 @@ Page::~Page() {
 }
 
 IPage2DSnapshot* Page::getSnapshot(IJob2DSnapshot* jobSnapshot) {
-    lock();
+    ChangeLock changes(*this);
     PageSnapshot* snapshot = createSnapshot(jobSnapshot);
-    unlock();
     return snapshot;
 }
 

@@ -8,10 +8,6 @@
 
 namespace Tolvane {
 
-namespace {
-const int kLevelInformation = 3;
-}  // namespace
-
 PagePrint::PagePrint(Job* job, uint32_t pageId, BaseVersioning* base, const std::string& loggerName)
     : Page(job, pageId, base, loggerName) {
     logger()->log(kLevelInformation, "PagePrint::PagePrint(%s)", getName().c_str());

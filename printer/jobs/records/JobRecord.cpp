@@ -10,10 +10,6 @@ namespace Tolvane {
 
 namespace {
 
-// ILogging levels.
-const int kLevelError = 0;
-const int kLevelWarning = 1;
-
 // Fixed-point text in the classic locale, whatever the process locale.
 std::string fixed(double value, int decimals) {
     std::ostringstream out;

@@ -85,7 +85,7 @@ TEST(JobQueueCollectTest, RecordsTakeReportedJobsToTheCurrentOnes) {
         for (const TLUuid& u : current) {
             pointers.push_back(&u);
         }
-        std::lock_guard<std::mutex> guard(mgr.managerMutex());
+        std::lock_guard<Mutex> guard(mgr.managerMutex());
         mgr.collectJobChanges(pointers, OptionalEnum<IJobQueueTypes::QueueStatus>(true, kPaused), 7, 8);
         for (const auto* change : mgr.pending()) {
             EXPECT_EQ(change->getVersion(), 7u);
@@ -240,6 +240,17 @@ TEST_F(JobQueueTest, JobThatCannotBeMadeIsLeftOut) {
     queue->refused.clear();
     setOrder({1, 2, 3});
     EXPECT_EQ(queueOrder(), texts({1, 2, 3}));
+}
+
+// A UUID without a job takes no place: the jobs after it are still moved
+// and inserted where the order puts them.
+TEST_F(JobQueueTest, JobThatCannotBeMadeTakesNoPlaceInTheWalk) {
+    queue->refused = jobUuid(2).toString();
+    setOrder({1, 3});
+    setOrder({1, 2, 4, 3});
+    EXPECT_EQ(queueOrder(), texts({1, 4, 3}));
+    setOrder({1, 2, 3, 4});
+    EXPECT_EQ(queueOrder(), texts({1, 3, 4}));
 }
 
 TEST_F(JobQueueTest, MovesExchangeJobs) {

@@ -33,14 +33,14 @@ public:
     using GenericSubscriptionSystemWithTimer::GenericSubscriptionSystemWithTimer;
 
     void add(int change) {
-        std::lock_guard<std::mutex> guard(managerMutex());
+        std::lock_guard<Mutex> guard(managerMutex());
         pending_.push_back(change);
     }
 
     void notify() override {
         std::vector<int> batch;
         {
-            std::lock_guard<std::mutex> guard(managerMutex());
+            std::lock_guard<Mutex> guard(managerMutex());
             batch.swap(pending_);
         }
         deliver(batch);
