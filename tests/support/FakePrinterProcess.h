@@ -146,6 +146,15 @@ public:
 
     void stop() { process_.stop(); }
 
+    // How many requests the printer has logged for one path.
+    size_t requestsTo(const std::string& path) const {
+        size_t n = 0;
+        for (const auto& request : requests()) {
+            n += request.path == path;
+        }
+        return n;
+    }
+
     std::vector<Request> requests() const {
         std::vector<Request> out;
         std::ifstream in(logPath());

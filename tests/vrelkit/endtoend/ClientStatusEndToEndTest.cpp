@@ -22,7 +22,7 @@
 #include "vrelkit/PrinterVrel/core/VrelLog.h"
 #include "vrelkit/PrinterVrel/status/AlertsManagerObserverVrelImpl.h"
 #include "vrelkit/PrinterVrel/status/DeviceStatusVrelImpl.h"
-#include "ws/WsRetrievalTestSupport.h"
+#include "ws/support/WsRetrievalTestSupport.h"
 
 namespace {
 
@@ -120,13 +120,7 @@ protected:
         FakePrinterTest::TearDown();
     }
 
-    size_t requestsOf(const std::string& path) const {
-        size_t n = 0;
-        for (const auto& request : printer_.requests()) {
-            n += request.path == path;
-        }
-        return n;
-    }
+    size_t requestsOf(const std::string& path) const { return printer_.requestsTo(path); }
 
     static size_t relayLines() {
         size_t n = 0;

@@ -75,13 +75,7 @@ protected:
         FakePrinterTest::TearDown();
     }
 
-    size_t requestsOf(const std::string& path) const {
-        size_t n = 0;
-        for (const auto& request : printer_.requests()) {
-            n += request.path == path;
-        }
-        return n;
-    }
+    size_t requestsOf(const std::string& path) const { return printer_.requestsTo(path); }
 
     Journal journal_;
     qmowsRetrieval* ws_ = nullptr;
