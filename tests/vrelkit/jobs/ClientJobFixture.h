@@ -19,7 +19,9 @@
 #include "printer/jobs/Page.h"
 #include "printer/jobs/records/IJobSettings.h"
 #include "support/JobQueueFixture.h"
+#include "support/RecordingCallback.h"
 #include "support/StubJobQueue.h"
+#include "vrelkit/PrinterVrel/core/VrelLog.h"
 #include "vrelkit/PrinterVrel/jobs/JobQueueVrelImpl.h"
 #include "zvtlhost/IJobQueueSystemStatusVrel.h"
 
@@ -226,6 +228,27 @@ public:
         return OptionalEnum<Tolvane::IJobQueueTypes::QueueType>(true, Tolvane::IJobQueueTypes::QueueTypePrint);
     }
     std::string getName() override { return "stub"; }
+};
+
+// Captures the client layer's report lines.
+class ReportLines {
+public:
+    ReportLines() {
+        VrelLogSink::set(&RecordingCallback<7>::callback, 0);
+        RecordingCallback<7>::take();
+    }
+    ~ReportLines() { VrelLogSink::set(nullptr, 0); }
+    // The job-queue report lines (not their echoes) taken so far that hold
+    // needle.
+    std::vector<std::string> take(const std::string& needle) {
+        std::vector<std::string> out;
+        for (const auto& line : RecordingCallback<7>::take()) {
+            if (line.second.find("(JobQue)") != std::string::npos && line.second.find(needle) != std::string::npos) {
+                out.push_back(line.second);
+            }
+        }
+        return out;
+    }
 };
 
 // One client callback as journaled: its kind, the value passed, the time of

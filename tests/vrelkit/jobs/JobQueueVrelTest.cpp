@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "support/RecordingCallback.h"
-#include "vrelkit/PrinterVrel/core/VrelLog.h"
 #include "vrelkit/jobs/ClientJobFixture.h"
 
 namespace {
@@ -18,28 +16,6 @@ using Tolvane::IJobTypes;
 using ClientJob2D = IJobQueueSystemStatusVrel::IJob2D;
 using ClientPrint = IJobQueueSystemStatusVrel::IJob2DPrint;
 using ClientSnapshot2D = IJobQueueSystemStatusVrel::IJob2DSnapshot;
-using Recorder = RecordingCallback<7>;
-
-// Captures the client layer's report lines.
-class ReportLines {
-public:
-    ReportLines() {
-        VrelLogSink::set(&Recorder::callback, 0);
-        Recorder::take();
-    }
-    ~ReportLines() { VrelLogSink::set(nullptr, 0); }
-    // The job-queue report lines (not their echoes) taken so far that hold
-    // needle.
-    std::vector<std::string> take(const std::string& needle) {
-        std::vector<std::string> out;
-        for (const auto& line : Recorder::take()) {
-            if (line.second.find("(JobQue)") != std::string::npos && line.second.find(needle) != std::string::npos) {
-                out.push_back(line.second);
-            }
-        }
-        return out;
-    }
-};
 
 std::vector<std::string> clientUuidsOf(const IJobQueueSystemStatusVrel::IJobQueueSnapshot* snapshot) {
     std::vector<std::string> out;
