@@ -332,8 +332,10 @@ public:
         virtual bool addJobToFront(IJob* job, int32_t value) = 0;
         virtual bool moveJobToBack(const std::string& uuid) = 0;
         virtual bool moveJobToFront(const std::string& uuid) = 0;
-        virtual bool moveJobToAfter(const std::string& uuid, const std::string& referenceUuid, int32_t flag) = 0;
-        virtual bool moveJobToBefore(const std::string& uuid, const std::string& referenceUuid, int32_t flag) = 0;
+        virtual bool moveJobToAfter(const std::string& uuid, const std::string& referenceUuid,
+                                    int32_t flag) = 0;
+        virtual bool moveJobToBefore(const std::string& uuid, const std::string& referenceUuid,
+                                     int32_t flag) = 0;
         virtual bool setJobPriority(const std::string& uuid, int32_t priority) = 0;
         virtual bool removeJob(const std::string& uuid) = 0;
         virtual ~IJobQueue() = default;
@@ -342,11 +344,12 @@ public:
                                              int32_t history) = 0;
         virtual IJobQueueSnapshot* subscribe(IJobQueueStatusSubscriber* subscriber, int32_t minTime,
                                              int32_t history) = 0;
-        virtual IJobQueueSnapshot* subscribeWithPriority(IJobQueueStatusSubscriber* subscriber, int32_t priority,
-                                                         int32_t minTime, int32_t history) = 0;
+        virtual IJobQueueSnapshot* subscribeWithPriority(IJobQueueStatusSubscriber* subscriber,
+                                                         int32_t priority, int32_t minTime,
+                                                         int32_t history) = 0;
         virtual IJobQueueSnapshot* subscribeWithStatus(IJobQueueStatusSubscriber* subscriber,
-                                                       const std::vector<JobStatus>& statuses, int32_t minTime,
-                                                       int32_t history) = 0;
+                                                       const std::vector<JobStatus>& statuses,
+                                                       int32_t minTime, int32_t history) = 0;
         // immediately: ends it on the calling thread (inside a callback);
         // otherwise, off the worker, waits until no callback of it runs.
         virtual void unsubscribe(IJobQueueProgressSubscriber* subscriber, bool immediately) = 0;

@@ -54,7 +54,8 @@ private:
 // entry inserted second.
 class SnapshotWithJoblessEntry : public CoreQueueSnapshot {
 public:
-    explicit SnapshotWithJoblessEntry(CoreQueueSnapshot* inner) : inner(inner), entries(inner->getJobSnapshots()) {
+    explicit SnapshotWithJoblessEntry(CoreQueueSnapshot* inner)
+        : inner(inner), entries(inner->getJobSnapshots()) {
         entries.insert(entries.begin() + (entries.empty() ? 0 : 1), &jobless);
     }
     uint64_t getVersion() const override { return inner->getVersion(); }
@@ -153,23 +154,32 @@ public:
     }
     bool pause() override { return pass("pause", inner_->pause()); }
     bool resume() override { return pass("resume", inner_->resume()); }
-    bool addJobToBack(const Tolvane::Uuid& u) override { return pass("addJobToBack " + u.toString(), result); }
-    bool addJobToFront(const Tolvane::Uuid& u) override { return pass("addJobToFront " + u.toString(), result); }
-    bool moveJobToBack(const Tolvane::Uuid& u) override { return pass("moveJobToBack " + u.toString(), result); }
+    bool addJobToBack(const Tolvane::Uuid& u) override {
+        return pass("addJobToBack " + u.toString(), result);
+    }
+    bool addJobToFront(const Tolvane::Uuid& u) override {
+        return pass("addJobToFront " + u.toString(), result);
+    }
+    bool moveJobToBack(const Tolvane::Uuid& u) override {
+        return pass("moveJobToBack " + u.toString(), result);
+    }
     bool moveJobToFront(const Tolvane::Uuid& u) override {
         return pass("moveJobToFront " + u.toString(), result);
     }
     bool moveJobToAfter(const Tolvane::Uuid& u, const Tolvane::Uuid& r, bool flag) override {
-        return pass("moveJobToAfter " + u.toString() + " " + r.toString() + " " + std::to_string(flag), result);
+        return pass("moveJobToAfter " + u.toString() + " " + r.toString() + " " + std::to_string(flag),
+                    result);
     }
     bool moveJobToBefore(const Tolvane::Uuid& u, const Tolvane::Uuid& r, bool flag) override {
-        return pass("moveJobToBefore " + u.toString() + " " + r.toString() + " " + std::to_string(flag), result);
+        return pass("moveJobToBefore " + u.toString() + " " + r.toString() + " " + std::to_string(flag),
+                    result);
     }
     bool setJobPriority(const Tolvane::Uuid& u, int32_t p) override {
         return pass("setJobPriority " + u.toString() + " " + std::to_string(p), result);
     }
     bool removeJob(const Tolvane::Uuid& u) override { return pass("removeJob " + u.toString(), result); }
-    CoreQueueSnapshot* subscribe(IJobQueueProgressSubscriber* s, const Distance& d, int32_t history) override {
+    CoreQueueSnapshot* subscribe(IJobQueueProgressSubscriber* s, const Distance& d,
+                                 int32_t history) override {
         record("subscribe progress " + std::to_string(d.value) + " " + std::to_string(history));
         return inner_->subscribe(s, d, history);
     }
@@ -177,8 +187,8 @@ public:
         record("subscribe status " + std::to_string(d.value) + " " + std::to_string(history));
         return inner_->subscribe(s, d, history);
     }
-    CoreQueueSnapshot* subscribeWithPriority(IJobQueueStatusSubscriber* s, int32_t priority, const Distance& d,
-                                             int32_t history) override {
+    CoreQueueSnapshot* subscribeWithPriority(IJobQueueStatusSubscriber* s, int32_t priority,
+                                             const Distance& d, int32_t history) override {
         record("subscribeWithPriority " + std::to_string(priority));
         return inner_->subscribeWithPriority(s, priority, d, history);
     }
@@ -225,7 +235,8 @@ private:
 class NamedStubQueue : public StubJobQueue {
 public:
     OptionalEnum<Tolvane::IJobQueueTypes::QueueType> getType() override {
-        return OptionalEnum<Tolvane::IJobQueueTypes::QueueType>(true, Tolvane::IJobQueueTypes::QueueTypePrint);
+        return OptionalEnum<Tolvane::IJobQueueTypes::QueueType>(true,
+                                                                Tolvane::IJobQueueTypes::QueueTypePrint);
     }
     std::string getName() override { return "stub"; }
 };
@@ -243,7 +254,8 @@ public:
     std::vector<std::string> take(const std::string& needle) {
         std::vector<std::string> out;
         for (const auto& line : RecordingCallback<7>::take()) {
-            if (line.second.find("(JobQue)") != std::string::npos && line.second.find(needle) != std::string::npos) {
+            if (line.second.find("(JobQue)") != std::string::npos &&
+                line.second.find(needle) != std::string::npos) {
                 out.push_back(line.second);
             }
         }
@@ -265,7 +277,9 @@ struct ClientCall {
         int32_t type;
         std::string uuid;
         int32_t status;
-        bool operator==(const Record& o) const { return type == o.type && uuid == o.uuid && status == o.status; }
+        bool operator==(const Record& o) const {
+            return type == o.type && uuid == o.uuid && status == o.status;
+        }
     };
     std::vector<Record> records;
     uint64_t completionTime = 0;
@@ -297,17 +311,20 @@ public:
         }
         record(call);
     }
-    void onProgressChange(uint64_t delivery, int32_t type, IJobQueueSystemStatusVrel::IJobQueueProgress* progress,
+    void onProgressChange(uint64_t delivery, int32_t type,
+                          IJobQueueSystemStatusVrel::IJobQueueProgress* progress,
                           const std::list<QueueProgressChange*>& changes) override {
         ClientCall call = begin("queueProgress", delivery);
         call.queueType = type;
         call.completionTime = progress != nullptr ? progress->getCompletionTime() : 0;
         for (const QueueProgressChange* c : changes) {
-            call.records.push_back({0, c->getJobUuid(), static_cast<int32_t>(c->getProgress()->getProgress())});
+            call.records.push_back(
+                {0, c->getJobUuid(), static_cast<int32_t>(c->getProgress()->getProgress())});
         }
         record(call);
     }
-    void onJobChange(uint64_t delivery, const std::string& uuid, const std::list<JobChange*>& changes) override {
+    void onJobChange(uint64_t delivery, const std::string& uuid,
+                     const std::list<JobChange*>& changes) override {
         ClientCall call = begin("job", delivery);
         call.jobUuid = uuid;
         for (const JobChange* c : changes) {
@@ -315,7 +332,8 @@ public:
         }
         record(call);
     }
-    void onPagesChange(uint64_t delivery, const std::string& uuid, const std::list<PagesChange*>& changes) override {
+    void onPagesChange(uint64_t delivery, const std::string& uuid,
+                       const std::list<PagesChange*>& changes) override {
         ClientCall call = begin("pages", delivery);
         call.jobUuid = uuid;
         for (const PagesChange* c : changes) {

@@ -31,7 +31,9 @@ public:
             released_.wait();
         };
     }
-    bool entered() { return eventually([this] { return entered_.load(); }); }
+    bool entered() {
+        return eventually([this] { return entered_.load(); });
+    }
     void open() {
         if (!opened_.exchange(true)) {
             release_.set_value();
@@ -168,7 +170,8 @@ TEST_F(ClientLifetimeTest, DeletingAQueueSnapshotEndsItsJobsSubscriptionsAndHold
 
     setJobStatus(1, IJobTypes::JobStatusPrinting);
     ASSERT_TRUE(gate.entered());
-    std::future<void> done = std::async(std::launch::async, [&] { client->deleteJobQueueSnapshot(snapshot); });
+    std::future<void> done =
+        std::async(std::launch::async, [&] { client->deleteJobQueueSnapshot(snapshot); });
     EXPECT_TRUE(blocksWhileHeld(done));
     gate.open();
     done.get();

@@ -110,7 +110,8 @@ TEST_F(ClientSubscriptionTest, ProgressStrangerIsReportedWithItsOwnText) {
     ClientSubscriber stranger;
     ReportLines lines;
     client->unsubscribe(stranger.queueProgress(), false);
-    EXPECT_EQ(lines.take("JobQueueVrelImpl::unsubscribe. Vrelkit progress subscriber not found. ").size(), 1u);
+    EXPECT_EQ(lines.take("JobQueueVrelImpl::unsubscribe. Vrelkit progress subscriber not found. ").size(),
+              1u);
     EXPECT_TRUE(core.callsOf("unsubscribe").empty());
 }
 
@@ -128,8 +129,9 @@ TEST_F(ClientSubscriptionTest, NullSubscriberGetsTheQuerysSnapshotAndRegistersNo
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(all->getNumJobs(), 2);
     EXPECT_EQ(filtered->getNumJobs(), 1);
-    EXPECT_EQ(core.calls(), (std::vector<std::string>{"getJobQueueSnapshot 3", "getJobQueueSnapshotWithStatus 22 3",
-                                                      "getJobQueueSnapshotWithPriority 5 3", "getJobQueueSnapshot 3"}));
+    EXPECT_EQ(core.calls(),
+              (std::vector<std::string>{"getJobQueueSnapshot 3", "getJobQueueSnapshotWithStatus 22 3",
+                                        "getJobQueueSnapshotWithPriority 5 3", "getJobQueueSnapshot 3"}));
     for (auto* s : {all, filtered, ranked, progress}) {
         client->deleteJobQueueSnapshot(s);
     }
@@ -138,7 +140,8 @@ TEST_F(ClientSubscriptionTest, NullSubscriberGetsTheQuerysSnapshotAndRegistersNo
 
     auto* job = client->acquireJob(uuidText(1));
     ASSERT_NE(job, nullptr);
-    job->deleteSnapshot(job->subscribe(static_cast<IJobQueueSystemStatusVrel::IJob::IJobSubscriber*>(nullptr), 0));
+    job->deleteSnapshot(
+        job->subscribe(static_cast<IJobQueueSystemStatusVrel::IJob::IJobSubscriber*>(nullptr), 0));
     EXPECT_EQ(coreJob(1)->getNumSubscriberMgrs(), 0u);
     EXPECT_EQ(coreJob(1)->getNumActiveSnapshots(), 0u);
     client->releaseJob(job);

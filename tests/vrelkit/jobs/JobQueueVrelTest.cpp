@@ -156,23 +156,23 @@ TEST_P(ClientUuidTest, OnlyCanonicalTextsReachTheQueue) {
     Tolvane::JobQueueVrelImpl queue(&recorded);
     ReportLines lines;
     const std::vector<bool> results{
-        queue.moveJobToBack(c.text),          queue.moveJobToFront(c.text),
+        queue.moveJobToBack(c.text),           queue.moveJobToFront(c.text),
         queue.moveJobToAfter(c.text, kRef, 2), queue.moveJobToBefore(kRef, c.text, 0),
-        queue.setJobPriority(c.text, 7),      queue.removeJob(c.text),
-        queue.acquireJob(c.text) != nullptr,  queue.getJobSnapshotWithUuid(c.text) != nullptr};
-    const std::vector<std::string> reached = c.accepted
-                                                 ? std::vector<std::string>{"moveJobToBack " + kU,
-                                                                            "moveJobToFront " + kU,
-                                                                            "moveJobToAfter " + kU + " " + kRef + " 1",
-                                                                            "moveJobToBefore " + kRef + " " + kU + " 0",
-                                                                            "setJobPriority " + kU + " 7",
-                                                                            "removeJob " + kU,
-                                                                            "acquireJob " + kU,
-                                                                            "getJobSnapshotWithUuid " + kU}
-                                                 : std::vector<std::string>{};
+        queue.setJobPriority(c.text, 7),       queue.removeJob(c.text),
+        queue.acquireJob(c.text) != nullptr,   queue.getJobSnapshotWithUuid(c.text) != nullptr};
+    const std::vector<std::string> reached =
+        c.accepted ? std::vector<std::string>{"moveJobToBack " + kU,
+                                              "moveJobToFront " + kU,
+                                              "moveJobToAfter " + kU + " " + kRef + " 1",
+                                              "moveJobToBefore " + kRef + " " + kU + " 0",
+                                              "setJobPriority " + kU + " 7",
+                                              "removeJob " + kU,
+                                              "acquireJob " + kU,
+                                              "getJobSnapshotWithUuid " + kU}
+                   : std::vector<std::string>{};
     EXPECT_EQ(recorded.calls(), reached);
-    const std::vector<bool> expected{c.accepted, c.accepted, c.accepted, c.accepted, c.accepted, c.accepted,
-                                     false,      false};
+    const std::vector<bool> expected{c.accepted, c.accepted, c.accepted, c.accepted,
+                                     c.accepted, c.accepted, false,      false};
     EXPECT_EQ(results, expected);
     const std::vector<std::string> invalid = lines.take("Invalid job UUID. ");
     EXPECT_EQ(invalid.size(), c.accepted ? 0u : 8u);
@@ -191,8 +191,9 @@ std::string lower(std::string s) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ClientUuidTest,
     ::testing::Values(UuidCase{"canonical", kU, true}, UuidCase{"in braces", "{" + kU + "}", true},
-                      UuidCase{"lower case", lower(kU), true}, UuidCase{"query text behind", kU + "&x=1", false},
-                      UuidCase{"empty", "", false}, UuidCase{"closing brace alone", kU + "}", false},
+                      UuidCase{"lower case", lower(kU), true},
+                      UuidCase{"query text behind", kU + "&x=1", false}, UuidCase{"empty", "", false},
+                      UuidCase{"closing brace alone", kU + "}", false},
                       UuidCase{"opening brace alone", "{" + kU, false},
                       UuidCase{"group of a letter", "G" + kU.substr(1), false},
                       UuidCase{"short group", kU.substr(1), false}),

@@ -118,7 +118,8 @@ template <class E>
 struct RequestId {
     int32_t value;
 };
-std::unique_ptr<OptionalEnum<IMediaSystemTypes::InputId>> fromVrelToTL(RequestId<IMediaSystemTypes::InputId> id);
+std::unique_ptr<OptionalEnum<IMediaSystemTypes::InputId>> fromVrelToTL(
+    RequestId<IMediaSystemTypes::InputId> id);
 std::unique_ptr<OptionalEnum<IMediaSystemTypes::OutputId>> fromVrelToTL(
     RequestId<IMediaSystemTypes::OutputId> id);
 

@@ -13,22 +13,22 @@ constexpr AssertForm kF = AssertForm::Formatted;
 
 const ShiftTable kQueueType{0, 7, -1, -1, "Invalid value of IJobQueueTypes::QueueType", kF, __LINE__};
 const ShiftTable kQueueStatus{0, 3, -1, -1, "Invalid value of IJobQueueTypes::QueueStatus", kF, __LINE__};
-const ShiftTable kQueueChangeType{0, 5, -1, -1, "Invalid value of IJobQueueTypes::JobQueueChangeType", kF,
-                                  __LINE__};
+const ShiftTable kQueueChangeType{0,  5,       -1, -1, "Invalid value of IJobQueueTypes::JobQueueChangeType",
+                                  kF, __LINE__};
 const ShiftTable kJobType{0, 5, 0, 0, "Invalid value of IJobTypes::Type", kF, __LINE__};
 const ShiftTable kJobStatus{0, 33, -1, -1, "Invalid value of IJobTypes::JobStatus", kF, __LINE__};
 const ShiftTable kJobChangeType{0, 2, -1, -1, "Invalid value of IJobTypes::JobChangeType", kF, __LINE__};
-const ShiftTable kCompletionStatus{0, 4, -1, -1, "Invalid value of IJobTypes::JobCompletionStatus", kF,
-                                   __LINE__};
+const ShiftTable kCompletionStatus{0,  4,       -1, -1, "Invalid value of IJobTypes::JobCompletionStatus",
+                                   kF, __LINE__};
 const ShiftTable kPageChangeType{0, 3, -1, -1, "Invalid value of IJobTypes::PageChangeType", kF, __LINE__};
 const ShiftTable kJobSource{0, 12, 0, 0, "Invalid value of IJobTypes::JobSource", kF, __LINE__};
 const ShiftTable kPrivacy{0, 4, 0, 0, "Invalid value of IJobTypes::PrivacyLevel", kF, __LINE__};
 const ShiftTable kRotation{0, 5, 0, 0, "Invalid value of Tolvane::IJobTypes::RotationType", kF, __LINE__};
 
-const ShiftTable kClientJobStatus{-1, 32, 1, 0, "Invalid value of IJobQueueSystemStatusVrel::JobStatus", kF,
-                                  __LINE__};
-const ShiftTable kConflictAction{0, 2, 0, 0, "Invalid value of IJobQueueSystemStatusVrel::ConflictAction", kF,
-                                 __LINE__};
+const ShiftTable kClientJobStatus{-1, 32,      1, 0, "Invalid value of IJobQueueSystemStatusVrel::JobStatus",
+                                  kF, __LINE__};
+const ShiftTable kConflictAction{
+    0, 2, 0, 0, "Invalid value of IJobQueueSystemStatusVrel::ConflictAction", kF, __LINE__};
 // Client 13 (no media) is handled before the table.
 const ShiftTable kRequestInput{0, 12, 0, 0, "IMediaSystemStatusVrel::InputId", kF, __LINE__};
 const ShiftTable kRequestOutput{0, 12, 0, 0, "IMediaSystemStatusVrel::OutputId", kF, __LINE__};
@@ -87,7 +87,8 @@ OptionalEnum<Tolvane::JobConflictAction> fromVrelToTL<Tolvane::JobConflictAction
     return toModel<Tolvane::JobConflictAction>(kConflictAction, value);
 }
 
-std::unique_ptr<OptionalEnum<IMediaSystemTypes::InputId>> fromVrelToTL(RequestId<IMediaSystemTypes::InputId> id) {
+std::unique_ptr<OptionalEnum<IMediaSystemTypes::InputId>> fromVrelToTL(
+    RequestId<IMediaSystemTypes::InputId> id) {
     return requestId<IMediaSystemTypes::InputId>(kRequestInput, id.value);
 }
 

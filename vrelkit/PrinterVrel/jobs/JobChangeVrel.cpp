@@ -1,10 +1,8 @@
 #include "vrelkit/PrinterVrel/jobs/JobChangeVrel.h"
 
-#include <memory>
-#include <vector>
-
 #include "printer/jobs/records/IJobStatus.h"
 #include "vrelkit/PrinterVrel/core/TLHconverter.h"
+#include "vrelkit/PrinterVrel/jobs/WrappedList.h"
 
 namespace Tolvane {
 
@@ -24,13 +22,8 @@ uint64_t JobChangeVrel::getNumPages() const {
 
 void JobChangeVrel::deliver(ClientSubscriber* subscriber, uint64_t delivery, const TLUuid& jobUuid,
                             const std::list<CoreChange*>& changes) {
-    std::vector<std::unique_ptr<JobChangeVrel>> owned;
-    std::list<ClientSubscriber::IJobChange*> list;
-    for (const CoreChange* change : changes) {
-        owned.emplace_back(new JobChangeVrel(change));
-        list.push_back(owned.back().get());
-    }
-    subscriber->onJobChange(delivery, jobUuid.toString(), list);
+    const WrappedList<JobChangeVrel, ClientSubscriber::IJobChange, CoreChange> records(changes);
+    subscriber->onJobChange(delivery, jobUuid.toString(), records.view());
 }
 
 }  // namespace Tolvane

@@ -29,7 +29,8 @@ public:
             PageChangeVrel::deliver(subscriber, delivery, jobUuid, changes);
         }
     }
-    void onJobChange(uint64_t delivery, const TLUuid& jobUuid, const std::list<IJobChange*>& changes) override {
+    void onJobChange(uint64_t delivery, const TLUuid& jobUuid,
+                     const std::list<IJobChange*>& changes) override {
         if (auto* subscriber = target()) {
             JobChangeVrel::deliver(subscriber, delivery, jobUuid, changes);
         }

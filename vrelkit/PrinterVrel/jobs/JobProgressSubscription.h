@@ -19,7 +19,8 @@ class JobProgressSubscription final
 public:
     using ForwardingTarget::ForwardingTarget;
 
-    void onProgressChange(uint64_t delivery, const TLUuid& jobUuid, Tolvane::IJobProgress* progress) override {
+    void onProgressChange(uint64_t delivery, const TLUuid& jobUuid,
+                          Tolvane::IJobProgress* progress) override {
         if (auto* subscriber = target()) {
             JobProgressVrel wrapped(progress);
             subscriber->onProgressChange(delivery, jobUuid.toString(), &wrapped);

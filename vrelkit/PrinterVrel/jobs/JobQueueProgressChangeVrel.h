@@ -21,12 +21,11 @@ public:
     using CoreChange = IJobQueueSystemStatus::IJobQueue::IJobQueueProgressSubscriber::IJobQueueProgressChange;
 
     // core is not owned.
-    explicit JobQueueProgressChangeVrel(const CoreChange* core) : core_(core), progress_(core->getProgress()) {}
+    explicit JobQueueProgressChangeVrel(const CoreChange* core)
+        : core_(core), progress_(core->getProgress()) {}
 
     std::string getJobUuid() const override { return core_->getJob().toString(); }
-    IJobQueueSystemStatusVrel::IJobProgress* getProgress() const override {
-        return &progress_;
-    }
+    IJobQueueSystemStatusVrel::IJobProgress* getProgress() const override { return &progress_; }
 
 private:
     const CoreChange* core_;

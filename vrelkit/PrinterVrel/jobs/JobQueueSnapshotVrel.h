@@ -22,7 +22,8 @@ namespace Tolvane {
 class JobQueueSnapshotVrel final : public IJobQueueSystemStatusVrel::IJobQueueSnapshot {
 public:
     // core is not null; owner is the client queue of coreQueue.
-    JobQueueSnapshotVrel(IJobQueueSystemStatus::IJobQueueSnapshot* core, IJobQueueSystemStatusVrel::IJobQueue* owner,
+    JobQueueSnapshotVrel(IJobQueueSystemStatus::IJobQueueSnapshot* core,
+                         IJobQueueSystemStatusVrel::IJobQueue* owner,
                          IJobQueueSystemStatus::IJobQueue* coreQueue);
     JobQueueSnapshotVrel(const JobQueueSnapshotVrel&) = delete;
     JobQueueSnapshotVrel& operator=(const JobQueueSnapshotVrel&) = delete;

@@ -1,10 +1,8 @@
 #include "vrelkit/PrinterVrel/jobs/JobQueueSystemStatusSubscription.h"
 
-#include <memory>
-#include <vector>
-
 #include "vrelkit/PrinterVrel/core/TLHconverter.h"
 #include "vrelkit/PrinterVrel/jobs/JobQueueChangeVrel.h"
+#include "vrelkit/PrinterVrel/jobs/WrappedList.h"
 
 namespace Tolvane {
 
@@ -15,13 +13,11 @@ void JobQueueSystemStatusSubscription::onQueueChange(uint64_t delivery,
     if (subscriber == nullptr) {
         return;
     }
-    std::vector<std::unique_ptr<JobQueueChangeVrel>> owned;
-    std::list<IJobQueueSystemStatusVrel::IJobQueue::IJobQueueStatusSubscriber::IJobQueueChange*> list;
-    for (const IJobQueueChange* change : changes) {
-        owned.emplace_back(new JobQueueChangeVrel(change));
-        list.push_back(owned.back().get());
-    }
-    subscriber->onQueueChange(delivery, TLHconverter::fromTLToVrel(type), list);
+    const WrappedList<JobQueueChangeVrel,
+                      IJobQueueSystemStatusVrel::IJobQueue::IJobQueueStatusSubscriber::IJobQueueChange,
+                      IJobQueueChange>
+        records(changes);
+    subscriber->onQueueChange(delivery, TLHconverter::fromTLToVrel(type), records.view());
 }
 
 }  // namespace Tolvane

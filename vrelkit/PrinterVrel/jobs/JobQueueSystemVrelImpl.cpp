@@ -2,7 +2,8 @@
 
 namespace Tolvane {
 
-std::vector<IJobQueueSystemStatusVrel::IJobQueue*> JobQueueSystemVrelImpl::getJobQueues(const std::string& value) {
+std::vector<IJobQueueSystemStatusVrel::IJobQueue*> JobQueueSystemVrelImpl::getJobQueues(
+    const std::string& value) {
     std::lock_guard<std::mutex> guard(mutex_);
     if (queues_.empty()) {
         IJobQueueSystemStatus::JobQueueList core;

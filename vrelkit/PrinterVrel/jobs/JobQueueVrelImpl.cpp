@@ -39,19 +39,8 @@ JobQueueVrelImpl::JobQueueVrelImpl(IJobQueueSystemStatus::IJobQueue* core) : cor
 
 JobQueueVrelImpl::~JobQueueVrelImpl() {
     const std::shared_ptr<EventQueue> worker = queueWorker();
-    const bool atOnce = worker != nullptr && worker->isWorkerThread();
-    for (auto& f : progressSubscriptions_.takeAll()) {
-        decltype(progressSubscriptions_)::retire(std::move(f), atOnce, worker,
-                                                 [this](JobQueueSystemProgressSubscription* s, bool now) {
-                                                     core_->unsubscribe(s, now);
-                                                 });
-    }
-    for (auto& f : statusSubscriptions_.takeAll()) {
-        decltype(statusSubscriptions_)::retire(std::move(f), atOnce, worker,
-                                               [this](JobQueueSystemStatusSubscription* s, bool now) {
-                                                   core_->unsubscribe(s, now);
-                                               });
-    }
+    progressSubscriptions_.retireAll(worker, unregister<JobQueueSystemProgressSubscription>());
+    statusSubscriptions_.retireAll(worker, unregister<JobQueueSystemStatusSubscription>());
     std::unordered_map<const ClientJobSnapshot*, UuidSnapshot> uuidSnapshots;
     std::unordered_map<const ClientJob*, std::unique_ptr<JobPrintVrelImpl>> acquiredJobs;
     std::unordered_map<const ClientSnapshot*, std::unique_ptr<JobQueueSnapshotVrel>> queueSnapshots;
@@ -120,12 +109,12 @@ JobQueueVrelImpl::ClientSnapshot* JobQueueVrelImpl::getJobQueueSnapshot(int32_t 
 }
 
 JobQueueVrelImpl::ClientSnapshot* JobQueueVrelImpl::getJobQueueSnapshotWithPriority(int32_t priority,
-                                                                                   int32_t history) {
+                                                                                    int32_t history) {
     return keep(core_->getJobQueueSnapshotWithPriority(priority, history));
 }
 
 JobQueueVrelImpl::ClientSnapshot* JobQueueVrelImpl::getJobQueueSnapshotWithStatus(const StatusList& statuses,
-                                                                                 int32_t history) {
+                                                                                  int32_t history) {
     return keep(core_->getJobQueueSnapshotWithStatus(toModel(statuses), history));
 }
 
@@ -221,13 +210,16 @@ bool JobQueueVrelImpl::moveJobToFront(const std::string& uuid) {
     return parsed && core_->moveJobToFront(*parsed);
 }
 
-bool JobQueueVrelImpl::moveJobToAfter(const std::string& uuid, const std::string& referenceUuid, int32_t flag) {
+bool JobQueueVrelImpl::moveJobToAfter(const std::string& uuid, const std::string& referenceUuid,
+                                      int32_t flag) {
     const std::optional<TLUuid> job = parseClientUuid(uuid, "moveJobToAfter");
-    const std::optional<TLUuid> reference = job ? parseClientUuid(referenceUuid, "moveJobToAfter") : std::nullopt;
+    const std::optional<TLUuid> reference =
+        job ? parseClientUuid(referenceUuid, "moveJobToAfter") : std::nullopt;
     return job && reference && core_->moveJobToAfter(*job, *reference, flag != 0);
 }
 
-bool JobQueueVrelImpl::moveJobToBefore(const std::string& uuid, const std::string& referenceUuid, int32_t flag) {
+bool JobQueueVrelImpl::moveJobToBefore(const std::string& uuid, const std::string& referenceUuid,
+                                       int32_t flag) {
     const std::optional<TLUuid> job = parseClientUuid(uuid, "moveJobToBefore");
     const std::optional<TLUuid> reference =
         job ? parseClientUuid(referenceUuid, "moveJobToBefore") : std::nullopt;
@@ -249,21 +241,15 @@ JobQueueVrelImpl::ClientSnapshot* JobQueueVrelImpl::subscribe(ClientProgressSubs
     if (subscriber == nullptr) {
         return getJobQueueSnapshot(history);
     }
-    JobQueueSystemProgressSubscription* f = progressSubscriptions_.add(
-        subscriber,
-        std::unique_ptr<JobQueueSystemProgressSubscription>(new JobQueueSystemProgressSubscription(subscriber)));
-    return keep(core_->subscribe(f, interval(minTime), history));
+    return keep(core_->subscribe(progressSubscriptions_.add(subscriber), interval(minTime), history));
 }
 
-JobQueueVrelImpl::ClientSnapshot* JobQueueVrelImpl::subscribe(ClientStatusSubscriber* subscriber, int32_t minTime,
-                                                              int32_t history) {
+JobQueueVrelImpl::ClientSnapshot* JobQueueVrelImpl::subscribe(ClientStatusSubscriber* subscriber,
+                                                              int32_t minTime, int32_t history) {
     if (subscriber == nullptr) {
         return getJobQueueSnapshot(history);
     }
-    JobQueueSystemStatusSubscription* f = statusSubscriptions_.add(
-        subscriber,
-        std::unique_ptr<JobQueueSystemStatusSubscription>(new JobQueueSystemStatusSubscription(subscriber)));
-    return keep(core_->subscribe(f, interval(minTime), history));
+    return keep(core_->subscribe(statusSubscriptions_.add(subscriber), interval(minTime), history));
 }
 
 JobQueueVrelImpl::ClientSnapshot* JobQueueVrelImpl::subscribeWithPriority(ClientStatusSubscriber* subscriber,
@@ -272,10 +258,8 @@ JobQueueVrelImpl::ClientSnapshot* JobQueueVrelImpl::subscribeWithPriority(Client
     if (subscriber == nullptr) {
         return getJobQueueSnapshotWithPriority(priority, history);
     }
-    JobQueueSystemStatusSubscription* f = statusSubscriptions_.add(
-        subscriber,
-        std::unique_ptr<JobQueueSystemStatusSubscription>(new JobQueueSystemStatusSubscription(subscriber)));
-    return keep(core_->subscribeWithPriority(f, priority, interval(minTime), history));
+    return keep(core_->subscribeWithPriority(statusSubscriptions_.add(subscriber), priority,
+                                             interval(minTime), history));
 }
 
 JobQueueVrelImpl::ClientSnapshot* JobQueueVrelImpl::subscribeWithStatus(ClientStatusSubscriber* subscriber,
@@ -285,34 +269,22 @@ JobQueueVrelImpl::ClientSnapshot* JobQueueVrelImpl::subscribeWithStatus(ClientSt
         return getJobQueueSnapshotWithStatus(statuses, history);
     }
     const IJobQueueSystemStatus::IJobQueue::StatusVector filter = toModel(statuses);
-    JobQueueSystemStatusSubscription* f = statusSubscriptions_.add(
-        subscriber,
-        std::unique_ptr<JobQueueSystemStatusSubscription>(new JobQueueSystemStatusSubscription(subscriber)));
-    return keep(core_->subscribeWithStatus(f, filter, interval(minTime), history));
+    return keep(
+        core_->subscribeWithStatus(statusSubscriptions_.add(subscriber), filter, interval(minTime), history));
 }
 
 void JobQueueVrelImpl::unsubscribe(ClientProgressSubscriber* subscriber, bool immediately) {
-    std::unique_ptr<JobQueueSystemProgressSubscription> f = progressSubscriptions_.removeFirst(subscriber);
-    if (f == nullptr) {
+    if (!progressSubscriptions_.retireFirst(subscriber, immediately, queueWorker(),
+                                            unregister<JobQueueSystemProgressSubscription>())) {
         showJobQueueItem("JobQueueVrelImpl::unsubscribe. Vrelkit progress subscriber not found. ", "n/a");
-        return;
     }
-    decltype(progressSubscriptions_)::retire(std::move(f), immediately, queueWorker(),
-                                             [this](JobQueueSystemProgressSubscription* s, bool atOnce) {
-                                                 core_->unsubscribe(s, atOnce);
-                                             });
 }
 
 void JobQueueVrelImpl::unsubscribe(ClientStatusSubscriber* subscriber, bool immediately) {
-    std::unique_ptr<JobQueueSystemStatusSubscription> f = statusSubscriptions_.removeFirst(subscriber);
-    if (f == nullptr) {
+    if (!statusSubscriptions_.retireFirst(subscriber, immediately, queueWorker(),
+                                          unregister<JobQueueSystemStatusSubscription>())) {
         showJobQueueItem("JobQueueVrelImpl::unsubscribe. Vrelkit status subscriber not found. ", "n/a");
-        return;
     }
-    decltype(statusSubscriptions_)::retire(std::move(f), immediately, queueWorker(),
-                                           [this](JobQueueSystemStatusSubscription* s, bool atOnce) {
-                                               core_->unsubscribe(s, atOnce);
-                                           });
 }
 
 }  // namespace Tolvane

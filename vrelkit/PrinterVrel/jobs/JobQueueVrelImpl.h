@@ -72,10 +72,11 @@ public:
     bool moveJobToBefore(const std::string& uuid, const std::string& referenceUuid, int32_t flag) override;
     bool setJobPriority(const std::string& uuid, int32_t priority) override;
     bool removeJob(const std::string& uuid) override;
-    ClientSnapshot* subscribe(ClientProgressSubscriber* subscriber, int32_t minTime, int32_t history) override;
+    ClientSnapshot* subscribe(ClientProgressSubscriber* subscriber, int32_t minTime,
+                              int32_t history) override;
     ClientSnapshot* subscribe(ClientStatusSubscriber* subscriber, int32_t minTime, int32_t history) override;
-    ClientSnapshot* subscribeWithPriority(ClientStatusSubscriber* subscriber, int32_t priority, int32_t minTime,
-                                          int32_t history) override;
+    ClientSnapshot* subscribeWithPriority(ClientStatusSubscriber* subscriber, int32_t priority,
+                                          int32_t minTime, int32_t history) override;
     ClientSnapshot* subscribeWithStatus(ClientStatusSubscriber* subscriber, const StatusList& statuses,
                                         int32_t minTime, int32_t history) override;
     void unsubscribe(ClientProgressSubscriber* subscriber, bool immediately) override;
@@ -97,6 +98,11 @@ private:
     // The model job a client job wraps, or null for null and strangers.
     static Tolvane::Job* coreJobOf(ClientJob* job);
     static IJobQueueSystemStatus::IJobQueue::StatusVector toModel(const StatusList& statuses);
+    // Removes a forwarding object of that kind at the model queue.
+    template <class Forwarder>
+    auto unregister() {
+        return [this](Forwarder* f, bool atOnce) { core_->unsubscribe(f, atOnce); };
+    }
 
     IJobQueueSystemStatus::IJobQueue* const core_;
     SubscriptionList<ClientStatusSubscriber, JobQueueSystemStatusSubscription> statusSubscriptions_;

@@ -37,7 +37,9 @@ public:
     IJobQueueSystemStatusVrel::IJob* getJob() const override { return job_; }
 
     bool getJob2DFlag() const override;
-    const std::vector<IJobQueueSystemStatusVrel::IPage2DSnapshot*>& getPages() const override { return pages_; }
+    const std::vector<IJobQueueSystemStatusVrel::IPage2DSnapshot*>& getPages() const override {
+        return pages_;
+    }
     uint64_t getNumPages() const override;
 
     Tolvane::IJobSnapshot* core() const { return core_; }

@@ -16,12 +16,14 @@
 
 namespace Tolvane {
 
-class JobSystemStatusSubscription final : public Tolvane::IJob::IJobSubscriber,
-                                          public ForwardingTarget<IJobQueueSystemStatusVrel::IJob::IJobSubscriber> {
+class JobSystemStatusSubscription final
+    : public Tolvane::IJob::IJobSubscriber,
+      public ForwardingTarget<IJobQueueSystemStatusVrel::IJob::IJobSubscriber> {
 public:
     using ForwardingTarget::ForwardingTarget;
 
-    void onJobChange(uint64_t delivery, const TLUuid& jobUuid, const std::list<IJobChange*>& changes) override {
+    void onJobChange(uint64_t delivery, const TLUuid& jobUuid,
+                     const std::list<IJobChange*>& changes) override {
         if (auto* subscriber = target()) {
             JobChangeVrel::deliver(subscriber, delivery, jobUuid, changes);
         }

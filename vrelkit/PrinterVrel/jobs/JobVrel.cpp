@@ -24,24 +24,11 @@ JobVrel::JobVrel(Tolvane::Job* core, IJobQueueSystemStatus::IJobQueue* queue, bo
 
 JobVrel::~JobVrel() {
     const std::shared_ptr<EventQueue> worker = jobWorker();
-    const bool atOnce = worker != nullptr && worker->isWorkerThread();
-    for (auto& f : pagesSubscriptions_.takeAll()) {
-        decltype(pagesSubscriptions_)::retire(std::move(f), atOnce, worker, [this](JobPagesSubscription* s, bool now) {
-            core_->unsubscribe(static_cast<Tolvane::IJob::IJobSubscriber*>(s), now);
-        });
-    }
-    for (auto& f : progressSubscriptions_.takeAll()) {
-        decltype(progressSubscriptions_)::retire(std::move(f), atOnce, worker,
-                                                 [this](JobProgressSubscription* s, bool now) {
-                                                     core_->unsubscribe(s, now);
-                                                 });
-    }
-    for (auto& f : statusSubscriptions_.takeAll()) {
-        decltype(statusSubscriptions_)::retire(std::move(f), atOnce, worker,
-                                               [this](JobSystemStatusSubscription* s, bool now) {
-                                                   core_->unsubscribe(s, now);
-                                               });
-    }
+    pagesSubscriptions_.retireAll(worker, [this](JobPagesSubscription* s, bool atOnce) {
+        core_->unsubscribe(static_cast<Tolvane::IJob::IJobSubscriber*>(s), atOnce);
+    });
+    progressSubscriptions_.retireAll(worker, unregister<JobProgressSubscription>());
+    statusSubscriptions_.retireAll(worker, unregister<JobSystemStatusSubscription>());
     {
         std::lock_guard<std::mutex> guard(holdMutex_);
         if (holding_) {
@@ -104,12 +91,12 @@ void JobVrel::letGoCore() {
     }
 }
 
-IJobQueueSystemStatusVrel::IJobSnapshot* JobVrel::subscribe(ClientJobSubscriber* subscriber, int32_t minTime) {
+IJobQueueSystemStatusVrel::IJobSnapshot* JobVrel::subscribe(ClientJobSubscriber* subscriber,
+                                                            int32_t minTime) {
     if (subscriber == nullptr) {
         return getSnapshot();
     }
-    JobSystemStatusSubscription* f = statusSubscriptions_.add(
-        subscriber, std::unique_ptr<JobSystemStatusSubscription>(new JobSystemStatusSubscription(subscriber)));
+    JobSystemStatusSubscription* f = statusSubscriptions_.add(subscriber);
     holdCore();
     return keep(core_->subscribe(f, interval(minTime)));
 }
@@ -119,8 +106,7 @@ IJobQueueSystemStatusVrel::IJobSnapshot* JobVrel::subscribe(ClientProgressSubscr
     if (subscriber == nullptr) {
         return getSnapshot();
     }
-    JobProgressSubscription* f = progressSubscriptions_.add(
-        subscriber, std::unique_ptr<JobProgressSubscription>(new JobProgressSubscription(subscriber)));
+    JobProgressSubscription* f = progressSubscriptions_.add(subscriber);
     holdCore();
     return keep(core_->subscribe(f, interval(minTime)));
 }
@@ -131,8 +117,7 @@ IJobQueueSystemStatusVrel::IJob2DSnapshot* JobVrel::subscribeWithPages(ClientPag
     if (subscriber == nullptr) {
         core = dynamic_cast<Tolvane::IJob2DSnapshot*>(core_->getJobSnapshot());
     } else {
-        JobPagesSubscription* f = pagesSubscriptions_.add(
-            subscriber, std::unique_ptr<JobPagesSubscription>(new JobPagesSubscription(subscriber)));
+        JobPagesSubscription* f = pagesSubscriptions_.add(subscriber);
         holdCore();
         core = core_->subscribeWithPages(f, interval(minTime));
     }
@@ -140,28 +125,20 @@ IJobQueueSystemStatusVrel::IJob2DSnapshot* JobVrel::subscribeWithPages(ClientPag
 }
 
 void JobVrel::unsubscribe(ClientJobSubscriber* subscriber, bool immediately) {
-    std::unique_ptr<JobSystemStatusSubscription> f = statusSubscriptions_.removeFirst(subscriber);
-    if (f == nullptr) {
+    if (!statusSubscriptions_.retireFirst(subscriber, immediately, jobWorker(),
+                                          unregister<JobSystemStatusSubscription>())) {
         showJobQueueItem("JobVrel::unsubscribe. Vrelkit status subscriber not found. ", "n/a");
         return;
     }
-    decltype(statusSubscriptions_)::retire(std::move(f), immediately, jobWorker(),
-                                           [this](JobSystemStatusSubscription* s, bool atOnce) {
-                                               core_->unsubscribe(s, atOnce);
-                                           });
     letGoCore();
 }
 
 void JobVrel::unsubscribe(ClientProgressSubscriber* subscriber, bool immediately) {
-    std::unique_ptr<JobProgressSubscription> f = progressSubscriptions_.removeFirst(subscriber);
-    if (f == nullptr) {
+    if (!progressSubscriptions_.retireFirst(subscriber, immediately, jobWorker(),
+                                            unregister<JobProgressSubscription>())) {
         showJobQueueItem("JobVrel::unsubscribe. Vrelkit progress subscriber not found. ", "n/a");
         return;
     }
-    decltype(progressSubscriptions_)::retire(std::move(f), immediately, jobWorker(),
-                                             [this](JobProgressSubscription* s, bool atOnce) {
-                                                 core_->unsubscribe(s, atOnce);
-                                             });
     letGoCore();
 }
 

@@ -50,7 +50,8 @@ public:
     void deleteSnapshot(IJobQueueSystemStatusVrel::IJobSnapshot* snapshot) override;
     IJobQueueSystemStatusVrel::IJobSnapshot* subscribe(ClientProgressSubscriber* subscriber,
                                                        int32_t minTime) override;
-    IJobQueueSystemStatusVrel::IJobSnapshot* subscribe(ClientJobSubscriber* subscriber, int32_t minTime) override;
+    IJobQueueSystemStatusVrel::IJobSnapshot* subscribe(ClientJobSubscriber* subscriber,
+                                                       int32_t minTime) override;
     void unsubscribe(ClientProgressSubscriber* subscriber, bool immediately) override;
     void unsubscribe(ClientJobSubscriber* subscriber, bool immediately) override;
     IJobQueueSystemStatusVrel::IJob2DSnapshot* subscribeWithPages(ClientPagesSubscriber* subscriber,
@@ -63,6 +64,11 @@ private:
     JobSnapshotVrel* keep(Tolvane::IJobSnapshot* core);
     void holdCore();
     void letGoCore();
+    // Removes a forwarding object of that kind at the model job.
+    template <class Forwarder>
+    auto unregister() {
+        return [this](Forwarder* f, bool atOnce) { core_->unsubscribe(f, atOnce); };
+    }
 
     Tolvane::Job* const core_;
     IJobQueueSystemStatus::IJobQueue* const queue_;

@@ -16,8 +16,9 @@
 
 namespace Tolvane {
 
-class PageChangeVrel final : public IJobQueueSystemStatusVrel::IJob2D::IJob2DJobPagesSubscriber::IJob2DPagesChange,
-                             public LiveCount<PageChangeVrel> {
+class PageChangeVrel final
+    : public IJobQueueSystemStatusVrel::IJob2D::IJob2DJobPagesSubscriber::IJob2DPagesChange,
+      public LiveCount<PageChangeVrel> {
 public:
     using CoreChange = Tolvane::IJob2D::IJob2DJobPagesSubscriber::IJob2DPagesChange;
     using ClientSubscriber = IJobQueueSystemStatusVrel::IJob2D::IJob2DJobPagesSubscriber;

@@ -23,8 +23,10 @@ public:
     PageSnapshotVrel(const Tolvane::IPage2DSnapshot* core, IJobQueueSystemStatusVrel::IJob2DSnapshot* owner)
         : core_(core),
           status_(core->getStatus() != nullptr ? new Page2DStatusVrelImpl(core->getStatus()) : nullptr),
-          progress_(core->getProgress() != nullptr ? new Page2DProgressVrelImpl(core->getProgress()) : nullptr),
-          settings_(core->getSettings() != nullptr ? new Page2DSettingsVrelImpl(core->getSettings()) : nullptr),
+          progress_(core->getProgress() != nullptr ? new Page2DProgressVrelImpl(core->getProgress())
+                                                   : nullptr),
+          settings_(core->getSettings() != nullptr ? new Page2DSettingsVrelImpl(core->getSettings())
+                                                   : nullptr),
           owner_(owner) {}
 
     uint64_t getPageNumber() const override { return core_->getPageId(); }

@@ -4,11 +4,10 @@
 // Entries are kept in subscription order; unsubscribing ends a subscriber's
 // oldest entry.
 //
-//   Forwarder* f = list.add(subscriber, std::unique_ptr<Forwarder>(new Forwarder(subscriber)));
-//   core->subscribe(f, interval, history);
+//   core->subscribe(list.add(subscriber), interval, history);
 //   ...
-//   SubscriptionList<S, Forwarder>::retire(list.removeFirst(subscriber), immediately, worker,
-//                                          [&](Forwarder* f, bool atOnce) { core->unsubscribe(f, atOnce); });
+//   auto unregister = [&](Forwarder* f, bool atOnce) { core->unsubscribe(f, atOnce); };
+//   if (!list.retireFirst(subscriber, immediately, worker, unregister)) { ... not found ... }
 //
 // A forwarding object is freed only when no delivery can reach it any more:
 // at once after the model's waiting removal off the worker, otherwise by a
@@ -51,7 +50,9 @@ private:
 template <class ClientSubscriber, class Forwarder>
 class SubscriptionList {
 public:
-    Forwarder* add(ClientSubscriber* subscriber, std::unique_ptr<Forwarder> forwarder) {
+    // A new forwarding object for subscriber, listed last.
+    Forwarder* add(ClientSubscriber* subscriber) {
+        std::unique_ptr<Forwarder> forwarder(new Forwarder(subscriber));
         Forwarder* raw = forwarder.get();
         std::lock_guard<std::mutex> guard(mutex_);
         entries_.emplace_back(subscriber, std::move(forwarder));
@@ -79,6 +80,27 @@ public:
         }
         entries_.clear();
         return out;
+    }
+
+    // Retires the subscriber's oldest entry; false when it has none.
+    template <class Unregister>
+    bool retireFirst(ClientSubscriber* subscriber, bool atOnce, const std::shared_ptr<EventQueue>& worker,
+                     Unregister unregister) {
+        std::unique_ptr<Forwarder> forwarder = removeFirst(subscriber);
+        if (forwarder == nullptr) {
+            return false;
+        }
+        retire(std::move(forwarder), atOnce, worker, unregister);
+        return true;
+    }
+
+    // Retires every entry: at once on worker, else waiting for it.
+    template <class Unregister>
+    void retireAll(const std::shared_ptr<EventQueue>& worker, Unregister unregister) {
+        const bool atOnce = worker != nullptr && worker->isWorkerThread();
+        for (auto& forwarder : takeAll()) {
+            retire(std::move(forwarder), atOnce, worker, unregister);
+        }
     }
 
     size_t size() const {

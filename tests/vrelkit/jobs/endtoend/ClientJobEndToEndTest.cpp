@@ -17,7 +17,8 @@ namespace {
 const std::string kCollectionGet = "GET /jq/JobQueueCollection";
 
 std::string withStatus(const char* status) {
-    return printJob2(kJobA, std::string("<tlws:Status><tlws:JobStatus>") + status + "</tlws:JobStatus></tlws:Status>");
+    return printJob2(
+        kJobA, std::string("<tlws:Status><tlws:JobStatus>") + status + "</tlws:JobStatus></tlws:Status>");
 }
 
 bool flushWorkers() {
@@ -28,11 +29,11 @@ bool flushWorkers() {
 class ClientJobEndToEndTest : public JobQueueRetrievalTest {
 protected:
     void startQueue(const std::string& more = "") {
-        startPrinter(script(bodies(kDiscoveryRoute, {kDiscoveryWithQueues}) + "," +
-                            bodies(kCollectionGet, {queueCollection2({{"P", "Print", "Persistent", "/jq/P"}})}) +
-                            "," + bodies(jobsGet("/jq/P", 0), {jobs2(7, "Running", {withStatus("Processing")})}) +
-                            "," + bodies(jobsGet("/jq/P", 7), {jobs2(8, "Running", {withStatus("Printing")})}) +
-                            more));
+        startPrinter(
+            script(bodies(kDiscoveryRoute, {kDiscoveryWithQueues}) + "," +
+                   bodies(kCollectionGet, {queueCollection2({{"P", "Print", "Persistent", "/jq/P"}})}) + "," +
+                   bodies(jobsGet("/jq/P", 0), {jobs2(7, "Running", {withStatus("Processing")})}) + "," +
+                   bodies(jobsGet("/jq/P", 7), {jobs2(8, "Running", {withStatus("Printing")})}) + more));
     }
 };
 
