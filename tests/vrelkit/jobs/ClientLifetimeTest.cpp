@@ -90,6 +90,26 @@ TEST_F(ClientLifetimeTest, ReleaseJobOnAClientThreadReturnsAfterTheDeliveryUnder
     EXPECT_EQ(coreJob(1)->getNumSubscriberMgrs(), 0u);
 }
 
+TEST_F(ClientLifetimeTest, JobThePrinterDroppedEndsWithItsLastClientRelease) {
+    setOrder({1});
+    auto* job = client->acquireJob(uuidText(1));
+    ASSERT_NE(job, nullptr);
+    ClientSubscriber s;
+    job->deleteSnapshot(job->subscribe(s.job(), 0));
+    ASSERT_TRUE(::flush(jobEvents()));
+    setOrder({});
+    ASSERT_NE(coreJob(1), nullptr) << "kept while the client holds it";
+    ASSERT_TRUE(flushAll());
+    const size_t told = s.count();
+    client->releaseJob(job);
+    ASSERT_TRUE(flushAll());
+    queue->lock();
+    queue->removeDeletedJobs();
+    queue->unlock();
+    EXPECT_EQ(coreJob(1), nullptr);
+    EXPECT_EQ(s.count(), told);
+}
+
 TEST_F(ClientLifetimeTest, SubscriberMayReleaseItsOwnJobInsideItsCallback) {
     setOrder({1});
     auto* job = client->acquireJob(uuidText(1));
