@@ -98,6 +98,7 @@ TEST_F(ClientSnapshotTest, JobChangeWithoutAStatusRecordReportsMinusOne) {
     job->deleteSnapshot(job->subscribe(subscriber.job(), 0));
     ASSERT_TRUE(flushAll());
     setJobName(1, "renamed");
+    ASSERT_TRUE(eventually([&] { return subscriber.count() == 1; }));
     setJobStatus(1, IJobTypes::JobStatusPrinting);
     ASSERT_TRUE(eventually([&] { return subscriber.count() == 2; }));
     const std::vector<ClientCall> calls = subscriber.calls();
