@@ -81,4 +81,62 @@ OptionalEnum<E> toModel(const ShiftTable& table, int32_t value) {
 
 }  // namespace TLHconverter
 
+// ---- Jobs and queues (TLHconverterJobs.cpp) --------------------------------
+
+#include <memory>
+#include <vector>
+
+#include "printer/jobs/IJob2DPrint.h"
+#include "printer/jobs/ReprintParameters.h"
+#include "printer/jobs/records/IJobQueueTypes.h"
+#include "printer/jobs/records/IJobTypes.h"
+#include "printer/media/IMediaSystemTypes.h"
+#include "zvtlhost/IJobQueueSystemStatusVrel.h"
+
+namespace TLHconverter {
+
+int32_t fromTLToVrel(const OptionalEnum<Tolvane::IJobQueueTypes::QueueType>& value);
+int32_t fromTLToVrel(const OptionalEnum<Tolvane::IJobQueueTypes::QueueStatus>& value);
+int32_t fromTLToVrel(const OptionalEnum<Tolvane::IJobQueueTypes::JobQueueChangeType>& value);
+int32_t fromTLToVrel(const OptionalEnum<Tolvane::IJobTypes::Type>& value);
+int32_t fromTLToVrel(const OptionalEnum<Tolvane::IJobTypes::JobStatus>& value);
+int32_t fromTLToVrel(const OptionalEnum<Tolvane::IJobTypes::JobChangeType>& value);
+int32_t fromTLToVrel(const OptionalEnum<Tolvane::IJobTypes::JobCompletionStatus>& value);
+int32_t fromTLToVrel(const OptionalEnum<Tolvane::IJobTypes::PageChangeType>& value);
+int32_t fromTLToVrel(const OptionalEnum<Tolvane::IJobTypes::JobSource>& value);
+int32_t fromTLToVrel(const OptionalEnum<Tolvane::IJobTypes::PrivacyLevel>& value);
+int32_t fromTLToVrel(const OptionalEnum<Tolvane::IJobTypes::RotationType>& value);
+
+template <>
+OptionalEnum<Tolvane::IJobTypes::JobStatus> fromVrelToTL<Tolvane::IJobTypes::JobStatus>(int32_t value);
+template <>
+OptionalEnum<Tolvane::JobConflictAction> fromVrelToTL<Tolvane::JobConflictAction>(int32_t value);
+
+// A client's media source or destination of a print-job request; its
+// conversion is a new model value, or none for "no media given".
+template <class E>
+struct RequestId {
+    int32_t value;
+};
+std::unique_ptr<OptionalEnum<IMediaSystemTypes::InputId>> fromVrelToTL(
+    RequestId<IMediaSystemTypes::InputId> id);
+std::unique_ptr<OptionalEnum<IMediaSystemTypes::OutputId>> fromVrelToTL(
+    RequestId<IMediaSystemTypes::OutputId> id);
+
+// A reprint request in the model's form together with what it points to;
+// parameters stays valid while the object lives.
+struct ReprintRequest {
+    ReprintRequest() = default;
+    ReprintRequest(const ReprintRequest&) = delete;
+    ReprintRequest& operator=(const ReprintRequest&) = delete;
+
+    Tolvane::ReprintParameters parameters;
+    std::unique_ptr<std::vector<std::pair<uint32_t, uint32_t>>> pages;
+    std::unique_ptr<OptionalEnum<IMediaSystemTypes::InputId>> mediaSource;
+    std::unique_ptr<OptionalEnum<IMediaSystemTypes::OutputId>> mediaDestination;
+};
+std::unique_ptr<ReprintRequest> fromVrelToTL(const IJobQueueSystemStatusVrel::PrintJobRequest& request);
+
+}  // namespace TLHconverter
+
 #endif
