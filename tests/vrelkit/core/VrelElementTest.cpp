@@ -249,6 +249,7 @@ TEST_F(ElementRegistrationTest, RegisteredExactlyWhileTheListHasEntriesUnderConc
     ASSERT_TRUE(element_.element.subscribe(&steady));
     std::atomic<bool> done{false};
     std::atomic<int> started{0};
+    std::atomic<int> changes{0};
     std::vector<std::unique_ptr<TestSubscriber>> own;
     for (int t = 0; t < 4; ++t) {
         own.push_back(std::make_unique<TestSubscriber>());
@@ -258,14 +259,15 @@ TEST_F(ElementRegistrationTest, RegisteredExactlyWhileTheListHasEntriesUnderConc
         threads.emplace_back([&, t] {
             TestSubscriber stranger;
             ++started;
-            for (int i = 0; i < 300; ++i) {
+            // At least 300 rounds, and on until the writer has notified a few
+            // times, so that the rounds always overlap some changes.
+            for (int i = 0; i < 300 || changes < 20; ++i) {
                 EXPECT_TRUE(element_.element.subscribe(own[t].get()));
                 EXPECT_EQ(element_.element.unsubscribe(&stranger), nullptr);
                 EXPECT_EQ(element_.element.unsubscribe(own[t].get()), own[t].get());
             }
         });
     }
-    int changes = 0;
     std::thread writer([&] {
         while (started < 4) {
             std::this_thread::yield();
@@ -280,8 +282,8 @@ TEST_F(ElementRegistrationTest, RegisteredExactlyWhileTheListHasEntriesUnderConc
     }
     done = true;
     writer.join();
-    ASSERT_GT(changes, 0);
-    EXPECT_EQ(steady.calls(), static_cast<size_t>(changes));
+    ASSERT_GT(changes.load(), 0);
+    EXPECT_EQ(steady.calls(), static_cast<size_t>(changes.load()));
     EXPECT_EQ(element_.element.unsubscribe(&steady), &steady);
     VrelLines::take();
     writeActive(alert_, true);
