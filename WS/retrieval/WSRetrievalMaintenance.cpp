@@ -142,8 +142,8 @@ void fillAirflowsKit(const soap20::qmows2ns__Airflow& item, Tolvane::AirflowsKit
     fresh.selectabilityNumber = textOf(item.SelectabilityNumber);
     // The low 32 bits, whatever the sign.
     fresh.installationDate =
-        static_cast<uint32_t>(static_cast<uint64_t>(readIntegerText<int64_t>(
-                                  item.InstallationDate, 0, kContext, "Airflow/InstallationDate", printer)) &
+        static_cast<uint32_t>(static_cast<uint64_t>(readDateTimeText(item.InstallationDate, kContext,
+                                                                     "Airflow/InstallationDate", printer)) &
                               0xFFFFFFFFu);
     if (item.State != nullptr) {
         fresh.state = qmowsConverter::getAirflowsKitState(item.State, printer);
@@ -181,10 +181,10 @@ void fillFilter(struct soap* soap, const soap20::qmows2ns__Filter& item, Tolvane
     fresh.manufacturer = textOf(item.Manufacturer);
     fresh.selectabilityNumber = textOf(item.SelectabilityNumber);
     fresh.installationDate = static_cast<uint64_t>(
-        readIntegerText<int64_t>(item.InstallationDate, 0, kContext, "Filter/InstallationDate", printer));
+        readDateTimeText(item.InstallationDate, kContext, "Filter/InstallationDate", printer));
     readPercentage(item.LevelPercentage, "Filter/LevelPercentage", printer, fresh.levelPercentage);
-    fresh.usageTime = static_cast<uint64_t>(
-        readIntegerText<int64_t>(item.UsageTime, 0, kContext, "Filter/UsageTime", printer));
+    fresh.usageTime =
+        static_cast<uint64_t>(readDurationText(item.UsageTime, kContext, "Filter/UsageTime", printer));
 }
 
 // Millilitres as a float: the integer part in millilitres, the fraction in

@@ -107,6 +107,25 @@ OutbinStatusSet outbinStatusOf(Tolvane::OutbinImpl* outbin) {
 template <class Device>
 using InputKind = std::pair<const std::vector<Device>*, IMediaSystemTypes::InputType>;
 
+// One output device of the collection and the type its element name gives.
+template <class Device>
+using OutputEntry = std::pair<const Device*, IMediaSystemTypes::OutputDeviceType>;
+
+// The output devices of every kind, in document order; a choice without a
+// device (none of the kinds) is left out. device(choice) gives an entry.
+template <class Collection, class Choice, class Device>
+std::vector<OutputEntry<Device>> outputEntries(const Collection& devices,
+                                               OutputEntry<Device> (*device)(const Choice&)) {
+    std::vector<OutputEntry<Device>> entries;
+    for (int i = 0; i < devices.__size && devices.__entry != nullptr; ++i) {
+        const OutputEntry<Device> entry = device(devices.__entry[i]);
+        if (entry.first != nullptr) {
+            entries.push_back(entry);
+        }
+    }
+    return entries;
+}
+
 // ---- the second generation ----
 
 // Open lists, looked up without a message. Devices carry user-reported
@@ -133,6 +152,26 @@ public:
         return {{{&devices.Roll, IMediaSystemTypes::InputTypeRoll},
                  {&devices.Sheet, IMediaSystemTypes::InputTypeSheet},
                  {&devices.Multi_sheet_tray, IMediaSystemTypes::InputTypeMultiSheetTray}}};
+    }
+    static std::vector<OutputEntry<OutputDevice>> outputDevices(
+        const soap20::qmows2ns__OutputDeviceCollection& devices) {
+        return outputEntries(devices, &outputDevice);
+    }
+    static OutputEntry<OutputDevice> outputDevice(const soap20::__qmows2ns__OutputDeviceChoice& choice) {
+        switch (choice.__union) {
+            case SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_Basket:
+                return {choice.kind.Basket, IMediaSystemTypes::OutputDeviceTypeBin};
+            case SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_Stacker:
+                return {choice.kind.Stacker, IMediaSystemTypes::OutputDeviceTypeStacker};
+            case SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_Folder:
+                return {choice.kind.Folder, IMediaSystemTypes::OutputDeviceTypeFolder};
+            case SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_TakeUpReel:
+                return {choice.kind.TakeUpReel, IMediaSystemTypes::OutputDeviceTypeTakeUpReel};
+            case SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_GenericAccessory:
+                return {choice.kind.GenericAccessory, IMediaSystemTypes::OutputDeviceTypeGenericAccessory};
+            default:
+                return {nullptr, IMediaSystemTypes::OutputDeviceTypeBin};
+        }
     }
     static const std::vector<soap20::qmows2ns__Dimension>& crossFoldLengths(
         const soap20::qmows2ns__DimensionList& list) {
@@ -242,6 +281,26 @@ public:
         const soap10::qmowsns17__InputDeviceCollection& devices) {
         return {{{&devices.Roll, IMediaSystemTypes::InputTypeRoll},
                  {&devices.Sheet, IMediaSystemTypes::InputTypeSheet}}};
+    }
+    static std::vector<OutputEntry<OutputDevice>> outputDevices(
+        const soap10::qmowsns17__OutputDeviceCollection& devices) {
+        return outputEntries(devices, &outputDevice);
+    }
+    static OutputEntry<OutputDevice> outputDevice(const soap10::__qmowsns17__OutputDeviceChoice& choice) {
+        switch (choice.__union) {
+            case SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_Basket:
+                return {choice.kind.Basket, IMediaSystemTypes::OutputDeviceTypeBin};
+            case SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_Stacker:
+                return {choice.kind.Stacker, IMediaSystemTypes::OutputDeviceTypeStacker};
+            case SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_Folder:
+                return {choice.kind.Folder, IMediaSystemTypes::OutputDeviceTypeFolder};
+            case SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_TakeUpReel:
+                return {choice.kind.TakeUpReel, IMediaSystemTypes::OutputDeviceTypeTakeUpReel};
+            case SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_GenericAccessory:
+                return {choice.kind.GenericAccessory, IMediaSystemTypes::OutputDeviceTypeGenericAccessory};
+            default:
+                return {nullptr, IMediaSystemTypes::OutputDeviceTypeBin};
+        }
     }
     static const std::vector<soap10::qmowsns15__Dimension>& crossFoldLengths(
         const soap10::qmowsns17__DimensionList& list) {
@@ -370,17 +429,9 @@ int qmowsRetrieval::readMediaSystem(const Root* root, const Generation& generati
         logOutDev("Error: no output device in printer set", m_printerAddress, 3);
     } else {
         using Type = IMediaSystemTypes::OutputDeviceType;
-        const auto& outputs = *root->OutputDeviceCollection;
-        auto readKind = [this, &generation](const auto& devices, Type type) {
-            for (const typename Generation::OutputDevice& device : devices) {
-                readOutputDevice(device, OptionalEnum<Type>(true, type), generation);
-            }
-        };
-        readKind(outputs.Basket, IMediaSystemTypes::OutputDeviceTypeBin);
-        readKind(outputs.Stacker, IMediaSystemTypes::OutputDeviceTypeStacker);
-        readKind(outputs.Folder, IMediaSystemTypes::OutputDeviceTypeFolder);
-        readKind(outputs.TakeUpReel, IMediaSystemTypes::OutputDeviceTypeTakeUpReel);
-        readKind(outputs.GenericAccessory, IMediaSystemTypes::OutputDeviceTypeGenericAccessory);
+        for (const auto& entry : Generation::outputDevices(*root->OutputDeviceCollection)) {
+            readOutputDevice(*entry.first, OptionalEnum<Type>(true, entry.second), generation);
+        }
     }
     // Only the second generation has cutting devices.
     if constexpr (Generation::kSecondGeneration) {

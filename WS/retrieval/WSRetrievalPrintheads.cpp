@@ -30,7 +30,7 @@ uint32_t low32(uint64_t value) {
     return static_cast<uint32_t>(value & 0xFFFFFFFFu);
 }
 
-// The printhead's date-times and integers: absent, or no number (with an
+// The printhead's date-times and integers: absent, or unreadable (with an
 // error line), as 0.
 uint32_t date(const std::string* in, const char* element, const std::string& printer) {
     return readDateText(in, kContext, element, printer);
@@ -196,12 +196,13 @@ void qmowsRetrieval::updateSlotPHCurrentSnapshot_20(const qmows2ns__PrintheadSlo
         }
         const std::string& printer = m_printerAddress;
         head.installDate = date(info.InstallDate, "PrintheadInfo/InstallDate", printer);
-        head.usageTime = low32(integer<uint64_t>(info.UsageTime, "PrintheadInfo/UsageTime", printer));
+        head.usageTime = low32(static_cast<uint64_t>(
+            readDurationText(info.UsageTime, kContext, "PrintheadInfo/UsageTime", printer)));
         head.maxRecoveryLevel =
             integer<uint32_t>(info.MaxRecoveryLevel, "PrintheadInfo/MaxRecoveryLevel", printer);
         head.lastErrorCode = integer<uint32_t>(info.LastErrorCode, "PrintheadInfo/LastErrorCode", printer);
-        head.lastErrorTimeStamp = low32(static_cast<uint64_t>(
-            integer<int64_t>(info.LastErrorTimestamp, "PrintheadInfo/LastErrorTimestamp", printer)));
+        head.lastErrorTimeStamp = low32(static_cast<uint64_t>(readDateTimeText(
+            info.LastErrorTimestamp, kContext, "PrintheadInfo/LastErrorTimestamp", printer)));
         head.paperJams = integer<uint32_t>(info.PaperJams, "PrintheadInfo/PaperJams", printer);
         head.nonZvInkUsed = valueOr(info.NonZVInkUsed, false);
         head.expiredInkUsed = valueOr(info.ExpiredInkUsed, false);

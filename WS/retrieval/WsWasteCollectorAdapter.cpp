@@ -42,8 +42,8 @@ Tolvane::WasteCollectorRecord WsWasteCollectorAdapter::recordOf(const soap20::qm
             extension.remainingCapacityPercentage = *item.RemainingCapacityPercentage;
         }
         if (item.InstallationDate != nullptr) {
-            extension.installationDate = WebServiceHost::readIntegerText<int64_t>(
-                item.InstallationDate, 0, kContext, "WasteCollector/InstallationDate", printer);
+            extension.installationDate = WebServiceHost::readDateTimeText(
+                item.InstallationDate, kContext, "WasteCollector/InstallationDate", printer);
         }
         if (item.SelectabilityNumber != nullptr) {
             extension.selectabilityNumber = *item.SelectabilityNumber;

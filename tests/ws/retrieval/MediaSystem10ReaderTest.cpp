@@ -572,7 +572,13 @@ TEST_F(MediaSystem10ReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChange) {
     ASSERT_NO_FATAL_FAILURE(readNotifying(IMediaSystemTypes::OutputIdStacker, steps));
 }
 
-TEST_F(MediaSystem10ReaderTest, EachKindOfEntryGivesItsTypeAndAStackerIsReadBeforeAFolder) {
+TEST_F(MediaSystem10ReaderTest, OutputDevicesOfMixedKindsAreCreatedAndLoggedInDocumentOrder) {
+    expectOutputDevicesInDocumentOrder(
+        [](const OutputEntry& entry) { return outputDevice(entry.tag, entry.id, outbin("Bin1", "Ready")); },
+        withOutputs);
+}
+
+TEST_F(MediaSystem10ReaderTest, EachKindOfEntryGivesItsTypeAndTheDevicesAreReadInDocumentOrder) {
     const auto lines =
         readLogged(withOutputs(outputDevice("Folder", "Folder1", outbin("CrossFoldTray", "Ready")) +
                                outputDevice("Basket", "Basket", outbin("Bin1", "Ready")) +
@@ -605,9 +611,9 @@ TEST_F(MediaSystem10ReaderTest, EachKindOfEntryGivesItsTypeAndAStackerIsReadBefo
         first(stacker, "O-Stacker3");
         first(folder, "O-Folder1");
     }
+    EXPECT_LT(folder, basket);
     EXPECT_LT(basket, stacker);
-    EXPECT_LT(stacker, folder);
-    EXPECT_LT(folder, lines.size());
+    EXPECT_LT(stacker, lines.size());
 }
 
 // ---- folders ----

@@ -667,6 +667,12 @@ TEST_F(MediaSystemReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChangeAndNo
     bin2->deleteSnapshot(held);
 }
 
+TEST_F(MediaSystemReaderTest, OutputDevicesOfMixedKindsAreCreatedAndLoggedInDocumentOrder) {
+    expectOutputDevicesInDocumentOrder(
+        [](const OutputEntry& entry) { return outputDevice(entry.tag, entry.id, outbin("Bin1", "ready")); },
+        withOutputs);
+}
+
 TEST_F(MediaSystemReaderTest, AnEntryWithAStackerAndAFolderReadsBoth) {
     read(withOutputs(outputDevice("Folder", "Folder", outbin("FanFoldTray", "ready")) +
                      outputDevice("Stacker", "Stacker3", outbin("Bin1", "ready"))));

@@ -55,8 +55,9 @@ struct SlotXml {
                    "<SerialNumber>SN-" +
                    id + "</SerialNumber>" + element("Capacity", capacity) + element("Level", level) +
                    element("LevelPercentage", percentage) +
-                   "<ManufacturerDate>-5</ManufacturerDate><ExpirationDate>4294967301</ExpirationDate>"
-                   "<InstallDate>1700000000</InstallDate><InWarranty>true</InWarranty>"
+                   "<ManufacturerDate>1969-12-31T23:59:55Z</ManufacturerDate>"
+                   "<ExpirationDate>2106-02-07T06:28:21Z</ExpirationDate>"
+                   "<InstallDate>2023-11-14T23:13:20+01:00</InstallDate><InWarranty>true</InWarranty>"
                    "<ext/><BatchID>b</BatchID><EndOfWarrantyDate>1</EndOfWarrantyDate>"
                    "<SupplyType>Reservoir</SupplyType></InkSupplyInfo>"
                    "<InkSlotCumulativeInfo><InkUsed><Value>2</Value><Unit>l</Unit></InkUsed>"
@@ -360,15 +361,18 @@ TEST_F(InkSystemReaderTest, IntegersThatAreNoNumbersReadAsZeroAndTheDocumentStil
     const std::vector<UnreadableField> cases = {
         {"<NumberOfInsertions>4<", "<NumberOfInsertions>four<",
          "InkSlotCumulativeInfo/NumberOfInsertions: \"four\""},
-        {"<InstallDate>1700000000<", "<InstallDate><", "InkSupplyInfo/InstallDate: \"\""},
-        {"<ExpirationDate>4294967301<", "<ExpirationDate>99999999999999999999<",
-         "InkSupplyInfo/ExpirationDate: \"99999999999999999999\""},
+        {"<InstallDate>2023-11-14T23:13:20+01:00<", "<InstallDate><", "InkSupplyInfo/InstallDate: \"\"",
+         "date-time"},
+        {"<ExpirationDate>2106-02-07T06:28:21Z<", "<ExpirationDate>2023-13-01T00:00:00Z<",
+         "InkSupplyInfo/ExpirationDate: \"2023-13-01T00:00:00Z\"", "date-time"},
+        {"<ManufacturerDate>1969-12-31T23:59:55Z<", "<ManufacturerDate>1700000000<",
+         "InkSupplyInfo/ManufacturerDate: \"1700000000\"", "date-time"},
     };
     std::string text = document(standardGroups());
     ASSERT_NO_FATAL_FAILURE(makeUnreadable(text, cases));
     LogCapture log;
     ASSERT_EQ(read(text), 0);
-    expectInvalidIntegerLines(log, "updateInkSystem_20", cases);
+    expectInvalidValueLines(log, "updateInkSystem_20", cases);
     const auto mended = supply(10);
     EXPECT_EQ(mended.install, 0u);
     EXPECT_EQ(mended.expiration, 0u);

@@ -250,7 +250,7 @@ TEST_F(MaintenanceReaderTest, WasteCollectorWithoutOptionalParts) {
 TEST_F(MaintenanceReaderTest, WipersCartridgesAndAirflowKits) {
     const std::string wipers =
         "<PrintheadWipers><PrintheadWiper><Status><StatusFlag>New</StatusFlag></Status>"
-        "<LevelPercentage>12.5</LevelPercentage><InstallationDate>-4</InstallationDate>"
+        "<LevelPercentage>12.5</LevelPercentage><InstallationDate>1969-12-31T23:59:56Z</InstallationDate>"
         "<Id>Wiper2</Id><IsPresent>true</IsPresent><ext/><State>Empty</State>"
         "</PrintheadWiper><PrintheadWiper><Id>Wiper7</Id></PrintheadWiper>"
         "<PrintheadWiper><PartNumber>none</PartNumber></PrintheadWiper></PrintheadWipers>";
@@ -261,7 +261,7 @@ TEST_F(MaintenanceReaderTest, WipersCartridgesAndAirflowKits) {
         "</MaintenanceCartridge></MaintenanceCartridges>";
     const std::string airflows =
         "<ext/><Airflows><Airflow><Id>A1</Id><State>EndOfLife</State>"
-        "<InstallationDate>4294967297</InstallationDate></Airflow></Airflows>";
+        "<InstallationDate>2106-02-07T06:28:17Z</InstallationDate></Airflow></Airflows>";
     LogCapture log;
     ASSERT_EQ(read(document(wipers + cartridges + airflows)), 0);
     EXPECT_EQ(log.count("(ASSERT) "), 2u);
@@ -305,7 +305,8 @@ TEST_F(MaintenanceReaderTest, KitsFiltersAndCondensateCollectors) {
         "</PreventiveMaintenanceKits>";
     const std::string filters =
         "<Filters><Filter><Id>F</Id><State>Full</State><Status><StatusFlag>Bad Inserted"
-        "</StatusFlag></Status><UsageTime>5000000000</UsageTime></Filter></Filters>";
+        "</StatusFlag></Status><InstallationDate>2023-11-14T23:13:20+01:00</InstallationDate>"
+        "<UsageTime>PT1388H53M20S</UsageTime></Filter></Filters>";
     const std::string condensate =
         "<ext/><CondensateCollectors><CondensateCollector><Id>K</Id><State>Error</State>"
         "<Level>-1.25</Level><TotalCapacity>3</TotalCapacity></CondensateCollector>"
@@ -330,6 +331,7 @@ TEST_F(MaintenanceReaderTest, KitsFiltersAndCondensateCollectors) {
     EXPECT_EQ(filter->getStatus().bits, 0x2u);
     EXPECT_EQ(filter->getState().value, FilterStateFull);
     EXPECT_EQ(filter->getUsageTime(), 5000000000u);
+    EXPECT_EQ(filter->getInstallationDate(), 1700000000u);
     filterList[0]->deleteSnapshot(filter);
 
     std::vector<IPrinterMaintenanceStatus::ICondensateCollectorElement*> condensateList;
@@ -357,10 +359,11 @@ TEST_F(MaintenanceReaderTest, IntegersThatAreNoNumbersNeverFailTheDocument) {
         "</LiquidTanks><Filters><Filter><Id>F</Id><UsageTime>long</UsageTime></Filter></Filters>";
     LogCapture log;
     ASSERT_EQ(read(document(body)), 0);
-    const std::string prefix =
-        "Error: qmowsRetrieval::updatePrinterMaintenance_20. Invalid integer value for ";
-    for (const char* element : {"WasteCollector/Id: \"W1\"", "WasteCollector/InstallationDate: \"later\"",
-                                "PrintheadWiper/InstallationDate: \"-\"", "Filter/UsageTime: \"long\""}) {
+    const std::string prefix = "Error: qmowsRetrieval::updatePrinterMaintenance_20. Invalid ";
+    for (const char* element : {"integer value for WasteCollector/Id: \"W1\"",
+                                "date-time value for WasteCollector/InstallationDate: \"later\"",
+                                "date-time value for PrintheadWiper/InstallationDate: \"-\"",
+                                "duration value for Filter/UsageTime: \"long\""}) {
         EXPECT_EQ(log.count(prefix + element), 2u) << element;  // the line and its echo
     }
     EXPECT_EQ(log.count("(ASSERT) "), 1u);  // the kit K4
