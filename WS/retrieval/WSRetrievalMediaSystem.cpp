@@ -12,6 +12,7 @@
 
 #include "WS/documents/WSSession.h"
 #include "WS/retrieval/WSRetrieval.h"
+#include "WS/schema/ParseStreamValue.h"
 #include "WS/schema/WSSchemaConverter.h"
 #include "WS/schema/WsSeverityConversion.h"
 #include "printer/core/CoreLog.h"
@@ -143,6 +144,9 @@ public:
     MediaGeneration20(qmowsRetrieval& retrieval, const std::string& printer)
         : m_retrieval(retrieval), m_printer(printer) {}
 
+    // The reader that error lines name.
+    static const char* context() { return "qmowsRetrieval::updateMediaSystem_20"; }
+
     struct soap* soap() const {
         return m_retrieval.session().getTreeContext();
     }
@@ -272,6 +276,9 @@ public:
 
     MediaGeneration10(qmowsRetrieval& retrieval, const std::string& printer)
         : m_retrieval(retrieval), m_printer(printer) {}
+
+    // The reader that error lines name.
+    static const char* context() { return "qmowsRetrieval::updateMediaSystem_10"; }
 
     struct soap* soap() const {
         return m_retrieval.session().getTreeContext();
@@ -416,7 +423,9 @@ int qmowsRetrieval::readMediaSystem(const Root* root, const Generation& generati
     if (root->Settings == nullptr) {
         logOutDev("Error: no global media system settings", m_printerAddress, 3);
     } else if (root->Settings->CutterEnabled != nullptr) {
-        m_mediaSystemSetter->setCutterEnabled(*root->Settings->CutterEnabled);
+        m_mediaSystemSetter->setCutterEnabled(readBooleanText(root->Settings->CutterEnabled, false,
+                                                              generation.context(), "Settings/CutterEnabled",
+                                                              m_printerAddress));
     }
     if (root->DrawerCollection == nullptr) {
         logInDev("Warning: no drawer in printer set", m_printerAddress, 2);
@@ -841,8 +850,10 @@ bool qmowsRetrieval::readOutbin(Tolvane::OutputDeviceImpl* device, const Outbin&
                        : deviceMedia;
         parameters->setWorkingParameters(
             limits(working->PaperWidthLimits), limits(working->PaperLengthLimits),
-            working->CollectsFacingUp != nullptr && *working->CollectsFacingUp,
-            working->SupportsManualMode != nullptr && *working->SupportsManualMode,
+            readBooleanText(working->CollectsFacingUp, false, generation.context(),
+                            "WorkingParameters/CollectsFacingUp", m_printerAddress),
+            readBooleanText(working->SupportsManualMode, false, generation.context(),
+                            "WorkingParameters/SupportsManualMode", m_printerAddress),
             working->CapacityInSheets != nullptr ? *working->CapacityInSheets : 0, newMedia);
     }
     if (element.StaticProperties != nullptr) {
@@ -975,7 +986,8 @@ void qmowsRetrieval::readFoldingStyleList(const Collection* collection, FolderPr
         style.edgeFirst = entry.EdgeFirst != nullptr ? generation.edgeFirst(entry.EdgeFirst)
                                                      : OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef>(
                                                            true, IMediaSystemTypes::FoldingStyleSefLefBoth);
-        style.postProcessingNeeded = entry.PostProcessingNeeded != nullptr && *entry.PostProcessingNeeded;
+        style.postProcessingNeeded = readBooleanText(entry.PostProcessingNeeded, false, generation.context(),
+                                                     "FoldingStyle/PostProcessingNeeded", m_printerAddress);
         if (entry.FinishingsApplicable != nullptr) {
             const std::vector<int>& ids = entry.FinishingsApplicable->FinishingUnitId;
             auto has = [&ids](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
@@ -990,7 +1002,8 @@ void qmowsRetrieval::readFoldingStyleList(const Collection* collection, FolderPr
         record.foldingStyles.push_back(style);
     }
     record.supportsCustomFoldingStyle =
-        collection->SupportsCustomFoldingStyle != nullptr && *collection->SupportsCustomFoldingStyle;
+        readBooleanText(collection->SupportsCustomFoldingStyle, false, generation.context(),
+                        "FoldingStyleCollection/SupportsCustomFoldingStyle", m_printerAddress);
 }
 
 // ---- the second generation's entry points ----

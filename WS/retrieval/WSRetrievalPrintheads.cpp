@@ -41,11 +41,6 @@ T integer(const std::string* in, const char* element, const std::string& printer
     return readIntegerText<T>(in, 0, kContext, element, printer);
 }
 
-template <class T>
-T valueOr(const T* in, T otherwise) {
-    return in != nullptr ? *in : otherwise;
-}
-
 std::string text(const std::string* in) {
     return in != nullptr ? *in : std::string();
 }
@@ -151,10 +146,16 @@ void qmowsRetrieval::updateSlotPHCurrentSnapshot_20(const qmows2ns__PrintheadSlo
                                                     Tolvane::SlotPHImpl* slot, bool existed) {
     struct soap* soap = m_session->getTreeContext();
     Tolvane::SlotPHImpl::SlotSnapshotPHImpl fresh(slot);
-    // A slot without its position reads it as 0, 0.
+    // A slot without its position, or with a coordinate that is no number
+    // (with an error line), reads it as 0.
     if (in.Position != nullptr) {
-        fresh.positionX = in.Position->X != nullptr ? static_cast<double>(in.Position->X->Value) : 0.0;
-        fresh.positionY = in.Position->Y != nullptr ? static_cast<double>(in.Position->Y->Value) : 0.0;
+        auto coordinate = [this](const soap20::qmows2ns__MetricDistance* axis, const char* element) {
+            return axis != nullptr ? static_cast<double>(readDecimalText<float>(&axis->Value, 0.0f, kContext,
+                                                                                element, m_printerAddress))
+                                   : 0.0;
+        };
+        fresh.positionX = coordinate(in.Position->X, "PrintheadSlot/Position/X");
+        fresh.positionY = coordinate(in.Position->Y, "PrintheadSlot/Position/Y");
     }
     if (in.ColorCollection != nullptr) {
         for (const std::string& color : in.ColorCollection->Color) {
@@ -167,7 +168,8 @@ void qmowsRetrieval::updateSlotPHCurrentSnapshot_20(const qmows2ns__PrintheadSlo
         }
     }
     fresh.slotStatus = slotStatus(soap, in.Status, m_printerAddress);
-    fresh.present = valueOr(in.IsPresent, false);
+    fresh.present =
+        readBooleanText(in.IsPresent, false, kContext, "PrintheadSlot/IsPresent", m_printerAddress);
     if (fresh.present && in.PrintheadInfo != nullptr) {
         const qmows2ns__PrintheadInfoType& info = *in.PrintheadInfo;
         Tolvane::SlotPHImpl::PrintheadSnapshotImpl& head = fresh.printhead();
@@ -204,11 +206,14 @@ void qmowsRetrieval::updateSlotPHCurrentSnapshot_20(const qmows2ns__PrintheadSlo
         head.lastErrorTimeStamp = low32(static_cast<uint64_t>(readDateTimeText(
             info.LastErrorTimestamp, kContext, "PrintheadInfo/LastErrorTimestamp", printer)));
         head.paperJams = integer<uint32_t>(info.PaperJams, "PrintheadInfo/PaperJams", printer);
-        head.nonZvInkUsed = valueOr(info.NonZVInkUsed, false);
-        head.expiredInkUsed = valueOr(info.ExpiredInkUsed, false);
+        head.nonZvInkUsed =
+            readBooleanText(info.NonZVInkUsed, false, kContext, "PrintheadInfo/NonZVInkUsed", printer);
+        head.expiredInkUsed =
+            readBooleanText(info.ExpiredInkUsed, false, kContext, "PrintheadInfo/ExpiredInkUsed", printer);
         head.warrantyExpDate =
             date(info.WarrantyExpirationDate, "PrintheadInfo/WarrantyExpirationDate", printer);
-        head.inWarranty = valueOr(info.InWarranty, false);
+        head.inWarranty =
+            readBooleanText(info.InWarranty, false, kContext, "PrintheadInfo/InWarranty", printer);
         head.expirationDate = date(info.ExpirationDate, "PrintheadInfo/ExpirationDate", printer);
         head.manufacturer = text(info.Manufacturer);
         head.manufacturingDate = date(info.ManufacturingDate, "PrintheadInfo/ManufacturingDate", printer);

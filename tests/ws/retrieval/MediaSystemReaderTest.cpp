@@ -24,6 +24,7 @@
 #include "support/LogCapture.h"
 #include "support/RecordingMediaSubscriber.h"
 #include "ws/support/MediaReaderTestSupport.h"
+#include "ws/support/UnreadableField.h"
 #include "ws/support/WsTestSupport.h"
 
 namespace {
@@ -142,7 +143,7 @@ TEST_F(MediaSystemReaderTest, SchemaTextsGiveTheirModelValuesAndOtherTextsTheDef
 
 TEST_F(MediaSystemReaderTest, LengthsFollowTheUnitAndAnUnlistedUnitGivesZeroMicrons) {
     soap20::qmows2ns__Dimension d;
-    d.Value = 2.0f;
+    d.Value = "2";
     d.Unit = "mm";
     EXPECT_EQ(retrieval_.getLength(&d), Length(25400.0, 2000.0));
     d.Unit = "";
@@ -643,6 +644,53 @@ TEST_F(MediaSystemReaderTest, ANewOutputDeviceIsCreatedWithItsOutbinsAndNothingN
     EXPECT_EQ(linesWithText(lines, "Output device changed! (printer "), 0u);
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("}"), std::string::npos);
+}
+
+// A decimal and a boolean that are no values of their kind (in Bin1 and the
+// settings): each reads 0 or false with its line, the rest is read.
+TEST_F(MediaSystemReaderTest, ADecimalOrABooleanThatIsNoneLosesOnlyItself) {
+    read(mediaSystem("", "ready", "<Settings><CutterEnabled>true</CutterEnabled></Settings>"));
+    ASSERT_TRUE(printer_.isCutterEnabled());
+    std::string text =
+        withOutputs(outputDevice("Stacker", "Stacker", outbin("Bin1", "ready") + outbin("Bin2", "ready")));
+    const std::vector<UnreadableField> cases = {
+        {"<Settings/>", "<Settings><CutterEnabled>TRUE</CutterEnabled></Settings>",
+         "Settings/CutterEnabled: \"TRUE\"", "boolean"},
+        {"<CollectsFacingUp>true<", "<CollectsFacingUp>yes<", "WorkingParameters/CollectsFacingUp: \"yes\"",
+         "boolean"},
+    };
+    ASSERT_NO_FATAL_FAILURE(makeUnreadable(text, cases));
+    const size_t width = text.find("<Value>914<");  // Bin1's widest paper
+    ASSERT_NE(width, std::string::npos);
+    text.replace(width, 11, "<Value>wide<");
+    LogCapture log;
+    ASSERT_EQ(read(text), 0);
+    LogCapture::flushPending();
+    expectInvalidValueLines(log, "updateMediaSystem_20", cases);
+    EXPECT_EQ(
+        log.count("Error: qmowsConverter::fromDimensionToMicrons. Invalid decimal value for Dimension/Value: "
+                  "\"wide\""),
+        2u);
+    EXPECT_FALSE(printer_.isCutterEnabled());
+    Tolvane::OutputDeviceImpl* device = output(IMediaSystemTypes::OutputIdStacker);
+    ASSERT_NE(device, nullptr);
+    struct Case {
+        IMediaSystemTypes::OutbinId bin;
+        bool facingUp;
+        double widest;
+    };
+    for (const Case& c : {Case{IMediaSystemTypes::OutbinIdBin1, false, 0.0},
+                          Case{IMediaSystemTypes::OutbinIdBin2, true, 914000.0}}) {
+        Tolvane::OutbinImpl* bin = device->getOutbin({true, c.bin});
+        ASSERT_NE(bin, nullptr) << c.bin;
+        IMediaSystemStatus::IOutbin::IWorkingParameters* parameters = bin->getWorkingParameters();
+        EXPECT_EQ(parameters->getCollectsFacingUp(), c.facingUp) << c.bin;
+        EXPECT_EQ(parameters->getCapacityInSheets(), 50) << c.bin;
+        Length max, min;
+        EXPECT_TRUE(parameters->getPaperWidthLimits(max, min)) << c.bin;
+        EXPECT_EQ(max, Length(25400.0, c.widest)) << c.bin;
+        EXPECT_EQ(min, Length(25400.0, 210000.0)) << c.bin;
+    }
 }
 
 TEST_F(MediaSystemReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChangeAndNotForTheSameDocument) {

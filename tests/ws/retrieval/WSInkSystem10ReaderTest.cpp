@@ -183,6 +183,28 @@ TEST_F(InkSystem10ReaderTest, SupplyDatesAreDateTimesAndAnUnreadableOneLosesOnly
     EXPECT_EQ(slot(11).numberOfInsertions, 2);
 }
 
+// A decimal and a boolean that are no values of their kind (in slot 10):
+// each reads 0 or false with its line, the rest of the document is read.
+TEST_F(InkSystem10ReaderTest, ADecimalOrABooleanThatIsNoneLosesOnlyItself) {
+    std::string bad = slot10("10", "60", "");
+    bad.replace(bad.find("<Value>7<"), 9, "<Value>seven<");
+    bad.replace(bad.find("<InWarranty>true<"), 17, "<InWarranty>TRUE<");
+    LogCapture log;
+    ASSERT_EQ(read(document10("40", "", bad + slot10("11", "25", ""))), 0);
+    EXPECT_EQ(
+        log.count("Error: qmowsConverter::fromCapacityToVolume. Invalid decimal value for Volume/Value: "
+                  "\"seven\""),
+        2u);  // the line and its echo
+    EXPECT_EQ(log.count("Error: qmowsRetrieval::updateInkSystem_10. Invalid boolean value for "
+                        "InkSupplyInfo/InWarranty: \"TRUE\""),
+              2u);
+    EXPECT_EQ(slot(10).supply().capacity, Volume(0, 0));
+    EXPECT_FALSE(slot(10).supply().inWarranty);
+    EXPECT_EQ(slot(10).supply().level, Volume(2, 0));
+    EXPECT_EQ(slot(11).supply().capacity, Volume(0, 7));
+    EXPECT_TRUE(slot(11).supply().inWarranty);
+}
+
 class InkSystem10PollTest : public RetrievalTest {};
 
 // A first-generation Discovery names the tree; the walk requests it, the

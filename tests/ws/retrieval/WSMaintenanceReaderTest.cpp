@@ -344,6 +344,40 @@ TEST_F(MaintenanceReaderTest, KitsFiltersAndCondensateCollectors) {
     condensateList[0]->deleteSnapshot(collector);
 }
 
+// A decimal and a boolean that are no values of their kind: each reads 0 or
+// false with its line, the rest of the item and the document are read.
+TEST_F(MaintenanceReaderTest, ADecimalOrABooleanThatIsNoneLosesOnlyItself) {
+    std::string badTank = tank("A", "300");
+    badTank.replace(badTank.find("<IsPresent>true<"), 16, "<IsPresent>TRUE<");
+    const std::string body =
+        "<LiquidTanks>" + badTank + tank("B", "100") +
+        "</LiquidTanks><ext/><CondensateCollectors><CondensateCollector><Id>K</Id><IsPresent>true</IsPresent>"
+        "<Level>half</Level><TotalCapacity>3</TotalCapacity></CondensateCollector></CondensateCollectors>";
+    LogCapture log;
+    ASSERT_EQ(read(document(body)), 0);
+    const std::string prefix = "Error: qmowsRetrieval::updatePrinterMaintenance_20. Invalid ";
+    for (const char* line : {"boolean value for LiquidTank/IsPresent: \"TRUE\"",
+                             "decimal value for CondensateCollector/Level: \"half\""}) {
+        EXPECT_EQ(log.count(prefix + line), 2u) << line;  // the line and its echo
+    }
+    ASSERT_EQ(tanks().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {  // A, then B
+        auto* snapshot = tanks()[i]->getSnapshot();
+        EXPECT_EQ(snapshot->getIsPresent(), i == 1) << i;
+        EXPECT_TRUE(snapshot->getIsVisible()) << i;
+        EXPECT_EQ(snapshot->getCapacity(), Volume(2000, 0)) << i;
+        tanks()[i]->deleteSnapshot(snapshot);
+    }
+    std::vector<IPrinterMaintenanceStatus::ICondensateCollectorElement*> collectors;
+    printer_.getCondensateCollectors(collectors);
+    ASSERT_EQ(collectors.size(), 1u);
+    auto* collector = collectors[0]->getSnapshot();
+    EXPECT_EQ(collector->getLevel(), Volume(0, 0));
+    EXPECT_EQ(collector->getTotalCapacity(), Volume(3, 0));
+    EXPECT_TRUE(collector->getIsPresent());
+    collectors[0]->deleteSnapshot(collector);
+}
+
 // Ids, integers and date-times that are no numbers: an integer key that
 // cannot be read skips the kit (a waste collector takes 0, as when it has no
 // Id); other fields read 0 with one error line; the document is read.

@@ -257,6 +257,30 @@ TEST_F(PrintheadsReaderTest, IntegersThatAreNoNumbersReadAsZeroAndTheDocumentSti
     EXPECT_EQ(current(2).printhead().usageTime, 25032704u);
 }
 
+// A decimal and a boolean that are no values of their kind (in slot 1):
+// each reads 0 or false with its line, the rest of the document is read.
+TEST_F(PrintheadsReaderTest, ADecimalOrABooleanThatIsNoneLosesOnlyItself) {
+    std::vector<SlotXml> slots(2);
+    slots[1].id = "2";
+    std::string text = document(slots);
+    const std::vector<UnreadableField> cases = {
+        {"<Value>2.5<", "<Value>left<", "PrintheadSlot/Position/X: \"left\"", "decimal"},
+        {"<ExpiredInkUsed>true<", "<ExpiredInkUsed>TRUE<", "PrintheadInfo/ExpiredInkUsed: \"TRUE\"",
+         "boolean"},
+    };
+    ASSERT_NO_FATAL_FAILURE(makeUnreadable(text, cases));
+    LogCapture log;
+    ASSERT_EQ(read(text), 0);
+    expectInvalidValueLines(log, "updatePrintheads_20", cases);
+    EXPECT_DOUBLE_EQ(current(1).positionX, 0.0);
+    EXPECT_DOUBLE_EQ(current(1).positionY, -1.0);
+    EXPECT_FALSE(current(1).printhead().expiredInkUsed);
+    EXPECT_TRUE(current(1).printhead().inWarranty);
+    EXPECT_EQ(current(1).printhead().paperJams, 1u);
+    EXPECT_DOUBLE_EQ(current(2).positionX, 2.5);
+    EXPECT_TRUE(current(2).printhead().expiredInkUsed);
+}
+
 // Usage times are durations of milliseconds, stored as their low 32 bits; a
 // text that is no duration, or a negative one, reads 0 with its line.
 TEST_F(PrintheadsReaderTest, UsageTimesAreDurationsStoredAsTheirLow32Bits) {

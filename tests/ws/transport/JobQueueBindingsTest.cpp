@@ -157,6 +157,6 @@ TEST(JobQueueBindingsTest, FirstGenerationJobDocument) {
     ASSERT_EQ(page.Accounting->InkCollectionConsumption->InkConsumption.size(), 2u);
     const auto& ink = page.Accounting->InkCollectionConsumption->InkConsumption;
     EXPECT_EQ(*ink[0].InkName, "Fixer");
-    EXPECT_FLOAT_EQ(ink[0].Amount->Value, 1.2e9f);
-    EXPECT_EQ(*ink[1].InkName, "Plaid");  // unlisted: reaches the conversion
+    EXPECT_EQ(ink[0].Amount->Value, "1200000000");  // as text: the converter reads it
+    EXPECT_EQ(*ink[1].InkName, "Plaid");            // unlisted: reaches the conversion
 }
