@@ -458,17 +458,20 @@ int qmowsRetrieval::readMediaSystem(const Root* root, const Generation& generati
 
 template <class Drawer, class Generation>
 void qmowsRetrieval::readDrawer(const Drawer& element, const Generation& generation) {
-    if (element.Id == nullptr) {
+    // An Id that is no number is no key either: the drawer is left out.
+    int32_t key = 0;
+    if (element.Id == nullptr || !parseStreamValue(*element.Id, key)) {
         assertion(__LINE__, "Error: drawer without Id in media system!");
         return;
     }
-    const uint32_t id = static_cast<uint32_t>(*element.Id);
+    const uint32_t id = static_cast<uint32_t>(key);
     Tolvane::DrawerImpl* drawer = m_inputDeviceSetter->getDrawer(id);
     if (drawer != nullptr) {
         readDrawerSnapshot(element, drawer, true, generation);
         return;
     }
-    const uint32_t position = element.Position != nullptr ? static_cast<uint32_t>(*element.Position) : 0;
+    const uint32_t position = static_cast<uint32_t>(readIntegerText<int32_t>(
+        element.Position, 0, generation.context(), "Drawer/Position", m_printerAddress));
     drawer = m_inputDeviceSetter->addDrawer(id, position, textOf(element.Name));
     if (drawer == nullptr) {
         return;
@@ -600,7 +603,8 @@ void qmowsRetrieval::readInputDevice(const Device& element, Tolvane::InputDevice
                     record.thickness = generation.length(entry.Thickness);
                 }
                 if (entry.LoadedPages != nullptr) {
-                    record.pages = *entry.LoadedPages;
+                    record.pages = readIntegerText<int32_t>(entry.LoadedPages, 0, generation.context(),
+                                                            "LoadedMedia/LoadedPages", m_printerAddress);
                 }
             }
             record.width = generation.length(entry.Width);
@@ -854,7 +858,9 @@ bool qmowsRetrieval::readOutbin(Tolvane::OutputDeviceImpl* device, const Outbin&
                             "WorkingParameters/CollectsFacingUp", m_printerAddress),
             readBooleanText(working->SupportsManualMode, false, generation.context(),
                             "WorkingParameters/SupportsManualMode", m_printerAddress),
-            working->CapacityInSheets != nullptr ? *working->CapacityInSheets : 0, newMedia);
+            readIntegerText<int32_t>(working->CapacityInSheets, 0, generation.context(),
+                                     "WorkingParameters/CapacityInSheets", m_printerAddress),
+            newMedia);
     }
     if (element.StaticProperties != nullptr) {
         outbin->setStaticProperties(
@@ -909,9 +915,9 @@ bool qmowsRetrieval::readFolderParts(const Properties* properties, const Status*
         record.minCrossFoldLength = generation.length(limits->MinCrossFoldLength);
         record.maxCrossFoldLength = generation.length(limits->MaxCrossFoldLength);
         record.maxMarginWidth = generation.length(limits->MaxMarginWidth);
-        record.minInterPageTimeInMs = limits->MinInterPageTimeInMs != nullptr
-                                          ? static_cast<uint32_t>(*limits->MinInterPageTimeInMs)
-                                          : 0;
+        record.minInterPageTimeInMs = static_cast<uint32_t>(
+            readIntegerText<int64_t>(limits->MinInterPageTimeInMs, 0, generation.context(),
+                                     "PhysicalLimits/MinInterPageTimeInMs", m_printerAddress));
         if (limits->RestrictedCustomCrossFoldLengths != nullptr) {
             for (const auto& length :
                  Generation::crossFoldLengths(*limits->RestrictedCustomCrossFoldLengths)) {
@@ -924,7 +930,9 @@ bool qmowsRetrieval::readFolderParts(const Properties* properties, const Status*
     } else {
         for (const auto& unit : properties->FinishingUnitCollection->FinishingUnit) {
             record.finishingUnits.push_back(
-                FinishingUnit{unit.Id != nullptr ? *unit.Id : 0, generation.finishingUnitType(unit.Name)});
+                FinishingUnit{readIntegerText<int32_t>(unit.Id, 0, generation.context(), "FinishingUnit/Id",
+                                                       m_printerAddress),
+                              generation.finishingUnitType(unit.Name)});
         }
     }
     if (properties->DiagnosticCollection == nullptr) {
@@ -932,12 +940,15 @@ bool qmowsRetrieval::readFolderParts(const Properties* properties, const Status*
     } else {
         for (const auto& diagnostic : properties->DiagnosticCollection->Diagnostic) {
             record.diagnostics.push_back(
-                FolderDiagnostic{diagnostic.Id != nullptr ? *diagnostic.Id : 0, textOf(diagnostic.Name)});
+                FolderDiagnostic{readIntegerText<int32_t>(diagnostic.Id, 0, generation.context(),
+                                                          "Diagnostic/Id", m_printerAddress),
+                                 textOf(diagnostic.Name)});
         }
     }
     bool changed = false;
     if (folderStatus != nullptr && folderStatus->RemainingTabs != nullptr) {
-        remainingTabs = *folderStatus->RemainingTabs;
+        remainingTabs = readIntegerText<int32_t>(folderStatus->RemainingTabs, 0, generation.context(),
+                                                 "FolderStatus/RemainingTabs", m_printerAddress);
         changed = current != nullptr && current->getRemainingTabs() != remainingTabs;
     }
     readFoldingStyleList(properties->FoldingStyleCollection, record, generation);
@@ -959,7 +970,8 @@ void qmowsRetrieval::readFoldingStyleList(const Collection* collection, FolderPr
     for (const auto& entry : collection->FoldingStyle) {
         FoldingStyle style;
         if constexpr (Generation::kSecondGeneration) {
-            style.id = entry.Id != nullptr ? *entry.Id : 0;
+            style.id = readIntegerText<int32_t>(entry.Id, 0, generation.context(), "FoldingStyle/Id",
+                                                m_printerAddress);
             style.name = textOf(entry.Name);
         } else if (entry.Name != nullptr) {
             // Without an id; a style without a name keeps the start name.
@@ -989,8 +1001,14 @@ void qmowsRetrieval::readFoldingStyleList(const Collection* collection, FolderPr
         style.postProcessingNeeded = readBooleanText(entry.PostProcessingNeeded, false, generation.context(),
                                                      "FoldingStyle/PostProcessingNeeded", m_printerAddress);
         if (entry.FinishingsApplicable != nullptr) {
-            const std::vector<int>& ids = entry.FinishingsApplicable->FinishingUnitId;
-            auto has = [&ids](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+            // An id that is no number (with its line) is none of the ids asked for.
+            std::vector<int32_t> ids;
+            for (const std::string& text : entry.FinishingsApplicable->FinishingUnitId) {
+                ids.push_back(readIntegerText<int32_t>(&text, -1, generation.context(),
+                                                       "FinishingsApplicable/FinishingUnitId",
+                                                       m_printerAddress));
+            }
+            auto has = [&ids](int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
             style.finishingUnit0Without1 = has(0) && !has(1);
             style.finishingUnit2Applicable = has(2);
             style.finishingUnit3Applicable = has(3);

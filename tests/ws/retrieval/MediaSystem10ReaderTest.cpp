@@ -572,9 +572,10 @@ TEST_F(MediaSystem10ReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChange) {
     ASSERT_NO_FATAL_FAILURE(readNotifying(IMediaSystemTypes::OutputIdStacker, steps));
 }
 
-// A decimal and a boolean that are no values of their kind (in Bin1 and the
-// settings): each reads 0 or false with its line, the rest is read.
-TEST_F(MediaSystem10ReaderTest, ADecimalOrABooleanThatIsNoneLosesOnlyItself) {
+// A decimal, a boolean and an integer that are no values of their kind (in
+// Bin1 and the settings): each reads 0 or false with its line, the rest is
+// read.
+TEST_F(MediaSystem10ReaderTest, AScalarThatIsNoValueOfItsKindLosesOnlyItself) {
     auto document = [](const std::string& cutter) {
         std::string text = withOutputs(
             outputDevice("Stacker", "Stacker3", outbin("Bin1", "Ready") + outbin("Bin2", "Ready")));
@@ -588,6 +589,7 @@ TEST_F(MediaSystem10ReaderTest, ADecimalOrABooleanThatIsNoneLosesOnlyItself) {
     const size_t width = text.find("<Value>914<");  // Bin1's widest paper
     ASSERT_NE(width, std::string::npos);
     text.replace(width, 11, "<Value>wide<");
+    text.replace(text.find("<CapacityInSheets>50<"), 21, "<CapacityInSheets>fifty<");
     LogCapture log;
     ASSERT_EQ(read(text), 0);
     LogCapture::flushPending();
@@ -598,19 +600,23 @@ TEST_F(MediaSystem10ReaderTest, ADecimalOrABooleanThatIsNoneLosesOnlyItself) {
         log.count("Error: qmowsConverter::fromDimensionToMicrons. Invalid decimal value for Dimension/Value: "
                   "\"wide\""),
         2u);
+    EXPECT_EQ(log.count("Error: qmowsRetrieval::updateMediaSystem_10. Invalid integer value for "
+                        "WorkingParameters/CapacityInSheets: \"fifty\""),
+              2u);
     EXPECT_FALSE(printer_.isCutterEnabled());
     Tolvane::OutputDeviceImpl* device = output(IMediaSystemTypes::OutputIdStacker3);
     ASSERT_NE(device, nullptr);
     struct Case {
         IMediaSystemTypes::OutbinId bin;
         double widest;
+        int32_t sheets;
     };
-    for (const Case& c :
-         {Case{IMediaSystemTypes::OutbinIdBin1, 0.0}, Case{IMediaSystemTypes::OutbinIdBin2, 914000.0}}) {
+    for (const Case& c : {Case{IMediaSystemTypes::OutbinIdBin1, 0.0, 0},
+                          Case{IMediaSystemTypes::OutbinIdBin2, 914000.0, 50}}) {
         Tolvane::OutbinImpl* bin = device->getOutbin({true, c.bin});
         ASSERT_NE(bin, nullptr) << c.bin;
         IMediaSystemStatus::IOutbin::IWorkingParameters* parameters = bin->getWorkingParameters();
-        EXPECT_EQ(parameters->getCapacityInSheets(), 50) << c.bin;
+        EXPECT_EQ(parameters->getCapacityInSheets(), c.sheets) << c.bin;
         Length max, min;
         EXPECT_TRUE(parameters->getPaperWidthLimits(max, min)) << c.bin;
         EXPECT_EQ(max, Length(25400.0, c.widest)) << c.bin;

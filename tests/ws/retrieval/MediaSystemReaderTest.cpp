@@ -646,9 +646,10 @@ TEST_F(MediaSystemReaderTest, ANewOutputDeviceIsCreatedWithItsOutbinsAndNothingN
     EXPECT_NE(lines.back().find("}"), std::string::npos);
 }
 
-// A decimal and a boolean that are no values of their kind (in Bin1 and the
-// settings): each reads 0 or false with its line, the rest is read.
-TEST_F(MediaSystemReaderTest, ADecimalOrABooleanThatIsNoneLosesOnlyItself) {
+// A decimal, a boolean and an integer that are no values of their kind (in
+// Bin1 and the settings): each reads 0 or false with its line, the rest is
+// read.
+TEST_F(MediaSystemReaderTest, AScalarThatIsNoValueOfItsKindLosesOnlyItself) {
     read(mediaSystem("", "ready", "<Settings><CutterEnabled>true</CutterEnabled></Settings>"));
     ASSERT_TRUE(printer_.isCutterEnabled());
     std::string text =
@@ -658,6 +659,8 @@ TEST_F(MediaSystemReaderTest, ADecimalOrABooleanThatIsNoneLosesOnlyItself) {
          "Settings/CutterEnabled: \"TRUE\"", "boolean"},
         {"<CollectsFacingUp>true<", "<CollectsFacingUp>yes<", "WorkingParameters/CollectsFacingUp: \"yes\"",
          "boolean"},
+        {"<CapacityInSheets>50<", "<CapacityInSheets>fifty<",
+         "WorkingParameters/CapacityInSheets: \"fifty\""},
     };
     ASSERT_NO_FATAL_FAILURE(makeUnreadable(text, cases));
     const size_t width = text.find("<Value>914<");  // Bin1's widest paper
@@ -678,14 +681,15 @@ TEST_F(MediaSystemReaderTest, ADecimalOrABooleanThatIsNoneLosesOnlyItself) {
         IMediaSystemTypes::OutbinId bin;
         bool facingUp;
         double widest;
+        int32_t sheets;
     };
-    for (const Case& c : {Case{IMediaSystemTypes::OutbinIdBin1, false, 0.0},
-                          Case{IMediaSystemTypes::OutbinIdBin2, true, 914000.0}}) {
+    for (const Case& c : {Case{IMediaSystemTypes::OutbinIdBin1, false, 0.0, 0},
+                          Case{IMediaSystemTypes::OutbinIdBin2, true, 914000.0, 50}}) {
         Tolvane::OutbinImpl* bin = device->getOutbin({true, c.bin});
         ASSERT_NE(bin, nullptr) << c.bin;
         IMediaSystemStatus::IOutbin::IWorkingParameters* parameters = bin->getWorkingParameters();
         EXPECT_EQ(parameters->getCollectsFacingUp(), c.facingUp) << c.bin;
-        EXPECT_EQ(parameters->getCapacityInSheets(), 50) << c.bin;
+        EXPECT_EQ(parameters->getCapacityInSheets(), c.sheets) << c.bin;
         Length max, min;
         EXPECT_TRUE(parameters->getPaperWidthLimits(max, min)) << c.bin;
         EXPECT_EQ(max, Length(25400.0, c.widest)) << c.bin;
