@@ -112,14 +112,31 @@ using InputKind = std::pair<const std::vector<Device>*, IMediaSystemTypes::Input
 template <class Device>
 using OutputEntry = std::pair<const Device*, IMediaSystemTypes::OutputDeviceType>;
 
-// The output devices of every kind, in document order; a choice without a
-// device (none of the kinds) is left out. device(choice) gives an entry.
-template <class Collection, class Choice, class Device>
-std::vector<OutputEntry<Device>> outputEntries(const Collection& devices,
-                                               OutputEntry<Device> (*device)(const Choice&)) {
+// The union selectors of a generation's output-device choice, in the order
+// of the union's members (Basket, Stacker, Folder, TakeUpReel,
+// GenericAccessory).
+using OutputSelectors = std::array<int, 5>;
+
+// The output devices of every kind, in document order, each with the type its
+// element name gives; a choice without a device is left out.
+template <class Device, class Collection>
+std::vector<OutputEntry<Device>> outputEntries(const Collection& devices, const OutputSelectors& selectors) {
+    using Types = IMediaSystemTypes;
     std::vector<OutputEntry<Device>> entries;
     for (int i = 0; i < devices.__size && devices.__entry != nullptr; ++i) {
-        const OutputEntry<Device> entry = device(devices.__entry[i]);
+        const auto& choice = devices.__entry[i];
+        OutputEntry<Device> entry{nullptr, Types::OutputDeviceTypeBin};
+        if (choice.__union == selectors[0]) {
+            entry = {choice.kind.Basket, Types::OutputDeviceTypeBin};
+        } else if (choice.__union == selectors[1]) {
+            entry = {choice.kind.Stacker, Types::OutputDeviceTypeStacker};
+        } else if (choice.__union == selectors[2]) {
+            entry = {choice.kind.Folder, Types::OutputDeviceTypeFolder};
+        } else if (choice.__union == selectors[3]) {
+            entry = {choice.kind.TakeUpReel, Types::OutputDeviceTypeTakeUpReel};
+        } else if (choice.__union == selectors[4]) {
+            entry = {choice.kind.GenericAccessory, Types::OutputDeviceTypeGenericAccessory};
+        }
         if (entry.first != nullptr) {
             entries.push_back(entry);
         }
@@ -159,23 +176,12 @@ public:
     }
     static std::vector<OutputEntry<OutputDevice>> outputDevices(
         const soap20::qmows2ns__OutputDeviceCollection& devices) {
-        return outputEntries(devices, &outputDevice);
-    }
-    static OutputEntry<OutputDevice> outputDevice(const soap20::__qmows2ns__OutputDeviceChoice& choice) {
-        switch (choice.__union) {
-            case SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_Basket:
-                return {choice.kind.Basket, IMediaSystemTypes::OutputDeviceTypeBin};
-            case SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_Stacker:
-                return {choice.kind.Stacker, IMediaSystemTypes::OutputDeviceTypeStacker};
-            case SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_Folder:
-                return {choice.kind.Folder, IMediaSystemTypes::OutputDeviceTypeFolder};
-            case SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_TakeUpReel:
-                return {choice.kind.TakeUpReel, IMediaSystemTypes::OutputDeviceTypeTakeUpReel};
-            case SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_GenericAccessory:
-                return {choice.kind.GenericAccessory, IMediaSystemTypes::OutputDeviceTypeGenericAccessory};
-            default:
-                return {nullptr, IMediaSystemTypes::OutputDeviceTypeBin};
-        }
+        return outputEntries<OutputDevice>(devices,
+                                           {SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_Basket,
+                                            SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_Stacker,
+                                            SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_Folder,
+                                            SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_TakeUpReel,
+                                            SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_GenericAccessory});
     }
     static const std::vector<soap20::qmows2ns__Dimension>& crossFoldLengths(
         const soap20::qmows2ns__DimensionList& list) {
@@ -291,23 +297,12 @@ public:
     }
     static std::vector<OutputEntry<OutputDevice>> outputDevices(
         const soap10::qmowsns17__OutputDeviceCollection& devices) {
-        return outputEntries(devices, &outputDevice);
-    }
-    static OutputEntry<OutputDevice> outputDevice(const soap10::__qmowsns17__OutputDeviceChoice& choice) {
-        switch (choice.__union) {
-            case SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_Basket:
-                return {choice.kind.Basket, IMediaSystemTypes::OutputDeviceTypeBin};
-            case SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_Stacker:
-                return {choice.kind.Stacker, IMediaSystemTypes::OutputDeviceTypeStacker};
-            case SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_Folder:
-                return {choice.kind.Folder, IMediaSystemTypes::OutputDeviceTypeFolder};
-            case SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_TakeUpReel:
-                return {choice.kind.TakeUpReel, IMediaSystemTypes::OutputDeviceTypeTakeUpReel};
-            case SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_GenericAccessory:
-                return {choice.kind.GenericAccessory, IMediaSystemTypes::OutputDeviceTypeGenericAccessory};
-            default:
-                return {nullptr, IMediaSystemTypes::OutputDeviceTypeBin};
-        }
+        return outputEntries<OutputDevice>(devices,
+                                           {SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_Basket,
+                                            SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_Stacker,
+                                            SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_Folder,
+                                            SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_TakeUpReel,
+                                            SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_GenericAccessory});
     }
     static const std::vector<soap10::qmowsns15__Dimension>& crossFoldLengths(
         const soap10::qmowsns17__DimensionList& list) {

@@ -604,24 +604,9 @@ TEST_F(MediaSystem10ReaderTest, AScalarThatIsNoValueOfItsKindLosesOnlyItself) {
                         "WorkingParameters/CapacityInSheets: \"fifty\""),
               2u);
     EXPECT_FALSE(printer_.isCutterEnabled());
-    Tolvane::OutputDeviceImpl* device = output(IMediaSystemTypes::OutputIdStacker3);
-    ASSERT_NE(device, nullptr);
-    struct Case {
-        IMediaSystemTypes::OutbinId bin;
-        double widest;
-        int32_t sheets;
-    };
-    for (const Case& c : {Case{IMediaSystemTypes::OutbinIdBin1, 0.0, 0},
-                          Case{IMediaSystemTypes::OutbinIdBin2, 914000.0, 50}}) {
-        Tolvane::OutbinImpl* bin = device->getOutbin({true, c.bin});
-        ASSERT_NE(bin, nullptr) << c.bin;
-        IMediaSystemStatus::IOutbin::IWorkingParameters* parameters = bin->getWorkingParameters();
-        EXPECT_EQ(parameters->getCapacityInSheets(), c.sheets) << c.bin;
-        Length max, min;
-        EXPECT_TRUE(parameters->getPaperWidthLimits(max, min)) << c.bin;
-        EXPECT_EQ(max, Length(25400.0, c.widest)) << c.bin;
-        EXPECT_EQ(min, Length(25400.0, 210000.0)) << c.bin;
-    }
+    expectOutbinWorking(IMediaSystemTypes::OutputIdStacker3,
+                        {{IMediaSystemTypes::OutbinIdBin1, false, 0.0, 0},
+                         {IMediaSystemTypes::OutbinIdBin2, false, 914000.0, 50}});
 }
 
 TEST_F(MediaSystem10ReaderTest, OutputDevicesOfMixedKindsAreCreatedAndLoggedInDocumentOrder) {

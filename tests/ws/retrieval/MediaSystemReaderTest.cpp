@@ -675,26 +675,9 @@ TEST_F(MediaSystemReaderTest, AScalarThatIsNoValueOfItsKindLosesOnlyItself) {
                   "\"wide\""),
         2u);
     EXPECT_FALSE(printer_.isCutterEnabled());
-    Tolvane::OutputDeviceImpl* device = output(IMediaSystemTypes::OutputIdStacker);
-    ASSERT_NE(device, nullptr);
-    struct Case {
-        IMediaSystemTypes::OutbinId bin;
-        bool facingUp;
-        double widest;
-        int32_t sheets;
-    };
-    for (const Case& c : {Case{IMediaSystemTypes::OutbinIdBin1, false, 0.0, 0},
-                          Case{IMediaSystemTypes::OutbinIdBin2, true, 914000.0, 50}}) {
-        Tolvane::OutbinImpl* bin = device->getOutbin({true, c.bin});
-        ASSERT_NE(bin, nullptr) << c.bin;
-        IMediaSystemStatus::IOutbin::IWorkingParameters* parameters = bin->getWorkingParameters();
-        EXPECT_EQ(parameters->getCollectsFacingUp(), c.facingUp) << c.bin;
-        EXPECT_EQ(parameters->getCapacityInSheets(), c.sheets) << c.bin;
-        Length max, min;
-        EXPECT_TRUE(parameters->getPaperWidthLimits(max, min)) << c.bin;
-        EXPECT_EQ(max, Length(25400.0, c.widest)) << c.bin;
-        EXPECT_EQ(min, Length(25400.0, 210000.0)) << c.bin;
-    }
+    expectOutbinWorking(IMediaSystemTypes::OutputIdStacker,
+                        {{IMediaSystemTypes::OutbinIdBin1, false, 0.0, 0},
+                         {IMediaSystemTypes::OutbinIdBin2, true, 914000.0, 50}});
 }
 
 TEST_F(MediaSystemReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChangeAndNotForTheSameDocument) {

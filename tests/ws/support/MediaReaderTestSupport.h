@@ -16,6 +16,7 @@
 #include "WS/retrieval/WSRetrieval.h"
 #include "printer/media/FolderProperties.h"
 #include "printer/media/InputDeviceImpl.h"
+#include "printer/media/OutbinImpl.h"
 #include "printer/media/OutputDeviceImpl.h"
 #include "printer/root/Printer.h"
 #include "support/LogCapture.h"
@@ -207,6 +208,31 @@ protected:
     }
 
     Tolvane::OutputDeviceImpl* output(OutputId id) { return printer_.getOutputDevice({true, id}); }
+
+    // What a reader wrote into one outbin's working parameters.
+    struct OutbinWorking {
+        IMediaSystemTypes::OutbinId bin;
+        bool facingUp;
+        double widestMicrons;  // the paper-width limits' maximum
+        int32_t sheets;
+    };
+    // Expects each outbin of the device as its row says, with the width
+    // limits' minimum of 210 mm.
+    void expectOutbinWorking(OutputId id, const std::vector<OutbinWorking>& rows) {
+        Tolvane::OutputDeviceImpl* device = output(id);
+        ASSERT_NE(device, nullptr);
+        for (const OutbinWorking& row : rows) {
+            Tolvane::OutbinImpl* bin = device->getOutbin({true, row.bin});
+            ASSERT_NE(bin, nullptr) << row.bin;
+            IMediaSystemStatus::IOutbin::IWorkingParameters* parameters = bin->getWorkingParameters();
+            EXPECT_EQ(parameters->getCollectsFacingUp(), row.facingUp) << row.bin;
+            EXPECT_EQ(parameters->getCapacityInSheets(), row.sheets) << row.bin;
+            Length max, min;
+            EXPECT_TRUE(parameters->getPaperWidthLimits(max, min)) << row.bin;
+            EXPECT_EQ(max, Length(25400.0, row.widestMicrons)) << row.bin;
+            EXPECT_EQ(min, Length(25400.0, 210000.0)) << row.bin;
+        }
+    }
 
     // One output device of a document: its element name, its IdForUI text
     // (its IdForPrinting is "O-" and the text) and what the model makes of
