@@ -91,7 +91,7 @@ TEST(JobQueueBindingsTest, SecondGenerationJobDocument) {
     EXPECT_EQ(job.Progress->NumberOfPrintedCopies, nullptr);
     ASSERT_NE(job.Accounting, nullptr);
     ASSERT_NE(job.Accounting->SubmissionTimestamp, nullptr);
-    EXPECT_EQ(*job.Accounting->SubmissionTimestamp, -60);  // before 1970 reaches the reader as it is
+    EXPECT_EQ(*job.Accounting->SubmissionTimestamp, "1969-12-31T23:59:00Z");  // the reader decodes it
     EXPECT_EQ(job.Accounting->CompletionTimestamp, nullptr);
 
     ASSERT_NE(job.Pages, nullptr);
