@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "WS/documents/WSSession.h"
+#include "WS/schema/ParseStreamValue.h"
 #include "WS/schema/WSSchemaConverter.h"
 #include "WS/transport/SoapLookUpContext.h"
 #include "WS/transport/SoapSessionHolder.h"
@@ -38,13 +39,16 @@ void writeAlert(Tolvane::IAlert* alert, bool active, const qmowsAlertRetrieval::
     }
 }
 
+// The scalars are read as text: one that is unreadable reads 0 (false) with
+// an error line naming context, and the alert is still read.
 template <class Alert>
-void readCommon(const Alert& alert, qmowsAlertRetrieval::AlertEntry& entry) {
+void readCommon(const Alert& alert, qmowsAlertRetrieval::AlertEntry& entry, const char* context,
+                const std::string& printer) {
     entry.fullName = *alert.FullName;
     entry.cardinalName = alert.CardinalName != nullptr ? *alert.CardinalName : std::string();
-    entry.id = alert.Id != nullptr ? static_cast<int64_t>(*alert.Id) : 0;
-    entry.timestamp = alert.Timestamp != nullptr ? static_cast<int64_t>(*alert.Timestamp) : 0;
-    entry.raised = alert.IsRaised != nullptr && *alert.IsRaised;
+    entry.id = readIntegerText<int64_t>(alert.Id, 0, context, "Alert/Id", printer);
+    entry.timestamp = readDateTimeText(alert.Timestamp, context, "Alert/Timestamp", printer);
+    entry.raised = readBooleanText(alert.IsRaised, false, context, "Alert/IsRaised", printer);
 }
 
 }  // namespace
@@ -60,8 +64,8 @@ qmowsAlertRetrieval::qmowsAlertRetrieval(const std::string& printerName, const s
 qmowsAlertRetrieval::~qmowsAlertRetrieval() = default;
 
 std::vector<qmowsAlertRetrieval::AlertEntry> qmowsAlertRetrieval::entriesOf(struct soap* soap,
-                                                                            const void* list,
-                                                                            int generation) const {
+                                                                            const void* list, int generation,
+                                                                            const char* context) const {
     std::vector<AlertEntry> entries;
     if (list == nullptr) {
         return entries;
@@ -73,7 +77,7 @@ std::vector<qmowsAlertRetrieval::AlertEntry> qmowsAlertRetrieval::entriesOf(stru
                 continue;
             }
             AlertEntry entry;
-            readCommon(alert, entry);
+            readCommon(alert, entry, context, printerName_);
             if (alert.Severity != nullptr) {
                 entry.severity = qmowsConverter::fromSchemaToTL(
                     qmowsConverter::schemaCode(soap, *alert.Severity, soap10::soap_s2qmowsns22__Severity),
@@ -89,7 +93,7 @@ std::vector<qmowsAlertRetrieval::AlertEntry> qmowsAlertRetrieval::entriesOf(stru
             continue;
         }
         AlertEntry entry;
-        readCommon(alert, entry);
+        readCommon(alert, entry, context, printerName_);
         soap20::qmows2ns__AlertSeverityValues code;
         const int error = soap->error;
         // A text outside the schema's list has no code to convert: it stays
@@ -124,7 +128,9 @@ void qmowsAlertRetrieval::loadRegisteredAlerts(Tolvane::AlertList& alerts) {
                 ? static_cast<const void*>(static_cast<soap10::qmowsns22__RegisteredAlerts*>(document)->List)
                 : static_cast<const void*>(static_cast<soap20::qmows2ns__RegisteredAlerts*>(document)->List);
         if (lookUp) {
-            buildAlerts(entriesOf(lookUp.get(), list, first ? 1 : 2), alerts);
+            buildAlerts(
+                entriesOf(lookUp.get(), list, first ? 1 : 2, "qmowsAlertRetrieval::loadRegisteredAlerts"),
+                alerts);
         }
     } else {
         logAlert("Unexpected Alert object", printerName_, LOG_WARNING);
@@ -160,13 +166,14 @@ int qmowsAlertRetrieval::updateActiveAlerts() {
     struct soap* soap = session_->getTreeContext();
     if (type == SOAP_TYPE_soap10_qmowsns22__ActiveAlerts) {
         logAlert("Using SOAP_TYPE__qmowsns22__ActiveAlerts", printerName_, LOG_INFO);
-        return applyActiveAlerts(
-            entriesOf(soap, static_cast<soap10::qmowsns22__ActiveAlerts*>(document)->List, 1));
+        return applyActiveAlerts(entriesOf(soap,
+                                           static_cast<soap10::qmowsns22__ActiveAlerts*>(document)->List, 1,
+                                           "qmowsAlertRetrieval::updateActiveAlerts"));
     }
     if (type == SOAP_TYPE_soap20_qmows2ns__ActiveAlerts) {
         logAlert("Using SOAP_TYPE_soap20__qmows2ns__ActiveAlerts", printerName_, LOG_INFO);
-        return applyActiveAlerts(
-            entriesOf(soap, static_cast<soap20::qmows2ns__ActiveAlerts*>(document)->List, 2));
+        return applyActiveAlerts(entriesOf(soap, static_cast<soap20::qmows2ns__ActiveAlerts*>(document)->List,
+                                           2, "qmowsAlertRetrieval::updateActiveAlerts"));
     }
     logAlert("Unexpected Alert object", printerName_, LOG_WARNING);
     return Unusable;

@@ -62,8 +62,9 @@ public:
 private:
     // The alerts of a document of either generation, in document order; the
     // ones without a full name are left out. soap: the context of the
-    // enumeration look-ups.
-    std::vector<AlertEntry> entriesOf(struct soap* soap, const void* list, int generation) const;
+    // enumeration look-ups; context: the operation that error lines name.
+    std::vector<AlertEntry> entriesOf(struct soap* soap, const void* list, int generation,
+                                      const char* context) const;
     void buildAlerts(const std::vector<AlertEntry>& entries, Tolvane::AlertList& alerts) const;
     int applyActiveAlerts(const std::vector<AlertEntry>& entries);
 

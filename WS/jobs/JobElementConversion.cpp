@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "WS/schema/ParseStreamValue.h"
 #include "WS/schema/SchemaTextLookUp.h"
 #include "WS/schema/WSSchemaConverter.h"
 #include "printer/core/CoreLog.h"
@@ -165,6 +166,12 @@ public:
         }
     }
 
+    // A date-time text as seconds; one that is no date-time reads 0 with its
+    // line.
+    int64_t timestamp(const std::string& text, const char* element) const {
+        return readDateTimeText(&text, "JobElementConversion::updateJob", element, printer_);
+    }
+
 private:
     template <class R, class E>
     R convert(const std::string& text, int (*toCode)(struct soap*, const char*, E*),
@@ -238,6 +245,8 @@ public:
     Length getLength(const soap10::qmowsns15__Dimension& dimension) const {
         return qmowsConverter::fromDimensionToMicrons(dimension, printer_);
     }
+    // The first generation counts seconds as an integer.
+    static int64_t timestamp(LONG64 seconds, const char*) { return seconds; }
     std::vector<InkConsumption> getInkCollectionConsumption(
         const soap10::qmowsns24__InkCollectionConsumption& list) const {
         return qmowsConverter::fromSchemaToTL(soap_, list, printer_);
@@ -394,34 +403,38 @@ void updateJobProgress(const In& in, Tolvane::IJob2DPrintProgress* record) {
     }
 }
 
-template <class In>
-void updateJobAccounting(const In& in, Tolvane::IJobAccounting* record) {
+template <class G, class In>
+void updateJobAccounting(const G& g, const In& in, Tolvane::IJobAccounting* record) {
     if (record == nullptr) {
         missingRecord(__LINE__, "jobAccounting");
         return;
     }
     std::lock_guard<Tolvane::IJobAccounting> locked(*record);
     if (in.SubmissionTimestamp != nullptr) {
-        record->setSubmissionTimestamp(seconds(*in.SubmissionTimestamp));
+        record->setSubmissionTimestamp(
+            seconds(g.timestamp(*in.SubmissionTimestamp, "Accounting/SubmissionTimestamp")));
     }
     if (in.CompletionTimestamp != nullptr) {
-        record->setCompletionTimestamp(seconds(*in.CompletionTimestamp));
+        record->setCompletionTimestamp(
+            seconds(g.timestamp(*in.CompletionTimestamp, "Accounting/CompletionTimestamp")));
     }
 }
 
 template <class G, class In>
 void updateJobAccounting(const G& g, const In& in, Tolvane::IJob2DPrintAccounting* record) {
-    updateJobAccounting(in, static_cast<Tolvane::IJobAccounting*>(record));
+    updateJobAccounting(g, in, static_cast<Tolvane::IJobAccounting*>(record));
     if (record == nullptr) {
         missingRecord(__LINE__, "jobAccounting");
         return;
     }
     std::lock_guard<Tolvane::IJob2DPrintAccounting> locked(*record);
     if (in.ArrivalTimestamp != nullptr) {
-        record->setArrivalTimestamp(seconds(*in.ArrivalTimestamp));
+        record->setArrivalTimestamp(
+            seconds(g.timestamp(*in.ArrivalTimestamp, "Accounting/ArrivalTimestamp")));
     }
     if (in.PrintingTimestamp != nullptr) {
-        record->setPrintingTimestamp(seconds(*in.PrintingTimestamp));
+        record->setPrintingTimestamp(
+            seconds(g.timestamp(*in.PrintingTimestamp, "Accounting/PrintingTimestamp")));
     }
     if (in.MediaCollectionConsumption != nullptr) {
         record->setMediaConsumption(qmowsConverter::fromSchemaToTL(*in.MediaCollectionConsumption));

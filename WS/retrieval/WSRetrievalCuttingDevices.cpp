@@ -8,6 +8,7 @@
 
 #include "WS/documents/WSSession.h"
 #include "WS/retrieval/WSRetrieval.h"
+#include "WS/schema/ParseStreamValue.h"
 #include "WS/schema/WSSchemaConverter.h"
 #include "WS/schema/WsSeverityConversion.h"
 #include "printer/core/CoreLog.h"
@@ -79,7 +80,9 @@ bool qmowsRetrieval::updateCuttingDevice_20(const soap20::qmows2ns__CuttingDevic
     if (element.Errors != nullptr) {
         for (const soap20::qmows2ns__CutterErrorInfo& info : element.Errors->CutterErrorInfo) {
             CuttingDeviceError error;
-            error.code = info.Code != nullptr ? static_cast<uint64_t>(*info.Code) : 0;
+            error.code = static_cast<uint64_t>(
+                readIntegerText<int64_t>(info.Code, 0, "qmowsRetrieval::updateMediaSystem_20",
+                                         "CutterErrorInfo/Code", m_printerAddress));
             error.customer = info.CustomerCode != nullptr ? *info.CustomerCode : "";
             error.l10n = info.LocalizationKey != nullptr ? *info.LocalizationKey : "";
             errors.push_back(error);

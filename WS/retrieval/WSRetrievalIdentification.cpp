@@ -8,6 +8,7 @@
 
 #include "WS/documents/WSSession.h"
 #include "WS/retrieval/WSRetrieval.h"
+#include "WS/schema/ParseStreamValue.h"
 #include "WS/schema/WSSchemaConverter.h"
 #include "printer/core/CoreLog.h"
 #include "printer/status/IIdentificationSetter.h"
@@ -158,7 +159,11 @@ int qmowsRetrieval::readIdentification(const Root* root, bool alreadyRead, int r
         return map;
     };
     auto always = [](const auto&) { return true; };
-    auto flag = [](const auto& entry) { return entry.Supported != nullptr && *entry.Supported; };
+    // A flag that is no boolean reads false with an error line.
+    auto flag = [this](const auto& entry) {
+        return readBooleanText(entry.Supported, false, "qmowsRetrieval::updateIdentification", "Supported",
+                               m_printerAddress);
+    };
 
     if (dictionaries == nullptr || dictionaries->Interpreters == nullptr) {
         assertion(__LINE__,

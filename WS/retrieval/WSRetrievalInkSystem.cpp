@@ -357,9 +357,9 @@ void qmowsRetrieval::updateSlotCurrentSnapshot_20(const qmows2ns__InkSlotType& i
                                                   bool existed) {
     struct soap* soap = m_session->getTreeContext();
     Tolvane::SlotImpl::SlotSnapshotImpl fresh(slot);
-    fresh.present = in.isPresent != nullptr && *in.isPresent;
+    fresh.present = readBooleanText(in.isPresent, false, kContext20, "InkSlot/isPresent", m_printerAddress);
     fresh.slotSupplyType = getInkSupplyType(in.SupplyType);
-    fresh.visible = in.isVisible != nullptr && *in.isVisible;
+    fresh.visible = readBooleanText(in.isVisible, false, kContext20, "InkSlot/isVisible", m_printerAddress);
     Tolvane::SlotImpl::SupplySnapshotImpl& supply = fresh.supply();
     const auto* info = in.SlotInfo != nullptr ? in.SlotInfo->InkSupplyInfo : nullptr;
     if (fresh.present && info != nullptr) {
@@ -377,7 +377,8 @@ void qmowsRetrieval::updateSlotCurrentSnapshot_20(const qmows2ns__InkSlotType& i
         supply.percentLevel =
             percentage(info->LevelPercentage, "InkSupplyInfo/LevelPercentage", m_printerAddress);
         readSupplyDates(*info, supply, kContext20, m_printerAddress);
-        supply.inWarranty = info->InWarranty != nullptr && *info->InWarranty;
+        supply.inWarranty = readBooleanText(info->InWarranty, false, kContext20, "InkSupplyInfo/InWarranty",
+                                            m_printerAddress);
         // A supply without its counters reads them as zero.
         if (const auto* counters = in.SlotInfo->InkSlotCumulativeInfo) {
             readCounters(
@@ -492,7 +493,8 @@ void qmowsRetrieval::updateSlotCurrentSnapshot_10(const qmowsns20__InkSlotType& 
             return;
         }
         readSupplyDates(*info, supply, kContext10, m_printerAddress);
-        supply.inWarranty = info->InWarranty != nullptr && *info->InWarranty;
+        supply.inWarranty = readBooleanText(info->InWarranty, false, kContext10, "InkSupplyInfo/InWarranty",
+                                            m_printerAddress);
     }
     if (const auto* counters = in.SlotInfo != nullptr ? in.SlotInfo->InkSlotCumulativeInfo : nullptr) {
         readCounters(

@@ -36,6 +36,11 @@ std::string textOf(const std::string* in) {
     return in != nullptr ? *in : std::string();
 }
 
+// A boolean element; absent, or no boolean (with an error line), as false.
+bool flag(const std::string* in, const char* element, const std::string& printer) {
+    return readBooleanText(in, false, kContext, element, printer);
+}
+
 // A percentage the schema types as a float: a text that is no such number
 // reads as 0 with an error line.
 float floatPercentage(const std::string& text, const char* field, const std::string& printer) {
@@ -56,8 +61,8 @@ void fillLiquidTank(struct soap* soap, const soap20::qmows2ns__LiquidTank& item,
     // conversions, so that an absent one reads as unknown or empty.
     fresh.supportedLiquidType = qmowsConverter::getLiquidType(soap, item.SupportedLiquidType, printer);
     fresh.name = textOf(item.Name);
-    fresh.isVisible = item.IsVisible != nullptr && *item.IsVisible;
-    fresh.isPresent = item.IsPresent != nullptr && *item.IsPresent;
+    fresh.isVisible = flag(item.IsVisible, "LiquidTank/IsVisible", printer);
+    fresh.isPresent = flag(item.IsPresent, "LiquidTank/IsPresent", printer);
     fresh.liquidType = qmowsConverter::getLiquidType(soap, item.LiquidType, printer);
     fresh.state = qmowsConverter::getLiquidTankState(soap, item.State, printer);
     fresh.status = qmowsConverter::getLiquidTankStatus(
@@ -87,7 +92,7 @@ void fillCartridge(struct soap* soap, const soap20::qmows2ns__MaintenanceCartrid
                    Tolvane::CartridgeSnapshotImpl& fresh, const std::string& printer) {
     fresh.id = *item.Id;
     if (item.IsPresent != nullptr) {
-        fresh.isPresent = *item.IsPresent;
+        fresh.isPresent = flag(item.IsPresent, "MaintenanceCartridge/IsPresent", printer);
     }
     if (item.State != nullptr) {
         fresh.state = qmowsConverter::getCartridgeState(soap, item.State, printer);
@@ -117,7 +122,7 @@ void fillWiper(const soap20::qmows2ns__PrintheadWiper& item, Tolvane::PrintheadW
     fresh.selectability = textOf(item.SelectabilityNumber);
     fresh.installationDate =
         readDateText(item.InstallationDate, kContext, "PrintheadWiper/InstallationDate", printer);
-    fresh.present = item.IsPresent != nullptr && *item.IsPresent;
+    fresh.present = flag(item.IsPresent, "PrintheadWiper/IsPresent", printer);
     if (item.RemainingCapacityPercentage != nullptr) {
         fresh.remainingCapacity = floatPercentage(*item.RemainingCapacityPercentage,
                                                   "PrintheadWiper/RemainingCapacityPercentage", printer);
@@ -133,7 +138,7 @@ void fillWiper(const soap20::qmows2ns__PrintheadWiper& item, Tolvane::PrintheadW
 void fillAirflowsKit(const soap20::qmows2ns__Airflow& item, Tolvane::AirflowsKitSnapshotImpl& fresh,
                      const std::string& printer) {
     fresh.id = *item.Id;
-    fresh.isPresent = item.IsPresent != nullptr && *item.IsPresent;
+    fresh.isPresent = flag(item.IsPresent, "Airflow/IsPresent", printer);
     fresh.manufacturer = textOf(item.Manufacturer);
     fresh.partNumber = textOf(item.PartNumber);
     readPercentage(item.LevelPercentage, "Airflow/LevelPercentage", printer, fresh.levelPercentage);
@@ -142,8 +147,8 @@ void fillAirflowsKit(const soap20::qmows2ns__Airflow& item, Tolvane::AirflowsKit
     fresh.selectabilityNumber = textOf(item.SelectabilityNumber);
     // The low 32 bits, whatever the sign.
     fresh.installationDate =
-        static_cast<uint32_t>(static_cast<uint64_t>(readIntegerText<int64_t>(
-                                  item.InstallationDate, 0, kContext, "Airflow/InstallationDate", printer)) &
+        static_cast<uint32_t>(static_cast<uint64_t>(readDateTimeText(item.InstallationDate, kContext,
+                                                                     "Airflow/InstallationDate", printer)) &
                               0xFFFFFFFFu);
     if (item.State != nullptr) {
         fresh.state = qmowsConverter::getAirflowsKitState(item.State, printer);
@@ -168,8 +173,8 @@ void fillFilter(struct soap* soap, const soap20::qmows2ns__Filter& item, Tolvane
                 const std::string& printer) {
     fresh.id = *item.Id;
     fresh.name = textOf(item.Name);
-    fresh.isPresent = item.IsPresent != nullptr && *item.IsPresent;
-    fresh.canBeCleaned = item.canBeCleaned != nullptr && *item.canBeCleaned;
+    fresh.isPresent = flag(item.IsPresent, "Filter/IsPresent", printer);
+    fresh.canBeCleaned = flag(item.canBeCleaned, "Filter/canBeCleaned", printer);
     if (item.State != nullptr) {
         fresh.state = qmowsConverter::getFilterState(soap, item.State, printer);
     }
@@ -181,10 +186,10 @@ void fillFilter(struct soap* soap, const soap20::qmows2ns__Filter& item, Tolvane
     fresh.manufacturer = textOf(item.Manufacturer);
     fresh.selectabilityNumber = textOf(item.SelectabilityNumber);
     fresh.installationDate = static_cast<uint64_t>(
-        readIntegerText<int64_t>(item.InstallationDate, 0, kContext, "Filter/InstallationDate", printer));
+        readDateTimeText(item.InstallationDate, kContext, "Filter/InstallationDate", printer));
     readPercentage(item.LevelPercentage, "Filter/LevelPercentage", printer, fresh.levelPercentage);
-    fresh.usageTime = static_cast<uint64_t>(
-        readIntegerText<int64_t>(item.UsageTime, 0, kContext, "Filter/UsageTime", printer));
+    fresh.usageTime =
+        static_cast<uint64_t>(readDurationText(item.UsageTime, kContext, "Filter/UsageTime", printer));
 }
 
 // Millilitres as a float: the integer part in millilitres, the fraction in
@@ -204,15 +209,17 @@ Volume millilitresOf(float value) {
 void fillCondensateCollector(struct soap* soap, const soap20::qmows2ns__CondensateCollector& item,
                              Tolvane::CondensateCollectorSnapshotImpl& fresh, const std::string& printer) {
     fresh.id = *item.Id;
-    fresh.isPresent = item.IsPresent != nullptr && *item.IsPresent;
+    fresh.isPresent = flag(item.IsPresent, "CondensateCollector/IsPresent", printer);
     if (item.State != nullptr) {
         fresh.state = qmowsConverter::getCondensateCollectorState(soap, item.State, printer);
     }
     if (item.Level != nullptr) {
-        fresh.level = millilitresOf(*item.Level);
+        fresh.level = millilitresOf(
+            readDecimalText<float>(item.Level, 0.0f, kContext, "CondensateCollector/Level", printer));
     }
     if (item.TotalCapacity != nullptr) {
-        fresh.totalCapacity = millilitresOf(*item.TotalCapacity);
+        fresh.totalCapacity = millilitresOf(readDecimalText<float>(
+            item.TotalCapacity, 0.0f, kContext, "CondensateCollector/TotalCapacity", printer));
     }
     readPercentage(item.UsagePercentage, "CondensateCollector/UsagePercentage", printer,
                    fresh.usagePercentage);

@@ -12,6 +12,7 @@
 
 #include "WS/documents/WSSession.h"
 #include "WS/retrieval/WSRetrieval.h"
+#include "WS/schema/ParseStreamValue.h"
 #include "WS/schema/WSSchemaConverter.h"
 #include "WS/schema/WsSeverityConversion.h"
 #include "printer/core/CoreLog.h"
@@ -107,6 +108,42 @@ OutbinStatusSet outbinStatusOf(Tolvane::OutbinImpl* outbin) {
 template <class Device>
 using InputKind = std::pair<const std::vector<Device>*, IMediaSystemTypes::InputType>;
 
+// One output device of the collection and the type its element name gives.
+template <class Device>
+using OutputEntry = std::pair<const Device*, IMediaSystemTypes::OutputDeviceType>;
+
+// The union selectors of a generation's output-device choice, in the order
+// of the union's members (Basket, Stacker, Folder, TakeUpReel,
+// GenericAccessory).
+using OutputSelectors = std::array<int, 5>;
+
+// The output devices of every kind, in document order, each with the type its
+// element name gives; a choice without a device is left out.
+template <class Device, class Collection>
+std::vector<OutputEntry<Device>> outputEntries(const Collection& devices, const OutputSelectors& selectors) {
+    using Types = IMediaSystemTypes;
+    std::vector<OutputEntry<Device>> entries;
+    for (int i = 0; i < devices.__size && devices.__entry != nullptr; ++i) {
+        const auto& choice = devices.__entry[i];
+        OutputEntry<Device> entry{nullptr, Types::OutputDeviceTypeBin};
+        if (choice.__union == selectors[0]) {
+            entry = {choice.kind.Basket, Types::OutputDeviceTypeBin};
+        } else if (choice.__union == selectors[1]) {
+            entry = {choice.kind.Stacker, Types::OutputDeviceTypeStacker};
+        } else if (choice.__union == selectors[2]) {
+            entry = {choice.kind.Folder, Types::OutputDeviceTypeFolder};
+        } else if (choice.__union == selectors[3]) {
+            entry = {choice.kind.TakeUpReel, Types::OutputDeviceTypeTakeUpReel};
+        } else if (choice.__union == selectors[4]) {
+            entry = {choice.kind.GenericAccessory, Types::OutputDeviceTypeGenericAccessory};
+        }
+        if (entry.first != nullptr) {
+            entries.push_back(entry);
+        }
+    }
+    return entries;
+}
+
 // ---- the second generation ----
 
 // Open lists, looked up without a message. Devices carry user-reported
@@ -124,6 +161,9 @@ public:
     MediaGeneration20(qmowsRetrieval& retrieval, const std::string& printer)
         : m_retrieval(retrieval), m_printer(printer) {}
 
+    // The reader that error lines name.
+    static const char* context() { return "qmowsRetrieval::updateMediaSystem_20"; }
+
     struct soap* soap() const {
         return m_retrieval.session().getTreeContext();
     }
@@ -133,6 +173,15 @@ public:
         return {{{&devices.Roll, IMediaSystemTypes::InputTypeRoll},
                  {&devices.Sheet, IMediaSystemTypes::InputTypeSheet},
                  {&devices.Multi_sheet_tray, IMediaSystemTypes::InputTypeMultiSheetTray}}};
+    }
+    static std::vector<OutputEntry<OutputDevice>> outputDevices(
+        const soap20::qmows2ns__OutputDeviceCollection& devices) {
+        return outputEntries<OutputDevice>(devices,
+                                           {SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_Basket,
+                                            SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_Stacker,
+                                            SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_Folder,
+                                            SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_TakeUpReel,
+                                            SOAP_UNION_soap20_qmows2ns__OutputDeviceKind_GenericAccessory});
     }
     static const std::vector<soap20::qmows2ns__Dimension>& crossFoldLengths(
         const soap20::qmows2ns__DimensionList& list) {
@@ -234,6 +283,9 @@ public:
     MediaGeneration10(qmowsRetrieval& retrieval, const std::string& printer)
         : m_retrieval(retrieval), m_printer(printer) {}
 
+    // The reader that error lines name.
+    static const char* context() { return "qmowsRetrieval::updateMediaSystem_10"; }
+
     struct soap* soap() const {
         return m_retrieval.session().getTreeContext();
     }
@@ -242,6 +294,15 @@ public:
         const soap10::qmowsns17__InputDeviceCollection& devices) {
         return {{{&devices.Roll, IMediaSystemTypes::InputTypeRoll},
                  {&devices.Sheet, IMediaSystemTypes::InputTypeSheet}}};
+    }
+    static std::vector<OutputEntry<OutputDevice>> outputDevices(
+        const soap10::qmowsns17__OutputDeviceCollection& devices) {
+        return outputEntries<OutputDevice>(devices,
+                                           {SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_Basket,
+                                            SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_Stacker,
+                                            SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_Folder,
+                                            SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_TakeUpReel,
+                                            SOAP_UNION_soap10_qmowsns17__OutputDeviceKind_GenericAccessory});
     }
     static const std::vector<soap10::qmowsns15__Dimension>& crossFoldLengths(
         const soap10::qmowsns17__DimensionList& list) {
@@ -357,7 +418,9 @@ int qmowsRetrieval::readMediaSystem(const Root* root, const Generation& generati
     if (root->Settings == nullptr) {
         logOutDev("Error: no global media system settings", m_printerAddress, 3);
     } else if (root->Settings->CutterEnabled != nullptr) {
-        m_mediaSystemSetter->setCutterEnabled(*root->Settings->CutterEnabled);
+        m_mediaSystemSetter->setCutterEnabled(readBooleanText(root->Settings->CutterEnabled, false,
+                                                              generation.context(), "Settings/CutterEnabled",
+                                                              m_printerAddress));
     }
     if (root->DrawerCollection == nullptr) {
         logInDev("Warning: no drawer in printer set", m_printerAddress, 2);
@@ -370,17 +433,9 @@ int qmowsRetrieval::readMediaSystem(const Root* root, const Generation& generati
         logOutDev("Error: no output device in printer set", m_printerAddress, 3);
     } else {
         using Type = IMediaSystemTypes::OutputDeviceType;
-        const auto& outputs = *root->OutputDeviceCollection;
-        auto readKind = [this, &generation](const auto& devices, Type type) {
-            for (const typename Generation::OutputDevice& device : devices) {
-                readOutputDevice(device, OptionalEnum<Type>(true, type), generation);
-            }
-        };
-        readKind(outputs.Basket, IMediaSystemTypes::OutputDeviceTypeBin);
-        readKind(outputs.Stacker, IMediaSystemTypes::OutputDeviceTypeStacker);
-        readKind(outputs.Folder, IMediaSystemTypes::OutputDeviceTypeFolder);
-        readKind(outputs.TakeUpReel, IMediaSystemTypes::OutputDeviceTypeTakeUpReel);
-        readKind(outputs.GenericAccessory, IMediaSystemTypes::OutputDeviceTypeGenericAccessory);
+        for (const auto& entry : Generation::outputDevices(*root->OutputDeviceCollection)) {
+            readOutputDevice(*entry.first, OptionalEnum<Type>(true, entry.second), generation);
+        }
     }
     // Only the second generation has cutting devices.
     if constexpr (Generation::kSecondGeneration) {
@@ -398,17 +453,20 @@ int qmowsRetrieval::readMediaSystem(const Root* root, const Generation& generati
 
 template <class Drawer, class Generation>
 void qmowsRetrieval::readDrawer(const Drawer& element, const Generation& generation) {
-    if (element.Id == nullptr) {
+    // An Id that is no number is no key either: the drawer is left out.
+    int32_t key = 0;
+    if (element.Id == nullptr || !parseStreamValue(*element.Id, key)) {
         assertion(__LINE__, "Error: drawer without Id in media system!");
         return;
     }
-    const uint32_t id = static_cast<uint32_t>(*element.Id);
+    const uint32_t id = static_cast<uint32_t>(key);
     Tolvane::DrawerImpl* drawer = m_inputDeviceSetter->getDrawer(id);
     if (drawer != nullptr) {
         readDrawerSnapshot(element, drawer, true, generation);
         return;
     }
-    const uint32_t position = element.Position != nullptr ? static_cast<uint32_t>(*element.Position) : 0;
+    const uint32_t position = static_cast<uint32_t>(readIntegerText<int32_t>(
+        element.Position, 0, generation.context(), "Drawer/Position", m_printerAddress));
     drawer = m_inputDeviceSetter->addDrawer(id, position, textOf(element.Name));
     if (drawer == nullptr) {
         return;
@@ -540,7 +598,8 @@ void qmowsRetrieval::readInputDevice(const Device& element, Tolvane::InputDevice
                     record.thickness = generation.length(entry.Thickness);
                 }
                 if (entry.LoadedPages != nullptr) {
-                    record.pages = *entry.LoadedPages;
+                    record.pages = readIntegerText<int32_t>(entry.LoadedPages, 0, generation.context(),
+                                                            "LoadedMedia/LoadedPages", m_printerAddress);
                 }
             }
             record.width = generation.length(entry.Width);
@@ -790,9 +849,13 @@ bool qmowsRetrieval::readOutbin(Tolvane::OutputDeviceImpl* device, const Outbin&
                        : deviceMedia;
         parameters->setWorkingParameters(
             limits(working->PaperWidthLimits), limits(working->PaperLengthLimits),
-            working->CollectsFacingUp != nullptr && *working->CollectsFacingUp,
-            working->SupportsManualMode != nullptr && *working->SupportsManualMode,
-            working->CapacityInSheets != nullptr ? *working->CapacityInSheets : 0, newMedia);
+            readBooleanText(working->CollectsFacingUp, false, generation.context(),
+                            "WorkingParameters/CollectsFacingUp", m_printerAddress),
+            readBooleanText(working->SupportsManualMode, false, generation.context(),
+                            "WorkingParameters/SupportsManualMode", m_printerAddress),
+            readIntegerText<int32_t>(working->CapacityInSheets, 0, generation.context(),
+                                     "WorkingParameters/CapacityInSheets", m_printerAddress),
+            newMedia);
     }
     if (element.StaticProperties != nullptr) {
         outbin->setStaticProperties(
@@ -847,9 +910,9 @@ bool qmowsRetrieval::readFolderParts(const Properties* properties, const Status*
         record.minCrossFoldLength = generation.length(limits->MinCrossFoldLength);
         record.maxCrossFoldLength = generation.length(limits->MaxCrossFoldLength);
         record.maxMarginWidth = generation.length(limits->MaxMarginWidth);
-        record.minInterPageTimeInMs = limits->MinInterPageTimeInMs != nullptr
-                                          ? static_cast<uint32_t>(*limits->MinInterPageTimeInMs)
-                                          : 0;
+        record.minInterPageTimeInMs = static_cast<uint32_t>(
+            readIntegerText<int64_t>(limits->MinInterPageTimeInMs, 0, generation.context(),
+                                     "PhysicalLimits/MinInterPageTimeInMs", m_printerAddress));
         if (limits->RestrictedCustomCrossFoldLengths != nullptr) {
             for (const auto& length :
                  Generation::crossFoldLengths(*limits->RestrictedCustomCrossFoldLengths)) {
@@ -862,7 +925,9 @@ bool qmowsRetrieval::readFolderParts(const Properties* properties, const Status*
     } else {
         for (const auto& unit : properties->FinishingUnitCollection->FinishingUnit) {
             record.finishingUnits.push_back(
-                FinishingUnit{unit.Id != nullptr ? *unit.Id : 0, generation.finishingUnitType(unit.Name)});
+                FinishingUnit{readIntegerText<int32_t>(unit.Id, 0, generation.context(), "FinishingUnit/Id",
+                                                       m_printerAddress),
+                              generation.finishingUnitType(unit.Name)});
         }
     }
     if (properties->DiagnosticCollection == nullptr) {
@@ -870,12 +935,15 @@ bool qmowsRetrieval::readFolderParts(const Properties* properties, const Status*
     } else {
         for (const auto& diagnostic : properties->DiagnosticCollection->Diagnostic) {
             record.diagnostics.push_back(
-                FolderDiagnostic{diagnostic.Id != nullptr ? *diagnostic.Id : 0, textOf(diagnostic.Name)});
+                FolderDiagnostic{readIntegerText<int32_t>(diagnostic.Id, 0, generation.context(),
+                                                          "Diagnostic/Id", m_printerAddress),
+                                 textOf(diagnostic.Name)});
         }
     }
     bool changed = false;
     if (folderStatus != nullptr && folderStatus->RemainingTabs != nullptr) {
-        remainingTabs = *folderStatus->RemainingTabs;
+        remainingTabs = readIntegerText<int32_t>(folderStatus->RemainingTabs, 0, generation.context(),
+                                                 "FolderStatus/RemainingTabs", m_printerAddress);
         changed = current != nullptr && current->getRemainingTabs() != remainingTabs;
     }
     readFoldingStyleList(properties->FoldingStyleCollection, record, generation);
@@ -897,7 +965,8 @@ void qmowsRetrieval::readFoldingStyleList(const Collection* collection, FolderPr
     for (const auto& entry : collection->FoldingStyle) {
         FoldingStyle style;
         if constexpr (Generation::kSecondGeneration) {
-            style.id = entry.Id != nullptr ? *entry.Id : 0;
+            style.id = readIntegerText<int32_t>(entry.Id, 0, generation.context(), "FoldingStyle/Id",
+                                                m_printerAddress);
             style.name = textOf(entry.Name);
         } else if (entry.Name != nullptr) {
             // Without an id; a style without a name keeps the start name.
@@ -924,10 +993,17 @@ void qmowsRetrieval::readFoldingStyleList(const Collection* collection, FolderPr
         style.edgeFirst = entry.EdgeFirst != nullptr ? generation.edgeFirst(entry.EdgeFirst)
                                                      : OptionalEnum<IMediaSystemTypes::FoldingStyleSefLef>(
                                                            true, IMediaSystemTypes::FoldingStyleSefLefBoth);
-        style.postProcessingNeeded = entry.PostProcessingNeeded != nullptr && *entry.PostProcessingNeeded;
+        style.postProcessingNeeded = readBooleanText(entry.PostProcessingNeeded, false, generation.context(),
+                                                     "FoldingStyle/PostProcessingNeeded", m_printerAddress);
         if (entry.FinishingsApplicable != nullptr) {
-            const std::vector<int>& ids = entry.FinishingsApplicable->FinishingUnitId;
-            auto has = [&ids](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+            // An id that is no number (with its line) is none of the ids asked for.
+            std::vector<int32_t> ids;
+            for (const std::string& text : entry.FinishingsApplicable->FinishingUnitId) {
+                ids.push_back(readIntegerText<int32_t>(&text, -1, generation.context(),
+                                                       "FinishingsApplicable/FinishingUnitId",
+                                                       m_printerAddress));
+            }
+            auto has = [&ids](int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
             style.finishingUnit0Without1 = has(0) && !has(1);
             style.finishingUnit2Applicable = has(2);
             style.finishingUnit3Applicable = has(3);
@@ -939,7 +1015,8 @@ void qmowsRetrieval::readFoldingStyleList(const Collection* collection, FolderPr
         record.foldingStyles.push_back(style);
     }
     record.supportsCustomFoldingStyle =
-        collection->SupportsCustomFoldingStyle != nullptr && *collection->SupportsCustomFoldingStyle;
+        readBooleanText(collection->SupportsCustomFoldingStyle, false, generation.context(),
+                        "FoldingStyleCollection/SupportsCustomFoldingStyle", m_printerAddress);
 }
 
 // ---- the second generation's entry points ----

@@ -30,7 +30,7 @@ uint32_t low32(uint64_t value) {
     return static_cast<uint32_t>(value & 0xFFFFFFFFu);
 }
 
-// The printhead's date-times and integers: absent, or no number (with an
+// The printhead's date-times and integers: absent, or unreadable (with an
 // error line), as 0.
 uint32_t date(const std::string* in, const char* element, const std::string& printer) {
     return readDateText(in, kContext, element, printer);
@@ -39,11 +39,6 @@ uint32_t date(const std::string* in, const char* element, const std::string& pri
 template <class T>
 T integer(const std::string* in, const char* element, const std::string& printer) {
     return readIntegerText<T>(in, 0, kContext, element, printer);
-}
-
-template <class T>
-T valueOr(const T* in, T otherwise) {
-    return in != nullptr ? *in : otherwise;
 }
 
 std::string text(const std::string* in) {
@@ -151,10 +146,16 @@ void qmowsRetrieval::updateSlotPHCurrentSnapshot_20(const qmows2ns__PrintheadSlo
                                                     Tolvane::SlotPHImpl* slot, bool existed) {
     struct soap* soap = m_session->getTreeContext();
     Tolvane::SlotPHImpl::SlotSnapshotPHImpl fresh(slot);
-    // A slot without its position reads it as 0, 0.
+    // A slot without its position, or with a coordinate that is no number
+    // (with an error line), reads it as 0.
     if (in.Position != nullptr) {
-        fresh.positionX = in.Position->X != nullptr ? static_cast<double>(in.Position->X->Value) : 0.0;
-        fresh.positionY = in.Position->Y != nullptr ? static_cast<double>(in.Position->Y->Value) : 0.0;
+        auto coordinate = [this](const soap20::qmows2ns__MetricDistance* axis, const char* element) {
+            return axis != nullptr ? static_cast<double>(readDecimalText<float>(&axis->Value, 0.0f, kContext,
+                                                                                element, m_printerAddress))
+                                   : 0.0;
+        };
+        fresh.positionX = coordinate(in.Position->X, "PrintheadSlot/Position/X");
+        fresh.positionY = coordinate(in.Position->Y, "PrintheadSlot/Position/Y");
     }
     if (in.ColorCollection != nullptr) {
         for (const std::string& color : in.ColorCollection->Color) {
@@ -167,7 +168,8 @@ void qmowsRetrieval::updateSlotPHCurrentSnapshot_20(const qmows2ns__PrintheadSlo
         }
     }
     fresh.slotStatus = slotStatus(soap, in.Status, m_printerAddress);
-    fresh.present = valueOr(in.IsPresent, false);
+    fresh.present =
+        readBooleanText(in.IsPresent, false, kContext, "PrintheadSlot/IsPresent", m_printerAddress);
     if (fresh.present && in.PrintheadInfo != nullptr) {
         const qmows2ns__PrintheadInfoType& info = *in.PrintheadInfo;
         Tolvane::SlotPHImpl::PrintheadSnapshotImpl& head = fresh.printhead();
@@ -196,18 +198,22 @@ void qmowsRetrieval::updateSlotPHCurrentSnapshot_20(const qmows2ns__PrintheadSlo
         }
         const std::string& printer = m_printerAddress;
         head.installDate = date(info.InstallDate, "PrintheadInfo/InstallDate", printer);
-        head.usageTime = low32(integer<uint64_t>(info.UsageTime, "PrintheadInfo/UsageTime", printer));
+        head.usageTime = low32(static_cast<uint64_t>(
+            readDurationText(info.UsageTime, kContext, "PrintheadInfo/UsageTime", printer)));
         head.maxRecoveryLevel =
             integer<uint32_t>(info.MaxRecoveryLevel, "PrintheadInfo/MaxRecoveryLevel", printer);
         head.lastErrorCode = integer<uint32_t>(info.LastErrorCode, "PrintheadInfo/LastErrorCode", printer);
-        head.lastErrorTimeStamp = low32(static_cast<uint64_t>(
-            integer<int64_t>(info.LastErrorTimestamp, "PrintheadInfo/LastErrorTimestamp", printer)));
+        head.lastErrorTimeStamp = low32(static_cast<uint64_t>(readDateTimeText(
+            info.LastErrorTimestamp, kContext, "PrintheadInfo/LastErrorTimestamp", printer)));
         head.paperJams = integer<uint32_t>(info.PaperJams, "PrintheadInfo/PaperJams", printer);
-        head.nonZvInkUsed = valueOr(info.NonZVInkUsed, false);
-        head.expiredInkUsed = valueOr(info.ExpiredInkUsed, false);
+        head.nonZvInkUsed =
+            readBooleanText(info.NonZVInkUsed, false, kContext, "PrintheadInfo/NonZVInkUsed", printer);
+        head.expiredInkUsed =
+            readBooleanText(info.ExpiredInkUsed, false, kContext, "PrintheadInfo/ExpiredInkUsed", printer);
         head.warrantyExpDate =
             date(info.WarrantyExpirationDate, "PrintheadInfo/WarrantyExpirationDate", printer);
-        head.inWarranty = valueOr(info.InWarranty, false);
+        head.inWarranty =
+            readBooleanText(info.InWarranty, false, kContext, "PrintheadInfo/InWarranty", printer);
         head.expirationDate = date(info.ExpirationDate, "PrintheadInfo/ExpirationDate", printer);
         head.manufacturer = text(info.Manufacturer);
         head.manufacturingDate = date(info.ManufacturingDate, "PrintheadInfo/ManufacturingDate", printer);

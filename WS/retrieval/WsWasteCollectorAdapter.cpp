@@ -1,6 +1,9 @@
 #include "WS/retrieval/WsWasteCollectorAdapter.h"
 
 #include <cfloat>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 #include "WS/schema/ParseStreamValue.h"
 #include "WS/schema/WSSchemaConverter.h"
@@ -22,11 +25,15 @@ Tolvane::WasteCollectorRecord WsWasteCollectorAdapter::recordOf(const soap20::qm
     if (item.Id == nullptr || !WebServiceHost::parseStreamValue(*item.Id, record.id)) {
         record.id = 0;
     }
-    record.isPresent = item.IsPresent != nullptr && *item.IsPresent;
+    record.isPresent =
+        WebServiceHost::readBooleanText(item.IsPresent, false, kContext, "WasteCollector/IsPresent", printer);
     record.partNumber = item.PartNumber != nullptr ? *item.PartNumber : std::string();
     record.serialNumber = item.SerialNumber != nullptr ? *item.SerialNumber : std::string();
     if (item.Capacity != nullptr) {
-        record.capacity = Tolvane::WasteCollectorRecord::Capacity{item.Capacity->Value, item.Capacity->Unit};
+        record.capacity = Tolvane::WasteCollectorRecord::Capacity{
+            WebServiceHost::readDecimalText<float>(&item.Capacity->Value, 0.0f, kContext,
+                                                   "WasteCollector/Capacity/Value", printer),
+            item.Capacity->Unit};
     }
     record.levelPercentage = item.LevelPercentage != nullptr ? *item.LevelPercentage : std::string();
     if (item.Manufacturer != nullptr) {
@@ -42,8 +49,8 @@ Tolvane::WasteCollectorRecord WsWasteCollectorAdapter::recordOf(const soap20::qm
             extension.remainingCapacityPercentage = *item.RemainingCapacityPercentage;
         }
         if (item.InstallationDate != nullptr) {
-            extension.installationDate = WebServiceHost::readIntegerText<int64_t>(
-                item.InstallationDate, 0, kContext, "WasteCollector/InstallationDate", printer);
+            extension.installationDate = WebServiceHost::readDateTimeText(
+                item.InstallationDate, kContext, "WasteCollector/InstallationDate", printer);
         }
         if (item.SelectabilityNumber != nullptr) {
             extension.selectabilityNumber = *item.SelectabilityNumber;
@@ -77,8 +84,12 @@ Volume WsWasteCollectorAdapter::fromCapacityToVolume(const Tolvane::WasteCollect
     } else if (value > FLT_MAX) {
         value = FLT_MAX;
     }
+    // Nine significant digits give the float back exactly.
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::setprecision(9) << static_cast<float>(value);
     soap20::qmows2ns__Volume volume;
-    volume.Value = static_cast<float>(value);
+    volume.Value = text.str();
     volume.Unit = capacity.unit;
     return qmowsConverter::fromCapacityToVolume(soap_, volume, printerName);
 }

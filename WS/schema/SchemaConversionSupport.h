@@ -51,8 +51,10 @@ Set bitAfter(int code, int last, const char* message, const std::string& printer
 }
 
 // A first-generation capacity by its unit text; false for a unit that is
-// none of l, cc, pl, ml (out left as it was).
-bool firstGenerationVolume(const soap10::qmowsns15__Volume& capacity, Volume& out);
+// none of l, cc, pl, ml (out left as it was). A Value that is no number
+// reads 0 with an error line for printer.
+bool firstGenerationVolume(const soap10::qmowsns15__Volume& capacity, Volume& out,
+                           const std::string& printer);
 
 }  // namespace schemaconversion
 

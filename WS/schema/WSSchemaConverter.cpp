@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "WS/schema/ParseStreamValue.h"
 #include "WS/schema/SchemaConversionSupport.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/TruncateReal.h"
@@ -51,6 +52,14 @@ int unitCode(const UnitText (&table)[N], const std::string& text) {
     return qmowsConverter::kUnlistedCode;
 }
 
+// The single-precision Value of a dimension, volume or distance record; a
+// text that is no such number reads 0 with its error line, so that one bad
+// value loses only itself.
+float recordValue(const std::string& text, const char* converter, const char* element,
+                  const std::string& printer) {
+    return WebServiceHost::readDecimalText<float>(&text, 0.0f, converter, element, printer);
+}
+
 }  // namespace
 
 namespace schemaconversion {
@@ -63,8 +72,10 @@ std::string notValid(const char* what) {
     return std::string("Error: fromSchemaToTL in the Web Service system, not valid ") + what;
 }
 
-bool firstGenerationVolume(const soap10::qmowsns15__Volume& capacity, Volume& out) {
-    const float value = capacity.Value;
+bool firstGenerationVolume(const soap10::qmowsns15__Volume& capacity, Volume& out,
+                           const std::string& printer) {
+    const float value =
+        recordValue(capacity.Value, "qmowsConverter::fromCapacityToVolume", "Volume/Value", printer);
     switch (unitCode(kVolumeUnits, capacity.Unit)) {
         case 108:
             out = millilitresToVolume(value * 1000.0f);
@@ -92,7 +103,8 @@ using schemaconversion::valid;
 
 Length qmowsConverter::fromDimensionToMicrons(const soap10::qmowsns15__Dimension& dimension,
                                               const std::string& printer) {
-    const float value = dimension.Value;
+    const float value =
+        recordValue(dimension.Value, "qmowsConverter::fromDimensionToMicrons", "Dimension/Value", printer);
     switch (unitCode(kDimensionUnits, dimension.Unit)) {
         case 109:
             return Length(25400.0, static_cast<double>(value * 1000000.0f));
@@ -114,7 +126,8 @@ Length qmowsConverter::fromDimensionToMicrons(const soap10::qmowsns15__Dimension
 
 Length qmowsConverter::fromDimensionToMicrons(const soap20::qmows2ns__Dimension& dimension, int unitCode,
                                               const std::string& printer) {
-    const float value = dimension.Value;
+    const float value =
+        recordValue(dimension.Value, "qmowsConverter::fromDimensionToMicrons", "Dimension/Value", printer);
     switch (unitCode) {
         case 109:
             return Length(25400.0, static_cast<double>(value * 1000000.0f));
@@ -139,7 +152,7 @@ Length qmowsConverter::fromDimensionToMicrons(const soap20::qmows2ns__Dimension&
 Volume qmowsConverter::fromCapacityToVolume(const soap10::qmowsns15__Volume& capacity,
                                             const std::string& printer) {
     Volume out(0, 0);
-    if (!firstGenerationVolume(capacity, out)) {
+    if (!firstGenerationVolume(capacity, out, printer)) {
         unlisted(__LINE__, "Error: fromCapacityToVolume in the Web Service system, not valid unit format",
                  printer);
     }
@@ -154,7 +167,8 @@ Volume qmowsConverter::fromCapacityToVolume(struct soap* soap, const soap20::qmo
                  printer);
         return Volume(0, 0);
     }
-    const float value = capacity.Value;
+    const float value =
+        recordValue(capacity.Value, "qmowsConverter::fromCapacityToVolume", "Volume/Value", printer);
     switch (static_cast<int>(unit)) {
         case 108:
             return millilitresToVolume(value * 1000.0f);
@@ -179,7 +193,9 @@ Distance qmowsConverter::getMetricDistance(const soap20::qmows2ns__MetricDistanc
         unlisted(__LINE__, "Error: Not valid distance units: " + *distance->UnitsPerInch, printer);
         return Distance(0, 0u);
     }
-    return Distance(distance->Value, 1.0f);
+    return Distance(
+        recordValue(distance->Value, "qmowsConverter::getMetricDistance", "MetricDistance/Value", printer),
+        1.0f);
 }
 
 // ---- device status, activities, legacy status, power mode, alerts ----

@@ -350,7 +350,7 @@ std::vector<InkConsumption> qmowsConverter::fromSchemaToTL(
     for (const soap10::qmowsns24__InkConsumption& item : list.InkConsumption) {
         InkConsumption entry;
         entry.amount = Volume(0, 0);
-        if (item.Amount != nullptr && !firstGenerationVolume(*item.Amount, entry.amount)) {
+        if (item.Amount != nullptr && !firstGenerationVolume(*item.Amount, entry.amount, printer)) {
             unlisted(__LINE__, notValid("ink amount volume unit"), printer);
         }
         // Colour code k is the model's colour k - 1 ("Undefined" -1 ... "DigitalBlue2" 22).

@@ -166,6 +166,48 @@ TEST_F(WSAlertRetrievalTest, LoadingBuildsTheRegisteredAlertsInOrder) {
     EXPECT_TRUE(rig.observer.alerts("", nullptr).empty());
 }
 
+// A time stamp, a flag or an id that is no value of its kind reads 0 or false
+// with its line; the alert and the rest of the list are still read.
+TEST_F(WSAlertRetrievalTest, AnUnreadableScalarLosesOnlyItself) {
+    const std::string registered =
+        document2("RegisteredAlerts", alert2("/ink/A", "Warning", "2024-13-01T00:00:00Z", "TRUE", "seven") +
+                                          alert2("/media/B", "Error", kT1, "true", "3"));
+    const std::string active = document2("ActiveAlerts", alert2("/ink/A", "Error", "soon"));
+    startPrinter(script(route("GET /A/RegisteredAlerts", jsonBody(registered)) + "," +
+                        route("GET /A/ActiveAlerts", jsonBody(active))));
+    AlertRig rig(address());
+    LogCapture capture;
+    rig.observer.loadAlerts();
+    auto alerts = byPosition(rig.observer);
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts["0"]->getId(), 0);
+    State a = stateOf(alerts["0"]);
+    EXPECT_FALSE(a.active);
+    EXPECT_EQ(a.timestamp, 0);
+    EXPECT_EQ(a.severity, IAlertSnapshot::SeverityWarning);
+    EXPECT_EQ(alerts["1"]->getId(), 3);
+    const State b = stateOf(alerts["1"]);
+    EXPECT_TRUE(b.active);
+    EXPECT_EQ(b.timestamp, kT1Seconds);
+    ASSERT_EQ(rig.retrieval.updateActiveAlerts(), 0);
+    a = stateOf(alerts["0"]);
+    EXPECT_TRUE(a.active);
+    EXPECT_EQ(a.timestamp, 0);
+    EXPECT_EQ(a.severity, IAlertSnapshot::SeverityError);
+    LogCapture::flushPending();
+    for (const char* line :
+         {"Error: qmowsAlertRetrieval::loadRegisteredAlerts. Invalid date-time value for Alert/Timestamp: "
+          "\"2024-13-01T00:00:00Z\"",
+          "Error: qmowsAlertRetrieval::loadRegisteredAlerts. Invalid boolean value for Alert/IsRaised: "
+          "\"TRUE\"",
+          "Error: qmowsAlertRetrieval::loadRegisteredAlerts. Invalid integer value for Alert/Id: \"seven\"",
+          "Error: qmowsAlertRetrieval::updateActiveAlerts. Invalid date-time value for Alert/Timestamp: "
+          "\"soon\""}) {
+        EXPECT_EQ(capture.count(line), 2u) << line;  // the line and its echo
+    }
+    rig.observer.releaseAlerts();
+}
+
 TEST_F(WSAlertRetrievalTest, FailedOrUnexpectedLoadsLeaveTheListEmptyAndReleaseTheHolder) {
     startPrinter(script(
         route("GET /Other/RegisteredAlerts", jsonBody(document2("ActiveAlerts", alert2("/a", "", ""))))));

@@ -277,6 +277,30 @@ TEST_F(JobElementConversionTest, EmptyTextsKeepOrReplaceAsTheirFieldSays) {
     EXPECT_EQ(pageSettings(0).getMediaType(), "");
 }
 
+// Time stamps are date-times with their time zone; one that is none reads 0
+// with its line and the other times are still read.
+TEST_F(JobElementConversionTest, AccountingTimeThatIsNoDateTimeLosesOnlyItself) {
+    LogCapture capture;
+    apply2(
+        "<t:Accounting><t:SubmissionTimestamp>2026-13-26T10:00:00Z</t:SubmissionTimestamp>"
+        "<t:CompletionTimestamp>2026-12-26T11:00:00+01:00</t:CompletionTimestamp>"
+        "<t:PrintingTimestamp>1798279200</t:PrintingTimestamp></t:Accounting>" +
+        page0("Accounting", "<t:MediaSourceUsed>Roll1</t:MediaSourceUsed>"));
+    const Logged logged(capture);
+    for (const char* line :
+         {"Error: JobElementConversion::updateJob. Invalid date-time value for "
+          "Accounting/SubmissionTimestamp: "
+          "\"2026-13-26T10:00:00Z\"",
+          "Error: JobElementConversion::updateJob. Invalid date-time value for Accounting/PrintingTimestamp: "
+          "\"1798279200\""}) {
+        EXPECT_EQ(logged.count(line), 2u) << line;  // the line and its echo
+    }
+    EXPECT_EQ(accounting().getSubmissionTimestamp(), 0);
+    EXPECT_EQ(accounting().getCompletionTimestamp(), 1798279200);
+    EXPECT_EQ(accounting().getPrintingTimestamp(), 0);
+    EXPECT_EQ(pageAccounting(0).getMediaSourceUsed().value, IMediaSystemTypes::InputIdRoll1);
+}
+
 TEST_F(JobElementConversionTest, AccountingTimesCoveragesAndConsumption) {
     apply2(
         "<t:Accounting><t:SubmissionTimestamp>1969-12-31T23:59:00Z</t:SubmissionTimestamp>"

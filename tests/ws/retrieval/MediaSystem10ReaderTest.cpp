@@ -572,7 +572,50 @@ TEST_F(MediaSystem10ReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChange) {
     ASSERT_NO_FATAL_FAILURE(readNotifying(IMediaSystemTypes::OutputIdStacker, steps));
 }
 
-TEST_F(MediaSystem10ReaderTest, EachKindOfEntryGivesItsTypeAndAStackerIsReadBeforeAFolder) {
+// A decimal, a boolean and an integer that are no values of their kind (in
+// Bin1 and the settings): each reads 0 or false with its line, the rest is
+// read.
+TEST_F(MediaSystem10ReaderTest, AScalarThatIsNoValueOfItsKindLosesOnlyItself) {
+    auto document = [](const std::string& cutter) {
+        std::string text = withOutputs(
+            outputDevice("Stacker", "Stacker3", outbin("Bin1", "Ready") + outbin("Bin2", "Ready")));
+        text.replace(text.find("<Settings/>"), 11,
+                     "<Settings><CutterEnabled>" + cutter + "</CutterEnabled></Settings>");
+        return text;
+    };
+    read(document("true"));
+    ASSERT_TRUE(printer_.isCutterEnabled());
+    std::string text = document("yes");
+    const size_t width = text.find("<Value>914<");  // Bin1's widest paper
+    ASSERT_NE(width, std::string::npos);
+    text.replace(width, 11, "<Value>wide<");
+    text.replace(text.find("<CapacityInSheets>50<"), 21, "<CapacityInSheets>fifty<");
+    LogCapture log;
+    ASSERT_EQ(read(text), 0);
+    LogCapture::flushPending();
+    EXPECT_EQ(log.count("Error: qmowsRetrieval::updateMediaSystem_10. Invalid boolean value for "
+                        "Settings/CutterEnabled: \"yes\""),
+              2u);  // the line and its echo
+    EXPECT_EQ(
+        log.count("Error: qmowsConverter::fromDimensionToMicrons. Invalid decimal value for Dimension/Value: "
+                  "\"wide\""),
+        2u);
+    EXPECT_EQ(log.count("Error: qmowsRetrieval::updateMediaSystem_10. Invalid integer value for "
+                        "WorkingParameters/CapacityInSheets: \"fifty\""),
+              2u);
+    EXPECT_FALSE(printer_.isCutterEnabled());
+    expectOutbinWorking(IMediaSystemTypes::OutputIdStacker3,
+                        {{IMediaSystemTypes::OutbinIdBin1, false, 0.0, 0},
+                         {IMediaSystemTypes::OutbinIdBin2, false, 914000.0, 50}});
+}
+
+TEST_F(MediaSystem10ReaderTest, OutputDevicesOfMixedKindsAreCreatedAndLoggedInDocumentOrder) {
+    expectOutputDevicesInDocumentOrder(
+        [](const OutputEntry& entry) { return outputDevice(entry.tag, entry.id, outbin("Bin1", "Ready")); },
+        withOutputs);
+}
+
+TEST_F(MediaSystem10ReaderTest, EachKindOfEntryGivesItsTypeAndTheDevicesAreReadInDocumentOrder) {
     const auto lines =
         readLogged(withOutputs(outputDevice("Folder", "Folder1", outbin("CrossFoldTray", "Ready")) +
                                outputDevice("Basket", "Basket", outbin("Bin1", "Ready")) +
@@ -605,9 +648,9 @@ TEST_F(MediaSystem10ReaderTest, EachKindOfEntryGivesItsTypeAndAStackerIsReadBefo
         first(stacker, "O-Stacker3");
         first(folder, "O-Folder1");
     }
+    EXPECT_LT(folder, basket);
     EXPECT_LT(basket, stacker);
-    EXPECT_LT(stacker, folder);
-    EXPECT_LT(folder, lines.size());
+    EXPECT_LT(stacker, lines.size());
 }
 
 // ---- folders ----

@@ -24,6 +24,7 @@
 #include "support/LogCapture.h"
 #include "support/RecordingMediaSubscriber.h"
 #include "ws/support/MediaReaderTestSupport.h"
+#include "ws/support/UnreadableField.h"
 #include "ws/support/WsTestSupport.h"
 
 namespace {
@@ -142,7 +143,7 @@ TEST_F(MediaSystemReaderTest, SchemaTextsGiveTheirModelValuesAndOtherTextsTheDef
 
 TEST_F(MediaSystemReaderTest, LengthsFollowTheUnitAndAnUnlistedUnitGivesZeroMicrons) {
     soap20::qmows2ns__Dimension d;
-    d.Value = 2.0f;
+    d.Value = "2";
     d.Unit = "mm";
     EXPECT_EQ(retrieval_.getLength(&d), Length(25400.0, 2000.0));
     d.Unit = "";
@@ -645,6 +646,40 @@ TEST_F(MediaSystemReaderTest, ANewOutputDeviceIsCreatedWithItsOutbinsAndNothingN
     EXPECT_NE(lines.back().find("}"), std::string::npos);
 }
 
+// A decimal, a boolean and an integer that are no values of their kind (in
+// Bin1 and the settings): each reads 0 or false with its line, the rest is
+// read.
+TEST_F(MediaSystemReaderTest, AScalarThatIsNoValueOfItsKindLosesOnlyItself) {
+    read(mediaSystem("", "ready", "<Settings><CutterEnabled>true</CutterEnabled></Settings>"));
+    ASSERT_TRUE(printer_.isCutterEnabled());
+    std::string text =
+        withOutputs(outputDevice("Stacker", "Stacker", outbin("Bin1", "ready") + outbin("Bin2", "ready")));
+    const std::vector<UnreadableField> cases = {
+        {"<Settings/>", "<Settings><CutterEnabled>TRUE</CutterEnabled></Settings>",
+         "Settings/CutterEnabled: \"TRUE\"", "boolean"},
+        {"<CollectsFacingUp>true<", "<CollectsFacingUp>yes<", "WorkingParameters/CollectsFacingUp: \"yes\"",
+         "boolean"},
+        {"<CapacityInSheets>50<", "<CapacityInSheets>fifty<",
+         "WorkingParameters/CapacityInSheets: \"fifty\""},
+    };
+    ASSERT_NO_FATAL_FAILURE(makeUnreadable(text, cases));
+    const size_t width = text.find("<Value>914<");  // Bin1's widest paper
+    ASSERT_NE(width, std::string::npos);
+    text.replace(width, 11, "<Value>wide<");
+    LogCapture log;
+    ASSERT_EQ(read(text), 0);
+    LogCapture::flushPending();
+    expectInvalidValueLines(log, "updateMediaSystem_20", cases);
+    EXPECT_EQ(
+        log.count("Error: qmowsConverter::fromDimensionToMicrons. Invalid decimal value for Dimension/Value: "
+                  "\"wide\""),
+        2u);
+    EXPECT_FALSE(printer_.isCutterEnabled());
+    expectOutbinWorking(IMediaSystemTypes::OutputIdStacker,
+                        {{IMediaSystemTypes::OutbinIdBin1, false, 0.0, 0},
+                         {IMediaSystemTypes::OutbinIdBin2, true, 914000.0, 50}});
+}
+
 TEST_F(MediaSystemReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChangeAndNotForTheSameDocument) {
     auto document = [](const std::string& bin2Status, const std::vector<std::string>& bin1Media) {
         return withOutputs(outputDevice(
@@ -665,6 +700,12 @@ TEST_F(MediaSystemReaderTest, AKnownOutputDeviceIsNotifiedOnceForEachChangeAndNo
     PropertyMap unused;
     EXPECT_EQ(held->getStatus(unused).bits, uint64_t(1) << 3);
     bin2->deleteSnapshot(held);
+}
+
+TEST_F(MediaSystemReaderTest, OutputDevicesOfMixedKindsAreCreatedAndLoggedInDocumentOrder) {
+    expectOutputDevicesInDocumentOrder(
+        [](const OutputEntry& entry) { return outputDevice(entry.tag, entry.id, outbin("Bin1", "ready")); },
+        withOutputs);
 }
 
 TEST_F(MediaSystemReaderTest, AnEntryWithAStackerAndAFolderReadsBoth) {

@@ -71,7 +71,8 @@ TEST(InkConversion10, CodesOfTheFirstGeneration) {
     EXPECT_EQ(color("chromatic-green"), "Unknown By TLH");
 }
 
-std::string slot10(const std::string& id, const std::string& percentage, const std::string& flags) {
+std::string slot10(const std::string& id, const std::string& percentage, const std::string& flags,
+                   const std::string& dates = "") {
     return "<InkSlot><Color>Cyan</Color><SlotId>" + id +
            "</SlotId><InkAgentType>Marking</InkAgentType><SlotTubeId>1</SlotTubeId><SlotGroupId>1</"
            "SlotGroupId>"
@@ -79,8 +80,8 @@ std::string slot10(const std::string& id, const std::string& percentage, const s
            flags +
            "</UserReportedStatus><Brand>ZV</Brand><Capacity><Value>7</Value><Unit>pl</Unit></Capacity>"
            "<Level><Value>2</Value><Unit>ml</Unit></Level><LevelPercentage>" +
-           percentage +
-           "</LevelPercentage><InWarranty>true</InWarranty></InkSupplyInfo><InkSlotCumulativeInfo>"
+           percentage + "</LevelPercentage>" + dates +
+           "<InWarranty>true</InWarranty></InkSupplyInfo><InkSlotCumulativeInfo>"
            "<InkUsed><Value>1</Value><Unit>l</Unit></InkUsed><NumberOfInsertions>2</NumberOfInsertions>"
            "</InkSlotCumulativeInfo></SlotInfo></InkSlot>";
 }
@@ -155,6 +156,53 @@ TEST_F(InkSystem10ReaderTest, FlagsColoursAndPercentages) {
     EXPECT_EQ(group().supplyGroup().userStatus.value, InkGroupLow);
     EXPECT_EQ(slot(10).supply().userStatus.value, InkCartridgeReady);
     EXPECT_DOUBLE_EQ(slot(10).supply().percentLevel, 60.0);
+}
+
+// The supply's dates are date-times as in the second generation; one that is
+// no date-time reads 0 with its line, and the rest of the slot is read.
+TEST_F(InkSystem10ReaderTest, SupplyDatesAreDateTimesAndAnUnreadableOneLosesOnlyItself) {
+    const std::string dates =
+        "<ManufacturerDate>2023-01-15T00:00:00Z</ManufacturerDate>"
+        "<ExpirationDate>2023-01-15T01:00:00+01:00</ExpirationDate>"
+        "<InstallDate>1969-12-31T23:59:59Z</InstallDate>";
+    std::string unreadable = dates;
+    unreadable.replace(unreadable.find("2023-01-15T01"), 25, "2023-13-01T00:00:00Z");
+    LogCapture log;
+    ASSERT_EQ(read(document10("40", "", slot10("10", "60", "", dates) + slot10("11", "25", "", unreadable))),
+              0);
+    EXPECT_EQ(log.count("Error: qmowsRetrieval::updateInkSystem_10. Invalid date-time value for "
+                        "InkSupplyInfo/ExpirationDate: \"2023-13-01T00:00:00Z\""),
+              2u);  // the line and its echo
+    EXPECT_EQ(log.count("Invalid date-time value"), 2u);
+    EXPECT_EQ(slot(10).supply().manufactured, 1673740800u);
+    EXPECT_EQ(slot(10).supply().expiration, 1673740800u);
+    EXPECT_EQ(slot(10).supply().install, 0u);  // negative
+    EXPECT_EQ(slot(11).supply().manufactured, 1673740800u);
+    EXPECT_EQ(slot(11).supply().expiration, 0u);
+    EXPECT_EQ(slot(11).supply().capacity, Volume(0, 7));
+    EXPECT_EQ(slot(11).numberOfInsertions, 2);
+}
+
+// A decimal and a boolean that are no values of their kind (in slot 10):
+// each reads 0 or false with its line, the rest of the document is read.
+TEST_F(InkSystem10ReaderTest, ADecimalOrABooleanThatIsNoneLosesOnlyItself) {
+    std::string bad = slot10("10", "60", "");
+    bad.replace(bad.find("<Value>7<"), 9, "<Value>seven<");
+    bad.replace(bad.find("<InWarranty>true<"), 17, "<InWarranty>TRUE<");
+    LogCapture log;
+    ASSERT_EQ(read(document10("40", "", bad + slot10("11", "25", ""))), 0);
+    EXPECT_EQ(
+        log.count("Error: qmowsConverter::fromCapacityToVolume. Invalid decimal value for Volume/Value: "
+                  "\"seven\""),
+        2u);  // the line and its echo
+    EXPECT_EQ(log.count("Error: qmowsRetrieval::updateInkSystem_10. Invalid boolean value for "
+                        "InkSupplyInfo/InWarranty: \"TRUE\""),
+              2u);
+    EXPECT_EQ(slot(10).supply().capacity, Volume(0, 0));
+    EXPECT_FALSE(slot(10).supply().inWarranty);
+    EXPECT_EQ(slot(10).supply().level, Volume(2, 0));
+    EXPECT_EQ(slot(11).supply().capacity, Volume(0, 7));
+    EXPECT_TRUE(slot(11).supply().inWarranty);
 }
 
 class InkSystem10PollTest : public RetrievalTest {};

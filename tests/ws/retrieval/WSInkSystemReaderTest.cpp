@@ -55,8 +55,9 @@ struct SlotXml {
                    "<SerialNumber>SN-" +
                    id + "</SerialNumber>" + element("Capacity", capacity) + element("Level", level) +
                    element("LevelPercentage", percentage) +
-                   "<ManufacturerDate>-5</ManufacturerDate><ExpirationDate>4294967301</ExpirationDate>"
-                   "<InstallDate>1700000000</InstallDate><InWarranty>true</InWarranty>"
+                   "<ManufacturerDate>1969-12-31T23:59:55Z</ManufacturerDate>"
+                   "<ExpirationDate>2106-02-07T06:28:21Z</ExpirationDate>"
+                   "<InstallDate>2023-11-14T23:13:20+01:00</InstallDate><InWarranty>true</InWarranty>"
                    "<ext/><BatchID>b</BatchID><EndOfWarrantyDate>1</EndOfWarrantyDate>"
                    "<SupplyType>Reservoir</SupplyType></InkSupplyInfo>"
                    "<InkSlotCumulativeInfo><InkUsed><Value>2</Value><Unit>l</Unit></InkUsed>"
@@ -354,21 +355,55 @@ TEST_F(InkSystemReaderTest, FaultyDocumentsNeverStopTheRead) {
     EXPECT_EQ(asserted, 2u);  // the group id, slot 20's tube id
 }
 
+// A decimal and a boolean that are no values of their kind (in slot 10):
+// each reads 0 or false with its line, the rest of the document is read.
+TEST_F(InkSystemReaderTest, ADecimalOrABooleanThatIsNoneLosesOnlyItself) {
+    std::vector<GroupXml> groups = standardGroups();
+    groups[0].slots[0].capacity = "<Value>lots</Value><Unit>cc</Unit>";
+    std::string text = document(groups);
+    const std::vector<UnreadableField> cases = {
+        {"<InWarranty>true<", "<InWarranty>TRUE<", "InkSupplyInfo/InWarranty: \"TRUE\"", "boolean"},
+        {"<isVisible>true<", "<isVisible>shown<", "InkSlot/isVisible: \"shown\"", "boolean"},
+    };
+    ASSERT_NO_FATAL_FAILURE(makeUnreadable(text, cases));
+    LogCapture log;
+    ASSERT_EQ(read(text), 0);
+    expectInvalidValueLines(log, "updateInkSystem_20", cases);
+    EXPECT_EQ(
+        log.count("Error: qmowsConverter::fromCapacityToVolume. Invalid decimal value for Volume/Value: "
+                  "\"lots\""),
+        2u);
+    const auto mended = supply(10);
+    EXPECT_EQ(mended.capacity, Volume(0, 0));
+    EXPECT_FALSE(mended.inWarranty);
+    EXPECT_EQ(mended.level, Volume(300, 0));
+    EXPECT_EQ(mended.install, 1700000000u);
+    Tolvane::SlotImpl::SlotSnapshotImpl* snapshot = slot(10)->getSlotSnapshot(1);
+    EXPECT_FALSE(snapshot->getVisible());
+    EXPECT_TRUE(snapshot->getPresent());
+    slot(10)->deleteSnapshot(snapshot);
+    EXPECT_TRUE(supply(11).inWarranty);
+    EXPECT_EQ(supply(11).capacity, Volume(500, 0));
+}
+
 // Integers and date-times that are no numbers (once in slot 10's element):
 // the field reads 0 with one error line, the rest of the document is read.
 TEST_F(InkSystemReaderTest, IntegersThatAreNoNumbersReadAsZeroAndTheDocumentStillReads) {
     const std::vector<UnreadableField> cases = {
         {"<NumberOfInsertions>4<", "<NumberOfInsertions>four<",
          "InkSlotCumulativeInfo/NumberOfInsertions: \"four\""},
-        {"<InstallDate>1700000000<", "<InstallDate><", "InkSupplyInfo/InstallDate: \"\""},
-        {"<ExpirationDate>4294967301<", "<ExpirationDate>99999999999999999999<",
-         "InkSupplyInfo/ExpirationDate: \"99999999999999999999\""},
+        {"<InstallDate>2023-11-14T23:13:20+01:00<", "<InstallDate><", "InkSupplyInfo/InstallDate: \"\"",
+         "date-time"},
+        {"<ExpirationDate>2106-02-07T06:28:21Z<", "<ExpirationDate>2023-13-01T00:00:00Z<",
+         "InkSupplyInfo/ExpirationDate: \"2023-13-01T00:00:00Z\"", "date-time"},
+        {"<ManufacturerDate>1969-12-31T23:59:55Z<", "<ManufacturerDate>1700000000<",
+         "InkSupplyInfo/ManufacturerDate: \"1700000000\"", "date-time"},
     };
     std::string text = document(standardGroups());
     ASSERT_NO_FATAL_FAILURE(makeUnreadable(text, cases));
     LogCapture log;
     ASSERT_EQ(read(text), 0);
-    expectInvalidIntegerLines(log, "updateInkSystem_20", cases);
+    expectInvalidValueLines(log, "updateInkSystem_20", cases);
     const auto mended = supply(10);
     EXPECT_EQ(mended.install, 0u);
     EXPECT_EQ(mended.expiration, 0u);

@@ -250,7 +250,7 @@ TEST_F(MaintenanceReaderTest, WasteCollectorWithoutOptionalParts) {
 TEST_F(MaintenanceReaderTest, WipersCartridgesAndAirflowKits) {
     const std::string wipers =
         "<PrintheadWipers><PrintheadWiper><Status><StatusFlag>New</StatusFlag></Status>"
-        "<LevelPercentage>12.5</LevelPercentage><InstallationDate>-4</InstallationDate>"
+        "<LevelPercentage>12.5</LevelPercentage><InstallationDate>1969-12-31T23:59:56Z</InstallationDate>"
         "<Id>Wiper2</Id><IsPresent>true</IsPresent><ext/><State>Empty</State>"
         "</PrintheadWiper><PrintheadWiper><Id>Wiper7</Id></PrintheadWiper>"
         "<PrintheadWiper><PartNumber>none</PartNumber></PrintheadWiper></PrintheadWipers>";
@@ -261,7 +261,7 @@ TEST_F(MaintenanceReaderTest, WipersCartridgesAndAirflowKits) {
         "</MaintenanceCartridge></MaintenanceCartridges>";
     const std::string airflows =
         "<ext/><Airflows><Airflow><Id>A1</Id><State>EndOfLife</State>"
-        "<InstallationDate>4294967297</InstallationDate></Airflow></Airflows>";
+        "<InstallationDate>2106-02-07T06:28:17Z</InstallationDate></Airflow></Airflows>";
     LogCapture log;
     ASSERT_EQ(read(document(wipers + cartridges + airflows)), 0);
     EXPECT_EQ(log.count("(ASSERT) "), 2u);
@@ -305,7 +305,8 @@ TEST_F(MaintenanceReaderTest, KitsFiltersAndCondensateCollectors) {
         "</PreventiveMaintenanceKits>";
     const std::string filters =
         "<Filters><Filter><Id>F</Id><State>Full</State><Status><StatusFlag>Bad Inserted"
-        "</StatusFlag></Status><UsageTime>5000000000</UsageTime></Filter></Filters>";
+        "</StatusFlag></Status><InstallationDate>2023-11-14T23:13:20+01:00</InstallationDate>"
+        "<UsageTime>PT1388H53M20S</UsageTime></Filter></Filters>";
     const std::string condensate =
         "<ext/><CondensateCollectors><CondensateCollector><Id>K</Id><State>Error</State>"
         "<Level>-1.25</Level><TotalCapacity>3</TotalCapacity></CondensateCollector>"
@@ -330,6 +331,7 @@ TEST_F(MaintenanceReaderTest, KitsFiltersAndCondensateCollectors) {
     EXPECT_EQ(filter->getStatus().bits, 0x2u);
     EXPECT_EQ(filter->getState().value, FilterStateFull);
     EXPECT_EQ(filter->getUsageTime(), 5000000000u);
+    EXPECT_EQ(filter->getInstallationDate(), 1700000000u);
     filterList[0]->deleteSnapshot(filter);
 
     std::vector<IPrinterMaintenanceStatus::ICondensateCollectorElement*> condensateList;
@@ -340,6 +342,40 @@ TEST_F(MaintenanceReaderTest, KitsFiltersAndCondensateCollectors) {
     EXPECT_EQ(collector->getLevel(), Volume(-1, -250000000));
     EXPECT_EQ(collector->getTotalCapacity(), Volume(3, 0));
     condensateList[0]->deleteSnapshot(collector);
+}
+
+// A decimal and a boolean that are no values of their kind: each reads 0 or
+// false with its line, the rest of the item and the document are read.
+TEST_F(MaintenanceReaderTest, ADecimalOrABooleanThatIsNoneLosesOnlyItself) {
+    std::string badTank = tank("A", "300");
+    badTank.replace(badTank.find("<IsPresent>true<"), 16, "<IsPresent>TRUE<");
+    const std::string body =
+        "<LiquidTanks>" + badTank + tank("B", "100") +
+        "</LiquidTanks><ext/><CondensateCollectors><CondensateCollector><Id>K</Id><IsPresent>true</IsPresent>"
+        "<Level>half</Level><TotalCapacity>3</TotalCapacity></CondensateCollector></CondensateCollectors>";
+    LogCapture log;
+    ASSERT_EQ(read(document(body)), 0);
+    const std::string prefix = "Error: qmowsRetrieval::updatePrinterMaintenance_20. Invalid ";
+    for (const char* line : {"boolean value for LiquidTank/IsPresent: \"TRUE\"",
+                             "decimal value for CondensateCollector/Level: \"half\""}) {
+        EXPECT_EQ(log.count(prefix + line), 2u) << line;  // the line and its echo
+    }
+    ASSERT_EQ(tanks().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {  // A, then B
+        auto* snapshot = tanks()[i]->getSnapshot();
+        EXPECT_EQ(snapshot->getIsPresent(), i == 1) << i;
+        EXPECT_TRUE(snapshot->getIsVisible()) << i;
+        EXPECT_EQ(snapshot->getCapacity(), Volume(2000, 0)) << i;
+        tanks()[i]->deleteSnapshot(snapshot);
+    }
+    std::vector<IPrinterMaintenanceStatus::ICondensateCollectorElement*> collectors;
+    printer_.getCondensateCollectors(collectors);
+    ASSERT_EQ(collectors.size(), 1u);
+    auto* collector = collectors[0]->getSnapshot();
+    EXPECT_EQ(collector->getLevel(), Volume(0, 0));
+    EXPECT_EQ(collector->getTotalCapacity(), Volume(3, 0));
+    EXPECT_TRUE(collector->getIsPresent());
+    collectors[0]->deleteSnapshot(collector);
 }
 
 // Ids, integers and date-times that are no numbers: an integer key that
@@ -357,10 +393,11 @@ TEST_F(MaintenanceReaderTest, IntegersThatAreNoNumbersNeverFailTheDocument) {
         "</LiquidTanks><Filters><Filter><Id>F</Id><UsageTime>long</UsageTime></Filter></Filters>";
     LogCapture log;
     ASSERT_EQ(read(document(body)), 0);
-    const std::string prefix =
-        "Error: qmowsRetrieval::updatePrinterMaintenance_20. Invalid integer value for ";
-    for (const char* element : {"WasteCollector/Id: \"W1\"", "WasteCollector/InstallationDate: \"later\"",
-                                "PrintheadWiper/InstallationDate: \"-\"", "Filter/UsageTime: \"long\""}) {
+    const std::string prefix = "Error: qmowsRetrieval::updatePrinterMaintenance_20. Invalid ";
+    for (const char* element : {"integer value for WasteCollector/Id: \"W1\"",
+                                "date-time value for WasteCollector/InstallationDate: \"later\"",
+                                "date-time value for PrintheadWiper/InstallationDate: \"-\"",
+                                "duration value for Filter/UsageTime: \"long\""}) {
         EXPECT_EQ(log.count(prefix + element), 2u) << element;  // the line and its echo
     }
     EXPECT_EQ(log.count("(ASSERT) "), 1u);  // the kit K4

@@ -99,7 +99,7 @@ struct SlotXml {
     std::string slotStatus = "<StatusFlag>Present</StatusFlag>";
     std::string status = "<StatusFlag>Expired</StatusFlag>";
     std::string health = "Failure";
-    std::string usage = "4294967301";
+    std::string usage = "PT1200H";  // 4320000000 ms
     std::string serial = "SN1";
 
     std::string xml() const {
@@ -117,14 +117,15 @@ struct SlotXml {
                serial +
                "</SerialNumber><OrderNumber>O</OrderNumber>"
                "<InkConsumption><Value>1500000000</Value><Unit>pl</Unit></InkConsumption>"
-               "<InstallDate>1700000000</InstallDate><UsageTime>" +
+               "<InstallDate>2023-11-14T23:13:20+01:00</InstallDate><UsageTime>" +
                usage +
                "</UsageTime><MaxRecoveryLevel>2</MaxRecoveryLevel><LastErrorCode>7</LastErrorCode>"
-               "<LastErrorTimestamp>5</LastErrorTimestamp><PaperJams>1</PaperJams>"
+               "<LastErrorTimestamp>1969-12-31T23:59:59Z</LastErrorTimestamp><PaperJams>1</PaperJams>"
                "<NonZVInkUsed>false</NonZVInkUsed><ExpiredInkUsed>true</ExpiredInkUsed>"
-               "<WarrantyExpirationDate>-3</WarrantyExpirationDate><InWarranty>true</InWarranty>"
-               "<ExpirationDate>9</ExpirationDate><Manufacturer>ZV</Manufacturer>"
-               "<ManufacturingDate>8</ManufacturingDate><NominalLife>100</NominalLife>"
+               "<WarrantyExpirationDate>1969-12-31T23:59:57Z</WarrantyExpirationDate><InWarranty>true</"
+               "InWarranty>"
+               "<ExpirationDate>2106-02-07T06:28:25Z</ExpirationDate><Manufacturer>ZV</Manufacturer>"
+               "<ManufacturingDate>1970-01-01T00:00:08.5Z</ManufacturingDate><NominalLife>100</NominalLife>"
                "<HealthGaugeLevel>90</HealthGaugeLevel><HealthGaugeStatus>" +
                health +
                "</HealthGaugeStatus><WarrantyStatus>w</WarrantyStatus></PrintheadInfo>"
@@ -186,10 +187,13 @@ TEST_F(PrintheadsReaderTest, ReadsEveryFieldOfAPresentPrinthead) {
     EXPECT_EQ(head.detailedStatus.bits, (1u << 1) | 1u);
     EXPECT_EQ(head.userReportedStatus.bits, 1u << 10);
     EXPECT_EQ(head.inkConsumption, 1500000000);
-    EXPECT_EQ(head.usageTime, 5u);
+    EXPECT_EQ(head.usageTime, 25032704u);  // the low 32 bits of 4320000000 ms
     EXPECT_EQ(head.healthStatus.value, PrintheadHealthFailure);
-    EXPECT_EQ(head.warrantyExpDate, 0u);
-    EXPECT_EQ(head.lastErrorTimeStamp, 5u);
+    EXPECT_EQ(head.installDate, 1700000000u);
+    EXPECT_EQ(head.warrantyExpDate, 0u);              // negative
+    EXPECT_EQ(head.lastErrorTimeStamp, 0xFFFFFFFFu);  // -1 without a test of the sign
+    EXPECT_EQ(head.expirationDate, 9u);               // 2^32 + 9, its low 32 bits
+    EXPECT_EQ(head.manufacturingDate, 8u);            // the fraction dropped
     EXPECT_EQ(head.severity, "Info");
     EXPECT_EQ(head.serialNumber, "SN1");
     EXPECT_TRUE(head.expiredInkUsed);
@@ -234,14 +238,15 @@ TEST_F(PrintheadsReaderTest, IntegersThatAreNoNumbersReadAsZeroAndTheDocumentSti
     std::string text = document(slots);
     const std::vector<UnreadableField> cases = {
         {"<PaperJams>1<", "<PaperJams>many<", "PrintheadInfo/PaperJams: \"many\""},
-        {"<InstallDate>1700000000<", "<InstallDate>x<", "PrintheadInfo/InstallDate: \"x\""},
+        {"<InstallDate>2023-11-14T23:13:20+01:00<", "<InstallDate>x<", "PrintheadInfo/InstallDate: \"x\"",
+         "date-time"},
         {"<NominalLife>100<", "<NominalLife>4294967296<", "PrintheadInfo/NominalLife: \"4294967296\""},
     };
     ASSERT_NO_FATAL_FAILURE(makeUnreadable(text, cases));
     LogCapture log;
     ASSERT_EQ(read(text), 0);
-    expectInvalidIntegerLines(log, "updatePrintheads_20", cases);
-    EXPECT_EQ(log.count("PrintheadInfo/UsageTime: \"\""), 2u);
+    expectInvalidValueLines(log, "updatePrintheads_20", cases);
+    EXPECT_EQ(log.count("Invalid duration value for PrintheadInfo/UsageTime: \"\""), 2u);
     const auto& head = current(1).printhead();
     EXPECT_EQ(head.paperJams, 0u);
     EXPECT_EQ(head.installDate, 0u);
@@ -249,7 +254,62 @@ TEST_F(PrintheadsReaderTest, IntegersThatAreNoNumbersReadAsZeroAndTheDocumentSti
     EXPECT_EQ(head.usageTime, 0u);
     EXPECT_EQ(head.healthGaugeLevel, 90u);
     EXPECT_EQ(current(2).printhead().paperJams, 1u);
-    EXPECT_EQ(current(2).printhead().usageTime, 5u);
+    EXPECT_EQ(current(2).printhead().usageTime, 25032704u);
+}
+
+// A decimal and a boolean that are no values of their kind (in slot 1):
+// each reads 0 or false with its line, the rest of the document is read.
+TEST_F(PrintheadsReaderTest, ADecimalOrABooleanThatIsNoneLosesOnlyItself) {
+    std::vector<SlotXml> slots(2);
+    slots[1].id = "2";
+    std::string text = document(slots);
+    const std::vector<UnreadableField> cases = {
+        {"<Value>2.5<", "<Value>left<", "PrintheadSlot/Position/X: \"left\"", "decimal"},
+        {"<ExpiredInkUsed>true<", "<ExpiredInkUsed>TRUE<", "PrintheadInfo/ExpiredInkUsed: \"TRUE\"",
+         "boolean"},
+    };
+    ASSERT_NO_FATAL_FAILURE(makeUnreadable(text, cases));
+    LogCapture log;
+    ASSERT_EQ(read(text), 0);
+    expectInvalidValueLines(log, "updatePrintheads_20", cases);
+    EXPECT_DOUBLE_EQ(current(1).positionX, 0.0);
+    EXPECT_DOUBLE_EQ(current(1).positionY, -1.0);
+    EXPECT_FALSE(current(1).printhead().expiredInkUsed);
+    EXPECT_TRUE(current(1).printhead().inWarranty);
+    EXPECT_EQ(current(1).printhead().paperJams, 1u);
+    EXPECT_DOUBLE_EQ(current(2).positionX, 2.5);
+    EXPECT_TRUE(current(2).printhead().expiredInkUsed);
+}
+
+// Usage times are durations of milliseconds, stored as their low 32 bits; a
+// text that is no duration, or a negative one, reads 0 with its line.
+TEST_F(PrintheadsReaderTest, UsageTimesAreDurationsStoredAsTheirLow32Bits) {
+    struct Case {
+        std::string usage;
+        uint32_t stored;
+        bool logged;
+    };
+    const std::vector<Case> cases = {
+        {"PT1200H", 25032704u, false}, {"PT10H", 36000000u, false}, {"P1DT0.5S", 86400500u, false},
+        {"-PT1S", 0u, true},           {"1200", 0u, true},          {"PTH", 0u, true},
+    };
+    std::vector<SlotXml> slots(cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        slots[i].id = std::to_string(i + 1);
+        slots[i].usage = cases[i].usage;
+    }
+    LogCapture log;
+    ASSERT_EQ(read(document(slots)), 0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(current(static_cast<uint32_t>(i + 1)).printhead().usageTime, c.stored) << c.usage;
+        EXPECT_EQ(log.count("Error: qmowsRetrieval::updatePrintheads_20. Invalid duration value for "
+                            "PrintheadInfo/UsageTime: \"" +
+                            c.usage + "\""),
+                  c.logged ? 2u : 0u)
+            << c.usage;
+        EXPECT_EQ(current(static_cast<uint32_t>(i + 1)).printhead().paperJams, 1u) << c.usage;
+    }
 }
 
 TEST_F(PrintheadsReaderTest, FaultyDocumentsNeverStopTheRead) {

@@ -322,7 +322,7 @@ TEST(JobSchemaConverterTest, FirstGenerationInkConsumption) {
     SoapSession context(1000000);
     struct Item {
         const char* colour;
-        float value;
+        const char* value;
         const char* unit;
         bool colourValid;
         int32_t colourValue;
@@ -330,11 +330,11 @@ TEST(JobSchemaConverterTest, FirstGenerationInkConsumption) {
         int32_t picolitres;
     };
     const Item items[] = {
-        {"Fixer", 2.5f, "l", true, ITolvane::ColorFixer, 2500, 0},
-        {"Cyan", 0.75f, "ml", true, ITolvane::ColorCyan, 0, 0},
-        {"Undefined", 1200000000.0f, "pl", true, ITolvane::ColorUndefined, 1, 200000000},
-        {"Plaid", 3.0f, "cc", false, ITolvane::ColorUnknownByTLH, 3, 0},
-        {"Black", 3.0f, "W", true, ITolvane::ColorBlack, 0, 0},
+        {"Fixer", "2.5", "l", true, ITolvane::ColorFixer, 2500, 0},
+        {"Cyan", "0.75", "ml", true, ITolvane::ColorCyan, 0, 0},
+        {"Undefined", "1200000000", "pl", true, ITolvane::ColorUndefined, 1, 200000000},
+        {"Plaid", "3", "cc", false, ITolvane::ColorUnknownByTLH, 3, 0},
+        {"Black", "3", "W", true, ITolvane::ColorBlack, 0, 0},
     };
     soap10::qmowsns24__InkCollectionConsumption list;
     std::vector<std::string> names;

@@ -62,13 +62,14 @@ void expectNoAssertion(const std::function<void()>& convert) {
 TEST(SchemaConverterUnits, FirstGenerationDimensions) {
     // The unit arrives as text and is taken at its code (109 to 113).
     struct Case {
-        float value;
+        const char* value;
         const char* unit;
         Length expected;
     };
     const Case cases[] = {
-        {2.5f, "m", {25400.0, 2500000.0}}, {2.5f, "cm", {25400.0, 25000.0}}, {2.5f, "mm", {25400.0, 2500.0}},
-        {2.5f, "micron", {25400.0, 2.5}},  {2.5f, "in", {1.0, 2.5}},
+        {"2.5", "m", {25400.0, 2500000.0}}, {"2.5", "cm", {25400.0, 25000.0}},
+        {"2.5", "mm", {25400.0, 2500.0}},   {"2.5", "micron", {25400.0, 2.5}},
+        {"2.5", "in", {1.0, 2.5}},
     };
     for (const Case& c : cases) {
         soap10::qmowsns15__Dimension d;
@@ -81,7 +82,7 @@ TEST(SchemaConverterUnits, FirstGenerationDimensions) {
     }
     for (const char* unit : {"ft", "CM", "110", ""}) {
         soap10::qmowsns15__Dimension d;
-        d.Value = 2.5f;
+        d.Value = "2.5";
         d.Unit = unit;
         Length result;
         expectOneAssertion([&] { result = qmowsConverter::fromDimensionToMicrons(d, kPrinter); },
@@ -112,7 +113,7 @@ TEST(SchemaConverterUnits, SecondGenerationDimensionsByUnitText) {
         soap20::qmows2ns__UnitValues code;
         ASSERT_EQ(soap20::soap_s2qmows2ns__UnitValues(context.soap(), c.unit, &code), SOAP_OK);
         soap20::qmows2ns__Dimension d;
-        d.Value = 1.5f;
+        d.Value = "1.5";
         d.Unit = c.unit;
         Length result;
         auto convert = [&] {
@@ -133,7 +134,7 @@ TEST(SchemaConverterUnits, SecondGenerationDimensionsByUnitText) {
 
 TEST(SchemaConverterUnits, DimensionMultipliesInSinglePrecision) {
     soap10::qmowsns15__Dimension d;
-    d.Value = 0.1f;
+    d.Value = "0.1";
     d.Unit = "m";
     EXPECT_EQ(qmowsConverter::fromDimensionToMicrons(d, kPrinter).value,
               static_cast<double>(0.1f * 1000000.0f));
@@ -141,13 +142,14 @@ TEST(SchemaConverterUnits, DimensionMultipliesInSinglePrecision) {
 
 TEST(SchemaConverterUnits, FirstGenerationCapacities) {
     struct Case {
-        float value;
+        const char* value;
         const char* unit;
         Volume expected;
     };
     const Case cases[] = {
-        {2.5f, "l", {2500, 0}}, {7.0f, "pl", {0, 7}},           {0.9f, "cc", {0, 0}},
-        {3.7f, "ml", {3, 0}},   {1.5e9f, "pl", {1, 500000000}}, {-2.5f, "cc", {-2, 0}},
+        {"2.5", "l", {2500, 0}},         {"7", "pl", {0, 7}},
+        {"0.9", "cc", {0, 0}},           {"3.7", "ml", {3, 0}},
+        {"1.5e9", "pl", {1, 500000000}}, {"-2.5", "cc", {-2, 0}},
     };
     for (const Case& c : cases) {
         soap10::qmowsns15__Volume v;
@@ -158,7 +160,7 @@ TEST(SchemaConverterUnits, FirstGenerationCapacities) {
         EXPECT_EQ(result, c.expected) << c.value << " " << c.unit;
     }
     soap10::qmowsns15__Volume v;
-    v.Value = 3.0f;
+    v.Value = "3";
     v.Unit = "ul";
     Volume result(9, 9);
     expectOneAssertion([&] { result = qmowsConverter::fromCapacityToVolume(v, kPrinter); },
@@ -169,20 +171,20 @@ TEST(SchemaConverterUnits, FirstGenerationCapacities) {
 TEST(SchemaConverterUnits, SecondGenerationCapacities) {
     SoapSession context(1000000);
     struct Case {
-        float value;
+        const char* value;
         const char* unit;
         Volume expected;
         const char* message;  // null: no assertion
     };
     const Case cases[] = {
-        {2.5f, "l", {2500, 0}, nullptr},
-        {1.5e9f, "pl", {1, 500000000}, nullptr},
-        {1.0e9f, "pl", {1, 0}, nullptr},
-        {4.9f, "cc", {4, 0}, nullptr},
-        {3.0f, "W", {0, 0}, "Error: fromCapacityToVolume in the Web Service system, not a volume format"},
-        {3.0f, "ul", {0, 0}, "Error: fromCapacityToVolume in the Web Service system, not a volume format"},
-        {3.0f, "ml", {0, 0}, "Error: fromCapacityToVolume in the Web Service system, not valid unit format"},
-        {3.0f, "", {0, 0}, "Error: fromCapacityToVolume in the Web Service system, not valid unit format"},
+        {"2.5", "l", {2500, 0}, nullptr},
+        {"1.5e9", "pl", {1, 500000000}, nullptr},
+        {"1.0e9", "pl", {1, 0}, nullptr},
+        {"4.9", "cc", {4, 0}, nullptr},
+        {"3", "W", {0, 0}, "Error: fromCapacityToVolume in the Web Service system, not a volume format"},
+        {"3", "ul", {0, 0}, "Error: fromCapacityToVolume in the Web Service system, not a volume format"},
+        {"3", "ml", {0, 0}, "Error: fromCapacityToVolume in the Web Service system, not valid unit format"},
+        {"3", "", {0, 0}, "Error: fromCapacityToVolume in the Web Service system, not valid unit format"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
@@ -203,19 +205,19 @@ TEST(SchemaConverterUnits, SecondGenerationCapacities) {
 TEST(SchemaConverterUnits, CapacitiesBeyondTheModelRangeSaturate) {
     soap10::qmowsns15__Volume v;
     v.Unit = "l";
-    v.Value = 1e30f;
+    v.Value = "1e30";
     EXPECT_EQ(qmowsConverter::fromCapacityToVolume(v, kPrinter), Volume(INT32_MAX, 0));
     v.Unit = "pl";
-    v.Value = -1e30f;
+    v.Value = "-1e30";
     EXPECT_EQ(qmowsConverter::fromCapacityToVolume(v, kPrinter), Volume(INT32_MIN, 0));
-    v.Value = std::nanf("");
+    v.Value = "nan";
     EXPECT_EQ(qmowsConverter::fromCapacityToVolume(v, kPrinter), Volume(0, 0));
 }
 
 TEST(SchemaConverterUnits, MetricDistance) {
     soap20::qmows2ns__MetricDistance d;
     std::string upi = "UnitsPerInch";
-    d.Value = 12.5f;
+    d.Value = "12.5";
     d.UnitsPerInch = &upi;
     Distance result;
     expectNoAssertion([&] { result = qmowsConverter::getMetricDistance(&d, kPrinter); });

@@ -16,6 +16,7 @@
 #include "WS/retrieval/WSRetrieval.h"
 #include "printer/media/FolderProperties.h"
 #include "printer/media/InputDeviceImpl.h"
+#include "printer/media/OutbinImpl.h"
 #include "printer/media/OutputDeviceImpl.h"
 #include "printer/root/Printer.h"
 #include "support/LogCapture.h"
@@ -207,6 +208,89 @@ protected:
     }
 
     Tolvane::OutputDeviceImpl* output(OutputId id) { return printer_.getOutputDevice({true, id}); }
+
+    // What a reader wrote into one outbin's working parameters.
+    struct OutbinWorking {
+        IMediaSystemTypes::OutbinId bin;
+        bool facingUp;
+        double widestMicrons;  // the paper-width limits' maximum
+        int32_t sheets;
+    };
+    // Expects each outbin of the device as its row says, with the width
+    // limits' minimum of 210 mm.
+    void expectOutbinWorking(OutputId id, const std::vector<OutbinWorking>& rows) {
+        Tolvane::OutputDeviceImpl* device = output(id);
+        ASSERT_NE(device, nullptr);
+        for (const OutbinWorking& row : rows) {
+            Tolvane::OutbinImpl* bin = device->getOutbin({true, row.bin});
+            ASSERT_NE(bin, nullptr) << row.bin;
+            IMediaSystemStatus::IOutbin::IWorkingParameters* parameters = bin->getWorkingParameters();
+            EXPECT_EQ(parameters->getCollectsFacingUp(), row.facingUp) << row.bin;
+            EXPECT_EQ(parameters->getCapacityInSheets(), row.sheets) << row.bin;
+            Length max, min;
+            EXPECT_TRUE(parameters->getPaperWidthLimits(max, min)) << row.bin;
+            EXPECT_EQ(max, Length(25400.0, row.widestMicrons)) << row.bin;
+            EXPECT_EQ(min, Length(25400.0, 210000.0)) << row.bin;
+        }
+    }
+
+    // One output device of a document: its element name, its IdForUI text
+    // (its IdForPrinting is "O-" and the text) and what the model makes of
+    // them.
+    struct OutputEntry {
+        const char* tag;
+        const char* id;
+        OutputId outputId;
+        IMediaSystemTypes::OutputDeviceType type;
+    };
+
+    // Reads documents whose output devices mix the kinds (device writes one,
+    // withOutputs the document) and expects every device created with the
+    // type of its element and created and logged in document order. No id
+    // is a prefix of another, and each occurs in one document only, so each
+    // document creates all of its devices.
+    void expectOutputDevicesInDocumentOrder(
+        const std::function<std::string(const OutputEntry&)>& device,
+        const std::function<std::string(const std::string&)>& withOutputs) {
+        using T = IMediaSystemTypes::OutputDeviceType;
+        const std::vector<std::vector<OutputEntry>> documents = {
+            {{"Stacker", "Stacker3", IMediaSystemTypes::OutputIdStacker3, T::OutputDeviceTypeStacker},
+             {"Basket", "Basket", IMediaSystemTypes::OutputIdBasket, T::OutputDeviceTypeBin}},
+            {{"Folder", "Folder2", IMediaSystemTypes::OutputIdFolder2, T::OutputDeviceTypeFolder},
+             {"TakeUpReel", "TUR", IMediaSystemTypes::OutputIdTUR, T::OutputDeviceTypeTakeUpReel},
+             {"Stacker", "Stacker4", IMediaSystemTypes::OutputIdStacker4, T::OutputDeviceTypeStacker}},
+            {{"GenericAccessory", "GenericAccessory", IMediaSystemTypes::OutputIdGenericAccessory,
+              T::OutputDeviceTypeGenericAccessory},
+             {"Folder", "Folder3", IMediaSystemTypes::OutputIdFolder3, T::OutputDeviceTypeFolder},
+             {"Basket", "Default", IMediaSystemTypes::OutputIdDefault, T::OutputDeviceTypeBin},
+             {"Stacker", "StackerAccessory", IMediaSystemTypes::OutputIdStackerAccessory,
+              T::OutputDeviceTypeStacker}},
+        };
+        for (const std::vector<OutputEntry>& entries : documents) {
+            std::string devices;
+            for (const OutputEntry& entry : entries) {
+                devices += device(entry);
+            }
+            const std::vector<std::string> lines = readLogged(withOutputs(devices));
+            size_t previous = 0;
+            for (size_t i = 0; i < entries.size(); ++i) {
+                const OutputEntry& entry = entries[i];
+                Tolvane::OutputDeviceImpl* created = output(entry.outputId);
+                ASSERT_NE(created, nullptr) << entry.id;
+                EXPECT_EQ(created->getType().value, entry.type) << entry.id;
+                size_t first = 0;
+                while (first < lines.size() &&
+                       lines[first].find(std::string("O-") + entry.id) == std::string::npos) {
+                    ++first;
+                }
+                ASSERT_LT(first, lines.size()) << entry.id << " is not logged";
+                if (i > 0) {
+                    EXPECT_LT(previous, first) << entries[i - 1].id << " before " << entry.id;
+                }
+                previous = first;
+            }
+        }
+    }
     FolderProperties propertiesOf(OutputId id) {
         FolderProperties properties;
         output(id)->getFolderProperties(properties);

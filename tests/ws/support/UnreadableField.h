@@ -1,6 +1,7 @@
 // A field of a fixture document made unreadable for the readers' tests of
-// integers and date-times that are no numbers: the text from is replaced by
-// to, and the reader's error line names element.
+// scalars that are no values of their kind: the text from is replaced by to,
+// and the reader's error line names kind ("integer", "date-time", ...) and
+// element.
 #ifndef ZVTL_TESTS_WS_UNREADABLEFIELD_H
 #define ZVTL_TESTS_WS_UNREADABLEFIELD_H
 
@@ -15,6 +16,7 @@ struct UnreadableField {
     std::string from;
     std::string to;
     std::string element;
+    std::string kind = "integer";
 };
 
 // Makes each field of text unreadable; each from must be in text.
@@ -28,12 +30,12 @@ inline void makeUnreadable(std::string& text, const std::vector<UnreadableField>
 
 // The error line of reader (a qmowsRetrieval member), and its echo, once for
 // each field.
-inline void expectInvalidIntegerLines(LogCapture& log, const std::string& reader,
-                                      const std::vector<UnreadableField>& fields) {
+inline void expectInvalidValueLines(LogCapture& log, const std::string& reader,
+                                    const std::vector<UnreadableField>& fields) {
     for (const UnreadableField& field : fields) {
-        EXPECT_EQ(
-            log.count("Error: qmowsRetrieval::" + reader + ". Invalid integer value for " + field.element),
-            2u)  // the line and its echo
+        EXPECT_EQ(log.count("Error: qmowsRetrieval::" + reader + ". Invalid " + field.kind + " value for " +
+                            field.element),
+                  2u)  // the line and its echo
             << field.element;
     }
 }

@@ -91,7 +91,7 @@ TEST(JobQueueBindingsTest, SecondGenerationJobDocument) {
     EXPECT_EQ(job.Progress->NumberOfPrintedCopies, nullptr);
     ASSERT_NE(job.Accounting, nullptr);
     ASSERT_NE(job.Accounting->SubmissionTimestamp, nullptr);
-    EXPECT_EQ(*job.Accounting->SubmissionTimestamp, -60);  // before 1970 reaches the reader as it is
+    EXPECT_EQ(*job.Accounting->SubmissionTimestamp, "1969-12-31T23:59:00Z");  // the reader decodes it
     EXPECT_EQ(job.Accounting->CompletionTimestamp, nullptr);
 
     ASSERT_NE(job.Pages, nullptr);
@@ -157,6 +157,6 @@ TEST(JobQueueBindingsTest, FirstGenerationJobDocument) {
     ASSERT_EQ(page.Accounting->InkCollectionConsumption->InkConsumption.size(), 2u);
     const auto& ink = page.Accounting->InkCollectionConsumption->InkConsumption;
     EXPECT_EQ(*ink[0].InkName, "Fixer");
-    EXPECT_FLOAT_EQ(ink[0].Amount->Value, 1.2e9f);
-    EXPECT_EQ(*ink[1].InkName, "Plaid");  // unlisted: reaches the conversion
+    EXPECT_EQ(ink[0].Amount->Value, "1200000000");  // as text: the converter reads it
+    EXPECT_EQ(*ink[1].InkName, "Plaid");            // unlisted: reaches the conversion
 }

@@ -303,7 +303,7 @@ TEST(SoapBindingsTest, SignedReplyAndAlertsFollowTheReadingRules) {
     const auto& list1 = static_cast<soap10::qmowsns22__RegisteredAlerts*>(root)->List->Alert;
     ASSERT_EQ(list1.size(), 1u);
     ASSERT_NE(list1[0].Id, nullptr);
-    EXPECT_EQ(*list1[0].Id, 12345678901LL);
+    EXPECT_EQ(*list1[0].Id, "12345678901");  // as text: the alert reader reads it
     ASSERT_NE(list1[0].Severity, nullptr);
     EXPECT_EQ(*list1[0].Severity, "3") << "an unlisted code reaches the conversion";
     EXPECT_EQ(list1[0].CardinalName, nullptr);
