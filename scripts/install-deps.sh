@@ -12,6 +12,7 @@ packages=(
   iproute2 uuid-dev
   libcurl4-openssl-dev rapidjson-dev
   libsnmp-dev snmp snmpsim
+  libpcre2-dev
 )
 
 missing=()

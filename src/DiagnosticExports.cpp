@@ -1,5 +1,5 @@
 // The exported one-line reporters of the dump log.
-#include "vrelkit/PrinterVrel/VrelDumpFrame.h"
+#include "vrelkit/PrinterVrel/core/VrelDumpFrame.h"
 #include "zvtlhost/Diagnostics.h"
 
 void TLBpub_showMediaInputItem(const std::string& text, const std::string& printer) {

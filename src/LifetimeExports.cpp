@@ -3,7 +3,7 @@
 
 #include "printer/core/CoreLog.h"
 #include "src/tlhGlobal.h"
-#include "vrelkit/PrinterVrel/VrelLog.h"
+#include "vrelkit/PrinterVrel/core/VrelLog.h"
 #include "zvtlhost/Lifetime.h"
 
 bool initZvtlhost(LogCallback callback) {

@@ -7,7 +7,7 @@
 #include "src/tlhGlobal.h"
 #include "support/RecordingCallback.h"
 #include "support/StdoutCapture.h"
-#include "vrelkit/PrinterVrel/VrelLog.h"
+#include "vrelkit/PrinterVrel/core/VrelLog.h"
 #include "zvtlhost/Diagnostics.h"
 #include "zvtlhost/Lifetime.h"
 

@@ -1,8 +1,8 @@
-#include "vrelkit/PrinterVrel/VrelDumpFrame.h"
+#include "vrelkit/PrinterVrel/core/VrelDumpFrame.h"
 
 #include "printer/core/CoreLog.h"
 #include "printer/core/LogLines.h"
-#include "vrelkit/PrinterVrel/VrelLog.h"
+#include "vrelkit/PrinterVrel/core/VrelLog.h"
 
 const char kTagStatus[] = "(Status)";
 const char kTagInDev[] = "(InDev )";

@@ -12,8 +12,8 @@
 // taken before the record-list mutex, never after. The callback runs on the
 // flushing thread with both held; a line reported from inside it is queued
 // and delivered with the next flush.
-#ifndef ZVTL_VRELKIT_PRINTERVREL_VRELLOG_H
-#define ZVTL_VRELKIT_PRINTERVREL_VRELLOG_H
+#ifndef ZVTL_VRELKIT_PRINTERVREL_CORE_VRELLOG_H
+#define ZVTL_VRELKIT_PRINTERVREL_CORE_VRELLOG_H
 
 #include <sstream>
 #include <string>

@@ -9,8 +9,8 @@
 // Threads: any thread. Each reporter and each status line is one section
 // under the dump lock; a line and its echo are two sections, so lines of
 // another thread may fall between them.
-#ifndef ZVTL_VRELKIT_PRINTERVREL_VRELDUMPFRAME_H
-#define ZVTL_VRELKIT_PRINTERVREL_VRELDUMPFRAME_H
+#ifndef ZVTL_VRELKIT_PRINTERVREL_CORE_VRELDUMPFRAME_H
+#define ZVTL_VRELKIT_PRINTERVREL_CORE_VRELDUMPFRAME_H
 
 #include <sstream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "vrelkit/PrinterVrel/VrelLog.h"
+#include "vrelkit/PrinterVrel/core/VrelLog.h"
 
 #include "printer/core/LogChannel.h"
 

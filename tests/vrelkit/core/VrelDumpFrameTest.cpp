@@ -1,4 +1,4 @@
-#include "vrelkit/PrinterVrel/VrelDumpFrame.h"
+#include "vrelkit/PrinterVrel/core/VrelDumpFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/RecordingCallback.h"
-#include "vrelkit/PrinterVrel/VrelLog.h"
+#include "vrelkit/PrinterVrel/core/VrelLog.h"
 
 namespace {
 

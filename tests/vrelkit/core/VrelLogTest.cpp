@@ -1,4 +1,4 @@
-#include "vrelkit/PrinterVrel/VrelLog.h"
+#include "vrelkit/PrinterVrel/core/VrelLog.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "support/FinishesWithin.h"
 #include "support/RecordingCallback.h"
 #include "support/StdoutCapture.h"
-#include "vrelkit/PrinterVrel/VrelDumpFrame.h"
+#include "vrelkit/PrinterVrel/core/VrelDumpFrame.h"
 
 namespace {
 
