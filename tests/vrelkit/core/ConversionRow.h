@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 
+#include "printer/core/OptionalEnum.h"
 #include "vrelkit/core/AssertionTraces.h"
 
 struct ConversionRow {
@@ -22,6 +23,16 @@ struct ConversionRow {
 };
 
 class ConversionTest : public ::testing::TestWithParam<ConversionRow> {};
+
+// A model value as the core holds it, valid.
+template <class E>
+OptionalEnum<E> core(int32_t value) {
+    return OptionalEnum<E>(true, value);
+}
+
+inline uint64_t bit(unsigned n) {
+    return uint64_t{1} << n;
+}
 
 inline void expectConversion(const ConversionRow& row) {
     LogCapture capture;

@@ -9,15 +9,6 @@
 
 namespace {
 
-template <class E>
-OptionalEnum<E> core(int32_t value) {
-    return OptionalEnum<E>(true, value);
-}
-
-uint64_t bit(unsigned n) {
-    return uint64_t{1} << n;
-}
-
 // The model value with its valid flag: -100 marks an invalid result.
 template <class E>
 int64_t checkedValue(const OptionalEnum<E>& value) {

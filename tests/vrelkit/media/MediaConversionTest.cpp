@@ -12,15 +12,6 @@
 
 namespace {
 
-template <class E>
-OptionalEnum<E> core(int32_t value) {
-    return OptionalEnum<E>(true, value);
-}
-
-uint64_t bit(unsigned n) {
-    return uint64_t{1} << n;
-}
-
 TEST_P(ConversionTest, GivesTheClientValue) {
     expectConversion(GetParam());
 }

@@ -4,8 +4,15 @@ namespace Tolvane {
 
 namespace {
 
-template <class Client, class Core>
-void build(std::vector<std::unique_ptr<Client>>& clients, const std::vector<Core*>& cores) {
+// Fills an empty list with one client object per core element; a list
+// once filled stays.
+template <class Core, class Client, class Read>
+void buildOnce(std::vector<std::unique_ptr<Client>>& clients, Read&& read) {
+    if (!clients.empty()) {
+        return;
+    }
+    std::vector<Core*> cores;
+    read(cores);
     for (Core* core : cores) {
         clients.push_back(std::make_unique<Client>(core));
     }
@@ -33,20 +40,14 @@ void InkSystemStatusVrelImpl::getSlotGroups(std::vector<IInkSystemStatusVrel::IS
 
 void InkSystemStatusVrelImpl::initSlots() {
     std::lock_guard<std::mutex> guard(mutex_);
-    if (slots_.empty()) {
-        std::vector<IInkSystemStatus::ISlot*> cores;
-        core_->getSlots(cores);
-        build(slots_, cores);
-    }
+    buildOnce<IInkSystemStatus::ISlot>(
+        slots_, [this](std::vector<IInkSystemStatus::ISlot*>& cores) { core_->getSlots(cores); });
 }
 
 void InkSystemStatusVrelImpl::initSlotGroups() {
     std::lock_guard<std::mutex> guard(mutex_);
-    if (groups_.empty()) {
-        std::vector<IInkSystemStatus::ISlotGroup*> cores;
-        core_->getSlotGroups(cores);
-        build(groups_, cores);
-    }
+    buildOnce<IInkSystemStatus::ISlotGroup>(
+        groups_, [this](std::vector<IInkSystemStatus::ISlotGroup*>& cores) { core_->getSlotGroups(cores); });
 }
 
 }  // namespace Tolvane

@@ -22,15 +22,8 @@ SlotGroupVrelImpl::SlotGroupSnapshotVrelImpl::SlotGroupSnapshotVrelImpl(
     SlotGroupVrelImpl* owner, IInkSystemStatus::ISlotGroupSnapshot* core)
     : VrelSnapshot(core),
       owner_(owner),
-      heldSupplyGroup_(core != nullptr ? core->getSupplyGroupSnapshot() : nullptr),
-      supplyGroup_(heldSupplyGroup_ != nullptr ? new SupplyGroupSnapshotVrelImpl(owner, heldSupplyGroup_)
-                                               : nullptr) {}
-
-SlotGroupVrelImpl::SlotGroupSnapshotVrelImpl::~SlotGroupSnapshotVrelImpl() {
-    if (heldSupplyGroup_ != nullptr) {
-        coreSnapshot()->deleteSupplyGroupSnapshot(heldSupplyGroup_);
-    }
-}
+      supplyGroup_(core, &IInkSystemStatus::ISlotGroupSnapshot::getSupplyGroupSnapshot,
+                   &IInkSystemStatus::ISlotGroupSnapshot::deleteSupplyGroupSnapshot, owner) {}
 
 int64_t SlotGroupVrelImpl::SlotGroupSnapshotVrelImpl::getCumulativeInk() {
     return TLHconverter::toPicolitres(coreSnapshot()->getCumulativeInk());
@@ -42,22 +35,12 @@ int64_t SlotGroupVrelImpl::SlotGroupSnapshotVrelImpl::getCumulativeZvInk() {
 
 IInkSystemStatusVrel::ISupplyGroupSnapshot*
 SlotGroupVrelImpl::SlotGroupSnapshotVrelImpl::getSupplyGroupSnapshot() {
-    IInkSystemStatus::ISlotGroupSnapshot* core = coreSnapshot();
-    if (core == nullptr || supplyGroup_ == nullptr) {
-        return nullptr;
-    }
-    supplyGroup_->pointAt(core->getSupplyGroupSnapshot());
-    return supplyGroup_.get();
+    return supplyGroup_.get(coreSnapshot());
 }
 
 bool SlotGroupVrelImpl::SlotGroupSnapshotVrelImpl::deleteSupplyGroupSnapshot(
     IInkSystemStatusVrel::ISupplyGroupSnapshot* supplyGroup) {
-    IInkSystemStatus::ISlotGroupSnapshot* core = coreSnapshot();
-    if (supplyGroup == nullptr || core == nullptr) {
-        return false;
-    }
-    // Only the reference goes back; the client object stays with this snapshot.
-    return core->deleteSupplyGroupSnapshot(static_cast<SupplyGroupSnapshotVrelImpl*>(supplyGroup)->core());
+    return supplyGroup_.give(coreSnapshot(), static_cast<SupplyGroupSnapshotVrelImpl*>(supplyGroup));
 }
 
 void SlotGroupVrelImpl::Spec::reportChange() {

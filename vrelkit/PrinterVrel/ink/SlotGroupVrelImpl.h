@@ -13,29 +13,32 @@
 #ifndef ZVTL_VRELKIT_PRINTERVREL_INK_SLOTGROUPVRELIMPL_H
 #define ZVTL_VRELKIT_PRINTERVREL_INK_SLOTGROUPVRELIMPL_H
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "printer/ink/IInkSystemStatus.h"
 #include "vrelkit/PrinterVrel/core/FixedSnapshotCache.h"
+#include "vrelkit/PrinterVrel/core/HeldInnerSnapshot.h"
 #include "vrelkit/PrinterVrel/core/VrelElement.h"
+#include "vrelkit/PrinterVrel/core/VrelRelaySubscription.h"
 #include "vrelkit/PrinterVrel/core/VrelSnapshot.h"
-#include "vrelkit/PrinterVrel/ink/InkSubscription.h"
 #include "vrelkit/PrinterVrel/ink/SlotVrelImpl.h"
 #include "zvtlhost/IInkSystemStatusVrel.h"
 
 namespace Tolvane {
 
-using InkSlotGroupSystemStatusSubscription = InkSubscription<IInkSystemStatus::ISlotGroup>;
+using InkSlotGroupSystemStatusSubscription =
+    VrelRelaySubscription<IInkSystemStatus::ISlotGroup::IStatusSubscriber,
+                          IInkSystemStatus::ISlotGroupSnapshot>;
 
 class SlotGroupVrelImpl final : public IInkSystemStatusVrel::ISlotGroup {
 public:
-    class SupplyGroupSnapshotVrelImpl final : public IInkSystemStatusVrel::ISupplyGroupSnapshot {
+    class SupplyGroupSnapshotVrelImpl final : public VrelSnapshot<IInkSystemStatusVrel::ISupplyGroupSnapshot,
+                                                                  IInkSystemStatus::ISupplyGroupSnapshot> {
     public:
         SupplyGroupSnapshotVrelImpl(SlotGroupVrelImpl* owner, IInkSystemStatus::ISupplyGroupSnapshot* core)
-            : owner_(owner), core_(core) {}
+            : VrelSnapshot(core), owner_(owner) {}
 
         IInkSystemStatusVrel::ISlotGroup* getSlotGroup() override { return owner_; }
         int64_t getCapacity() override;
@@ -43,19 +46,16 @@ public:
         double getPercentLevel() override { return core()->getPercentLevel(); }
         TLH_GROUP_USER_STATUS getUstatus() override;
 
-        IInkSystemStatus::ISupplyGroupSnapshot* core() const { return core_.load(); }
-        void pointAt(IInkSystemStatus::ISupplyGroupSnapshot* core) { core_.store(core); }
-
     private:
+        IInkSystemStatus::ISupplyGroupSnapshot* core() const { return coreSnapshot(); }
+
         SlotGroupVrelImpl* const owner_;
-        std::atomic<IInkSystemStatus::ISupplyGroupSnapshot*> core_;
     };
 
     class SlotGroupSnapshotVrelImpl final : public VrelSnapshot<IInkSystemStatusVrel::ISlotGroupSnapshot,
                                                                 IInkSystemStatus::ISlotGroupSnapshot> {
     public:
         SlotGroupSnapshotVrelImpl(SlotGroupVrelImpl* owner, IInkSystemStatus::ISlotGroupSnapshot* core);
-        ~SlotGroupSnapshotVrelImpl() override;
 
         IInkSystemStatusVrel::ISlotGroup* getSlotGroup() override { return owner_; }
         int64_t getCumulativeInk() override;
@@ -65,8 +65,9 @@ public:
 
     private:
         SlotGroupVrelImpl* const owner_;
-        IInkSystemStatus::ISupplyGroupSnapshot* const heldSupplyGroup_;  // one reference
-        const std::unique_ptr<SupplyGroupSnapshotVrelImpl> supplyGroup_;
+        HeldInnerSnapshot<IInkSystemStatus::ISlotGroupSnapshot, IInkSystemStatus::ISupplyGroupSnapshot,
+                          SupplyGroupSnapshotVrelImpl>
+            supplyGroup_;
     };
 
     explicit SlotGroupVrelImpl(IInkSystemStatus::ISlotGroup* core);

@@ -29,33 +29,16 @@ SlotVrelImpl::SlotSnapshotVrelImpl::SlotSnapshotVrelImpl(SlotVrelImpl* owner,
                                                          IInkSystemStatus::ISlotSnapshot* core)
     : VrelSnapshot(core),
       owner_(owner),
-      heldSupply_(core != nullptr ? core->getInkSupplySnapshot() : nullptr),
-      supply_(heldSupply_ != nullptr ? new SupplySnapshotVrelImpl(owner, heldSupply_) : nullptr) {}
-
-SlotVrelImpl::SlotSnapshotVrelImpl::~SlotSnapshotVrelImpl() {
-    if (heldSupply_ != nullptr) {
-        coreSnapshot()->deleteInkSupplySnapshot(heldSupply_);
-    }
-}
+      supply_(core, &IInkSystemStatus::ISlotSnapshot::getInkSupplySnapshot,
+              &IInkSystemStatus::ISlotSnapshot::deleteInkSupplySnapshot, owner) {}
 
 IInkSystemStatusVrel::ISupplySnapshot* SlotVrelImpl::SlotSnapshotVrelImpl::getInkSupplySnapshot() {
-    IInkSystemStatus::ISlotSnapshot* core = coreSnapshot();
-    if (core == nullptr || supply_ == nullptr) {
-        return nullptr;
-    }
-    supply_->pointAt(core->getInkSupplySnapshot());
-    return supply_.get();
+    return supply_.get(coreSnapshot());
 }
 
 bool SlotVrelImpl::SlotSnapshotVrelImpl::deleteInkSupplySnapshot(
     IInkSystemStatusVrel::ISupplySnapshot* supply) {
-    IInkSystemStatus::ISlotSnapshot* core = coreSnapshot();
-    if (supply == nullptr || core == nullptr) {
-        return false;
-    }
-    // Only the reference goes back: the client object stays with this
-    // snapshot, which gives back its own reference when it goes.
-    return core->deleteInkSupplySnapshot(static_cast<SupplySnapshotVrelImpl*>(supply)->core());
+    return supply_.give(coreSnapshot(), static_cast<SupplySnapshotVrelImpl*>(supply));
 }
 
 int64_t SlotVrelImpl::SlotSnapshotVrelImpl::getCumulativeInk() {

@@ -13,28 +13,30 @@
 #ifndef ZVTL_VRELKIT_PRINTERVREL_INK_SLOTVRELIMPL_H
 #define ZVTL_VRELKIT_PRINTERVREL_INK_SLOTVRELIMPL_H
 
-#include <atomic>
 #include <memory>
 #include <string>
 
 #include "printer/ink/IInkSystemStatus.h"
 #include "printer/ink/SlotImpl.h"
 #include "vrelkit/PrinterVrel/core/FixedSnapshotCache.h"
+#include "vrelkit/PrinterVrel/core/HeldInnerSnapshot.h"
 #include "vrelkit/PrinterVrel/core/VrelElement.h"
+#include "vrelkit/PrinterVrel/core/VrelRelaySubscription.h"
 #include "vrelkit/PrinterVrel/core/VrelSnapshot.h"
-#include "vrelkit/PrinterVrel/ink/InkSubscription.h"
 #include "zvtlhost/IInkSystemStatusVrel.h"
 
 namespace Tolvane {
 
-using InkSlotSystemStatusSubscription = InkSubscription<IInkSystemStatus::ISlot>;
+using InkSlotSystemStatusSubscription =
+    VrelRelaySubscription<IInkSystemStatus::ISlot::IStatusSubscriber, IInkSystemStatus::ISlotSnapshot>;
 
 class SlotVrelImpl final : public IInkSystemStatusVrel::ISlot {
 public:
-    class SupplySnapshotVrelImpl final : public IInkSystemStatusVrel::ISupplySnapshot {
+    class SupplySnapshotVrelImpl final
+        : public VrelSnapshot<IInkSystemStatusVrel::ISupplySnapshot, IInkSystemStatus::ISupplySnapshot> {
     public:
         SupplySnapshotVrelImpl(SlotVrelImpl* owner, IInkSystemStatus::ISupplySnapshot* core)
-            : owner_(owner), core_(core) {}
+            : VrelSnapshot(core), owner_(owner) {}
 
         IMediaSystemStatusVrel::TLH_SeverityUserReportedStatus getSeverity() override;
         std::string getStatusCode() override { return core()->getStatusCode(); }
@@ -53,19 +55,16 @@ public:
         bool getInwarranty() override { return core()->getInWarranty(); }
         int32_t getSupplyType() override;
 
-        IInkSystemStatus::ISupplySnapshot* core() const { return core_.load(); }
-        void pointAt(IInkSystemStatus::ISupplySnapshot* core) { core_.store(core); }
-
     private:
+        IInkSystemStatus::ISupplySnapshot* core() const { return coreSnapshot(); }
+
         SlotVrelImpl* const owner_;
-        std::atomic<IInkSystemStatus::ISupplySnapshot*> core_;
     };
 
     class SlotSnapshotVrelImpl final
         : public VrelSnapshot<IInkSystemStatusVrel::ISlotSnapshot, IInkSystemStatus::ISlotSnapshot> {
     public:
         SlotSnapshotVrelImpl(SlotVrelImpl* owner, IInkSystemStatus::ISlotSnapshot* core);
-        ~SlotSnapshotVrelImpl() override;
 
         bool getPresent() override { return coreSnapshot()->getPresent(); }
         bool getVisible() override { return coreSnapshot()->getVisible(); }
@@ -79,8 +78,9 @@ public:
 
     private:
         SlotVrelImpl* const owner_;
-        IInkSystemStatus::ISupplySnapshot* const heldSupply_;  // one reference; null without a core snapshot
-        const std::unique_ptr<SupplySnapshotVrelImpl> supply_;
+        HeldInnerSnapshot<IInkSystemStatus::ISlotSnapshot, IInkSystemStatus::ISupplySnapshot,
+                          SupplySnapshotVrelImpl>
+            supply_;
     };
 
     explicit SlotVrelImpl(IInkSystemStatus::ISlot* core);

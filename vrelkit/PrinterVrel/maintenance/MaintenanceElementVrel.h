@@ -19,7 +19,7 @@
 #include "printer/maintenance/IPrinterMaintenanceStatus.h"
 #include "vrelkit/PrinterVrel/core/PerCallSnapshots.h"
 #include "vrelkit/PrinterVrel/core/VrelElement.h"
-#include "vrelkit/PrinterVrel/maintenance/MaintenanceSubscription.h"
+#include "vrelkit/PrinterVrel/core/VrelRelaySubscription.h"
 
 namespace Tolvane {
 
@@ -57,7 +57,7 @@ private:
         using ClientSnapshot = MaintenanceElementVrel::ClientSnapshot;
         using SnapshotImpl = typename Kind::SnapshotImpl;
         using Owner = MaintenanceElementVrel;
-        using Subscription = MaintenanceSubscription<CoreSnapshot, CoreKey>;
+        using Subscription = VrelRelaySubscription<typename CoreElement::IStatusSubscriber, CoreSnapshot>;
         static constexpr auto callback = &ClientSubscriber::onStatusChange;
         static CoreSnapshot* acquire(CoreElement& e) { return e.getSnapshot(); }
         // The core answers nothing: the client snapshot goes in every case.

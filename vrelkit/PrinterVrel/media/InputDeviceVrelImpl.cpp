@@ -5,46 +5,35 @@
 namespace Tolvane {
 
 std::string InputDeviceVrelImpl::MediaSupplySnapshotImpl::getMedium() {
-    return core()->getMedium();
+    return coreSnapshot()->getMedium();
 }
 
 double InputDeviceVrelImpl::MediaSupplySnapshotImpl::getWidth() {
-    return TLHconverter::toMicronsReal(core()->getWidth());
+    return TLHconverter::toMicronsReal(coreSnapshot()->getWidth());
 }
 
 double InputDeviceVrelImpl::MediaSupplySnapshotImpl::getThickness() {
-    return TLHconverter::toMicronsReal(core()->getThickness());
+    return TLHconverter::toMicronsReal(coreSnapshot()->getThickness());
 }
 
 double InputDeviceVrelImpl::MediaSupplySnapshotImpl::getLength() {
-    return TLHconverter::toMicronsReal(core()->getLength());
+    return TLHconverter::toMicronsReal(coreSnapshot()->getLength());
 }
 
 int32_t InputDeviceVrelImpl::MediaSupplySnapshotImpl::getPages() {
-    return core()->getPages();
+    return coreSnapshot()->getPages();
 }
 
 InputDeviceVrelImpl::InputDeviceSnapshotImpl::InputDeviceSnapshotImpl(
     InputDeviceVrelImpl* owner, IMediaSystemStatus::IInputDeviceSnapshot* core)
     : VrelSnapshot(core),
       owner_(owner),
-      heldSupply_(core != nullptr ? core->getMediaSupplySnapshot() : nullptr),
-      supply_(new MediaSupplySnapshotImpl(heldSupply_)) {}
-
-InputDeviceVrelImpl::InputDeviceSnapshotImpl::~InputDeviceSnapshotImpl() {
-    if (heldSupply_ != nullptr) {
-        coreSnapshot()->deleteMediaSupplySnapshot(heldSupply_);
-    }
-}
+      supply_(core, &IMediaSystemStatus::IInputDeviceSnapshot::getMediaSupplySnapshot,
+              &IMediaSystemStatus::IInputDeviceSnapshot::deleteMediaSupplySnapshot) {}
 
 IMediaSystemStatusVrel::IMediaSupplySnapshot*
 InputDeviceVrelImpl::InputDeviceSnapshotImpl::getMediaSupplySnapshot() {
-    IMediaSystemStatus::IMediaSupplySnapshot* current = coreSnapshot()->getMediaSupplySnapshot();
-    if (current == nullptr) {
-        return nullptr;
-    }
-    supply_->pointAt(current);
-    return supply_.get();
+    return supply_.get(coreSnapshot());
 }
 
 int32_t InputDeviceVrelImpl::InputDeviceSnapshotImpl::getReportedStatus() {
@@ -53,11 +42,7 @@ int32_t InputDeviceVrelImpl::InputDeviceSnapshotImpl::getReportedStatus() {
 
 bool InputDeviceVrelImpl::InputDeviceSnapshotImpl::deleteMediaSupplySnapshot(
     IMediaSystemStatusVrel::IMediaSupplySnapshot* mediaSupply) {
-    if (mediaSupply == nullptr) {
-        return false;
-    }
-    return coreSnapshot()->deleteMediaSupplySnapshot(
-        static_cast<MediaSupplySnapshotImpl*>(mediaSupply)->core());
+    return supply_.give(coreSnapshot(), static_cast<MediaSupplySnapshotImpl*>(mediaSupply));
 }
 
 void InputDeviceVrelImpl::InputDeviceSnapshotImpl::clearDynamicProperties(PropertyMapVrel& properties) {

@@ -12,13 +12,13 @@
 #ifndef ZVTL_VRELKIT_PRINTERVREL_MEDIA_INPUTDEVICEVRELIMPL_H
 #define ZVTL_VRELKIT_PRINTERVREL_MEDIA_INPUTDEVICEVRELIMPL_H
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "printer/media/IMediaSystemStatus.h"
 #include "vrelkit/PrinterVrel/core/FixedSnapshotCache.h"
+#include "vrelkit/PrinterVrel/core/HeldInnerSnapshot.h"
 #include "vrelkit/PrinterVrel/core/VrelElement.h"
 #include "vrelkit/PrinterVrel/core/VrelSnapshot.h"
 #include "vrelkit/PrinterVrel/media/MediaSystemSubscription.h"
@@ -37,21 +37,17 @@ class InputDeviceVrelImpl final : public IMediaSystemStatusVrel::IInputDevice {
 public:
     // The loaded medium; holds no reference of its own (the input-device
     // snapshot that owns it gives its references back).
-    class MediaSupplySnapshotImpl final : public IMediaSystemStatusVrel::IMediaSupplySnapshot {
+    class MediaSupplySnapshotImpl final : public VrelSnapshot<IMediaSystemStatusVrel::IMediaSupplySnapshot,
+                                                              IMediaSystemStatus::IMediaSupplySnapshot> {
     public:
-        explicit MediaSupplySnapshotImpl(IMediaSystemStatus::IMediaSupplySnapshot* core) : core_(core) {}
+        explicit MediaSupplySnapshotImpl(IMediaSystemStatus::IMediaSupplySnapshot* core)
+            : VrelSnapshot(core) {}
 
         std::string getMedium() override;
         double getWidth() override;
         double getThickness() override;
         double getLength() override;
         int32_t getPages() override;
-
-        IMediaSystemStatus::IMediaSupplySnapshot* core() const { return core_.load(); }
-        void pointAt(IMediaSystemStatus::IMediaSupplySnapshot* core) { core_.store(core); }
-
-    private:
-        std::atomic<IMediaSystemStatus::IMediaSupplySnapshot*> core_;
     };
 
     // Holds one reference on the media supply current at its construction,
@@ -61,7 +57,6 @@ public:
                                                               IMediaSystemStatus::IInputDeviceSnapshot> {
     public:
         InputDeviceSnapshotImpl(InputDeviceVrelImpl* owner, IMediaSystemStatus::IInputDeviceSnapshot* core);
-        ~InputDeviceSnapshotImpl() override;
 
         IMediaSystemStatusVrel::IMediaSupplySnapshot* getMediaSupplySnapshot() override;
         int32_t getReportedStatus() override;
@@ -74,8 +69,9 @@ public:
 
     private:
         InputDeviceVrelImpl* const owner_;
-        IMediaSystemStatus::IMediaSupplySnapshot* const heldSupply_;  // one reference
-        const std::unique_ptr<MediaSupplySnapshotImpl> supply_;
+        HeldInnerSnapshot<IMediaSystemStatus::IInputDeviceSnapshot, IMediaSystemStatus::IMediaSupplySnapshot,
+                          MediaSupplySnapshotImpl>
+            supply_;
     };
 
     // drawer: the client drawer holding the device, or null.
