@@ -196,6 +196,7 @@ TEST_F(InkElementTest, GroupSlotsAreObjectsOfTheirOwn) {
     EXPECT_EQ(onGroupSlot.levels().size(), 1u);
     slots[0]->unsubscribe(&onGroupSlot);
     ASSERT_TRUE(groupSlots[0]->subscribe(&onGroupSlot));
+    EXPECT_FALSE(slots[0]->unsubscribe(&onGroupSlot)) << "the system's slot has no entry of it";
     InkRig::writeLevel(*cyan, Volume(0, 43));
     EXPECT_EQ(onSystemSlot.levels().size(), 2u);
     EXPECT_EQ(onGroupSlot.levels(), (std::vector<int64_t>{42, 43}));
