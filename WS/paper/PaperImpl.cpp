@@ -25,8 +25,8 @@ bool PaperImpl::copyColorPipelineResourceToPath(const ColorResourceKey& key, con
     return updater_ != nullptr && updater_->copyColorPipelineResourceToPath(id_, key, path);
 }
 
-bool PaperImpl::exportPaperPreset(IPaperListStatus::IExportResultSubscriber* subscriber) {
-    return updater_ != nullptr && updater_->exportPaperPreset(id_, subscriber);
+bool PaperImpl::exportPaperPreset(std::shared_ptr<IPaperListStatus::IExportResultSubscriber> subscriber) {
+    return updater_ != nullptr && updater_->exportPaperPreset(id_, std::move(subscriber));
 }
 
 void PaperImpl::addLocalization(const std::string& text, const std::string& isoCode) {

@@ -7,6 +7,7 @@
 #ifndef ZVTL_WS_PAPERIMPL_H
 #define ZVTL_WS_PAPERIMPL_H
 
+#include <memory>
 #include <string>
 
 #include "printer/status/IPaperListStatus.h"
@@ -30,7 +31,7 @@ public:
     void getProperties(PropertyMap& properties) const override;
     bool copyColorPipelineResourceToPath(const ColorResourceKey& key, const std::wstring& path) override;
     bool copyColorPipelineResourceToPath(const ColorResourceKey& key, const std::string& path) override;
-    bool exportPaperPreset(IPaperListStatus::IExportResultSubscriber* subscriber) override;
+    bool exportPaperPreset(std::shared_ptr<IPaperListStatus::IExportResultSubscriber> subscriber) override;
 
     // A later text for an ISO code replaces the earlier one in its place.
     void addLocalization(const std::string& text, const std::string& isoCode);

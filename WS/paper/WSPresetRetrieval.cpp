@@ -46,8 +46,8 @@ void WSPresetRetrieval::join() {
     }
 }
 
-bool WSPresetRetrieval::exportPaperPreset(const std::string& paperId,
-                                          IPaperListStatus::IExportResultSubscriber* subscriber) {
+bool WSPresetRetrieval::exportPaperPreset(
+    const std::string& paperId, std::shared_ptr<IPaperListStatus::IExportResultSubscriber> subscriber) {
     bool idle = false;
     if (!busy_->compare_exchange_strong(idle, true)) {
         if (subscriber != nullptr) {
@@ -58,18 +58,20 @@ bool WSPresetRetrieval::exportPaperPreset(const std::string& paperId,
     // The earlier worker has cleared busy_ and is ending.
     join();
     std::lock_guard<std::mutex> guard(workerMutex_);
-    worker_ = std::thread(&WSPresetRetrieval::runExport, this, paperId, subscriber, busy_);
+    worker_ = std::thread(&WSPresetRetrieval::runExport, this, paperId, std::move(subscriber), busy_);
     return true;
 }
 
 void WSPresetRetrieval::runExport(const std::string& paperId,
-                                  IPaperListStatus::IExportResultSubscriber* subscriber,
+                                  std::shared_ptr<IPaperListStatus::IExportResultSubscriber> subscriber,
                                   std::shared_ptr<std::atomic<bool>> busy) {
     std::string preset;
     const IPaperListStatus::ExportResult result = exportResult(paperId, preset);
     if (subscriber != nullptr) {
         subscriber->onExportResult(preset, result);
     }
+    // Dropped while this export still counts as running.
+    subscriber.reset();
     // this may be gone now.
     busy->store(false);
 }

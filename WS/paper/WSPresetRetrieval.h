@@ -4,12 +4,12 @@
 // subscriber hears the result once.
 //
 //   WSPresetRetrieval presets(&session);
-//   presets.exportPaperPreset(paperId, &subscriber);  // false: one is running
+//   presets.exportPaperPreset(paperId, subscriber);  // false: one is running
 //
 // Threads: exportPaperPreset on client threads, at most one export at a
-// time (busy_); the subscriber runs on the worker, which clears busy_ after
-// it returns. workerMutex_ guards worker_; no thread ever joins itself, so a
-// subscriber may export again, stop the printer or destroy this object.
+// time (busy_); the subscriber runs on the worker, which holds it until it
+// has returned, then drops it and clears busy_. workerMutex_ guards worker_; no thread ever joins itself, so
+// a subscriber may export again, stop the printer or destroy this object.
 #ifndef ZVTL_WS_WSPRESETRETRIEVAL_H
 #define ZVTL_WS_WSPRESETRETRIEVAL_H
 
@@ -37,13 +37,15 @@ public:
 
     // Starts an export and answers true; while one runs, the subscriber
     // hears ExportBusy at once and the answer is false.
-    bool exportPaperPreset(const std::string& paperId, IPaperListStatus::IExportResultSubscriber* subscriber);
+    bool exportPaperPreset(const std::string& paperId,
+                           std::shared_ptr<IPaperListStatus::IExportResultSubscriber> subscriber);
     // Waits for the last worker unless called from it.
     void join();
     bool isBusy() const { return busy_->load(); }
 
 private:
-    void runExport(const std::string& paperId, IPaperListStatus::IExportResultSubscriber* subscriber,
+    void runExport(const std::string& paperId,
+                   std::shared_ptr<IPaperListStatus::IExportResultSubscriber> subscriber,
                    std::shared_ptr<std::atomic<bool>> busy);
     IPaperListStatus::ExportResult exportResult(const std::string& paperId, std::string& preset);
 

@@ -43,9 +43,9 @@ bool qmowsPaperListService::copyColorPipelineResourceToPath(const std::string& p
     return retrieval_.copyColorPipelineResourceToPath(paperId, key, path);
 }
 
-bool qmowsPaperListService::exportPaperPreset(const std::string& paperId,
-                                              IPaperListStatus::IExportResultSubscriber* subscriber) {
-    return presets_.exportPaperPreset(paperId, subscriber);
+bool qmowsPaperListService::exportPaperPreset(
+    const std::string& paperId, std::shared_ptr<IPaperListStatus::IExportResultSubscriber> subscriber) {
+    return presets_.exportPaperPreset(paperId, std::move(subscriber));
 }
 
 }  // namespace WebServiceHost

@@ -45,7 +45,7 @@ public:
     bool copyColorPipelineResourceToPath(const std::string& paperId, const ColorResourceKey& key,
                                          const std::wstring& path) override;
     bool exportPaperPreset(const std::string& paperId,
-                           IPaperListStatus::IExportResultSubscriber* subscriber) override;
+                           std::shared_ptr<IPaperListStatus::IExportResultSubscriber> subscriber) override;
 
     // Waits for a running export (the retrieval's stop, after the session's).
     void stopExport() { presets_.join(); }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -59,7 +60,8 @@ public:
         virtual void onExportResult(const std::string& preset, ExportResult result) = 0;
     };
 
-    // A paper of the printer's list; made and owned by the back-end.
+    // A paper of the printer's list, made by the back-end for each read;
+    // it belongs to the caller of getPaperList, who destroys it.
     class IPaper {
     public:
         virtual ~IPaper() = default;
@@ -79,7 +81,9 @@ public:
                                                      const std::wstring& path) = 0;
         virtual bool copyColorPipelineResourceToPath(const ColorResourceKey& key,
                                                      const std::string& path) = 0;
-        virtual bool exportPaperPreset(IExportResultSubscriber* subscriber) = 0;
+        // The back-end keeps the subscriber until its result has been
+        // delivered, so a paper may be destroyed while its export runs.
+        virtual bool exportPaperPreset(std::shared_ptr<IExportResultSubscriber> subscriber) = 0;
     };
 
     // A paper category; made and owned by the back-end.
@@ -99,7 +103,8 @@ public:
     // Subscribers hear of every read of the version, changed or not.
     virtual bool subscribe(IStatusSubscriber* subscriber) = 0;
     virtual IStatusSubscriber* unsubscribe(IStatusSubscriber* subscriber) = 0;
-    // Appends the printer's papers for the given locales.
+    // Appends the printer's papers for the given locales: new objects on
+    // every call, which belong to the caller.
     virtual void getPaperList(PaperList& papers, const LocaleFilter& locales) = 0;
     virtual void getCategoryList(CategoryList& categories) = 0;
     virtual std::string getPaperListVersion() const = 0;

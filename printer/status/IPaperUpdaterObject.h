@@ -5,6 +5,7 @@
 #ifndef ZVTL_PRINTER_IPAPERUPDATEROBJECT_H
 #define ZVTL_PRINTER_IPAPERUPDATEROBJECT_H
 
+#include <memory>
 #include <string>
 
 #include "printer/status/IPaperListStatus.h"
@@ -15,8 +16,9 @@ public:
                                                  const std::string& path) = 0;
     virtual bool copyColorPipelineResourceToPath(const std::string& paperId, const ColorResourceKey& key,
                                                  const std::wstring& path) = 0;
+    // The subscriber is kept until its result has been delivered.
     virtual bool exportPaperPreset(const std::string& paperId,
-                                   IPaperListStatus::IExportResultSubscriber* subscriber) = 0;
+                                   std::shared_ptr<IPaperListStatus::IExportResultSubscriber> subscriber) = 0;
 
 protected:
     ~IPaperUpdaterObject() = default;

@@ -114,7 +114,9 @@ public:
     bool copyColorPipelineResourceToPath(const ColorResourceKey&, const std::string&) override {
         return false;
     }
-    bool exportPaperPreset(IPaperListStatus::IExportResultSubscriber*) override { return false; }
+    bool exportPaperPreset(std::shared_ptr<IPaperListStatus::IExportResultSubscriber>) override {
+        return false;
+    }
 
     bool visible = true;
     PropertyMap properties;

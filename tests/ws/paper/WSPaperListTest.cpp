@@ -248,7 +248,8 @@ public:
         calls.push_back("wide " + id + " " + key.resourceType + " " + std::to_string(path.size()));
         return true;
     }
-    bool exportPaperPreset(const std::string& id, IPaperListStatus::IExportResultSubscriber*) override {
+    bool exportPaperPreset(const std::string& id,
+                           std::shared_ptr<IPaperListStatus::IExportResultSubscriber>) override {
         calls.push_back("export " + id);
         return true;
     }

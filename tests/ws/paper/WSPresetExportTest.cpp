@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -91,9 +92,9 @@ TEST_F(PresetExportTest, EachPrinterAnswerGivesItsResult) {
         startPrinter(script(route(kExportRoute, c.post) + ",\"GET /X/p\": [" + c.get + "]"));
         qmowsSession session(address(), 2000000, 8080);
         WSPresetRetrieval presets(&session, 10, 3);
-        WaitingSubscriber subscriber;
-        ASSERT_TRUE(presets.exportPaperPreset("Paper-1", &subscriber));
-        EXPECT_EQ(subscriber.result(1), std::make_pair(c.result, c.preset));
+        auto subscriber = std::make_shared<WaitingSubscriber>();
+        ASSERT_TRUE(presets.exportPaperPreset("Paper-1", subscriber));
+        EXPECT_EQ(subscriber->result(1), std::make_pair(c.result, c.preset));
         presets.join();
         EXPECT_FALSE(presets.isBusy());
         EXPECT_EQ(gets(), c.gets);
@@ -105,16 +106,17 @@ TEST_F(PresetExportTest, ASecondExportWhileOneRunsGetsBusyAtOnce) {
                         route("GET /X/p", R"({"status": 200, "body": "P", "delay": 0.3})")));
     qmowsSession session(address(), 2000000, 8080);
     WSPresetRetrieval presets(&session, 10, 3);
-    WaitingSubscriber first;
-    WaitingSubscriber second;
-    ASSERT_TRUE(presets.exportPaperPreset("A", &first));
-    EXPECT_FALSE(presets.exportPaperPreset("B", &second));
-    EXPECT_EQ(second.result(1), std::make_pair(0, std::string()));
-    EXPECT_EQ(first.result(1), std::make_pair(5, std::string("P")));
+    auto first = std::make_shared<WaitingSubscriber>();
+    auto second = std::make_shared<WaitingSubscriber>();
+    ASSERT_TRUE(presets.exportPaperPreset("A", first));
+    EXPECT_FALSE(presets.exportPaperPreset("B", second));
+    EXPECT_EQ(second->result(1), std::make_pair(0, std::string()));
+    EXPECT_EQ(first->result(1), std::make_pair(5, std::string("P")));
     presets.join();
+    EXPECT_EQ(first.use_count(), 1) << "the worker dropped its subscriber";
     // Idle again: the next export runs.
-    ASSERT_TRUE(presets.exportPaperPreset("C", &second));
-    EXPECT_EQ(second.result(2), std::make_pair(5, std::string("P")));
+    ASSERT_TRUE(presets.exportPaperPreset("C", second));
+    EXPECT_EQ(second->result(2), std::make_pair(5, std::string("P")));
 }
 
 // The stop lands while a poll is in flight.
@@ -123,27 +125,28 @@ TEST_F(PresetExportTest, StopWhilePollingEndsWithFailure) {
                         route("GET /X/p", R"({"status": 204, "body": "", "delay": 0.3})")));
     qmowsSession session(address(), 2000000, 8080);
     WSPresetRetrieval presets(&session, 100, 1000);
-    WaitingSubscriber subscriber;
-    ASSERT_TRUE(presets.exportPaperPreset("A", &subscriber));
+    auto subscriber = std::make_shared<WaitingSubscriber>();
+    ASSERT_TRUE(presets.exportPaperPreset("A", subscriber));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (gets() == 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     session.stop();
-    EXPECT_EQ(subscriber.result(1).first, 1);
+    EXPECT_EQ(subscriber->result(1).first, 1);
     presets.join();
     EXPECT_LT(gets(), 10u);
 }
 
 // A subscriber that exports again from the worker and then destroys nothing:
 // the worker must not wait for itself.
-class ReexportingSubscriber : public IPaperListStatus::IExportResultSubscriber {
+class ReexportingSubscriber : public IPaperListStatus::IExportResultSubscriber,
+                              public std::enable_shared_from_this<ReexportingSubscriber> {
 public:
     explicit ReexportingSubscriber(WSPresetRetrieval& presets) : presets_(presets) {}
     void onExportResult(const std::string&, IPaperListStatus::ExportResult result) override {
         results.push_back(result);
         if (results.size() == 1) {
-            presets_.exportPaperPreset("again", this);
+            presets_.exportPaperPreset("again", shared_from_this());
             presets_.join();
         }
     }
@@ -158,14 +161,14 @@ TEST_F(PresetExportTest, ASubscriberMayExportAgainFromTheWorker) {
                         route("GET /X/p", R"({"status": 200, "body": "P"})")));
     qmowsSession session(address(), 2000000, 8080);
     WSPresetRetrieval presets(&session, 10, 3);
-    ReexportingSubscriber subscriber(presets);
-    ASSERT_TRUE(presets.exportPaperPreset("A", &subscriber));
+    auto subscriber = std::make_shared<ReexportingSubscriber>(presets);
+    ASSERT_TRUE(presets.exportPaperPreset("A", subscriber));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (presets.isBusy() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     presets.join();
-    EXPECT_EQ(subscriber.results, (std::vector<int>{5, 0}));
+    EXPECT_EQ(subscriber->results, (std::vector<int>{5, 0}));
 }
 
 // A subscriber that destroys the export object from its worker, as a client
@@ -185,10 +188,10 @@ TEST_F(PresetExportTest, ASubscriberMayDestroyTheExportFromTheWorker) {
     startPrinter(script(route(kExportRoute, exportStep(204, "/X/p")) + "," +
                         route("GET /X/p", R"({"status": 200, "body": "P"})")));
     qmowsSession session(address(), 2000000, 8080);
-    DestroyingSubscriber subscriber;
-    subscriber.presets = new WSPresetRetrieval(&session, 10, 3);
-    std::future<int> result = subscriber.done.get_future();
-    ASSERT_TRUE(subscriber.presets->exportPaperPreset("A", &subscriber));
+    auto subscriber = std::make_shared<DestroyingSubscriber>();
+    subscriber->presets = new WSPresetRetrieval(&session, 10, 3);
+    std::future<int> result = subscriber->done.get_future();
+    ASSERT_TRUE(subscriber->presets->exportPaperPreset("A", subscriber));
     ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(result.get(), 5);
     // The detached worker ends on its own; give it the moment it needs.

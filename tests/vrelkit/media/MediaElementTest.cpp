@@ -1,0 +1,345 @@
+// The client media elements over a real core printer: each element relays
+// only its own kind, a foreign callback only warns and gives its reference
+// back, every core reference taken is given back, the drawer builds one
+// device list, and the folder properties answer only for a folder.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ClientMediaSubscriber.h"
+#include "MediaRig.h"
+#include "support/RecordingCallback.h"
+#include "vrelkit/PrinterVrel/core/VrelLog.h"
+#include "vrelkit/core/AssertionTraces.h"
+
+namespace {
+
+using VrelLines = RecordingCallback<37>;
+
+class VrelLinesSink {
+public:
+    VrelLinesSink() {
+        VrelLogSink::set(&VrelLines::callback, 0);
+        VrelLines::take();
+    }
+    ~VrelLinesSink() { VrelLogSink::set(nullptr, 0); }
+    std::vector<VrelLines::Line> lines() { return VrelLines::take(); }
+};
+
+class MediaElementTest : public ::testing::Test, protected VrelLinesSink {
+protected:
+    MediaRig rig;
+};
+
+TEST_F(MediaElementTest, EachElementCallsOnlyItsOwnCallbackOnTheNotifyingThread) {
+    ClientMediaSubscriber subscriber;
+    ASSERT_TRUE(rig.input.subscribe(&subscriber));
+    ASSERT_TRUE(rig.drawerVrel.subscribe(&subscriber));
+    ASSERT_TRUE(rig.cutterVrel.subscribe(&subscriber));
+    ASSERT_TRUE(rig.folderVrel.subscribe(&subscriber));
+    lines();
+
+    std::thread updater([&] {
+        rig.roll->notifySubscribers();
+        rig.drawer->notifySubscribers();
+        rig.cutter->notifySubscribers();
+        rig.folder->notifySubscribers();
+    });
+    const std::thread::id updaterId = updater.get_id();
+    updater.join();
+
+    EXPECT_EQ(subscriber.kinds(), (std::vector<std::string>{"input", "drawer", "cutting", "output"}));
+    EXPECT_EQ(subscriber.threads(), std::vector<std::thread::id>(4, updaterId));
+    std::vector<std::string> texts;
+    for (const auto& line : lines()) {
+        texts.push_back(line.second);
+    }
+    ASSERT_EQ(texts.size(), 3u) << "the output device's relay writes no line";
+    EXPECT_NE(texts[0].find("(InDev )(n/a)"), std::string::npos);
+    EXPECT_NE(texts[0].find("InputDeviceVrel: on status changed!!!"), std::string::npos);
+    EXPECT_NE(texts[1].find("DrawerVrel: on status changed!!!"), std::string::npos);
+    EXPECT_NE(texts[2].find("CuttingDeviceVrel: on status changed!!!"), std::string::npos);
+
+    EXPECT_TRUE(rig.input.unsubscribe(&subscriber));
+    EXPECT_FALSE(rig.input.unsubscribe(&subscriber)) << "no entry left";
+}
+
+// A relay that counts; the foreign callbacks must never reach it.
+template <class Snapshot>
+struct CountingRelay : Tolvane::IVrelRelay<Snapshot> {
+    void relay(Snapshot*) override { ++calls; }
+    int calls = 0;
+};
+
+struct ForeignCase {
+    const char* title;
+    // Sends one snapshot with its reference through a foreign callback and
+    // answers the relay calls made.
+    std::function<int(MediaCore&)> send;
+    const char* line;
+    friend void PrintTo(const ForeignCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class ForeignCallbackTest : public ::testing::TestWithParam<ForeignCase>, protected VrelLinesSink {};
+
+TEST_P(ForeignCallbackTest, WarnsCallsNobodyAndGivesTheReferenceBack) {
+    MediaCore core;
+    const uint32_t before =
+        core.drawerReferences() + core.rollReferences() + core.folderReferences() + core.cutterReferences();
+    lines();
+    EXPECT_EQ(GetParam().send(core), 0);
+    EXPECT_EQ(
+        core.drawerReferences() + core.rollReferences() + core.folderReferences() + core.cutterReferences(),
+        before);
+    const auto got = lines();
+    ASSERT_EQ(got.size(), 2u) << "the line and its warning echo";
+    EXPECT_EQ(got[0].first, 2);
+    EXPECT_NE(got[0].second.find("(InDev )(n/a)"), std::string::npos) << got[0].second;
+    EXPECT_NE(got[0].second.find(GetParam().line), std::string::npos) << got[0].second;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Subscriptions, ForeignCallbackTest,
+    ::testing::Values(
+        ForeignCase{"input subscription, drawer callback",
+                    [](MediaCore& c) {
+                        CountingRelay<IMediaSystemStatus::IInputDeviceSnapshot> relay;
+                        Tolvane::InputDeviceSubscription s(&relay);
+                        s.onDrawerStatusChange(c.drawer->getSnapshot());
+                        return relay.calls;
+                    },
+                    "InputDeviceSubscription::onDrawerStatusChange, this method should NOT be called"},
+        ForeignCase{"drawer subscription, cutting callback",
+                    [](MediaCore& c) {
+                        CountingRelay<IMediaSystemStatus::IDrawerSnapshot> relay;
+                        Tolvane::DrawerSubscription s(&relay);
+                        s.onCuttingDeviceStatusChange(c.cutter->getSnapshot());
+                        return relay.calls;
+                    },
+                    "DrawerSubscription::onCuttingDeviceStatusChange, this method should NOT be called"},
+        ForeignCase{"cutting subscription, output callback",
+                    [](MediaCore& c) {
+                        CountingRelay<IMediaSystemStatus::ICuttingDeviceSnapshot> relay;
+                        Tolvane::CuttingDeviceSubscription s(&relay);
+                        s.onOutputStatusChange(c.folder->getSnapshot());
+                        return relay.calls;
+                    },
+                    "CuttingDeviceSubscription::onOutputStatusChange, this method should NOT be called"},
+        ForeignCase{"output subscription, input callback",
+                    [](MediaCore& c) {
+                        CountingRelay<IMediaSystemStatus::IOutputDeviceSnapshot> relay;
+                        Tolvane::OutputDeviceSubscription s(&relay);
+                        s.onInputStatusChange(c.roll->getSnapshot());
+                        return relay.calls;
+                    },
+                    "OutputDeviceSubscription::onInputStatusChange, this method should NOT be called"}),
+    [](const ::testing::TestParamInfo<ForeignCase>& info) { return "Row" + std::to_string(info.index); });
+
+struct ReferenceCase {
+    const char* title;
+    std::function<uint32_t(MediaRig&)> held;
+    // Subscribes, has the core change, takes and gives back every snapshot
+    // the element offers, unsubscribes; answers the relayed calls.
+    std::function<size_t(MediaRig&)> walk;
+    friend void PrintTo(const ReferenceCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class MediaReferenceTest : public ::testing::TestWithParam<ReferenceCase>, protected VrelLinesSink {};
+
+TEST_P(MediaReferenceTest, EveryCoreReferenceComesBack) {
+    MediaRig rig;
+    const uint32_t baseline = GetParam().held(rig);
+    EXPECT_EQ(GetParam().walk(rig), 1u);
+    EXPECT_EQ(GetParam().held(rig), baseline);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, MediaReferenceTest,
+    ::testing::Values(
+        ReferenceCase{"input device with its media supply", [](MediaRig& r) { return r.rollReferences(); },
+                      [](MediaRig& r) {
+                          ClientMediaSubscriber sub;
+                          uint32_t status = 0;
+                          sub.onInput = [&](IMediaSystemStatusVrel::IInputDeviceSnapshot* s) {
+                              PropertyMapVrel unused;
+                              status = s->getStatus(unused);
+                              s->deleteMediaSupplySnapshot(s->getMediaSupplySnapshot());
+                          };
+                          r.input.subscribe(&sub);
+                          r.roll->addSnapshotReferences(0)->setStatus(OptionalBitset<28>(uint64_t{1} << 23));
+                          r.roll->notifySubscribers();
+                          EXPECT_EQ(status, 1u << 22);
+                          auto* held = r.input.getSnapshot();
+                          held->deleteMediaSupplySnapshot(held->getMediaSupplySnapshot());
+                          r.input.deleteSnapshot(held);
+                          r.input.unsubscribe(&sub);
+                          return sub.kinds().size();
+                      }},
+        ReferenceCase{"drawer", [](MediaRig& r) { return r.drawerReferences(); },
+                      [](MediaRig& r) {
+                          ClientMediaSubscriber sub;
+                          r.drawerVrel.subscribe(&sub);
+                          r.drawer->notifySubscribers();
+                          r.drawerVrel.deleteSnapshot(r.drawerVrel.getSnapshot());
+                          r.drawerVrel.unsubscribe(&sub);
+                          return sub.kinds().size();
+                      }},
+        ReferenceCase{"cutting device with its modules", [](MediaRig& r) { return r.cutterReferences(); },
+                      [](MediaRig& r) {
+                          ClientMediaSubscriber sub;
+                          r.cutterVrel.subscribe(&sub);
+                          r.cutter->notifySubscribers();
+                          r.cutterVrel.deleteSnapshot(r.cutterVrel.getSnapshot());
+                          std::vector<IMediaSystemStatusVrel::ICutterModule*> modules;
+                          r.cutterVrel.getCutterModules(modules);
+                          EXPECT_EQ(modules.size(), 2u);
+                          for (auto* m : modules) {
+                              m->deleteSnapshot(m->getSnapshot());
+                          }
+                          r.cutterVrel.unsubscribe(&sub);
+                          return sub.kinds().size();
+                      }},
+        ReferenceCase{"output device with its outbin snapshots",
+                      [](MediaRig& r) { return r.folderReferences(); },
+                      [](MediaRig& r) {
+                          ClientMediaSubscriber sub;
+                          sub.onOutput = [](IMediaSystemStatusVrel::IOutputDeviceSnapshot* s) {
+                              std::vector<IMediaSystemStatusVrel::IOutbinSnapshot*> outbins;
+                              s->getOutbinSnapshots(outbins);
+                              EXPECT_EQ(outbins.size(), 2u);
+                              s->deleteOutbinSnapshots(outbins);
+                          };
+                          r.folderVrel.subscribe(&sub);
+                          r.folder->notifySubscribers();
+                          auto* snapshot = r.folderVrel.getSnapshot();
+                          std::vector<IMediaSystemStatusVrel::IOutbin*> outbins;
+                          r.folderVrel.getOutbins(outbins);
+                          for (auto* outbin : outbins) {
+                              EXPECT_FALSE(outbin->deleteSnapshot(outbin->getSnapshot()));
+                          }
+                          r.folderVrel.deleteOutbins(outbins);
+                          EXPECT_TRUE(outbins.empty());
+                          r.folderVrel.deleteSnapshot(snapshot);
+                          r.folderVrel.unsubscribe(&sub);
+                          return sub.kinds().size();
+                      }}),
+    [](const ::testing::TestParamInfo<ReferenceCase>& info) { return "Row" + std::to_string(info.index); });
+
+// The cached snapshot holds the supply current at its construction, so the
+// back-end's next write replaces the supply; each holder then gives back the
+// supply it took (an over-release would assert, a leak or double free shows
+// under ASan when the rig goes).
+TEST_F(MediaElementTest, ASupplyReplacedWhileHeldIsGivenBackByEachHolder) {
+    ClientMediaSubscriber sub;
+    double relayed = 0;
+    sub.onInput = [&](IMediaSystemStatusVrel::IInputDeviceSnapshot* s) {
+        auto* supply = s->getMediaSupplySnapshot();
+        relayed = supply->getLength();
+        s->deleteMediaSupplySnapshot(supply);
+    };
+    rig.input.subscribe(&sub);
+    auto* held = rig.input.getSnapshot();
+    auto* heldSupply = held->getMediaSupplySnapshot();
+    LogCapture capture;
+    rig.roll->addSnapshotReferences(0)->getMediaSupplySnapshotForUpdate()->setLength(Length(600.0, 600.0));
+    rig.roll->notifySubscribers();
+    EXPECT_EQ(relayed, 25400.0);
+    EXPECT_EQ(heldSupply->getLength(), 0.0) << "the supply held keeps its values";
+    held->deleteMediaSupplySnapshot(heldSupply);
+    auto* current = held->getMediaSupplySnapshot();
+    EXPECT_EQ(current->getLength(), 25400.0);
+    held->deleteMediaSupplySnapshot(current);
+    rig.input.deleteSnapshot(held);
+    rig.input.unsubscribe(&sub);
+    LogCapture::flushPending();
+    EXPECT_FALSE(capture.contains("TLAssert")) << "no supply given back twice";
+}
+
+TEST_F(MediaElementTest, UnitsReachTheClientInMicrons) {
+    rig.roll->setPaperLimits(Length(600.0, 600.0), Length(0.0, 7.5));
+    double max = 0;
+    double min = 0;
+    EXPECT_TRUE(rig.input.getPaperLimits(max, min));
+    EXPECT_EQ(max, 25400.0);
+    EXPECT_EQ(min, 7.5);
+
+    CuttingDevicePhysicalLimitsVrel limits;
+    rig.cutterVrel.getPhysicalLimits(limits);
+    EXPECT_EQ(limits.minLeftWasteWidth, 12);
+    EXPECT_EQ(limits.minRightWasteWidth, 21);
+    EXPECT_EQ(limits.minPageWidth, -21) << "toward zero";
+}
+
+TEST_F(MediaElementTest, DrawerBuildsOneDeviceListOnceItFindsDevices) {
+    Tolvane::DrawerImpl* empty = rig.printer.addDrawer(2, 3, "Drawer2");
+    Tolvane::DrawerVrelImpl emptyVrel(empty);
+    std::vector<IMediaSystemStatusVrel::IInputDevice*> devices{nullptr};
+    lines();
+    emptyVrel.getInputDevices(devices);
+    EXPECT_TRUE(devices.empty());
+    // A device added later is found by the next call.
+    Tolvane::InputDeviceImpl* tray =
+        rig.printer.addInputDevice(OptionalEnum<IMediaSystemTypes::InputId>(true, 10), "tray1",
+                                   OptionalEnum<IMediaSystemTypes::InputType>(true, 1),
+                                   OptionalEnum<IMediaSystemTypes::InstallationType>(true, 1), empty);
+    ASSERT_NE(tray, nullptr);
+    emptyVrel.getInputDevices(devices);
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0]->getIdForUI(), 9);
+    EXPECT_EQ(devices[0]->getDrawer(), &emptyVrel);
+    const auto got = lines();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NE(got[0].second.find("(drawerURL)"), std::string::npos) << got[0].second;
+    EXPECT_NE(got[0].second.find("found 0, vrelkit returned 0"), std::string::npos) << got[0].second;
+    EXPECT_NE(got[1].second.find("found 1, vrelkit returned 1"), std::string::npos) << got[1].second;
+
+    // Two first callers at once get one list.
+    std::vector<IMediaSystemStatusVrel::IInputDevice*> a;
+    std::vector<IMediaSystemStatusVrel::IInputDevice*> b;
+    std::thread first([&] { rig.drawerVrel.getInputDevices(a); });
+    std::thread second([&] { rig.drawerVrel.getInputDevices(b); });
+    first.join();
+    second.join();
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a[0], static_cast<IMediaSystemStatusVrel::IInputDevice*>(&rig.input))
+        << "the drawer's own object over the same core device";
+    EXPECT_EQ(a[0]->getDrawer(), &rig.drawerVrel);
+    EXPECT_EQ(rig.input.getDrawer(), nullptr);
+}
+
+TEST_F(MediaElementTest, FolderPropertiesAnswerOnlyForAFolder) {
+    FolderPropertiesVrel record;
+    record.minPacketWidth = 5;
+    record.foldingStyles.resize(1);
+    LogCapture capture;
+    rig.stackerVrel.getFolderProperties(record);
+    EXPECT_EQ(record.minPacketWidth, 5);
+    EXPECT_EQ(record.foldingStyles.size(), 1u);
+    EXPECT_EQ(
+        takeAssertionTraces(capture, "Invalid call to getFolderProperties for non-folder output device!"),
+        (AssertionTraces{1, 1, 0}));
+
+    rig.folderVrel.getFolderProperties(record);
+    EXPECT_EQ(record.minPacketWidth, 0);
+    EXPECT_TRUE(record.foldingStyles.empty()) << "empty core lists empty the record's";
+
+    FolderProperties core;
+    FoldingStyle style;
+    style.titleBlockPosition = OptionalEnum<IMediaSystemTypes::FolderTitleBlockPosition>(true, -2);
+    style.outputFaceUpDown = OptionalEnum<IMediaSystemTypes::OutputFaceUpDown>(true, -1);
+    core.foldingStyles = {style};
+    rig.folder->setFolderProperties(core);
+    rig.folderVrel.getFolderProperties(record);
+    ASSERT_EQ(record.foldingStyles.size(), 1u);
+    EXPECT_EQ(record.foldingStyles[0].titleBlockPosition, -1);
+    EXPECT_EQ(record.foldingStyles[0].outputFace, 0);
+    EXPECT_EQ(takeAssertionTraces(capture, "getFolderProperties"), (AssertionTraces{0, 0, 0}));
+}
+
+}  // namespace
