@@ -106,12 +106,13 @@ bool network_enumeration::select_once(uint32_t timeout_us, chain& result) {
     if (cancel_event_ >= 0) {
         watched.push_back({cancel_event_, POLLIN, 0});
     }
-    if (watched.empty()) {
+    if (watched.empty() || drop_reported_) {
         return false;
     }
-    // Whole milliseconds, rounded up so that a wait never ends early; a full
-    // pass only looks whether responses are waiting.
-    const int timeout_ms = full() ? 0 : static_cast<int>((static_cast<uint64_t>(timeout_us) + 999) / 1000);
+    // Whole milliseconds, rounded up so that a wait never ends early. A full
+    // pass waits as long as any other for one more response, so that a drop
+    // is reported whether or not the next response was already waiting.
+    const int timeout_ms = static_cast<int>((static_cast<uint64_t>(timeout_us) + 999) / 1000);
     int ready = ::poll(watched.data(), watched.size(), timeout_ms);
     if (ready <= 0) {
         return false;
