@@ -9,6 +9,7 @@
 #include "WS/schema/SchemaTextLookUp.h"
 #include "WS/schema/WSSchemaConverter.h"
 #include "WS/transport/SoapLookUpContext.h"
+#include "platform/RecursiveMutexLock.h"
 #include "printer/core/CoreLog.h"
 #include "printer/jobs/JobPrintImpl.h"
 #include "printer/jobs/records/JobTypesText.h"
@@ -67,7 +68,7 @@ std::unique_lock<std::recursive_mutex> JobQueueImpl::lockRegistry() {
 
 void JobQueueImpl::setJobQueueUrl(const std::string& uri) {
     const std::unique_lock<std::recursive_mutex> registry = lockRegistry();
-    std::lock_guard<std::recursive_mutex> guard(mutex_);
+    RecursiveMutexLock guard(mutex_);
     queueUri_ = uri;
     jobsUri_ = uri + "/jobs/all";
     registerWithGetter(false);
@@ -78,14 +79,14 @@ void JobQueueImpl::registerWithGetter(bool addRef) {
         return;
     }
     const std::unique_lock<std::recursive_mutex> registry = lockRegistry();
-    std::lock_guard<std::recursive_mutex> guard(mutex_);
+    RecursiveMutexLock guard(mutex_);
     const std::string name = getName();
     const uint32_t number = getter_->findJobQueue(name, false) ? 0 : readJobs();
     getter_->addJobQueue(name, jobsUri_, this, number, addRef);
 }
 
 uint32_t JobQueueImpl::readJobs() {
-    std::lock_guard<std::recursive_mutex> guard(mutex_);
+    RecursiveMutexLock guard(mutex_);
     // The getter holds the job slot while update takes the job-model lock:
     // taking that lock here first would invert the order against the poll.
     return getter_ != nullptr ? getter_->getJobs(jobsUri_, this, 0) : 0;
@@ -98,12 +99,12 @@ void JobQueueImpl::readJobsUnlessFollowed() {
 }
 
 std::string JobQueueImpl::getJobQueueUrl() {
-    std::lock_guard<std::recursive_mutex> guard(mutex_);
+    RecursiveMutexLock guard(mutex_);
     return queueUri_;
 }
 
 std::string JobQueueImpl::getJobsUrl() {
-    std::lock_guard<std::recursive_mutex> guard(mutex_);
+    RecursiveMutexLock guard(mutex_);
     return jobsUri_;
 }
 

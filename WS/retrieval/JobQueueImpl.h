@@ -25,6 +25,8 @@
 
 #include "WS/jobs/JobElementConversion.h"
 #include "WS/transport/SoapLookUpContext.h"
+#include "platform/RecursiveMutex.h"
+#include "platform/ThreadAnnotations.h"
 #include "printer/jobs/IJobOperations.h"
 #include "printer/jobs/IJobQueueGetter.h"
 #include "printer/jobs/IJobQueueOperations.h"
@@ -140,9 +142,9 @@ private:
     const std::string printerName_;
     WebServiceHost::qmowsRetrieval* retrieval_;
     // Guards queueUri_ and jobsUri_ and the registration.
-    std::recursive_mutex mutex_;
-    std::string queueUri_;
-    std::string jobsUri_;
+    RecursiveMutex mutex_;
+    std::string queueUri_ ZVTL_GUARDED_BY(mutex_);
+    std::string jobsUri_ ZVTL_GUARDED_BY(mutex_);
     // The enumeration look-ups of the documents (job-model lock).
     WebServiceHost::SoapLookUpContext lookUp_;
     // The job and page conversion, on lookUp_ (job-model lock).

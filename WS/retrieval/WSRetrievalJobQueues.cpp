@@ -13,6 +13,7 @@
 #include "WS/schema/WSSchemaConverter.h"
 #include "WS/transport/SoapLookUpContext.h"
 #include "WS/transport/SoapSessionHolder.h"
+#include "platform/MutexLock.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/WsPathRules.h"
 #include "printer/jobs/JobQueueLog.h"
@@ -55,7 +56,7 @@ void qmowsRetrieval::getJobQueues(Tolvane::IJobQueueSystemStatus::JobQueueList& 
     std::lock_guard<std::recursive_mutex> registry(m_jobQueueEntriesMutex);
     if (m_jobQueues.empty()) {
         {
-            std::lock_guard<std::mutex> guard(m_hrefMutex);
+            MutexLock guard(m_hrefMutex);
             m_pagesClientUuid = clientUuid;
         }
         std::vector<JobQueueItem> items;
@@ -202,7 +203,7 @@ std::vector<qmowsRetrieval::JobQueueEntry> qmowsRetrieval::jobQueueEntries() {
 std::string qmowsRetrieval::buildJobsQuery(const std::string& jobsUri, uint32_t number) const {
     std::string clientUuid;
     {
-        std::lock_guard<std::mutex> guard(m_hrefMutex);
+        MutexLock guard(m_hrefMutex);
         clientUuid = m_pagesClientUuid;
     }
     std::string url = jobsUri + "?fromModificationNumber=" + std::to_string(number);
