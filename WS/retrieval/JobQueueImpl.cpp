@@ -9,7 +9,7 @@
 #include "WS/schema/SchemaTextLookUp.h"
 #include "WS/schema/WSSchemaConverter.h"
 #include "WS/transport/SoapLookUpContext.h"
-#include "platform/RecursiveMutexLock.h"
+#include "platform/MutexLock.h"
 #include "printer/core/CoreLog.h"
 #include "printer/jobs/JobPrintImpl.h"
 #include "printer/jobs/records/JobTypesText.h"

@@ -25,7 +25,7 @@
 
 #include "WS/jobs/JobElementConversion.h"
 #include "WS/transport/SoapLookUpContext.h"
-#include "platform/RecursiveMutex.h"
+#include "platform/Mutex.h"
 #include "platform/ThreadAnnotations.h"
 #include "printer/jobs/IJobOperations.h"
 #include "printer/jobs/IJobQueueGetter.h"
