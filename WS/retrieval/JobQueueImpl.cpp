@@ -61,13 +61,12 @@ JobQueueImpl::~JobQueueImpl() = default;
 
 // The getter builds queues (and hands them new URIs) with its registry mutex
 // held, so a queue takes that mutex before its own, never after.
-std::unique_lock<std::recursive_mutex> JobQueueImpl::lockRegistry() {
-    return retrieval_ != nullptr ? retrieval_->lockJobQueueRegistry()
-                                 : std::unique_lock<std::recursive_mutex>();
+std::unique_lock<RecursiveMutex> JobQueueImpl::lockRegistry() {
+    return retrieval_ != nullptr ? retrieval_->lockJobQueueRegistry() : std::unique_lock<RecursiveMutex>();
 }
 
 void JobQueueImpl::setJobQueueUrl(const std::string& uri) {
-    const std::unique_lock<std::recursive_mutex> registry = lockRegistry();
+    const std::unique_lock<RecursiveMutex> registry = lockRegistry();
     RecursiveMutexLock guard(mutex_);
     queueUri_ = uri;
     jobsUri_ = uri + "/jobs/all";
@@ -78,7 +77,7 @@ void JobQueueImpl::registerWithGetter(bool addRef) {
     if (getter_ == nullptr) {
         return;
     }
-    const std::unique_lock<std::recursive_mutex> registry = lockRegistry();
+    const std::unique_lock<RecursiveMutex> registry = lockRegistry();
     RecursiveMutexLock guard(mutex_);
     const std::string name = getName();
     const uint32_t number = getter_->findJobQueue(name, false) ? 0 : readJobs();

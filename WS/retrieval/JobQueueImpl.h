@@ -111,7 +111,7 @@ public:
 
 private:
     // The getter's registry mutex, or no lock without a retrieval.
-    std::unique_lock<std::recursive_mutex> lockRegistry();
+    std::unique_lock<RecursiveMutex> lockRegistry();
     // Registers with the getter; addRef adds a reference to a known entry.
     void registerWithGetter(bool addRef);
     // Reads all jobs through the getter (no job-model lock held: update

@@ -557,7 +557,7 @@ public:
     // the collection when some queue is followed and gives the entries and
     // the queue objects their current URIs.
     void refreshJobQueueCollection();
-    std::unique_lock<std::recursive_mutex> lockJobQueueRegistry();
+    std::unique_lock<RecursiveMutex> lockJobQueueRegistry();
     // One followed queue; modificationNumber is the low 32 bits of the last
     // document's number (0 asks for all jobs).
     struct JobQueueEntry {
@@ -586,16 +586,17 @@ private:
     bool readJobQueueCollection(std::vector<JobQueueItem>& items);
     // Keeps the items whose URI is a path on the printer (the others logged).
     std::vector<JobQueueItem> printerPathItems(const std::vector<JobQueueItem>& items) const;
-    void createJobQueues(const std::vector<JobQueueItem>& items);
-    void updateJobQueueUris(const std::vector<JobQueueItem>& items);
+    void createJobQueues(const std::vector<JobQueueItem>& items) ZVTL_REQUIRES(m_jobQueueEntriesMutex);
+    void updateJobQueueUris(const std::vector<JobQueueItem>& items) ZVTL_REQUIRES(m_jobQueueEntriesMutex);
     // The walk's step: every registered queue's changes (registry held).
     void readRegisteredJobQueues();
-    JobQueueEntry* findJobQueueEntry(const std::string& name);
+    JobQueueEntry* findJobQueueEntry(const std::string& name) ZVTL_REQUIRES(m_jobQueueEntriesMutex);
 
-    std::recursive_mutex m_jobQueueEntriesMutex;
-    std::vector<JobQueueEntry> m_jobQueueEntries;
-    // Guarded by the registry mutex; destroyed before everything else.
-    std::vector<std::unique_ptr<Tolvane::JobQueueImpl>> m_jobQueues;
+    // The registry mutex.
+    RecursiveMutex m_jobQueueEntriesMutex;
+    std::vector<JobQueueEntry> m_jobQueueEntries ZVTL_GUARDED_BY(m_jobQueueEntriesMutex);
+    // Destroyed before everything else.
+    std::vector<std::unique_ptr<Tolvane::JobQueueImpl>> m_jobQueues ZVTL_GUARDED_BY(m_jobQueueEntriesMutex);
     // The first getJobQueues' client UUID (m_hrefMutex is a leaf lock).
     std::string m_pagesClientUuid ZVTL_GUARDED_BY(m_hrefMutex);
     // The printer-wide job-model lock and counter, shared by every queue.

@@ -53,7 +53,7 @@ size_t jobCount(const Snapshot& snapshot) {
 
 void qmowsRetrieval::getJobQueues(Tolvane::IJobQueueSystemStatus::JobQueueList& queues,
                                   const std::string& clientUuid) {
-    std::lock_guard<std::recursive_mutex> registry(m_jobQueueEntriesMutex);
+    RecursiveMutexLock registry(m_jobQueueEntriesMutex);
     if (m_jobQueues.empty()) {
         {
             MutexLock guard(m_hrefMutex);
@@ -149,8 +149,8 @@ void qmowsRetrieval::createJobQueues(const std::vector<JobQueueItem>& items) {
 
 // ---- registry ----
 
-std::unique_lock<std::recursive_mutex> qmowsRetrieval::lockJobQueueRegistry() {
-    return std::unique_lock<std::recursive_mutex>(m_jobQueueEntriesMutex);
+std::unique_lock<RecursiveMutex> qmowsRetrieval::lockJobQueueRegistry() {
+    return std::unique_lock<RecursiveMutex>(m_jobQueueEntriesMutex);
 }
 
 qmowsRetrieval::JobQueueEntry* qmowsRetrieval::findJobQueueEntry(const std::string& name) {
@@ -163,7 +163,7 @@ qmowsRetrieval::JobQueueEntry* qmowsRetrieval::findJobQueueEntry(const std::stri
 }
 
 bool qmowsRetrieval::findJobQueue(const std::string& name, bool addRef) {
-    std::lock_guard<std::recursive_mutex> registry(m_jobQueueEntriesMutex);
+    RecursiveMutexLock registry(m_jobQueueEntriesMutex);
     JobQueueEntry* entry = findJobQueueEntry(name);
     if (entry != nullptr && addRef) {
         ++entry->references;
@@ -173,14 +173,14 @@ bool qmowsRetrieval::findJobQueue(const std::string& name, bool addRef) {
 
 void qmowsRetrieval::addJobQueue(const std::string& name, const std::string& jobsUri,
                                  Tolvane::IJobQueueSetter* setter, uint32_t modificationNumber, bool addRef) {
-    std::lock_guard<std::recursive_mutex> registry(m_jobQueueEntriesMutex);
+    RecursiveMutexLock registry(m_jobQueueEntriesMutex);
     if (!findJobQueue(name, addRef)) {
         m_jobQueueEntries.push_back(JobQueueEntry{name, jobsUri, 1, modificationNumber, setter});
     }
 }
 
 void qmowsRetrieval::removeJobQueue(const std::string& name) {
-    std::lock_guard<std::recursive_mutex> registry(m_jobQueueEntriesMutex);
+    RecursiveMutexLock registry(m_jobQueueEntriesMutex);
     for (auto it = m_jobQueueEntries.begin(); it != m_jobQueueEntries.end(); ++it) {
         if (it->name == name) {
             if (it->references == 1) {
@@ -194,7 +194,7 @@ void qmowsRetrieval::removeJobQueue(const std::string& name) {
 }
 
 std::vector<qmowsRetrieval::JobQueueEntry> qmowsRetrieval::jobQueueEntries() {
-    std::lock_guard<std::recursive_mutex> registry(m_jobQueueEntriesMutex);
+    RecursiveMutexLock registry(m_jobQueueEntriesMutex);
     return m_jobQueueEntries;
 }
 
@@ -251,7 +251,7 @@ uint32_t qmowsRetrieval::getJobs(const std::string& jobsUri, Tolvane::IJobQueueS
 }
 
 void qmowsRetrieval::readRegisteredJobQueues() {
-    std::lock_guard<std::recursive_mutex> registry(m_jobQueueEntriesMutex);
+    RecursiveMutexLock registry(m_jobQueueEntriesMutex);
     for (JobQueueEntry& entry : m_jobQueueEntries) {
         entry.modificationNumber = getJobs(entry.jobsUri, entry.setter, entry.modificationNumber);
     }
@@ -261,7 +261,7 @@ void qmowsRetrieval::readRegisteredJobQueues() {
 
 void qmowsRetrieval::refreshJobQueueCollection() {
     m_session->resetSchemaGeneration();
-    std::lock_guard<std::recursive_mutex> registry(m_jobQueueEntriesMutex);
+    RecursiveMutexLock registry(m_jobQueueEntriesMutex);
     if (m_jobQueueEntries.empty()) {
         return;
     }
