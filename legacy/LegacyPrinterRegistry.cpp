@@ -88,7 +88,7 @@ bool LegacyPrinterRegistry::create(const std::string& address, uint64_t timeout,
         if (entry) {
             found = true;
             ++entry->instances;
-            builtCondition_.wait(lock, [&entry] { return entry->built; });
+            lock.wait(builtCondition_, [&entry] { return entry->built; });
             if (subscriber != nullptr) {
                 entry->printer->subscriberList().subscribe(subscriber, *unit);
                 if (!entry->pollingStarted) {
@@ -153,7 +153,7 @@ bool LegacyPrinterRegistry::disconnect(const std::string& address,
             if (entry->built) {
                 break;
             }
-            builtCondition_.wait(lock);
+            lock.wait(builtCondition_);
         }
         if (subscriber != nullptr) {
             entry->printer->subscriberList().unsubscribe(subscriber);

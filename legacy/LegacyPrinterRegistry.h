@@ -55,7 +55,7 @@ private:
     void markBuilt(Entry& entry);
 
     Mutex mutex_;
-    std::condition_variable_any builtCondition_;
+    std::condition_variable builtCondition_;
     // In insertion order. An entry's count and state are guarded by mutex_
     // too (a comment only: the analysis cannot name another object's mutex).
     std::vector<std::shared_ptr<Entry>> entries_ ZVTL_GUARDED_BY(mutex_);

@@ -24,6 +24,9 @@ public:
     void lock() ZVTL_ACQUIRE() { mutex_.lock(); }
     void unlock() ZVTL_RELEASE() { mutex_.unlock(); }
     bool try_lock() ZVTL_TRY_ACQUIRE(true) { return mutex_.try_lock(); }
+    // The mutex inside, for the condition-variable waits of UniqueMutexLock;
+    // locking it directly escapes the analysis.
+    StandardMutex& standardMutex() { return mutex_; }
 
 private:
     StandardMutex mutex_;
