@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "iolib/unique_socket.h"
 #include "platform/PollWait.h"
+#include "platform/UniqueFd.h"
 
 namespace iolib {
 namespace impl {
@@ -42,7 +42,7 @@ HRESULT connect_within(int fd, const sockaddr* peer, socklen_t length, uint32_t 
 HRESULT connection_socket_stream::open_(uint32_t timeout, uint32_t* send_chunk, uint32_t* receive_chunk,
                                         bool* /*chunked*/) {
     set_handle(-1);
-    unique_socket fd(::socket(peer()->sa_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP));
+    UniqueFd fd(::socket(peer()->sa_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP));
     if (fd.get() == -1) {
         return E_FAIL;
     }

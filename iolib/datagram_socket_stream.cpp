@@ -2,7 +2,7 @@
 
 #include <netinet/in.h>
 
-#include "iolib/unique_socket.h"
+#include "platform/UniqueFd.h"
 
 namespace iolib {
 namespace impl {
@@ -18,7 +18,7 @@ constexpr uint32_t kLargestMessage6 = 65527;
 HRESULT datagram_socket_stream::open_(uint32_t /*timeout*/, uint32_t* send_chunk, uint32_t* receive_chunk,
                                       bool* chunked) {
     set_handle(-1);
-    unique_socket fd(::socket(peer()->sa_family, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP));
+    UniqueFd fd(::socket(peer()->sa_family, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP));
     if (fd.get() == INVALID_SOCKET || ::connect(fd.get(), peer(), peer_length()) != 0) {
         return E_FAIL;
     }

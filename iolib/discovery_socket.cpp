@@ -6,7 +6,7 @@
 
 #include "iolib/address_family.h"
 #include "iolib/log.h"
-#include "iolib/unique_socket.h"
+#include "platform/UniqueFd.h"
 
 namespace iolib {
 
@@ -54,7 +54,7 @@ SOCKET open_discovery_socket(const sockaddr* local, int32_t hops, int32_t receiv
         log(2, kCategory, "unsupported sockaddr af '%d'", family);
         return INVALID_SOCKET;
     }
-    unique_socket fd(::socket(family, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP));
+    UniqueFd fd(::socket(family, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP));
     if (fd.get() == INVALID_SOCKET) {
         log(2, kCategory, "cannot create bc/mc socket");
         return INVALID_SOCKET;

@@ -11,7 +11,7 @@
 #include "iolib/address_family.h"
 #include "iolib/discovery_socket.h"
 #include "iolib/log.h"
-#include "iolib/unique_socket.h"
+#include "platform/UniqueFd.h"
 
 namespace iolib {
 namespace core {
@@ -155,8 +155,8 @@ SOCKET slp_discovery::send_request(const sockaddr* local, firewall* firewall, in
             local != nullptr ? local->sa_family : -1, "SLP");
         return INVALID_SOCKET;
     }
-    unique_socket fd(open_discovery_socket(local, hop_limit == 0 ? 4 : hop_limit, 358400, firewall,
-                                           "ZV SLP Printer Discovery"));
+    UniqueFd fd(open_discovery_socket(local, hop_limit == 0 ? 4 : hop_limit, 358400, firewall,
+                                      "ZV SLP Printer Discovery"));
     if (fd.get() == INVALID_SOCKET || request_.bytes == nullptr ||
         ::sendto(fd.get(), request_.bytes.get(), request_.length, MSG_NOSIGNAL,
                  reinterpret_cast<const sockaddr*>(&destination_),

@@ -9,9 +9,9 @@
 #include "iolib/discovery_socket.h"
 #include "iolib/log.h"
 #include "iolib/sockaddr_text.h"
-#include "iolib/unique_socket.h"
 #include "iolib/wsd_namespaces.h"
 #include "iolib/xmlreader.h"
+#include "platform/UniqueFd.h"
 #include "platform/UuidText.h"
 
 namespace iolib {
@@ -148,8 +148,8 @@ SOCKET wsd_discovery::send_request(const sockaddr* local, firewall* firewall, in
         log(3, kCategory, "unavailable transport protocol '%d' for %s discovery", family, "WSD");
         return INVALID_SOCKET;
     }
-    unique_socket fd(open_discovery_socket(local, hop_limit == 0 ? 4 : hop_limit, 1048576, firewall,
-                                           "ZV WSD Printer Discovery"));
+    UniqueFd fd(open_discovery_socket(local, hop_limit == 0 ? 4 : hop_limit, 1048576, firewall,
+                                      "ZV WSD Printer Discovery"));
     const auto send_whole = [&](const message_buffer& message) {
         return ::sendto(fd.get(), message.bytes.get(), message.length, MSG_NOSIGNAL, destination, length) ==
                static_cast<ssize_t>(message.length);

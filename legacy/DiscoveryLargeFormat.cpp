@@ -26,13 +26,17 @@ const uint32_t kPauseAfterAcceptedMs = 200;
 const uint32_t kPauseAfterFailedStartMs = 500;
 const auto kDestructorWait = std::chrono::seconds(5);
 
-struct RunCounters {
+}  // namespace
+
+struct DiscoveryLargeFormat::RunCounters {
     int32_t total = 0;
     int32_t accepted = 0;
     int32_t alreadyAdded = 0;
     int32_t filteredOut = 0;
     int32_t snmpError = 0;
 };
+
+namespace {
 
 // The device's first address of the family, as text; empty when it has none.
 std::string addressText(iolib::device& device, int32_t family) {
@@ -177,6 +181,105 @@ bool DiscoveryLargeFormat::waitForEnd(uint32_t milliseconds) const {
     return endSignal_.load() != 0;
 }
 
+// The device's address for the client: its host name, else its IPv4, else
+// its IPv6 address; empty (logged) when it has none of them.
+std::string DiscoveryLargeFormat::deviceAddress(iolib::device& device) {
+    std::string url = addressText(device, iolib::af_hostname);
+    if (url.empty()) {
+        logDiscovIndented("Device not found by hostname!!! Searching by IPV4", "", LOG_INFO);
+        url = addressText(device, iolib::af_inet);
+    }
+    if (url.empty()) {
+        logDiscovIndented("Device not found by hostname neither IPV4!!! Searching by IPV6", "", LOG_INFO);
+        url = addressText(device, iolib::af_inet6);
+    }
+    if (url.empty()) {
+        logDiscovIndented("Device not found by any desired address type!!!", "", LOG_WARNING);
+    }
+    return url;
+}
+
+// The serial number or firmware a device reported (label " serial :" or
+// " fw :"), or "unavailable" when it reported none (missing "SN" or "FW").
+std::string DiscoveryLargeFormat::reportedField(const char* value, const char* label, const char* missing,
+                                                const std::string& url, const std::string& model,
+                                                int32_t total) {
+    if (value == nullptr) {
+        logDiscovWithCount(
+            "->found host(" + std::string(missing) + " not available!!!): " + url + " model : " + model + " ",
+            total, url, LOG_WARNING);
+        return kUnavailable;
+    }
+    logDiscovWithCount("->found host : " + url + " model : " + model + label + value + " ", total, url,
+                       LOG_INFO);
+    return value;
+}
+
+bool DiscoveryLargeFormat::withinTime(std::chrono::steady_clock::time_point start) const {
+    if (endSignal_.load() != 0) {
+        return false;
+    }
+    const auto elapsedMs = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count());
+    return discoveryTimeOut_ == 0 || elapsedMs * 1000 < discoveryTimeOut_;
+}
+
+void DiscoveryLargeFormat::examine(iolib::device& device, RunCounters& count) {
+    const std::string model = device.model() != nullptr ? device.model() : "";
+    const std::string ip = device.ip_text();
+    const std::string url = deviceAddress(device);
+    if (url.empty()) {
+        return;
+    }
+    ++count.total;
+    logDiscovWithCount("->found host : " + url + " IP : " + ip + " model : " + model + " ", count.total, url,
+                       LOG_INFO);
+    if (matchesModelFilter(model.c_str(), modelFilter_)) {
+        offer(device, url, model, ip, count);
+    } else {
+        logDiscovWithCount("->found host : " + url + " model : " + model + " ", count.total, url, LOG_INFO);
+        ++count.filteredOut;
+        logDiscovWithCount("Filtered out!!!(" + model + ")", count.filteredOut, "", LOG_INFO);
+    }
+    logDiscovWithCount("<-found host : " + url + " model : " + model + " ", count.total, url, LOG_INFO);
+}
+
+void DiscoveryLargeFormat::offer(iolib::device& device, const std::string& url, const std::string& model,
+                                 const std::string& ip, RunCounters& count) {
+    Tolvane::DiscoveredPrinter printer("", "", "");
+    printer.setUrl(url);
+    printer.setModel(model);
+    printer.setIp(ip);
+    printer.setSerial(reportedField(device.serial_number(), " serial :", "SN", url, model, count.total));
+    printer.setFw(reportedField(device.firmware(), " fw :", "FW", url, model, count.total));
+    // Only to the address the answer came from: a host name or address
+    // named in the answer may point anywhere.
+    if (!reachableBySnmp(device.sender_text())) {
+        ++count.snmpError;
+        logDiscovWithCount(
+            "Printer is not reachable by SNMP(" + model + "), IP : " + ip + ". It will not be added!!!!!!",
+            count.snmpError, url, LOG_INFO);
+        return;
+    }
+    iolib::address_texts record;
+    device.fill_address_texts(record);
+    if (!accept(record)) {
+        ++count.alreadyAdded;
+        logDiscovWithCount(
+            "Printer already accepted!!!(" + model + " serial:" + printer.getSerial() + "). Not adding it!!!",
+            count.alreadyAdded, url, LOG_INFO);
+        return;
+    }
+    ++count.accepted;
+    logDiscovWithCount("Accepted!!!(" + model + ")Printer is reachable by SNMP. Adding it!!!", count.accepted,
+                       url, LOG_INFO);
+    if (listener_ != nullptr) {
+        listener_->onPrinterDiscovered(&printer);
+    }
+    waitForEnd(kPauseAfterAcceptedMs);
+}
+
 void DiscoveryLargeFormat::run() {
     RunCounters count;
     logDiscov("run->", "", LOG_INFO);
@@ -188,107 +291,15 @@ void DiscoveryLargeFormat::run() {
     enumerator->set_cancel_event(wakeEvent_);
 
     const auto start = std::chrono::steady_clock::now();
-    const auto check = [&] {
-        if (endSignal_.load() != 0) {
-            return false;
-        }
-        const auto elapsedMs = static_cast<uint64_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                .count());
-        return discoveryTimeOut_ == 0 || elapsedMs * 1000 < discoveryTimeOut_;
-    };
-
-    while (check()) {
+    while (withinTime(start)) {
         if (enumerator->start() != iolib::S_OK) {
             waitForEnd(kPauseAfterFailedStartMs);
             continue;
         }
         logDiscov("looping through network enumerator->", "", LOG_INFO);
-        for (iolib::device_walker walker(enumerator->first()); walker.get() != nullptr; walker.advance()) {
-            if (!check()) {
-                break;
-            }
-            iolib::device& device = *walker.get();
-            const std::string model = device.model() != nullptr ? device.model() : "";
-            const char* serial = device.serial_number();
-            const char* firmware = device.firmware();
-            const std::string ip = device.ip_text();
-            iolib::address_texts record;
-            device.fill_address_texts(record);
-
-            std::string url = addressText(device, iolib::af_hostname);
-            if (url.empty()) {
-                logDiscovIndented("Device not found by hostname!!! Searching by IPV4", "", LOG_INFO);
-                url = addressText(device, iolib::af_inet);
-            }
-            if (url.empty()) {
-                logDiscovIndented("Device not found by hostname neither IPV4!!! Searching by IPV6", "",
-                                  LOG_INFO);
-                url = addressText(device, iolib::af_inet6);
-            }
-            if (url.empty()) {
-                logDiscovIndented("Device not found by any desired address type!!!", "", LOG_WARNING);
-                continue;
-            }
-            ++count.total;
-            logDiscovWithCount("->found host : " + url + " IP : " + ip + " model : " + model + " ",
-                               count.total, url, LOG_INFO);
-            Tolvane::DiscoveredPrinter printer("", "", "");
-            if (!matchesModelFilter(model.c_str(), modelFilter_)) {
-                logDiscovWithCount("->found host : " + url + " model : " + model + " ", count.total, url,
-                                   LOG_INFO);
-                ++count.filteredOut;
-                logDiscovWithCount("Filtered out!!!(" + model + ")", count.filteredOut, "", LOG_INFO);
-            } else {
-                printer.setUrl(url);
-                printer.setModel(model);
-                printer.setIp(ip);
-                if (serial != nullptr) {
-                    logDiscovWithCount(
-                        "->found host : " + url + " model : " + model + " serial :" + serial + " ",
-                        count.total, url, LOG_INFO);
-                    printer.setSerial(serial);
-                } else {
-                    logDiscovWithCount(
-                        "->found host(SN not available!!!): " + url + " model : " + model + " ", count.total,
-                        url, LOG_WARNING);
-                    printer.setSerial(kUnavailable);
-                }
-                if (firmware != nullptr) {
-                    logDiscovWithCount(
-                        "->found host : " + url + " model : " + model + " fw :" + firmware + " ", count.total,
-                        url, LOG_INFO);
-                    printer.setFw(firmware);
-                } else {
-                    logDiscovWithCount(
-                        "->found host(FW not available!!!): " + url + " model : " + model + " ", count.total,
-                        url, LOG_WARNING);
-                    printer.setFw(kUnavailable);
-                }
-                // Only to the address the answer came from: a host name or
-                // address named in the answer may point anywhere.
-                if (!reachableBySnmp(device.sender_text())) {
-                    ++count.snmpError;
-                    logDiscovWithCount("Printer is not reachable by SNMP(" + model + "), IP : " + ip +
-                                           ". It will not be added!!!!!!",
-                                       count.snmpError, url, LOG_INFO);
-                } else if (accept(record)) {
-                    ++count.accepted;
-                    logDiscovWithCount("Accepted!!!(" + model + ")Printer is reachable by SNMP. Adding it!!!",
-                                       count.accepted, url, LOG_INFO);
-                    if (listener_ != nullptr) {
-                        listener_->onPrinterDiscovered(&printer);
-                    }
-                    waitForEnd(kPauseAfterAcceptedMs);
-                } else {
-                    ++count.alreadyAdded;
-                    logDiscovWithCount("Printer already accepted!!!(" + model +
-                                           " serial:" + printer.getSerial() + "). Not adding it!!!",
-                                       count.alreadyAdded, url, LOG_INFO);
-                }
-            }
-            logDiscovWithCount("<-found host : " + url + " model : " + model + " ", count.total, url,
-                               LOG_INFO);
+        for (iolib::device_walker walker(enumerator->first()); walker.get() != nullptr && withinTime(start);
+             walker.advance()) {
+            examine(*walker.get(), count);
         }
         logDiscov("looping through network enumerator<-", "", LOG_INFO);
     }

@@ -20,11 +20,13 @@
 #define ZVTL_LEGACY_DISCOVERYLARGEFORMAT_H
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "iolib/address_texts.h"
+#include "iolib/device.h"
 #include "zvtlhost/Discovery.h"
 
 // true when at least one entry is a prefix of the model.
@@ -55,7 +57,21 @@ private:
     DiscoveryLargeFormat(const DiscoveryLargeFormat&) = delete;
     DiscoveryLargeFormat& operator=(const DiscoveryLargeFormat&) = delete;
 
+    // The discovery thread: passes of the enumerator until the time-out or
+    // the end signal, each device examined in turn, then the summary line and
+    // onDiscoveryFinished.
     void run();
+    struct RunCounters;
+    // The per-device steps: an address, the model filter, then offer's
+    // description, SNMP check and acceptance.
+    void examine(iolib::device& device, RunCounters& count);
+    void offer(iolib::device& device, const std::string& url, const std::string& model, const std::string& ip,
+               RunCounters& count);
+    static std::string deviceAddress(iolib::device& device);
+    static std::string reportedField(const char* value, const char* label, const char* missing,
+                                     const std::string& url, const std::string& model, int32_t total);
+    // False once the end signal is set or the discovery time-out has passed.
+    bool withinTime(std::chrono::steady_clock::time_point start) const;
     // Records the printer; false when this discovery has accepted it already.
     bool accept(const iolib::address_texts& record);
     // Waits up to the time for the end signal; true when it is set.

@@ -2,6 +2,8 @@
 
 #include "legacy/LegacyRetrieval.h"
 #include "legacy/PrinterAbridged.h"
+#include "platform/MutexLock.h"
+#include "platform/UniqueMutexLock.h"
 #include "printer/core/CoreLog.h"
 
 namespace LegacyHost {
@@ -52,7 +54,7 @@ void LegacyPrinterRegistry::fillHandle(const Entry& entry, const std::string& ad
 
 void LegacyPrinterRegistry::markBuilt(Entry& entry) {
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         entry.built = true;
     }
     builtCondition_.notify_all();
@@ -81,12 +83,12 @@ bool LegacyPrinterRegistry::create(const std::string& address, uint64_t timeout,
     bool found = false;
     bool startNow = false;
     {
-        std::unique_lock<std::mutex> lock(mutex_);
+        UniqueMutexLock lock(mutex_);
         entry = findLocked(key);
         if (entry) {
             found = true;
             ++entry->instances;
-            builtCondition_.wait(lock, [&entry] { return entry->built; });
+            lock.wait(builtCondition_, [&entry] { return entry->built; });
             if (subscriber != nullptr) {
                 entry->printer->subscriberList().subscribe(subscriber, *unit);
                 if (!entry->pollingStarted) {
@@ -120,7 +122,7 @@ bool LegacyPrinterRegistry::create(const std::string& address, uint64_t timeout,
     if (subscriber != nullptr) {
         entry->printer->subscriberList().subscribe(subscriber, *unit);
         {
-            std::lock_guard<std::mutex> guard(mutex_);
+            MutexLock guard(mutex_);
             entry->pollingStarted = true;
         }
         startPolling(entry);
@@ -128,7 +130,7 @@ bool LegacyPrinterRegistry::create(const std::string& address, uint64_t timeout,
         entry->retrieval->readOnce();
     }
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         // Before the entry is shown built: a disconnect may free it then.
         fillHandle(*entry, key, handle);
         entry->built = true;
@@ -142,7 +144,7 @@ bool LegacyPrinterRegistry::disconnect(const std::string& address,
     std::shared_ptr<Entry> entry;
     bool last = false;
     {
-        std::unique_lock<std::mutex> lock(mutex_);
+        UniqueMutexLock lock(mutex_);
         for (;;) {
             entry = findLocked(address);
             if (!entry) {
@@ -151,7 +153,7 @@ bool LegacyPrinterRegistry::disconnect(const std::string& address,
             if (entry->built) {
                 break;
             }
-            builtCondition_.wait(lock);
+            lock.wait(builtCondition_);
         }
         if (subscriber != nullptr) {
             entry->printer->subscriberList().unsubscribe(subscriber);
@@ -190,7 +192,7 @@ bool LegacyPrinterRegistry::disconnect(const std::string& address,
 }
 
 size_t LegacyPrinterRegistry::entryCount(const std::string& address) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     size_t n = 0;
     for (const std::shared_ptr<Entry>& entry : entries_) {
         n += entry->address == address;
@@ -199,7 +201,7 @@ size_t LegacyPrinterRegistry::entryCount(const std::string& address) {
 }
 
 uint32_t LegacyPrinterRegistry::instanceCount(const std::string& address) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     const std::shared_ptr<Entry> entry = findLocked(address);
     return entry ? entry->instances : 0;
 }

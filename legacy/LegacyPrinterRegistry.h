@@ -16,10 +16,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/Mutex.h"
+#include "platform/ThreadAnnotations.h"
 #include "zvtlhost/LegacyPrinters.h"
 
 namespace LegacyHost {
@@ -47,15 +48,17 @@ private:
     struct Entry;
 
     // The first entry of address, or null; the mutex is held.
-    std::shared_ptr<Entry> findLocked(const std::string& address) const;
+    std::shared_ptr<Entry> findLocked(const std::string& address) const ZVTL_REQUIRES(mutex_);
     static void fillHandle(const Entry& entry, const std::string& address, PrinterAbridgedHandle& handle);
     // Starts polling a built entry; marks it built again afterwards.
     void startPolling(const std::shared_ptr<Entry>& entry);
     void markBuilt(Entry& entry);
 
-    std::mutex mutex_;
+    Mutex mutex_;
     std::condition_variable builtCondition_;
-    std::vector<std::shared_ptr<Entry>> entries_;  // guarded by mutex_, in insertion order
+    // In insertion order. An entry's count and state are guarded by mutex_
+    // too (a comment only: the analysis cannot name another object's mutex).
+    std::vector<std::shared_ptr<Entry>> entries_ ZVTL_GUARDED_BY(mutex_);
 };
 
 }  // namespace LegacyHost

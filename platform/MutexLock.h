@@ -1,5 +1,6 @@
-// Holds a Mutex for a scope, as std::lock_guard does, in a form clang's
-// thread-safety analysis follows.
+// Holds a Mutex (MutexLock) or a RecursiveMutex (RecursiveMutexLock) for a
+// scope, as std::lock_guard does, in a form clang's thread-safety analysis
+// follows.
 //
 //   MutexLock hold(mutex_);   // guarded members may be used until the scope ends
 //
@@ -10,15 +11,19 @@
 #include "platform/Mutex.h"
 #include "platform/ThreadAnnotations.h"
 
-class ZVTL_SCOPED_CAPABILITY MutexLock {
+template <class AnnotatedMutex>
+class ZVTL_SCOPED_CAPABILITY BasicMutexLock {
 public:
-    explicit MutexLock(Mutex& mutex) ZVTL_ACQUIRE(mutex) : mutex_(mutex) { mutex_.lock(); }
-    ~MutexLock() ZVTL_RELEASE() { mutex_.unlock(); }
-    MutexLock(const MutexLock&) = delete;
-    MutexLock& operator=(const MutexLock&) = delete;
+    explicit BasicMutexLock(AnnotatedMutex& mutex) ZVTL_ACQUIRE(mutex) : mutex_(mutex) { mutex_.lock(); }
+    ~BasicMutexLock() ZVTL_RELEASE() { mutex_.unlock(); }
+    BasicMutexLock(const BasicMutexLock&) = delete;
+    BasicMutexLock& operator=(const BasicMutexLock&) = delete;
 
 private:
-    Mutex& mutex_;
+    AnnotatedMutex& mutex_;
 };
+
+using MutexLock = BasicMutexLock<Mutex>;
+using RecursiveMutexLock = BasicMutexLock<RecursiveMutex>;
 
 #endif

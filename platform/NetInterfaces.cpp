@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/UniqueFd.h"
+
 namespace {
 
 socklen_t addressLength(int family) {
@@ -27,22 +29,21 @@ socklen_t addressLength(int family) {
 // AF_PACKET entry carries none: index and hardware type from the kernel,
 // asked through a socket of the calling thread's namespace.
 void askKernel(NetInterfaces::Interface& item) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
+    const UniqueFd fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (!fd.valid()) {
         return;
     }
     ifreq request{};
     if (item.name.size() < sizeof(request.ifr_name)) {
         std::memcpy(request.ifr_name, item.name.c_str(), item.name.size() + 1);
-        const bool haveType = ::ioctl(fd, SIOCGIFHWADDR, &request) == 0;
+        const bool haveType = ::ioctl(fd.get(), SIOCGIFHWADDR, &request) == 0;
         const unsigned short type = request.ifr_hwaddr.sa_family;
-        if (haveType && ::ioctl(fd, SIOCGIFINDEX, &request) == 0) {
+        if (haveType && ::ioctl(fd.get(), SIOCGIFINDEX, &request) == 0) {
             item.hasLink = true;
             item.hardwareType = type;
             item.index = request.ifr_ifindex;
         }
     }
-    ::close(fd);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice, under ASan+UBSan and under TSan, runs the
-# benchmarks briefly and checks the installed package. Any sanitizer report
-# fails its run. Ends with a summary: one line per stage with its result and
-# time, the names of the failed tests, and the overall result as the last
-# line; the exit status is 0 only when every stage passed.
+# Checks the sources' format (scripts/check-format.sh) and layering
+# (scripts/check-layering.py), builds and runs every test twice, under
+# ASan+UBSan and under TSan, builds the library with clang to check its
+# thread-safety annotations, runs the benchmarks briefly and checks the
+# installed package. Both sanitizer builds and the clang build treat warnings
+# as errors; any sanitizer report fails its run. Ends with a summary: one line
+# per stage with its result and time, the names of the failed tests, and the
+# overall result as the last line; the exit status is 0 only when every stage
+# passed.
 #
 # ZVTL_JOBS sets the build and test parallelism (default: the number of
 # cores). The benchmarks and the install check use the Release build of
@@ -82,6 +86,8 @@ run_benchmarks() {
 }
 
 if stage dependencies "$root/scripts/install-deps.sh"; then
+  stage "format check" "$root/scripts/check-format.sh" "$root"
+  stage "layering check" "$root/scripts/check-layering.py" "$root"
   if stage "ASan build" configure_and_build "$build_dir/asan" -DZVTL_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
       -DZVTL_SANITIZE=address -DZVTL_BUILD_BENCH=OFF; then
     run_tests "ASan tests" "$build_dir/asan"
@@ -95,6 +101,11 @@ if stage dependencies "$root/scripts/install-deps.sh"; then
   else
     skip "TSan tests" "the build failed"
   fi
+  # The library alone: clang's -Wthread-safety checks the ZVTL_GUARDED_BY and
+  # ZVTL_REQUIRES annotations.
+  stage "thread safety" configure_and_build "$build_dir/clang" -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DZVTL_WERROR=ON -DZVTL_THREAD_SAFETY=ON \
+    -DZVTL_BUILD_TESTS=OFF -DZVTL_BUILD_BENCH=OFF
   release="$build_dir/release"
   if [ -f "$release/CMakeCache.txt" ] && [ -d "$release/bench" ]; then
     build_release() { cmake --build "$release" -j"$jobs"; }

@@ -1,6 +1,8 @@
 #include "WS/paper/WSPresetRetrieval.h"
 
 #include <chrono>
+#include <thread>
+#include <utility>
 
 #include "WS/documents/WSSession.h"
 #include "printer/core/CoreLog.h"
@@ -24,26 +26,25 @@ WSPresetRetrieval::WSPresetRetrieval(qmowsSession* session, uint64_t pollInterva
       busy_(std::make_shared<std::atomic<bool>>(false)) {}
 
 WSPresetRetrieval::~WSPresetRetrieval() {
-    join();
-    std::lock_guard<std::mutex> guard(workerMutex_);
-    if (worker_.joinable()) {
-        // Destroyed from its own worker (by a subscriber): the worker only
-        // returns from here.
-        worker_.detach();
+    OwnedThread last;
+    {
+        std::lock_guard<std::mutex> guard(workerMutex_);
+        last = std::move(worker_);
     }
+    // Destroyed from its own worker (by a subscriber), it is detached: the
+    // worker only returns from here.
+    last.finish();
 }
 
 void WSPresetRetrieval::join() {
-    std::thread done;
+    OwnedThread done;
     {
         std::lock_guard<std::mutex> guard(workerMutex_);
-        if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) {
+        if (!worker_.isCurrent()) {
             done = std::move(worker_);
         }
     }
-    if (done.joinable()) {
-        done.join();
-    }
+    done.finish();
 }
 
 bool WSPresetRetrieval::exportPaperPreset(
@@ -58,7 +59,7 @@ bool WSPresetRetrieval::exportPaperPreset(
     // The earlier worker has cleared busy_ and is ending.
     join();
     std::lock_guard<std::mutex> guard(workerMutex_);
-    worker_ = std::thread(&WSPresetRetrieval::runExport, this, paperId, std::move(subscriber), busy_);
+    worker_ = OwnedThread(&WSPresetRetrieval::runExport, this, paperId, std::move(subscriber), busy_);
     return true;
 }
 

@@ -18,8 +18,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
+#include "platform/OwnedThread.h"
 #include "printer/status/IPaperListStatus.h"
 
 namespace WebServiceHost {
@@ -57,7 +57,7 @@ private:
     // when a subscriber may already have destroyed this object.
     std::shared_ptr<std::atomic<bool>> busy_;
     std::mutex workerMutex_;
-    std::thread worker_;
+    OwnedThread worker_;
 };
 
 }  // namespace WebServiceHost

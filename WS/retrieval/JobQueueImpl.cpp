@@ -9,6 +9,7 @@
 #include "WS/schema/SchemaTextLookUp.h"
 #include "WS/schema/WSSchemaConverter.h"
 #include "WS/transport/SoapLookUpContext.h"
+#include "platform/MutexLock.h"
 #include "printer/core/CoreLog.h"
 #include "printer/jobs/JobPrintImpl.h"
 #include "printer/jobs/records/JobTypesText.h"
@@ -60,14 +61,13 @@ JobQueueImpl::~JobQueueImpl() = default;
 
 // The getter builds queues (and hands them new URIs) with its registry mutex
 // held, so a queue takes that mutex before its own, never after.
-std::unique_lock<std::recursive_mutex> JobQueueImpl::lockRegistry() {
-    return retrieval_ != nullptr ? retrieval_->lockJobQueueRegistry()
-                                 : std::unique_lock<std::recursive_mutex>();
+std::unique_lock<RecursiveMutex> JobQueueImpl::lockRegistry() {
+    return retrieval_ != nullptr ? retrieval_->lockJobQueueRegistry() : std::unique_lock<RecursiveMutex>();
 }
 
 void JobQueueImpl::setJobQueueUrl(const std::string& uri) {
-    const std::unique_lock<std::recursive_mutex> registry = lockRegistry();
-    std::lock_guard<std::recursive_mutex> guard(mutex_);
+    const std::unique_lock<RecursiveMutex> registry = lockRegistry();
+    RecursiveMutexLock guard(mutex_);
     queueUri_ = uri;
     jobsUri_ = uri + "/jobs/all";
     registerWithGetter(false);
@@ -77,15 +77,15 @@ void JobQueueImpl::registerWithGetter(bool addRef) {
     if (getter_ == nullptr) {
         return;
     }
-    const std::unique_lock<std::recursive_mutex> registry = lockRegistry();
-    std::lock_guard<std::recursive_mutex> guard(mutex_);
+    const std::unique_lock<RecursiveMutex> registry = lockRegistry();
+    RecursiveMutexLock guard(mutex_);
     const std::string name = getName();
     const uint32_t number = getter_->findJobQueue(name, false) ? 0 : readJobs();
     getter_->addJobQueue(name, jobsUri_, this, number, addRef);
 }
 
 uint32_t JobQueueImpl::readJobs() {
-    std::lock_guard<std::recursive_mutex> guard(mutex_);
+    RecursiveMutexLock guard(mutex_);
     // The getter holds the job slot while update takes the job-model lock:
     // taking that lock here first would invert the order against the poll.
     return getter_ != nullptr ? getter_->getJobs(jobsUri_, this, 0) : 0;
@@ -98,12 +98,12 @@ void JobQueueImpl::readJobsUnlessFollowed() {
 }
 
 std::string JobQueueImpl::getJobQueueUrl() {
-    std::lock_guard<std::recursive_mutex> guard(mutex_);
+    RecursiveMutexLock guard(mutex_);
     return queueUri_;
 }
 
 std::string JobQueueImpl::getJobsUrl() {
-    std::lock_guard<std::recursive_mutex> guard(mutex_);
+    RecursiveMutexLock guard(mutex_);
     return jobsUri_;
 }
 

@@ -25,6 +25,8 @@
 
 #include "WS/jobs/JobElementConversion.h"
 #include "WS/transport/SoapLookUpContext.h"
+#include "platform/Mutex.h"
+#include "platform/ThreadAnnotations.h"
 #include "printer/jobs/IJobOperations.h"
 #include "printer/jobs/IJobQueueGetter.h"
 #include "printer/jobs/IJobQueueOperations.h"
@@ -109,7 +111,7 @@ public:
 
 private:
     // The getter's registry mutex, or no lock without a retrieval.
-    std::unique_lock<std::recursive_mutex> lockRegistry();
+    std::unique_lock<RecursiveMutex> lockRegistry();
     // Registers with the getter; addRef adds a reference to a known entry.
     void registerWithGetter(bool addRef);
     // Reads all jobs through the getter (no job-model lock held: update
@@ -140,9 +142,9 @@ private:
     const std::string printerName_;
     WebServiceHost::qmowsRetrieval* retrieval_;
     // Guards queueUri_ and jobsUri_ and the registration.
-    std::recursive_mutex mutex_;
-    std::string queueUri_;
-    std::string jobsUri_;
+    RecursiveMutex mutex_;
+    std::string queueUri_ ZVTL_GUARDED_BY(mutex_);
+    std::string jobsUri_ ZVTL_GUARDED_BY(mutex_);
     // The enumeration look-ups of the documents (job-model lock).
     WebServiceHost::SoapLookUpContext lookUp_;
     // The job and page conversion, on lookUp_ (job-model lock).

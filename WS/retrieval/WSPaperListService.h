@@ -25,7 +25,7 @@ namespace WebServiceHost {
 
 class qmowsRetrieval;
 
-class qmowsPaperListService : public Tolvane::IPaperListGetter, public IPaperUpdaterObject {
+class qmowsPaperListService final : public Tolvane::IPaperListGetter, public IPaperUpdaterObject {
 public:
     // Registers itself as the retrieval's paper updater.
     explicit qmowsPaperListService(qmowsRetrieval& retrieval, uint64_t exportPollIntervalMs = 275,

@@ -9,6 +9,7 @@
 #include "WS/jobs/WSJobQueueOperations.h"
 #include "WS/retrieval/JobQueueImpl.h"
 #include "WS/retrieval/WSPaperListService.h"
+#include "platform/MutexLock.h"
 #include "printer/core/CoreLog.h"
 #include "printer/status/IDeviceStatusSetter.h"
 #include "soap10H.h"
@@ -247,12 +248,12 @@ int qmowsRetrieval::addAlertsUser() {
 }
 
 std::string qmowsRetrieval::getPaperListHref() const {
-    std::lock_guard<std::mutex> guard(m_hrefMutex);
+    MutexLock guard(m_hrefMutex);
     return m_paperListHref;
 }
 
 std::string qmowsRetrieval::getJobQueueSystemHref() const {
-    std::lock_guard<std::mutex> guard(m_hrefMutex);
+    MutexLock guard(m_hrefMutex);
     return m_jobQueueSystemHref;
 }
 

@@ -17,7 +17,7 @@
 // thread during a poll (the session's stop ends the request in flight). The
 // alert-getter slots run on client threads; the alert-user count and the
 // enable flags are atomics. The paper-list and job-queue URIs are written by
-// the walk and read by client threads under hrefMutex_. The job-queue
+// the walk and read by client threads under m_hrefMutex. The job-queue
 // registry has its own recursive mutex, held by the walk while it refreshes
 // the registered queues.
 #ifndef ZVTL_WS_WSRETRIEVAL_H
@@ -31,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Mutex.h"
+#include "platform/ThreadAnnotations.h"
 #include "printer/core/BaseVersioning.h"
 #include "printer/core/ITolvane.h"
 #include "printer/core/Length.h"
@@ -555,7 +557,7 @@ public:
     // the collection when some queue is followed and gives the entries and
     // the queue objects their current URIs.
     void refreshJobQueueCollection();
-    std::unique_lock<std::recursive_mutex> lockJobQueueRegistry();
+    std::unique_lock<RecursiveMutex> lockJobQueueRegistry();
     // One followed queue; modificationNumber is the low 32 bits of the last
     // document's number (0 asks for all jobs).
     struct JobQueueEntry {
@@ -584,18 +586,19 @@ private:
     bool readJobQueueCollection(std::vector<JobQueueItem>& items);
     // Keeps the items whose URI is a path on the printer (the others logged).
     std::vector<JobQueueItem> printerPathItems(const std::vector<JobQueueItem>& items) const;
-    void createJobQueues(const std::vector<JobQueueItem>& items);
-    void updateJobQueueUris(const std::vector<JobQueueItem>& items);
+    void createJobQueues(const std::vector<JobQueueItem>& items) ZVTL_REQUIRES(m_jobQueueEntriesMutex);
+    void updateJobQueueUris(const std::vector<JobQueueItem>& items) ZVTL_REQUIRES(m_jobQueueEntriesMutex);
     // The walk's step: every registered queue's changes (registry held).
     void readRegisteredJobQueues();
-    JobQueueEntry* findJobQueueEntry(const std::string& name);
+    JobQueueEntry* findJobQueueEntry(const std::string& name) ZVTL_REQUIRES(m_jobQueueEntriesMutex);
 
-    std::recursive_mutex m_jobQueueEntriesMutex;
-    std::vector<JobQueueEntry> m_jobQueueEntries;
-    // Guarded by the registry mutex; destroyed before everything else.
-    std::vector<std::unique_ptr<Tolvane::JobQueueImpl>> m_jobQueues;
-    // The first getJobQueues' client UUID (m_hrefMutex, a leaf lock).
-    std::string m_pagesClientUuid;
+    // The registry mutex.
+    RecursiveMutex m_jobQueueEntriesMutex;
+    std::vector<JobQueueEntry> m_jobQueueEntries ZVTL_GUARDED_BY(m_jobQueueEntriesMutex);
+    // Destroyed before everything else.
+    std::vector<std::unique_ptr<Tolvane::JobQueueImpl>> m_jobQueues ZVTL_GUARDED_BY(m_jobQueueEntriesMutex);
+    // The first getJobQueues' client UUID (m_hrefMutex is a leaf lock).
+    std::string m_pagesClientUuid ZVTL_GUARDED_BY(m_hrefMutex);
     // The printer-wide job-model lock and counter, shared by every queue.
     BaseVersioning m_jobQueuesVersioning;
     std::unique_ptr<qmowsJobQueueOperations> m_jobQueueOperations;
@@ -634,10 +637,9 @@ private:
     void* m_unreadTreesContext = nullptr;
     void* m_treesUpdatedContext = nullptr;
 
-    // Guards m_paperListHref and m_jobQueueSystemHref.
-    mutable std::mutex m_hrefMutex;
-    std::string m_paperListHref;
-    std::string m_jobQueueSystemHref;
+    mutable Mutex m_hrefMutex;
+    std::string m_paperListHref ZVTL_GUARDED_BY(m_hrefMutex);
+    std::string m_jobQueueSystemHref ZVTL_GUARDED_BY(m_hrefMutex);
     std::string m_printerAddress;
 
     Tolvane::IOutputDeviceSetter* m_outputDeviceSetter = nullptr;

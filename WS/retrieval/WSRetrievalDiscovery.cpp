@@ -7,6 +7,7 @@
 #include "WS/documents/WSDeviceStatusRetrieval.h"
 #include "WS/documents/WSSession.h"
 #include "WS/retrieval/WSRetrieval.h"
+#include "platform/MutexLock.h"
 #include "printer/core/CoreLog.h"
 #include "printer/status/IDeviceStatusSetter.h"
 #include "soap10H.h"
@@ -297,14 +298,14 @@ void qmowsRetrieval::readPaperListNode(const TreeNode& node) {
     }
     if (checkPaperListVersion(node.uri, m_paperListRevision != 0) == ReadOk) {
         m_paperListRevision = node.modificationNumber;
-        std::lock_guard<std::mutex> guard(m_hrefMutex);
+        MutexLock guard(m_hrefMutex);
         m_paperListHref = node.uri;
     }
 }
 
 void qmowsRetrieval::readJobQueueSystemNode(const TreeNode& node) {
     {
-        std::lock_guard<std::mutex> guard(m_hrefMutex);
+        MutexLock guard(m_hrefMutex);
         if (m_jobQueueSystemHref.empty()) {
             m_jobQueueSystemHref = node.uri;
         }

@@ -383,7 +383,9 @@ void qmowsRetrieval::updateSlotCurrentSnapshot_20(const qmows2ns__InkSlotType& i
         if (const auto* counters = in.SlotInfo->InkSlotCumulativeInfo) {
             readCounters(
                 *counters, fresh,
-                [&](const soap20::qmows2ns__Volume* in) { return volume(soap, in, m_printerAddress); },
+                [&](const soap20::qmows2ns__Volume* amount) {
+                    return volume(soap, amount, m_printerAddress);
+                },
                 kContext20, m_printerAddress);
         }
     } else {
@@ -499,8 +501,8 @@ void qmowsRetrieval::updateSlotCurrentSnapshot_10(const qmowsns20__InkSlotType& 
     if (const auto* counters = in.SlotInfo != nullptr ? in.SlotInfo->InkSlotCumulativeInfo : nullptr) {
         readCounters(
             *counters, fresh,
-            [&](const soap10::qmowsns15__Volume* in) { return volume(in, m_printerAddress); }, kContext10,
-            m_printerAddress);
+            [&](const soap10::qmowsns15__Volume* amount) { return volume(amount, m_printerAddress); },
+            kContext10, m_printerAddress);
     }
     writeSlotSnapshot(fresh, slot, existed);
 }

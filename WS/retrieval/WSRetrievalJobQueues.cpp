@@ -13,6 +13,7 @@
 #include "WS/schema/WSSchemaConverter.h"
 #include "WS/transport/SoapLookUpContext.h"
 #include "WS/transport/SoapSessionHolder.h"
+#include "platform/MutexLock.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/WsPathRules.h"
 #include "printer/jobs/JobQueueLog.h"
@@ -52,10 +53,10 @@ size_t jobCount(const Snapshot& snapshot) {
 
 void qmowsRetrieval::getJobQueues(Tolvane::IJobQueueSystemStatus::JobQueueList& queues,
                                   const std::string& clientUuid) {
-    std::lock_guard<std::recursive_mutex> registry(m_jobQueueEntriesMutex);
+    RecursiveMutexLock registry(m_jobQueueEntriesMutex);
     if (m_jobQueues.empty()) {
         {
-            std::lock_guard<std::mutex> guard(m_hrefMutex);
+            MutexLock guard(m_hrefMutex);
             m_pagesClientUuid = clientUuid;
         }
         std::vector<JobQueueItem> items;
@@ -148,8 +149,8 @@ void qmowsRetrieval::createJobQueues(const std::vector<JobQueueItem>& items) {
 
 // ---- registry ----
 
-std::unique_lock<std::recursive_mutex> qmowsRetrieval::lockJobQueueRegistry() {
-    return std::unique_lock<std::recursive_mutex>(m_jobQueueEntriesMutex);
+std::unique_lock<RecursiveMutex> qmowsRetrieval::lockJobQueueRegistry() {
+    return std::unique_lock<RecursiveMutex>(m_jobQueueEntriesMutex);
 }
 
 qmowsRetrieval::JobQueueEntry* qmowsRetrieval::findJobQueueEntry(const std::string& name) {
@@ -162,7 +163,7 @@ qmowsRetrieval::JobQueueEntry* qmowsRetrieval::findJobQueueEntry(const std::stri
 }
 
 bool qmowsRetrieval::findJobQueue(const std::string& name, bool addRef) {
-    std::lock_guard<std::recursive_mutex> registry(m_jobQueueEntriesMutex);
+    RecursiveMutexLock registry(m_jobQueueEntriesMutex);
     JobQueueEntry* entry = findJobQueueEntry(name);
     if (entry != nullptr && addRef) {
         ++entry->references;
@@ -172,14 +173,14 @@ bool qmowsRetrieval::findJobQueue(const std::string& name, bool addRef) {
 
 void qmowsRetrieval::addJobQueue(const std::string& name, const std::string& jobsUri,
                                  Tolvane::IJobQueueSetter* setter, uint32_t modificationNumber, bool addRef) {
-    std::lock_guard<std::recursive_mutex> registry(m_jobQueueEntriesMutex);
+    RecursiveMutexLock registry(m_jobQueueEntriesMutex);
     if (!findJobQueue(name, addRef)) {
         m_jobQueueEntries.push_back(JobQueueEntry{name, jobsUri, 1, modificationNumber, setter});
     }
 }
 
 void qmowsRetrieval::removeJobQueue(const std::string& name) {
-    std::lock_guard<std::recursive_mutex> registry(m_jobQueueEntriesMutex);
+    RecursiveMutexLock registry(m_jobQueueEntriesMutex);
     for (auto it = m_jobQueueEntries.begin(); it != m_jobQueueEntries.end(); ++it) {
         if (it->name == name) {
             if (it->references == 1) {
@@ -193,7 +194,7 @@ void qmowsRetrieval::removeJobQueue(const std::string& name) {
 }
 
 std::vector<qmowsRetrieval::JobQueueEntry> qmowsRetrieval::jobQueueEntries() {
-    std::lock_guard<std::recursive_mutex> registry(m_jobQueueEntriesMutex);
+    RecursiveMutexLock registry(m_jobQueueEntriesMutex);
     return m_jobQueueEntries;
 }
 
@@ -202,7 +203,7 @@ std::vector<qmowsRetrieval::JobQueueEntry> qmowsRetrieval::jobQueueEntries() {
 std::string qmowsRetrieval::buildJobsQuery(const std::string& jobsUri, uint32_t number) const {
     std::string clientUuid;
     {
-        std::lock_guard<std::mutex> guard(m_hrefMutex);
+        MutexLock guard(m_hrefMutex);
         clientUuid = m_pagesClientUuid;
     }
     std::string url = jobsUri + "?fromModificationNumber=" + std::to_string(number);
@@ -250,7 +251,7 @@ uint32_t qmowsRetrieval::getJobs(const std::string& jobsUri, Tolvane::IJobQueueS
 }
 
 void qmowsRetrieval::readRegisteredJobQueues() {
-    std::lock_guard<std::recursive_mutex> registry(m_jobQueueEntriesMutex);
+    RecursiveMutexLock registry(m_jobQueueEntriesMutex);
     for (JobQueueEntry& entry : m_jobQueueEntries) {
         entry.modificationNumber = getJobs(entry.jobsUri, entry.setter, entry.modificationNumber);
     }
@@ -260,7 +261,7 @@ void qmowsRetrieval::readRegisteredJobQueues() {
 
 void qmowsRetrieval::refreshJobQueueCollection() {
     m_session->resetSchemaGeneration();
-    std::lock_guard<std::recursive_mutex> registry(m_jobQueueEntriesMutex);
+    RecursiveMutexLock registry(m_jobQueueEntriesMutex);
     if (m_jobQueueEntries.empty()) {
         return;
     }

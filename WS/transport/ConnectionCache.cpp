@@ -1,5 +1,27 @@
 #include "WS/transport/ConnectionCache.h"
 
+#include "platform/MutexLock.h"
+
+// Holds the cache's mutex for a scope. The connections given to close() are
+// closed when it ends, after the mutex is released: closing one may send a
+// TLS close_notify, which no other thread should wait for.
+class ZVTL_SCOPED_CAPABILITY ConnectionCache::CloseAfterUnlock {
+public:
+    explicit CloseAfterUnlock(Mutex& mutex) ZVTL_ACQUIRE(mutex) : mutex_(mutex) { mutex_.lock(); }
+    ~CloseAfterUnlock() ZVTL_RELEASE() {
+        mutex_.unlock();
+        closing_.clear();
+    }
+    CloseAfterUnlock(const CloseAfterUnlock&) = delete;
+    CloseAfterUnlock& operator=(const CloseAfterUnlock&) = delete;
+
+    void close(std::unique_ptr<KeptConnection> connection) { closing_.push_back(std::move(connection)); }
+
+private:
+    Mutex& mutex_;
+    std::vector<std::unique_ptr<KeptConnection>> closing_;
+};
+
 constexpr int ConnectionCache::kNoKind;
 constexpr std::chrono::milliseconds ConnectionCache::kIdleLimit;
 
@@ -13,11 +35,11 @@ ConnectionCache::~ConnectionCache() {
     closeAll();
 }
 
-void ConnectionCache::takeIdle(std::vector<std::unique_ptr<KeptConnection>>& closing) {
+void ConnectionCache::takeIdle(CloseAfterUnlock& hold) {
     const KeptConnection::Clock::time_point now = KeptConnection::Clock::now();
     for (auto it = kept_.begin(); it != kept_.end();) {
         if (now - it->second->lastUse() >= idleLimit_) {
-            closing.push_back(std::move(it->second));
+            hold.close(std::move(it->second));
             it = kept_.erase(it);
         } else {
             ++it;
@@ -26,12 +48,10 @@ void ConnectionCache::takeIdle(std::vector<std::unique_ptr<KeptConnection>>& clo
 }
 
 std::unique_ptr<KeptConnection> ConnectionCache::borrow(int kind, bool tls, int port) {
-    // Declared before the guard: what is closed is closed after the unlock.
-    std::vector<std::unique_ptr<KeptConnection>> closing;
     std::unique_ptr<KeptConnection> found;
     {
-        std::lock_guard<std::mutex> guard(mutex_);
-        takeIdle(closing);
+        CloseAfterUnlock hold(mutex_);
+        takeIdle(hold);
         auto it = kept_.find(Key(kind, tls, port));
         if (it != kept_.end()) {
             found = std::move(it->second);
@@ -45,20 +65,18 @@ std::unique_ptr<KeptConnection> ConnectionCache::borrow(int kind, bool tls, int 
 }
 
 void ConnectionCache::giveBack(int kind, bool tls, std::unique_ptr<KeptConnection> connection) {
-    std::vector<std::unique_ptr<KeptConnection>> closing;
-    std::lock_guard<std::mutex> guard(mutex_);
-    takeIdle(closing);
+    CloseAfterUnlock hold(mutex_);
+    takeIdle(hold);
     const Key key(kind, tls, connection->port());
     if (closed_ || kept_.count(key) != 0 || (tls && !ofCurrentTrust(connection->ssl()))) {
-        closing.push_back(std::move(connection));
+        hold.close(std::move(connection));
         return;
     }
     kept_[key] = std::move(connection);
 }
 
 void ConnectionCache::useTrust(const std::string& trustKey, const SSL_CTX* context) {
-    std::vector<std::unique_ptr<KeptConnection>> closing;
-    std::lock_guard<std::mutex> guard(mutex_);
+    CloseAfterUnlock hold(mutex_);
     trustContext_ = context;
     if (trustKey == trustKey_) {
         return;
@@ -67,7 +85,7 @@ void ConnectionCache::useTrust(const std::string& trustKey, const SSL_CTX* conte
     sessions_.clear();
     for (auto it = kept_.begin(); it != kept_.end();) {
         if (std::get<1>(it->first)) {
-            closing.push_back(std::move(it->second));
+            hold.close(std::move(it->second));
             it = kept_.erase(it);
         } else {
             ++it;
@@ -76,7 +94,7 @@ void ConnectionCache::useTrust(const std::string& trustKey, const SSL_CTX* conte
 }
 
 void ConnectionCache::resume(SSL* ssl, const std::string& peer, int port) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     auto it = sessions_.find(std::make_pair(peer, port));
     if (it == sessions_.end()) {
         return;
@@ -100,38 +118,37 @@ void ConnectionCache::keepSession(SSL* ssl, const std::string& peer, int port) {
     if (!session) {
         return;
     }
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     if (ofCurrentTrust(ssl)) {
         sessions_[std::make_pair(peer, port)] = std::move(session);
     }
 }
 
 void ConnectionCache::dropSession(const std::string& peer, int port) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     sessions_.erase(std::make_pair(peer, port));
 }
 
 void ConnectionCache::closeAll() {
-    std::vector<std::unique_ptr<KeptConnection>> closing;
-    std::lock_guard<std::mutex> guard(mutex_);
+    CloseAfterUnlock hold(mutex_);
     closed_ = true;
     for (auto& entry : kept_) {
-        closing.push_back(std::move(entry.second));
+        hold.close(std::move(entry.second));
     }
     kept_.clear();
 }
 
 void ConnectionCache::setIdleLimit(std::chrono::milliseconds limit) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     idleLimit_ = limit;
 }
 
 size_t ConnectionCache::keptConnections() {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     return kept_.size();
 }
 
 size_t ConnectionCache::keptSessions() {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     return sessions_.size();
 }

@@ -17,8 +17,9 @@
 //
 // Threads: any thread (the updater thread, client threads of the on-demand
 // trees, plain requests, a stopping thread). mutex_ guards kept_, sessions_,
-// trustKey_, trustContext_, closed_ and idleLimit_; connections are closed outside it. It
-// takes no other lock while holding mutex_.
+// trustKey_, trustContext_, closed_ and idleLimit_ (checked by clang); the
+// connections taken out under it are closed after it is released
+// (CloseAfterUnlock). It takes no other lock while holding mutex_.
 #ifndef ZVTL_WS_CONNECTIONCACHE_H
 #define ZVTL_WS_CONNECTIONCACHE_H
 
@@ -27,13 +28,14 @@
 #include <chrono>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "WS/transport/KeptConnection.h"
+#include "platform/Mutex.h"
+#include "platform/ThreadAnnotations.h"
 
 class ConnectionCache {
 public:
@@ -77,19 +79,20 @@ private:
         void operator()(SSL_SESSION* session) const { SSL_SESSION_free(session); }
     };
     using Session = std::unique_ptr<SSL_SESSION, SessionFree>;
+    class CloseAfterUnlock;
 
     // True when ssl was made with the context of the trust last used.
-    bool ofCurrentTrust(SSL* ssl) const;
-    // Moves the connections idle for longer than the limit to closing.
-    void takeIdle(std::vector<std::unique_ptr<KeptConnection>>& closing);
+    bool ofCurrentTrust(SSL* ssl) const ZVTL_REQUIRES(mutex_);
+    // Hands the connections idle for longer than the limit to hold.
+    void takeIdle(CloseAfterUnlock& hold) ZVTL_REQUIRES(mutex_);
 
-    std::mutex mutex_;
-    std::map<Key, std::unique_ptr<KeptConnection>> kept_;
-    std::map<std::pair<std::string, int>, Session> sessions_;
-    std::string trustKey_;
-    const SSL_CTX* trustContext_;
-    bool closed_;
-    std::chrono::milliseconds idleLimit_;
+    Mutex mutex_;
+    std::map<Key, std::unique_ptr<KeptConnection>> kept_ ZVTL_GUARDED_BY(mutex_);
+    std::map<std::pair<std::string, int>, Session> sessions_ ZVTL_GUARDED_BY(mutex_);
+    std::string trustKey_ ZVTL_GUARDED_BY(mutex_);
+    const SSL_CTX* trustContext_ ZVTL_GUARDED_BY(mutex_);
+    bool closed_ ZVTL_GUARDED_BY(mutex_);
+    std::chrono::milliseconds idleLimit_ ZVTL_GUARDED_BY(mutex_);
 };
 
 #endif

@@ -3,30 +3,30 @@
 #include <openssl/err.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "WS/transport/SigpipeGuard.h"
 
-KeptConnection::KeptConnection(int fd, SSL* ssl, std::string peer, int port)
-    : fd_(fd), ssl_(ssl), peer_(std::move(peer)), port_(port), lastUse_(Clock::now()) {}
+KeptConnection::KeptConnection(UniqueFd fd, UniqueSsl ssl, std::string peer, int port)
+    : fd_(std::move(fd)), ssl_(std::move(ssl)), peer_(std::move(peer)), port_(port), lastUse_(Clock::now()) {}
 
 KeptConnection::~KeptConnection() {
-    close(fd_, ssl_);
+    close(std::move(fd_), std::move(ssl_));
 }
 
 void KeptConnection::release() {
-    fd_ = -1;
-    ssl_ = nullptr;
+    (void)fd_.release();
+    (void)ssl_.release();
 }
 
 bool KeptConnection::stillOpen() {
-    if (fd_ < 0) {
+    if (!fd_.valid()) {
         return false;
     }
     for (;;) {
-        struct pollfd p = {fd_, POLLIN, 0};
+        struct pollfd p = {fd_.get(), POLLIN, 0};
         const int r = ::poll(&p, 1, 0);
         if (r == 0) {
             return true;
@@ -39,29 +39,27 @@ bool KeptConnection::stillOpen() {
         }
         char byte = 0;
         if (ssl_ == nullptr) {
-            const ssize_t n = ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+            const ssize_t n = ::recv(fd_.get(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
             return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
         }
         ERR_clear_error();
         int n;
         {
             SigpipeGuard guard;
-            n = SSL_read(ssl_, &byte, 1);
+            n = SSL_read(ssl_.get(), &byte, 1);
         }
         // A record that is no data (a ticket) leaves the read wanting more.
-        if (n > 0 || SSL_get_error(ssl_, n) != SSL_ERROR_WANT_READ) {
+        if (n > 0 || SSL_get_error(ssl_.get(), n) != SSL_ERROR_WANT_READ) {
             return false;
         }
     }
 }
 
-void KeptConnection::close(int fd, SSL* ssl) {
-    if (ssl != nullptr) {
+void KeptConnection::close(UniqueFd fd, UniqueSsl ssl) {
+    if (ssl) {
         SigpipeGuard guard;
-        SSL_shutdown(ssl);
-        SSL_free(ssl);
+        SSL_shutdown(ssl.get());
+        ssl.reset();
     }
-    if (fd >= 0) {
-        ::close(fd);
-    }
+    fd.reset();
 }

@@ -13,18 +13,21 @@
 #include <chrono>
 #include <string>
 
+#include "WS/transport/UniqueSsl.h"
+#include "platform/UniqueFd.h"
+
 class KeptConnection {
 public:
     using Clock = std::chrono::steady_clock;
 
     // Takes the socket and, when not null, the TLS state on it.
-    KeptConnection(int fd, SSL* ssl, std::string peer, int port);
+    KeptConnection(UniqueFd fd, UniqueSsl ssl, std::string peer, int port);
     ~KeptConnection();
     KeptConnection(const KeptConnection&) = delete;
     KeptConnection& operator=(const KeptConnection&) = delete;
 
-    int fd() const { return fd_; }
-    SSL* ssl() const { return ssl_; }
+    int fd() const { return fd_.get(); }
+    SSL* ssl() const { return ssl_.get(); }
     const std::string& peer() const { return peer_; }
     int port() const { return port_; }
     Clock::time_point lastUse() const { return lastUse_; }
@@ -38,12 +41,12 @@ public:
     bool stillOpen();
 
     // Closes a socket and its TLS state: one non-blocking close_notify, never
-    // a wait for a stalled printer. fd < 0 and a null ssl are skipped.
-    static void close(int fd, SSL* ssl);
+    // a wait for a stalled printer, then the socket. Empty ones are skipped.
+    static void close(UniqueFd fd, UniqueSsl ssl);
 
 private:
-    int fd_;
-    SSL* ssl_;
+    UniqueFd fd_;
+    UniqueSsl ssl_;
     const std::string peer_;
     const int port_;
     const Clock::time_point lastUse_;

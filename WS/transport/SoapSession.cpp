@@ -19,10 +19,12 @@
 #include <chrono>
 #include <cstring>
 #include <istream>
+#include <memory>
 #include <ostream>
 
 #include "WS/transport/SigpipeGuard.h"
 #include "WS/transport/TlsClientContext.h"
+#include "WS/transport/UniqueSsl.h"
 #include "WS/transport/UserAgentOverride.h"
 #include "printer/core/CoreLog.h"
 #include "stdsoap2.h"
@@ -116,7 +118,7 @@ public:
                     deadline - std::chrono::steady_clock::now() + std::chrono::microseconds(999));
                 remaining = left.count() < 0 ? 0 : static_cast<int>(left.count());
             }
-            struct pollfd fds[2] = {{fd, events, 0}, {self->wakeFd_, POLLIN, 0}};
+            struct pollfd fds[2] = {{fd, events, 0}, {self->wakeFd_.get(), POLLIN, 0}};
             int r = ::poll(fds, 2, remaining);
             if (r < 0) {
                 if (errno == EINTR) {
@@ -137,49 +139,51 @@ public:
         }
     }
 
-    static SOAP_SOCKET fail(struct soap* soap, int fd, SSL* ssl, int error) {
-        if (ssl != nullptr) {
-            SSL_free(ssl);
-        }
-        if (fd >= 0) {
-            ::close(fd);
-        }
+    // A failed connect: whatever the attempt owned is closed by its owners.
+    static SOAP_SOCKET fail(struct soap* soap, int error) {
         soap->error = error;
         return SOAP_INVALID_SOCKET;
     }
 
-    static int connectTcp(struct soap* soap, const char* host, int port) {
+    struct AddressesFree {
+        void operator()(struct addrinfo* addresses) const { ::freeaddrinfo(addresses); }
+    };
+
+    // A connected socket to host and port, or an empty one.
+    static UniqueFd connectTcp(struct soap* soap, const char* host, int port) {
         struct addrinfo hints;
         std::memset(&hints, 0, sizeof hints);
         hints.ai_family = AF_UNSPEC;
         hints.ai_socktype = SOCK_STREAM;
-        struct addrinfo* result = nullptr;
+        struct addrinfo* found = nullptr;
         const std::string service = std::to_string(port);
-        if (::getaddrinfo(host, service.c_str(), &hints, &result) != 0 || result == nullptr) {
+        const int looked = ::getaddrinfo(host, service.c_str(), &hints, &found);
+        const std::unique_ptr<struct addrinfo, AddressesFree> result(found);
+        if (looked != 0 || !result) {
             soap->errnum = 0;
-            return -1;
+            return UniqueFd();
         }
-        int connected = -1;
-        for (struct addrinfo* ai = result; ai != nullptr && connected < 0; ai = ai->ai_next) {
-            int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
-            if (fd < 0) {
+        for (struct addrinfo* ai = result.get(); ai != nullptr; ai = ai->ai_next) {
+            UniqueFd fd(
+                ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol));
+            if (!fd.valid()) {
                 soap->errnum = errno;
                 continue;
             }
             int one = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-            int r = ::connect(fd, ai->ai_addr, ai->ai_addrlen);
+            ::setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            int r = ::connect(fd.get(), ai->ai_addr, ai->ai_addrlen);
             if (r < 0 && errno == EINPROGRESS) {
-                WaitResult w = wait(soap, fd, POLLOUT, soap->connect_timeout);
+                WaitResult w = wait(soap, fd.get(), POLLOUT, soap->connect_timeout);
                 if (w == WaitResult::Ready) {
                     int error = 0;
                     socklen_t length = sizeof error;
-                    r = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0 ? 0 : -1;
+                    r = ::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0 ? 0
+                                                                                                         : -1;
                     soap->errnum = error;
                 } else {
                     r = -1;
                     if (w == WaitResult::Woken) {
-                        ::close(fd);
                         break;
                     }
                 }
@@ -187,13 +191,10 @@ public:
                 soap->errnum = errno;
             }
             if (r == 0) {
-                connected = fd;
-            } else {
-                ::close(fd);
+                return fd;
             }
         }
-        ::freeaddrinfo(result);
-        return connected;
+        return UniqueFd();
     }
 
     // Keeps the verifier's reason when the handshake failed on the certificate.
@@ -268,35 +269,35 @@ public:
         SoapSession* self = owner(soap);
         self->reused_ = false;
         self->verified_ = false;
-        int fd = connectTcp(soap, host, self->port_);
-        if (fd < 0) {
-            return fail(soap, -1, nullptr, SOAP_TCP_ERROR);
+        UniqueFd fd = connectTcp(soap, host, self->port_);
+        if (!fd.valid()) {
+            return fail(soap, SOAP_TCP_ERROR);
         }
-        self->peer_ = peerOf(fd);
+        self->peer_ = peerOf(fd.get());
         if (!self->tls_) {
-            return fd;
+            return fd.release();
         }
         int error = 0;
         const std::shared_ptr<TlsClientContext> trust = TlsClientContext::current(error);
-        SSL* ssl = trust ? SSL_new(trust->get()) : nullptr;
-        if (ssl == nullptr) {
-            return fail(soap, fd, nullptr, SOAP_SSL_ERROR);
+        UniqueSsl ssl(trust ? SSL_new(trust->get()) : nullptr);
+        if (!ssl) {
+            return fail(soap, SOAP_SSL_ERROR);
         }
         if (self->cache_ != nullptr) {
             self->cache_->useTrust(trust->trustKey(), trust->get());
-            self->cache_->resume(ssl, self->peer_, self->port_);
+            self->cache_->resume(ssl.get(), self->peer_, self->port_);
         }
-        if (!handshake(soap, fd, ssl, host)) {
+        if (!handshake(soap, fd.get(), ssl.get(), host)) {
             if (self->cache_ != nullptr) {
                 self->cache_->dropSession(self->peer_, self->port_);
             }
-            return fail(soap, fd, ssl, SOAP_SSL_ERROR);
+            return fail(soap, SOAP_SSL_ERROR);
         }
-        soap->ssl = ssl;
         self->verified_ = true;
         ++self->handshakes_;
-        self->resumedHandshakes_ += SSL_session_reused(ssl) == 1;
-        return fd;
+        self->resumedHandshakes_ += SSL_session_reused(ssl.get()) == 1;
+        soap->ssl = ssl.release();
+        return fd.release();
     }
 
     static SOAP_SOCKET open(struct soap* soap, const char* endpoint, const char* host, int port) {
@@ -318,7 +319,7 @@ public:
         // speaks HTTPS: the try fails like a failed connection.
         if (self->tls_ && !self->sslConfigured_) {
             soap->errnum = 0;
-            return fail(soap, -1, nullptr, SOAP_SSL_ERROR);
+            return fail(soap, SOAP_SSL_ERROR);
         }
         if (self->keepsConnections()) {
             std::unique_ptr<KeptConnection> kept = self->cache_->borrow(self->kind_, self->tls_, port);
@@ -344,7 +345,8 @@ public:
         if (self != nullptr && soap->ssl != nullptr && self->verified_ && self->cache_ != nullptr) {
             self->cache_->keepSession(soap->ssl, self->peer_, self->port_);
         }
-        KeptConnection::close(soap_valid_socket(soap->socket) ? soap->socket : -1, soap->ssl);
+        KeptConnection::close(UniqueFd(soap_valid_socket(soap->socket) ? soap->socket : -1),
+                              UniqueSsl(soap->ssl));
         soap->ssl = nullptr;
         soap->socket = SOAP_INVALID_SOCKET;
         if (self != nullptr) {
@@ -512,7 +514,7 @@ SoapSession::SoapSession(uint64_t timeoutMicroseconds, ConnectionCache* cache, i
       timeout_(timeoutMicroseconds),
       cache_(cache),
       kind_(kind),
-      wakeFd_(-1),
+      wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       sslConfigured_(false),
       woken_(false),
       handshakes_(0),
@@ -526,8 +528,7 @@ SoapSession::SoapSession(uint64_t timeoutMicroseconds, ConnectionCache* cache, i
       hasRequestDeadline_(false),
       deadlineLogged_(false),
       previousParseHeader_(nullptr) {
-    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wakeFd_ < 0) {
+    if (!wakeFd_.valid()) {
         logCore("Error creating soap self pipe.", "", LOG_ERROR);
     }
     soap_->user = this;
@@ -552,9 +553,6 @@ SoapSession::~SoapSession() {
     SoapSessionIo::close(soap_);
     soap_done(soap_);
     soap_free(soap_);
-    if (wakeFd_ >= 0) {
-        ::close(wakeFd_);
-    }
 }
 
 void SoapSession::setTimeOut(uint64_t timeoutMicroseconds) {
@@ -614,7 +612,8 @@ void SoapSession::finishExchange(bool replyConsumed) {
         if (tls_) {
             cache_->keepSession(soap_->ssl, peer_, port_);
         }
-        std::unique_ptr<KeptConnection> kept(new KeptConnection(soap_->socket, soap_->ssl, peer_, port_));
+        std::unique_ptr<KeptConnection> kept(
+            new KeptConnection(UniqueFd(soap_->socket), UniqueSsl(soap_->ssl), peer_, port_));
         soap_->socket = SOAP_INVALID_SOCKET;
         soap_->ssl = nullptr;
         verified_ = false;
@@ -703,9 +702,9 @@ std::string SoapSession::receivedHeaderValue(const char* name) const {
 
 void SoapSession::wake() {
     woken_.store(true);
-    if (wakeFd_ >= 0) {
+    if (wakeFd_.valid()) {
         uint64_t one = 1;
-        ssize_t ignored = ::write(wakeFd_, &one, sizeof one);
+        ssize_t ignored = ::write(wakeFd_.get(), &one, sizeof one);
         (void)ignored;
     }
 }

@@ -32,6 +32,7 @@
 #include <string>
 
 #include "WS/transport/ConnectionCache.h"
+#include "platform/UniqueFd.h"
 
 struct soap;
 
@@ -116,7 +117,7 @@ private:
     uint64_t timeout_;
     ConnectionCache* const cache_;
     const int kind_;
-    int wakeFd_;
+    const UniqueFd wakeFd_;
     bool sslConfigured_;
     std::atomic<bool> woken_;
     unsigned int handshakes_;

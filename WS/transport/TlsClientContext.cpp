@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <mutex>
+#include <utility>
 
 #include "printer/core/RegistrySettings.h"
 #include "stdsoap2.h"
@@ -42,12 +43,8 @@ std::shared_ptr<TlsClientContext>& shared() {
 
 }  // namespace
 
-TlsClientContext::TlsClientContext(SSL_CTX* ctx, std::string trustKey)
-    : ctx_(ctx), trustKey_(std::move(trustKey)) {}
-
-TlsClientContext::~TlsClientContext() {
-    SSL_CTX_free(ctx_);
-}
+TlsClientContext::TlsClientContext(UniqueSslCtx ctx, std::string trustKey)
+    : ctx_(std::move(ctx)), trustKey_(std::move(trustKey)) {}
 
 std::shared_ptr<TlsClientContext> TlsClientContext::current(int& error) {
     error = 0;
@@ -66,8 +63,8 @@ std::shared_ptr<TlsClientContext> TlsClientContext::current(int& error) {
     int result =
         soap_ssl_client_context(soap, flags, nullptr, nullptr, caFile.empty() ? nullptr : caFile.c_str(),
                                 caPath.empty() ? nullptr : caPath.c_str(), nullptr);
-    SSL_CTX* ctx = soap->ctx;
     // The context is ours from here: the runtime's own clean-up must not free it.
+    UniqueSslCtx ctx(soap->ctx);
     soap->ctx = nullptr;
     soap_destroy(soap);
     soap_end(soap);
@@ -76,16 +73,15 @@ std::shared_ptr<TlsClientContext> TlsClientContext::current(int& error) {
         result = SOAP_SSL_ERROR;
     }
     if (result != SOAP_OK) {
-        SSL_CTX_free(ctx);
         error = result;
         return nullptr;
     }
     if (caFile.empty() && caPath.empty()) {
-        SSL_CTX_set_default_verify_paths(ctx);
+        SSL_CTX_set_default_verify_paths(ctx.get());
     }
     // The CA certificates compute their cached extensions on first use; do
     // it now, before threads share them.
-    STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(SSL_CTX_get_cert_store(ctx));
+    STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(SSL_CTX_get_cert_store(ctx.get()));
     for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i) {
         X509* certificate = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i));
         if (certificate != nullptr) {
@@ -93,7 +89,7 @@ std::shared_ptr<TlsClientContext> TlsClientContext::current(int& error) {
         }
     }
     // An idle kept connection gives its record buffers back.
-    SSL_CTX_set_mode(ctx, SSL_MODE_RELEASE_BUFFERS);
-    shared().reset(new TlsClientContext(ctx, key));
+    SSL_CTX_set_mode(ctx.get(), SSL_MODE_RELEASE_BUFFERS);
+    shared().reset(new TlsClientContext(std::move(ctx), key));
     return shared();
 }

@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "WS/transport/UniqueSsl.h"
+
 class TlsClientContext {
 public:
     // The set-up for the settings as they are now: the one built before while
@@ -24,19 +26,18 @@ public:
     // or folder that cannot be loaded).
     static std::shared_ptr<TlsClientContext> current(int& error);
 
-    ~TlsClientContext();
     TlsClientContext(const TlsClientContext&) = delete;
     TlsClientContext& operator=(const TlsClientContext&) = delete;
 
-    SSL_CTX* get() const { return ctx_; }
+    SSL_CTX* get() const { return ctx_.get(); }
     // Names the trust it verifies with (the CA file with its identity and
     // time stamp, the CA folder): equal keys, equal trust.
     const std::string& trustKey() const { return trustKey_; }
 
 private:
-    TlsClientContext(SSL_CTX* ctx, std::string trustKey);
+    TlsClientContext(UniqueSslCtx ctx, std::string trustKey);
 
-    SSL_CTX* const ctx_;
+    const UniqueSslCtx ctx_;
     const std::string trustKey_;
 };
 

@@ -87,17 +87,17 @@ void LogChannel::writeLine(int level, const std::string& category, const std::st
     if (level < threshold_.load()) {
         return;
     }
-    LogCallback callback = callback_.load();
-    if (callback == nullptr) {
+    const LogCallback sink = callback_.load();
+    if (sink == nullptr) {
         std::cout << text << std::endl;
         return;
     }
     if (category.empty() && emptyCategory_ == EmptyCategory::TextAlone) {
-        callback(level, text.c_str());
+        sink(level, text.c_str());
         return;
     }
     const std::string line = "(" + category + ") " + text;
-    callback(level, line.c_str());
+    sink(level, line.c_str());
 }
 
 bool LogChannel::skippable(int level) const {

@@ -41,7 +41,7 @@ public:
     LogChannel(const LogChannel&) = delete;
     LogChannel& operator=(const LogChannel&) = delete;
 
-    void setCallback(LogCallback callback) { callback_.store(callback); }
+    void setCallback(LogCallback value) { callback_.store(value); }
     void setThreshold(int threshold) { threshold_.store(threshold); }
     LogCallback callback() const { return callback_.load(); }
     int threshold() const { return threshold_.load(); }

@@ -19,7 +19,8 @@ class DefaultPrintingConfigurationSnapshotImpl
     : public IPrinterSettings::IDefaultPrintingConfigurationSnapshot,
       public SnapshotRefCount {
 public:
-    class PrintingQuality : public IPrinterSettings::IDefaultPrintingConfigurationSnapshot::IPrintingQuality {
+    class PrintingQuality final
+        : public IPrinterSettings::IDefaultPrintingConfigurationSnapshot::IPrintingQuality {
     public:
         explicit PrintingQuality(const DefaultPrintingConfigurationSnapshotImpl& snapshot)
             : snapshot_(snapshot) {}

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs scripts/test.sh in a scratch copy of the tree, with cmake, ctest and
-# setarch replaced by stubs that record their arguments and fail on request,
-# and checks what a newcomer reads at the end: the per-stage summary, the
-# names of the failed tests, the overall result as the last line, the exit
-# status, the parallelism and the reuse of build/release.
+# Runs scripts/test.sh in a scratch copy of the tree, with cmake, ctest,
+# setarch and the source checks replaced by stubs that record their arguments
+# and fail on request, and checks what a newcomer reads at the end: the
+# per-stage summary, the names of the failed tests, the overall result as the
+# last line, the exit status, the parallelism, the reuse of build/release and
+# the clang build that checks the thread-safety annotations.
 # Usage: test-summary.sh PATH_TO_TEST_SH
 set -uo pipefail
 script=$1
@@ -22,6 +23,18 @@ make_tree() {
   cp "$script" "$work/root/scripts/test.sh"
   printf '#!/bin/sh\nexit 0\n' >"$work/root/scripts/install-deps.sh"
   printf '#!/bin/sh\necho "install check of $1" >>"%s/calls"\n' "$work" >"$work/root/tests/install/check-install.sh"
+  # The source checks fail when their name is in FAIL_CHECK.
+  local check file
+  for check in format layering; do
+    file=check-format.sh
+    [ $check = layering ] && file=check-layering.py
+    cat >"$work/root/scripts/$file" <<EOF
+#!/bin/bash
+echo "$check check of \$1" >>"$work/calls"
+[[ " \${FAIL_CHECK:-} " == *" $check "* ]] && { echo "$check: stub failure"; exit 1; }
+exit 0
+EOF
+  done
   # cmake: "--build DIR" fails when DIR is named in FAIL_BUILD, and gives
   # the build a benchmark program.
   cat >"$work/bin/cmake" <<EOF
@@ -48,7 +61,7 @@ fi
 echo "100% tests passed, 0 tests failed out of 20"
 EOF
   printf '#!/bin/bash\necho "setarch $*" >>"%s/calls"\nshift 2\nexec "$@"\n' "$work" >"$work/bin/setarch"
-  chmod +x "$work/bin/"* "$work/root/scripts/"*.sh "$work/root/tests/install/"*.sh
+  chmod +x "$work/bin/"* "$work/root/scripts/"* "$work/root/tests/install/"*.sh
 }
 
 # run_case NAME EXPECTED_STATUS ENV...: runs the script; output in $out.
@@ -77,7 +90,8 @@ summary() {
   sed -n '/^== summary ==$/,$p' <<<"$out"
 }
 
-stages=(dependencies "ASan build" "ASan tests" "TSan build" "TSan tests" "Release build" benchmarks "install check")
+stages=(dependencies "format check" "layering check" "ASan build" "ASan tests" "TSan build" "TSan tests"
+  "thread safety" "Release build" benchmarks "install check")
 
 # A failing ASan test far above the end of a run whose last ctest passed.
 make_tree
@@ -97,8 +111,17 @@ grep -q "^90% tests passed, 2 tests failed out of 20$" <<<"$out" || fail "ASan c
 grep -qx "ctest --test-dir $work/root/build/asan -j3 --output-on-failure" "$work/calls" || fail "ASan ctest call"
 grep -qx "setarch $(uname -m) -R ctest --test-dir $work/root/build/tsan -j3 --output-on-failure" "$work/calls" \
   || fail "TSan ctest call"
-for dir in asan tsan bench; do
+for dir in asan tsan clang bench; do
   grep -qx "cmake --build $work/root/build/$dir -j3" "$work/calls" || fail "build of $dir not with -j3"
+done
+# The checks look at the source tree; the clang build is the library's alone,
+# with the annotations checked and warnings as errors.
+for check in format layering; do
+  grep -qx "$check check of $work/root" "$work/calls" || fail "no $check check of the tree"
+done
+clang_configure=$(grep -- "-B $work/root/build/clang " "$work/calls")
+for option in -DCMAKE_CXX_COMPILER=clang++ -DZVTL_THREAD_SAFETY=ON -DZVTL_WERROR=ON -DZVTL_BUILD_TESTS=OFF; do
+  [[ " $clang_configure " == *" $option "* ]] || fail "clang build configured without $option"
 done
 
 # With the Release build of setup.sh there, it is reused: no third build.
@@ -119,6 +142,13 @@ run_case "failed TSan build" 1 FAIL_BUILD=tsan
 expect_last "result: FAILED (TSan build, TSan tests)"
 expect_line "TSan tests +skipped +\(the build failed\)"
 grep -q "build/tsan -j3 --output" "$work/calls" && fail "tests of a failed build were run"
+
+# Failed checks fail the run but stop nothing; a failed clang build fails it too.
+make_tree
+run_case "failed checks and clang build" 1 FAIL_CHECK="format layering" FAIL_BUILD=clang
+expect_last "result: FAILED (format check, layering check, thread safety)"
+expect_line "format: stub failure"
+grep -q "build/asan -j3 --output" "$work/calls" || fail "the tests did not run after failed checks"
 
 # A Release build that fails skips the benchmarks and the install check.
 make_tree

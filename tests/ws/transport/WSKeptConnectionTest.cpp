@@ -279,8 +279,9 @@ TEST(ConnectionCacheTest, AKeptConnectionServesOnlyItsOwnKindSchemeAndPort) {
         int fds[2];
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
         ConnectionCache cache;
-        cache.giveBack(1, false,
-                       std::unique_ptr<KeptConnection>(new KeptConnection(fds[0], nullptr, "p", 8080)));
+        cache.giveBack(
+            1, false,
+            std::unique_ptr<KeptConnection>(new KeptConnection(UniqueFd(fds[0]), nullptr, "p", 8080)));
         std::unique_ptr<KeptConnection> borrowed = cache.borrow(c.kind, c.tls, c.port);
         EXPECT_EQ(borrowed != nullptr, c.served);
         if (borrowed) {
@@ -296,8 +297,9 @@ TEST(ConnectionCacheTest, ClosedIdleOrShutConnectionsAreNotServed) {
     auto keepOne = [](ConnectionCache& cache) {
         int fds[2];
         EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-        cache.giveBack(1, false,
-                       std::unique_ptr<KeptConnection>(new KeptConnection(fds[0], nullptr, "p", 80)));
+        cache.giveBack(
+            1, false,
+            std::unique_ptr<KeptConnection>(new KeptConnection(UniqueFd(fds[0]), nullptr, "p", 80)));
         return fds[1];
     };
     {

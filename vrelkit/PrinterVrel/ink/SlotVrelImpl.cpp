@@ -1,8 +1,8 @@
 #include "vrelkit/PrinterVrel/ink/SlotVrelImpl.h"
 
 #include "vrelkit/PrinterVrel/core/TLHconverter.h"
-#include "vrelkit/PrinterVrel/status/StatusConverter.h"
 #include "vrelkit/PrinterVrel/core/VrelDumpFrame.h"
+#include "vrelkit/PrinterVrel/status/StatusConverter.h"
 
 namespace Tolvane {
 

@@ -2,8 +2,8 @@
 
 #include "printer/core/CoreLog.h"
 #include "vrelkit/PrinterVrel/core/TLHconverter.h"
-#include "vrelkit/PrinterVrel/status/StatusConverter.h"
 #include "vrelkit/PrinterVrel/media/OutbinVrelImpl.h"
+#include "vrelkit/PrinterVrel/status/StatusConverter.h"
 
 namespace Tolvane {
 
