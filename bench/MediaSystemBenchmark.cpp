@@ -100,7 +100,7 @@ std::string document() {
 }
 
 struct Rig {
-    Rig() { CoreLogSink::setThreshold(LOG_ERROR + 1); }
+    Rig() { CoreLogSink::setThreshold(kLogError + 1); }
     void* parse() {
         int type = 0;
         return SoapBindings::readRoot(retrieval.session().getTreeContext(), 2, text.data(), text.size(),

@@ -119,10 +119,10 @@ bool DiscoveryLargeFormat::discover(const std::vector<std::string>& modelFilter,
                                     uint64_t discoveryTimeOut, IDiscovery::IDiscoveryListener* listener) {
     logDiscov("DiscoveryLargeFormat::discover queryTimeOut = " + std::to_string(queryTimeOut) +
                   " discoveryTimeOut = " + std::to_string(discoveryTimeOut) + " ->",
-              "", LOG_INFO);
+              "", kLogInfo);
     int32_t idle = 0;
     if (!running_.compare_exchange_strong(idle, 1)) {
-        logDiscov("Discovery::discover - Thread already running!", "", LOG_INFO);
+        logDiscov("Discovery::discover - Thread already running!", "", kLogInfo);
         return false;
     }
     queryTimeOut_ = queryTimeOut;
@@ -147,15 +147,15 @@ bool DiscoveryLargeFormat::discover(const std::vector<std::string>& modelFilter,
 
 bool DiscoveryLargeFormat::cancel() {
     if (running_.load() == 0) {
-        logDiscov("Discovery::cancel - Thread is not running!", "", LOG_INFO);
+        logDiscov("Discovery::cancel - Thread is not running!", "", kLogInfo);
         return true;
     }
-    logDiscov("Discovery::cancel - Setting end signal", "", LOG_INFO);
+    logDiscov("Discovery::cancel - Setting end signal", "", kLogInfo);
     int32_t clear = 0;
     if (!endSignal_.compare_exchange_strong(clear, 1)) {
-        logDiscov("Discovery::cancel - WARNING end signal was not 0!!!!!!!!", "", LOG_INFO);
+        logDiscov("Discovery::cancel - WARNING end signal was not 0!!!!!!!!", "", kLogInfo);
     } else {
-        logDiscov("Discovery::cancel - end signal was 0(that is expected)", "", LOG_INFO);
+        logDiscov("Discovery::cancel - end signal was 0(that is expected)", "", kLogInfo);
     }
     if (wakeEvent_ >= 0) {
         const uint64_t one = 1;
@@ -179,7 +179,7 @@ bool DiscoveryLargeFormat::waitForEnd(uint32_t milliseconds) const {
 
 void DiscoveryLargeFormat::run() {
     RunCounters count;
-    logDiscov("run->", "", LOG_INFO);
+    logDiscov("run->", "", kLogInfo);
     accepted_.clear();
 
     iolib::ref<iolib::enumerator> enumerator =
@@ -203,7 +203,7 @@ void DiscoveryLargeFormat::run() {
             waitForEnd(kPauseAfterFailedStartMs);
             continue;
         }
-        logDiscov("looping through network enumerator->", "", LOG_INFO);
+        logDiscov("looping through network enumerator->", "", kLogInfo);
         for (iolib::device_walker walker(enumerator->first()); walker.get() != nullptr; walker.advance()) {
             if (!check()) {
                 break;
@@ -218,27 +218,27 @@ void DiscoveryLargeFormat::run() {
 
             std::string url = addressText(device, iolib::af_hostname);
             if (url.empty()) {
-                logDiscovIndented("Device not found by hostname!!! Searching by IPV4", "", LOG_INFO);
+                logDiscovIndented("Device not found by hostname!!! Searching by IPV4", "", kLogInfo);
                 url = addressText(device, iolib::af_inet);
             }
             if (url.empty()) {
                 logDiscovIndented("Device not found by hostname neither IPV4!!! Searching by IPV6", "",
-                                  LOG_INFO);
+                                  kLogInfo);
                 url = addressText(device, iolib::af_inet6);
             }
             if (url.empty()) {
-                logDiscovIndented("Device not found by any desired address type!!!", "", LOG_WARNING);
+                logDiscovIndented("Device not found by any desired address type!!!", "", kLogWarning);
                 continue;
             }
             ++count.total;
             logDiscovWithCount("->found host : " + url + " IP : " + ip + " model : " + model + " ",
-                               count.total, url, LOG_INFO);
+                               count.total, url, kLogInfo);
             Tolvane::DiscoveredPrinter printer("", "", "");
             if (!matchesModelFilter(model.c_str(), modelFilter_)) {
                 logDiscovWithCount("->found host : " + url + " model : " + model + " ", count.total, url,
-                                   LOG_INFO);
+                                   kLogInfo);
                 ++count.filteredOut;
-                logDiscovWithCount("Filtered out!!!(" + model + ")", count.filteredOut, "", LOG_INFO);
+                logDiscovWithCount("Filtered out!!!(" + model + ")", count.filteredOut, "", kLogInfo);
             } else {
                 printer.setUrl(url);
                 printer.setModel(model);
@@ -246,23 +246,23 @@ void DiscoveryLargeFormat::run() {
                 if (serial != nullptr) {
                     logDiscovWithCount(
                         "->found host : " + url + " model : " + model + " serial :" + serial + " ",
-                        count.total, url, LOG_INFO);
+                        count.total, url, kLogInfo);
                     printer.setSerial(serial);
                 } else {
                     logDiscovWithCount(
                         "->found host(SN not available!!!): " + url + " model : " + model + " ", count.total,
-                        url, LOG_WARNING);
+                        url, kLogWarning);
                     printer.setSerial(kUnavailable);
                 }
                 if (firmware != nullptr) {
                     logDiscovWithCount(
                         "->found host : " + url + " model : " + model + " fw :" + firmware + " ", count.total,
-                        url, LOG_INFO);
+                        url, kLogInfo);
                     printer.setFw(firmware);
                 } else {
                     logDiscovWithCount(
                         "->found host(FW not available!!!): " + url + " model : " + model + " ", count.total,
-                        url, LOG_WARNING);
+                        url, kLogWarning);
                     printer.setFw(kUnavailable);
                 }
                 // Only to the address the answer came from: a host name or
@@ -271,11 +271,11 @@ void DiscoveryLargeFormat::run() {
                     ++count.snmpError;
                     logDiscovWithCount("Printer is not reachable by SNMP(" + model + "), IP : " + ip +
                                            ". It will not be added!!!!!!",
-                                       count.snmpError, url, LOG_INFO);
+                                       count.snmpError, url, kLogInfo);
                 } else if (accept(record)) {
                     ++count.accepted;
                     logDiscovWithCount("Accepted!!!(" + model + ")Printer is reachable by SNMP. Adding it!!!",
-                                       count.accepted, url, LOG_INFO);
+                                       count.accepted, url, kLogInfo);
                     if (listener_ != nullptr) {
                         listener_->onPrinterDiscovered(&printer);
                     }
@@ -284,13 +284,13 @@ void DiscoveryLargeFormat::run() {
                     ++count.alreadyAdded;
                     logDiscovWithCount("Printer already accepted!!!(" + model +
                                            " serial:" + printer.getSerial() + "). Not adding it!!!",
-                                       count.alreadyAdded, url, LOG_INFO);
+                                       count.alreadyAdded, url, kLogInfo);
                 }
             }
             logDiscovWithCount("<-found host : " + url + " model : " + model + " ", count.total, url,
-                               LOG_INFO);
+                               kLogInfo);
         }
-        logDiscov("looping through network enumerator<-", "", LOG_INFO);
+        logDiscov("looping through network enumerator<-", "", kLogInfo);
     }
 
     const bool cancelled = endSignal_.load() != 0;
@@ -299,7 +299,7 @@ void DiscoveryLargeFormat::run() {
                   " already added = " + std::to_string(count.alreadyAdded) + "filtered out = " +
                   std::to_string(count.filteredOut) + " snmp error  = " + std::to_string(count.snmpError) +
                   " already added = " + std::to_string(count.alreadyAdded),
-              "", LOG_INFO);
+              "", kLogInfo);
     IDiscovery::IDiscoveryListener* const listener = listener_;
     // The last pass's sockets close and the firewall is restored before the
     // discovery counts as ended.

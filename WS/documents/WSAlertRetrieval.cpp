@@ -109,13 +109,13 @@ void qmowsAlertRetrieval::loadRegisteredAlerts(Tolvane::AlertList& alerts) {
     int type = 0;
     void* document = session_->getAlertsTree(registeredAlertsUri_, type);
     if (document == nullptr) {
-        logAlert("Invalid or unknown Alert object", printerName_, LOG_INFO);
+        logAlert("Invalid or unknown Alert object", printerName_, kLogInfo);
     } else if (type == SOAP_TYPE_soap10_qmowsns22__RegisteredAlerts ||
                type == SOAP_TYPE_soap20_qmows2ns__RegisteredAlerts) {
         const bool first = type == SOAP_TYPE_soap10_qmowsns22__RegisteredAlerts;
         logAlert(first ? "Using SOAP_TYPE__qmowsns22__RegisteredAlerts"
                        : "Using SOAP_TYPE_soap20__qmows2ns__RegisteredAlerts",
-                 printerName_, LOG_INFO);
+                 printerName_, kLogInfo);
         // The holder's context is busy with the document: the look-ups get
         // one of their own.
         SoapLookUpContext lookUp = newSoapLookUpContext();
@@ -127,7 +127,7 @@ void qmowsAlertRetrieval::loadRegisteredAlerts(Tolvane::AlertList& alerts) {
             buildAlerts(entriesOf(lookUp.get(), list, first ? 1 : 2), alerts);
         }
     } else {
-        logAlert("Unexpected Alert object", printerName_, LOG_WARNING);
+        logAlert("Unexpected Alert object", printerName_, kLogWarning);
     }
     session_->holder(qmowsSession::AlertsHolder).releaseSession();
 }
@@ -154,21 +154,21 @@ int qmowsAlertRetrieval::updateActiveAlerts() {
     int type = 0;
     void* document = session_->getTree(activeAlertsUri_, type, "Alerts");
     if (document == nullptr) {
-        logAlert("Invalid or unknown Alert object", printerName_, LOG_INFO);
+        logAlert("Invalid or unknown Alert object", printerName_, kLogInfo);
         return Unusable;
     }
     struct soap* soap = session_->getTreeContext();
     if (type == SOAP_TYPE_soap10_qmowsns22__ActiveAlerts) {
-        logAlert("Using SOAP_TYPE__qmowsns22__ActiveAlerts", printerName_, LOG_INFO);
+        logAlert("Using SOAP_TYPE__qmowsns22__ActiveAlerts", printerName_, kLogInfo);
         return applyActiveAlerts(
             entriesOf(soap, static_cast<soap10::qmowsns22__ActiveAlerts*>(document)->List, 1));
     }
     if (type == SOAP_TYPE_soap20_qmows2ns__ActiveAlerts) {
-        logAlert("Using SOAP_TYPE_soap20__qmows2ns__ActiveAlerts", printerName_, LOG_INFO);
+        logAlert("Using SOAP_TYPE_soap20__qmows2ns__ActiveAlerts", printerName_, kLogInfo);
         return applyActiveAlerts(
             entriesOf(soap, static_cast<soap20::qmows2ns__ActiveAlerts*>(document)->List, 2));
     }
-    logAlert("Unexpected Alert object", printerName_, LOG_WARNING);
+    logAlert("Unexpected Alert object", printerName_, kLogWarning);
     return Unusable;
 }
 

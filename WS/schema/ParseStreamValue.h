@@ -38,7 +38,7 @@ T readIntegerText(const std::string* text, T otherwise, const char* context, con
     if (!parseStreamValue(*text, value)) {
         logCore(std::string("Error: ") + context + ". Invalid integer value for " + element + ": \"" + *text +
                     "\"",
-                printer, LOG_ERROR);
+                printer, kLogError);
         return otherwise;
     }
     return value;

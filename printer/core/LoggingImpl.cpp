@@ -9,13 +9,13 @@ namespace {
 int toCoreLevel(int level) {
     switch (level) {
         case 0:
-            return LOG_ERROR;
+            return kLogError;
         case 1:
-            return LOG_WARNING;
+            return kLogWarning;
         case 2:
-            return LOG_DETAIL;
+            return kLogDetail;
         default:
-            return LOG_INFO;
+            return kLogInfo;
     }
 }
 }  // namespace
