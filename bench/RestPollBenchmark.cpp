@@ -4,11 +4,14 @@
 // client without a shared trust store or session does (the CA file loaded
 // and a full handshake made per request). Each with the test CA, and with a
 // bundle of the system's certificates plus the test CA as the CA file (the
-// cost of libcurl's system bundle, which alone could not verify the fake).
+// cost of libcurl's system bundle, which alone could not verify the fake);
+// and plain libcurl handed a store loaded once and a share of TLS sessions,
+// the floor of a new connection with a resumed session.
 // Process CPU: the retrieval runs a thread per request; the fake runs in a
 // process of its own.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 #include <stdlib.h>
 
 #include <fstream>
@@ -139,8 +142,16 @@ size_t discardBody(char*, size_t size, size_t count, void*) {
     return size * count;
 }
 
-// The six GETs, each on a new easy handle that loads the CA file itself.
-void BM_RestSixGetsLibcurlNewConnections(benchmark::State& state, Trust trust) {
+CURLcode useStore(CURL*, void* sslContext, void* store) {
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslContext), static_cast<X509_STORE*>(store));
+    return CURLE_OK;
+}
+
+enum Reuse { NothingShared, StoreAndSessionsShared };
+
+// The six GETs, each on a new easy handle: one that loads the CA file itself,
+// or one handed a store loaded once and a share of TLS sessions.
+void BM_RestSixGetsLibcurlNewConnections(benchmark::State& state, Trust trust, Reuse reuse) {
     RestPrinter* printer = restPrinter();
     if (printer == nullptr) {
         state.SkipWithError(kNoPrinter);
@@ -152,13 +163,25 @@ void BM_RestSixGetsLibcurlNewConnections(benchmark::State& state, Trust trust) {
     const size_t full = printer->process.handshakes("full");
     const size_t resumed = printer->process.handshakes("resumed");
     const size_t connections = printer->process.connections("open");
+    X509_STORE* store = X509_STORE_new();
+    X509_STORE_load_file(store, caFile.c_str());
+    CURLSH* share = curl_share_init();
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     int failures = 0;
     for (auto _ : state) {
         for (const char* path : kPaths) {
             CURL* curl = curl_easy_init();
             const std::string url = base + path;
             curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+            if (reuse == NothingShared) {
+                curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+            } else {
+                curl_easy_setopt(curl, CURLOPT_CAINFO, nullptr);
+                curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+                curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &useStore);
+                curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, static_cast<void*>(store));
+                curl_easy_setopt(curl, CURLOPT_SHARE, share);
+            }
             curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discardBody);
             curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
             long status = 0;
@@ -169,11 +192,17 @@ void BM_RestSixGetsLibcurlNewConnections(benchmark::State& state, Trust trust) {
     }
     countsPerIteration(state, printer->process, full, resumed, connections);
     state.counters["failures"] = failures;
+    curl_share_cleanup(share);
+    X509_STORE_free(store);
 }
-BENCHMARK_CAPTURE(BM_RestSixGetsLibcurlNewConnections, TestCa, TestCa)
+BENCHMARK_CAPTURE(BM_RestSixGetsLibcurlNewConnections, TestCa, TestCa, NothingShared)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RestSixGetsLibcurlNewConnections, SystemBundle, SystemBundle)
+BENCHMARK_CAPTURE(BM_RestSixGetsLibcurlNewConnections, SystemBundle, SystemBundle, NothingShared)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RestSixGetsLibcurlNewConnections, TestCaStoreAndSessionsShared, TestCa,
+                  StoreAndSessionsShared)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
