@@ -24,8 +24,10 @@ ILogging* createLogging(const std::string& name) {
     return new LoggingImpl(name);
 }
 
+// Enabled when a line of that level would be written now, so that a caller
+// builds no text that the core log drops.
 bool LoggingImpl::isEnabled(int level) {
-    return level <= 5;
+    return level <= 5 && !logDrops(toCoreLevel(level));
 }
 
 void LoggingImpl::setEnabled(int level, bool enabled) {
