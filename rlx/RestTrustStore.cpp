@@ -2,10 +2,10 @@
 
 #include <curl/curl.h>
 #include <openssl/x509v3.h>
-#include <sys/stat.h>
 
 #include <mutex>
 
+#include "platform/FileIdentity.h"
 #include "printer/core/RegistrySettings.h"
 
 namespace quarn {
@@ -14,18 +14,6 @@ namespace rlx {
 namespace trevisk {
 
 namespace {
-
-// A path with the identity of what it names now, so that a file replaced or
-// rewritten in place is a new trust.
-std::string identity(const std::string& path) {
-    struct stat info;
-    if (path.empty() || ::stat(path.c_str(), &info) != 0) {
-        return path + "|-";
-    }
-    return path + "|" + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
-           std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
-           std::to_string(info.st_mtim.tv_nsec);
-}
 
 struct Defaults {
     std::string caFile;
@@ -118,7 +106,7 @@ std::shared_ptr<const RestTrustStore> RestTrustStore::current() {
     const std::string& file = configured ? caFile : curlDefaults().caFile;
     const std::string& folder = configured ? caPath : curlDefaults().caPath;
     const std::string key =
-        std::string(configured ? "set\n" : "default\n") + identity(file) + "\n" + identity(folder);
+        std::string(configured ? "set\n" : "default\n") + FileIdentity::of(file) + "\n" + FileIdentity::of(folder);
     std::lock_guard<std::mutex> guard(sharedMutex());
     if (shared() && shared()->key_ == key) {
         return shared();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <iomanip>
 #include <string>
 #include <thread>
@@ -254,6 +255,12 @@ TEST(CoreLogSilencedTest, NoRecordIsMadeAboveEveryLevel) {
         {"printf form", [] { logCoreFormat(kLogError, "%d", 7); }},
         {"assertion report", [] { reportAssertion("f", 1, "boom", "P"); }},
         {"plain assertion", [] { reportAssertionPlain("f", 1, "a != b"); }},
+        {"job-model logger",
+         [] {
+             std::unique_ptr<ILogging> logger(createLogging("job"));
+             EXPECT_FALSE(logger->isEnabled(kLevelError)) << "no text is built for a dropped line";
+             logger->log(kLevelError, "%s", "x");
+         }},
         {"hand-made block",
          [] {
              lockLog();
@@ -273,6 +280,9 @@ TEST(CoreLogSilencedTest, NoRecordIsMadeAboveEveryLevel) {
     EXPECT_TRUE(logDropsBlock());
     CoreLogSink::setThreshold(kLogWarning);
     EXPECT_TRUE(logDrops(kLogDetail));
+    std::unique_ptr<ILogging> logger(createLogging("job"));
+    EXPECT_TRUE(logger->isEnabled(kLevelWarning));
+    EXPECT_FALSE(logger->isEnabled(kLevelDetail));
     EXPECT_FALSE(logDropsBlock()) << "an assertion inside a block would be written";
 }
 
