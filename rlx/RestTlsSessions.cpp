@@ -1,15 +1,15 @@
 #include "rlx/RestTlsSessions.h"
 
+#include <atomic>
+
 namespace quarn {
 namespace ws {
 namespace rlx {
 namespace trevisk {
 
-namespace {
-
 // A share handle with the mutexes its lock callbacks take, one per kind of
 // shared data.
-struct Share {
+struct RestTlsSessions::Share {
     Share() = default;
     Share(const Share&) = delete;
     Share& operator=(const Share&) = delete;
@@ -17,17 +17,19 @@ struct Share {
 
     CURLSH* handle = nullptr;
     std::mutex locks[CURL_LOCK_DATA_LAST];
+    // Set while a request holds the share; set under the sessions' mutex.
+    std::atomic<bool> leased{false};
 };
 
-void lockShare(CURL*, curl_lock_data data, curl_lock_access, void* share) {
+void RestTlsSessions::lockShare(CURL*, curl_lock_data data, curl_lock_access, void* share) {
     static_cast<Share*>(share)->locks[data].lock();
 }
 
-void unlockShare(CURL*, curl_lock_data data, void* share) {
+void RestTlsSessions::unlockShare(CURL*, curl_lock_data data, void* share) {
     static_cast<Share*>(share)->locks[data].unlock();
 }
 
-std::shared_ptr<CURLSH> makeShare() {
+std::shared_ptr<RestTlsSessions::Share> RestTlsSessions::makeShare() {
     auto share = std::make_shared<Share>();
     share->handle = curl_share_init();
     if (share->handle == nullptr) {
@@ -39,12 +41,8 @@ std::shared_ptr<CURLSH> makeShare() {
         curl_share_setopt(share->handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION) != CURLSHE_OK) {
         return nullptr;
     }
-    // The handle lives as long as the mutexes it locks: both go with the
-    // last holder, after the last easy handle that used them.
-    return std::shared_ptr<CURLSH>(share, share->handle);
+    return share;
 }
-
-}  // namespace
 
 std::shared_ptr<CURLSH> RestTlsSessions::forTrust(const std::string& trustKey) {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -52,7 +50,14 @@ std::shared_ptr<CURLSH> RestTlsSessions::forTrust(const std::string& trustKey) {
         share_ = makeShare();
         trustKey_ = trustKey;
     }
-    return share_;
+    if (!share_ || share_->leased.load()) {
+        return nullptr;
+    }
+    share_->leased.store(true);
+    // The lease keeps the share (and the mutexes its handle locks) alive and
+    // gives it back when the request lets go of it.
+    std::shared_ptr<Share> share = share_;
+    return std::shared_ptr<CURLSH>(share->handle, [share](CURLSH*) { share->leased.store(false); });
 }
 
 }  // namespace trevisk

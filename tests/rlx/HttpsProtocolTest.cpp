@@ -2,10 +2,12 @@
 // request sends, what it keeps of the answer, and whom it trusts.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RlxTestSupport.h"
@@ -203,6 +205,32 @@ TEST_F(HttpsProtocolTest, RequestsResumeTheFirstHandshakesSession) {
     EXPECT_EQ(printer_.handshakes("full"), 1u);
     EXPECT_EQ(printer_.handshakes("resumed"), 9u);
     EXPECT_EQ(printer_.connections("open"), 10u);
+}
+
+// Requests of one transport on several threads at once all succeed; one
+// that overlaps another makes a full handshake instead of resuming a session
+// in use.
+TEST_F(HttpsProtocolTest, OverlappingRequestsEachMakeAVerifiedHandshake) {
+    startRest(R"("open": ["/t/p"], "routes": {"GET /t/p": [{"body": "x", "delay": 0.05}]})");
+    constexpr int kThreads = 4;
+    constexpr int kEach = 3;
+    std::atomic<int> succeeded{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kEach; ++i) {
+                std::string body;
+                ProtocolRequest request(baseUrl() + "/t/p", &body, 5000);
+                succeeded += transport_.get(request) && body == "x";
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(succeeded.load(), kThreads * kEach);
+    EXPECT_EQ(printer_.handshakes("full") + printer_.handshakes("resumed"), size_t{kThreads * kEach});
+    EXPECT_GE(printer_.handshakes("full"), 2u) << "overlapping requests resume no session in use";
 }
 
 // A CA file rewritten in place is the trust of the next request: a session
