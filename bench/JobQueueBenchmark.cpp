@@ -298,7 +298,12 @@ void BM_JobStatusChangeToSubscriber(benchmark::State& state) {
     }
     CoreLogSink::set(nullptr, 0);
 }
-BENCHMARK(BM_JobStatusChangeToSubscriber)->Arg(100)->Arg(1000)->Arg(10000)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_JobStatusChangeToSubscriber)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_QueueSnapshot(benchmark::State& state) {
     CoreLogSink::set(&discard, 4);

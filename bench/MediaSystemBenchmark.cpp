@@ -111,7 +111,8 @@ std::string changedDocument() {
     const std::vector<std::pair<std::string, std::string>> edits = {
         {"<Value>45</Value><Unit>m</Unit>", "<Value>44</Value><Unit>m</Unit>"},
         {"<Status><StatusFlag>ready</StatusFlag></Status><UserReportedStatus>Ok<",
-         "<Status><StatusFlag>ready</StatusFlag><StatusFlag>printing</StatusFlag></Status><UserReportedStatus>Ok<"},
+         "<Status><StatusFlag>ready</StatusFlag><StatusFlag>printing</StatusFlag></"
+         "Status><UserReportedStatus>Ok<"},
     };
     for (const auto& edit : edits) {
         for (size_t at = text.find(edit.first); at != std::string::npos;

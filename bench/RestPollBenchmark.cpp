@@ -29,11 +29,14 @@
 namespace {
 
 constexpr int kPort = 8443;
-const char* const kPaths[] = {"/rlx/system/v1/identity",       "/rlx/system/v1/configuration",
-                              "/rlx/jobTicket/v1/configurationDefaults", "/rlx/supply/v1/suppliesPublic",
-                              "/rlx/supply/v1/suppliesPrivate", "/rlx/media/v1/configuration"};
-const char* const kFiles[] = {"identity.json",        "configuration.json",  "configurationDefaults.json",
-                              "suppliesPublic.json",  "suppliesPrivate.json", "mediaConfiguration.json"};
+const char* const kPaths[] = {"/rlx/system/v1/identity",
+                              "/rlx/system/v1/configuration",
+                              "/rlx/jobTicket/v1/configurationDefaults",
+                              "/rlx/supply/v1/suppliesPublic",
+                              "/rlx/supply/v1/suppliesPrivate",
+                              "/rlx/media/v1/configuration"};
+const char* const kFiles[] = {"identity.json",       "configuration.json",   "configurationDefaults.json",
+                              "suppliesPublic.json", "suppliesPrivate.json", "mediaConfiguration.json"};
 
 enum Trust { TestCa, SystemBundle };
 
@@ -64,11 +67,12 @@ RestPrinter* restPrinter() {
         std::string open, routes;
         for (size_t i = 0; i < 6; ++i) {
             open += std::string(i == 0 ? "" : ", ") + "\"" + kPaths[i] + "\"";
-            routes += std::string(i == 0 ? "" : ", ") + "\"GET " + kPaths[i] + "\": [{\"file\": \"" + kFiles[i] +
-                      "\"}]";
+            routes += std::string(i == 0 ? "" : ", ") + "\"GET " + kPaths[i] + "\": [{\"file\": \"" +
+                      kFiles[i] + "\"}]";
         }
-        const std::string script = R"({"user": "operator", "password": "pw", "open": ["/rlx/servicesDiscovery", )" +
-                                   open + "], \"routes\": {" + routes + "}}";
+        const std::string script =
+            R"({"user": "operator", "password": "pw", "open": ["/rlx/servicesDiscovery", )" + open +
+            "], \"routes\": {" + routes + "}}";
         const std::string program = std::string(ZVTL_SOURCE_DIR) + "/testing/fakerest/fakerest.py";
         p->ready = p->process.startProgram(program, {"--port", std::to_string(kPort)}, script);
         return p;
@@ -81,8 +85,7 @@ const char* kNoPrinter = "the fake REST printer cannot run here (needs python3)"
 // Sets "CAFile" for one run and puts the earlier value back.
 class CaFileForRun {
 public:
-    explicit CaFileForRun(const std::string& file)
-        : before_(readRegistryValue(registryKeyPath(), "CAFile")) {
+    explicit CaFileForRun(const std::string& file) : before_(readRegistryValue(registryKeyPath(), "CAFile")) {
         writeRegistryValue(registryKeyPath(), "CAFile", file);
     }
     ~CaFileForRun() { writeRegistryValue(registryKeyPath(), "CAFile", before_); }
@@ -91,8 +94,8 @@ private:
     const std::string before_;
 };
 
-void countsPerIteration(benchmark::State& state, const FakePrinterProcess& printer, size_t full, size_t resumed,
-                        size_t connections) {
+void countsPerIteration(benchmark::State& state, const FakePrinterProcess& printer, size_t full,
+                        size_t resumed, size_t connections) {
     const double n = static_cast<double>(state.iterations());
     state.counters["full_handshakes"] = static_cast<double>(printer.handshakes("full") - full) / n;
     state.counters["resumed_handshakes"] = static_cast<double>(printer.handshakes("resumed") - resumed) / n;
@@ -133,7 +136,9 @@ void BM_RestPollUnchanged(benchmark::State& state, Trust trust) {
     state.counters["failures"] = failures;
     rest.stop();
 }
-BENCHMARK_CAPTURE(BM_RestPollUnchanged, TestCa, TestCa)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RestPollUnchanged, TestCa, TestCa)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RestPollUnchanged, SystemBundle, SystemBundle)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);

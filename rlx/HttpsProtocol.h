@@ -5,10 +5,10 @@
 // and "CAPath", read per request; when either is set they replace libcurl's
 // default store). The authorities are loaded once per trust setting
 // (RestTrustStore), and a request's connection resumes the TLS session of
-// this transport's earlier requests under the same trust (RestTlsSessions). Only https is spoken, redirects are never followed, no
-// proxy is used, and a body or header block beyond kMaxReplyBytes ends the
-// transfer. The owner's CancellableRetrieval is asked during every transfer;
-// once it answers false every transfer fails at once.
+// this transport's earlier requests under the same trust (RestTlsSessions). Only https is spoken, redirects
+// are never followed, no proxy is used, and a body or header block beyond kMaxReplyBytes ends the transfer.
+// The owner's CancellableRetrieval is asked during every transfer; once it answers false every transfer fails
+// at once.
 //
 //   HttpsProtocol transport(&owner);
 //   std::string body;

@@ -105,8 +105,8 @@ std::shared_ptr<const RestTrustStore> RestTrustStore::current() {
     const bool configured = !caFile.empty() || !caPath.empty();
     const std::string& file = configured ? caFile : curlDefaults().caFile;
     const std::string& folder = configured ? caPath : curlDefaults().caPath;
-    const std::string key =
-        std::string(configured ? "set\n" : "default\n") + FileIdentity::of(file) + "\n" + FileIdentity::of(folder);
+    const std::string key = std::string(configured ? "set\n" : "default\n") + FileIdentity::of(file) + "\n" +
+                            FileIdentity::of(folder);
     std::lock_guard<std::mutex> guard(sharedMutex());
     if (shared() && shared()->key_ == key) {
         return shared();

@@ -4,8 +4,8 @@
 
 #include <atomic>
 #include <functional>
-#include <memory>
 #include <iomanip>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -305,9 +305,9 @@ TEST(CoreLogSilencedTest, AReusedRecordStartsWithTheDefaultFormat) {
     LogCapture capture;
     for (int round = 0; round < 2; ++round) {
         lockLog();
-        createLogRecord(kLogInfo, "") << std::hex << std::showbase << std::uppercase << std::setfill('*')
-                                      << std::fixed << std::setprecision(1) << std::left << 255 << " "
-                                      << std::setw(6) << 2.25;
+        createLogRecord(kLogInfo, "")
+            << std::hex << std::showbase << std::uppercase << std::setfill('*') << std::fixed
+            << std::setprecision(1) << std::left << 255 << " " << std::setw(6) << 2.25;
         createLogRecord(kLogInfo, "") << 255 << " " << 2.25 << " " << std::setw(4) << 7 << " " << true;
         flushLogRecords();
     }

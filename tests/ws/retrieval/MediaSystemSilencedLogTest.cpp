@@ -17,7 +17,8 @@ namespace {
 const int kSilent = kLogError + 1;
 
 std::string roll(const std::string& id, const std::string& metres) {
-    return "<Roll><IdForPrinting>P-" + id + "</IdForPrinting><IdForUI>" + id + "</IdForUI>" + flags({"ready"}) +
+    return "<Roll><IdForPrinting>P-" + id + "</IdForPrinting><IdForUI>" + id + "</IdForUI>" +
+           flags({"ready"}) +
            "<UserReportedStatus>Ok</UserReportedStatus><InstallationType>BuiltIn</InstallationType>" +
            kAttributes + "<CompatibleOutputTypes><OutputType>bin</OutputType></CompatibleOutputTypes>" +
            "<LoadedMediaCollection>" + medium("Bond", metres) + "</LoadedMediaCollection></Roll>";
@@ -95,7 +96,8 @@ TEST_F(MediaSystemSilencedLogTest, AThresholdLoweredBetweenTwoReadsLogsTheNextBl
     readLogged(a_);
     const std::vector<std::string> reference = readLogged(c_);
     EXPECT_EQ(afterSilence, reference);
-    EXPECT_EQ(linesWithText(afterSilence, std::string("Input device changed! (printer ") + kPrinter + ")"), 1u);
+    EXPECT_EQ(linesWithText(afterSilence, std::string("Input device changed! (printer ") + kPrinter + ")"),
+              1u);
     EXPECT_EQ(linesWithText(afterSilence, std::string("Drawer changed! (printer ") + kPrinter + ")"), 1u);
     EXPECT_GT(afterSilence.size(), 10u);
 }
