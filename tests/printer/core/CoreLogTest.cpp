@@ -1,3 +1,7 @@
+// <syslog.h> first (net-snmp includes it): its LOG_* macros must not clash
+// with the core log's level names.
+#include <syslog.h>
+
 #include "printer/core/CoreLog.h"
 
 #include <gtest/gtest.h>
