@@ -54,7 +54,7 @@ std::string document(int changed, int percent) {
 
 // Silences the core log before the queue's first line.
 struct QuietLog {
-    QuietLog() { CoreLogSink::setThreshold(LOG_ERROR + 1); }
+    QuietLog() { CoreLogSink::setThreshold(kLogError + 1); }
 };
 
 struct Rig {

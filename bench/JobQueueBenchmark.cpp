@@ -7,6 +7,8 @@
 // the queue worker, and a queue snapshot of every job; for reference, the
 // same jobs made without a queue. The snapshot benchmark also reports the
 // heap held per job and per job in a snapshot (the allocator's statistics).
+// The cases with the queue's worker measure the process's CPU, the worker's
+// included, as does the reference.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -186,7 +188,12 @@ void BM_PollAddingEveryJob(benchmark::State& state) {
     }
     CoreLogSink::set(nullptr, 0);
 }
-BENCHMARK(BM_PollAddingEveryJob)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PollAddingEveryJob)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // For reference: the back-end making the same jobs without a queue, which the
 // poll above includes.
@@ -211,7 +218,12 @@ void BM_JobsMadeWithoutAQueue(benchmark::State& state) {
     }
     CoreLogSink::set(nullptr, 0);
 }
-BENCHMARK(BM_JobsMadeWithoutAQueue)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JobsMadeWithoutAQueue)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PollChangingEveryJob(benchmark::State& state) {
     CoreLogSink::set(&discard, 4);
@@ -231,7 +243,12 @@ void BM_PollChangingEveryJob(benchmark::State& state) {
     }
     CoreLogSink::set(nullptr, 0);
 }
-BENCHMARK(BM_PollChangingEveryJob)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PollChangingEveryJob)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PollReversingTheOrder(benchmark::State& state) {
     CoreLogSink::set(&discard, 4);
@@ -251,7 +268,12 @@ void BM_PollReversingTheOrder(benchmark::State& state) {
     }
     CoreLogSink::set(nullptr, 0);
 }
-BENCHMARK(BM_PollReversingTheOrder)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PollReversingTheOrder)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_JobStatusChangeToSubscriber(benchmark::State& state) {
     CoreLogSink::set(&discard, 4);
@@ -276,7 +298,12 @@ void BM_JobStatusChangeToSubscriber(benchmark::State& state) {
     }
     CoreLogSink::set(nullptr, 0);
 }
-BENCHMARK(BM_JobStatusChangeToSubscriber)->Arg(100)->Arg(1000)->Arg(10000)->UseRealTime();
+BENCHMARK(BM_JobStatusChangeToSubscriber)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_QueueSnapshot(benchmark::State& state) {
     CoreLogSink::set(&discard, 4);

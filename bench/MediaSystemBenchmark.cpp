@@ -1,10 +1,16 @@
-// The media-system reader on an unchanged second-generation document (6
-// drawers with 2 rolls each, 3 output devices with 3 outbins each, 2 cutting
-// devices with 2 cutter modules each): one read, which parses and compares
-// without writing, next to the parse alone.
+// The media-system reader on a second-generation document (6 drawers with 2
+// rolls each, 3 output devices with 3 outbins each, 2 cutting devices with 2
+// cutter modules each): an unchanged read, which parses and compares without
+// writing, and a changed read (every roll's remaining length and status
+// alternate between two documents) with the log silenced and with the log at
+// threshold 0 and a sink that drops each line; next to the binding's parse
+// alone and a bare libxml2 parse of the same bytes.
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "WS/documents/WSSession.h"
 #include "WS/retrieval/WSRetrieval.h"
@@ -99,8 +105,29 @@ std::string document() {
            "</CuttingDeviceCollection></MediaSystem>";
 }
 
+// The document with every roll's remaining length and status changed.
+std::string changedDocument() {
+    std::string text = document();
+    const std::vector<std::pair<std::string, std::string>> edits = {
+        {"<Value>45</Value><Unit>m</Unit>", "<Value>44</Value><Unit>m</Unit>"},
+        {"<Status><StatusFlag>ready</StatusFlag></Status><UserReportedStatus>Ok<",
+         "<Status><StatusFlag>ready</StatusFlag><StatusFlag>printing</StatusFlag></"
+         "Status><UserReportedStatus>Ok<"},
+    };
+    for (const auto& edit : edits) {
+        for (size_t at = text.find(edit.first); at != std::string::npos;
+             at = text.find(edit.first, at + edit.second.size())) {
+            text.replace(at, edit.first.size(), edit.second);
+        }
+    }
+    return text;
+}
+
+void dropLine(int, const char*) {}
+
 struct Rig {
-    Rig() { CoreLogSink::setThreshold(LOG_ERROR + 1); }
+    Rig() { CoreLogSink::set(nullptr, kLogError + 1); }
+    ~Rig() { CoreLogSink::set(nullptr, kLogError + 1); }
     void* parse() {
         int type = 0;
         return SoapBindings::readRoot(retrieval.session().getTreeContext(), 2, text.data(), text.size(),
@@ -140,5 +167,61 @@ void BM_MediaSystemUnchangedRead(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MediaSystemUnchangedRead);
+
+enum LogMode { Silenced, DroppingSink };
+
+// Each iteration reads the other document, so every roll changes each time.
+void BM_MediaSystemChangedRead(benchmark::State& state, LogMode mode) {
+    Rig rig;
+    const std::string texts[2] = {document(), changedDocument()};
+    if (texts[0] == texts[1]) {
+        state.SkipWithError("the changed document is the same");
+        return;
+    }
+    auto read = [&rig](const std::string& text) {
+        int type = 0;
+        auto* root = static_cast<soap20::qmows2ns__MediaSystem*>(SoapBindings::readRoot(
+            rig.retrieval.session().getTreeContext(), 2, text.data(), text.size(), type));
+        const int result = rig.retrieval.updateMediaSystem_20(root);
+        rig.retrieval.session().cleanTreeContext();
+        return result;
+    };
+    read(texts[0]);
+    read(texts[1]);
+    if (mode == DroppingSink) {
+        CoreLogSink::set(&dropLine, 0);
+    }
+    const size_t recordsBefore = coreLogRecordsMade();
+    size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(read(texts[next]));
+        next ^= 1;
+    }
+    state.counters["records_per_read"] =
+        static_cast<double>(coreLogRecordsMade() - recordsBefore) / static_cast<double>(state.iterations());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(texts[0].size()));
+}
+BENCHMARK_CAPTURE(BM_MediaSystemChangedRead, Silenced, Silenced);
+BENCHMARK_CAPTURE(BM_MediaSystemChangedRead, DroppingSink, DroppingSink);
+
+// A bare libxml2 parse of the same two documents, in turn.
+void BM_MediaSystemLibxml2Parse(benchmark::State& state) {
+    const std::string texts[2] = {document(), changedDocument()};
+    size_t next = 0;
+    for (auto _ : state) {
+        const std::string& text = texts[next];
+        xmlDocPtr doc =
+            xmlReadMemory(text.data(), static_cast<int>(text.size()), "media.xml", nullptr, XML_PARSE_NONET);
+        if (doc == nullptr) {
+            state.SkipWithError("libxml2 did not parse the document");
+            break;
+        }
+        benchmark::DoNotOptimize(doc);
+        xmlFreeDoc(doc);
+        next ^= 1;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(texts[0].size()));
+}
+BENCHMARK(BM_MediaSystemLibxml2Parse);
 
 }  // namespace

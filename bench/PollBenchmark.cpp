@@ -127,7 +127,7 @@ public:
 void silentLog(int, const char*) {}
 
 void BM_UnchangedPoll(benchmark::State& state) {
-    CoreLogSink::set(&silentLog, LOG_ERROR);
+    CoreLogSink::set(&silentLog, kLogError);
     auto* backEnd = new UnchangedBackEnd();
     Tolvane::Printer printer("P", backEnd, backEnd->getGetters());
     for (int i = 0; i < kInputDevices; ++i) {

@@ -52,7 +52,7 @@ BenchPrinters* benchPrinters() {
             return p;
         }
         // The session's log lines would go to standard output: keep them out.
-        CoreLogSink::setThreshold(LOG_ERROR + 1);
+        CoreLogSink::setThreshold(kLogError + 1);
         setenv("ZVTLHOST_REGISTRY", (p->closing.dir() + "/registry").c_str(), 1);
         p->caFile = p->closing.dir() + "/both-ca.pem";
         {

@@ -123,10 +123,10 @@ bool DiscoveryLargeFormat::discover(const std::vector<std::string>& modelFilter,
                                     uint64_t discoveryTimeOut, IDiscovery::IDiscoveryListener* listener) {
     logDiscov("DiscoveryLargeFormat::discover queryTimeOut = " + std::to_string(queryTimeOut) +
                   " discoveryTimeOut = " + std::to_string(discoveryTimeOut) + " ->",
-              "", LOG_INFO);
+              "", kLogInfo);
     int32_t idle = 0;
     if (!running_.compare_exchange_strong(idle, 1)) {
-        logDiscov("Discovery::discover - Thread already running!", "", LOG_INFO);
+        logDiscov("Discovery::discover - Thread already running!", "", kLogInfo);
         return false;
     }
     queryTimeOut_ = queryTimeOut;
@@ -151,15 +151,15 @@ bool DiscoveryLargeFormat::discover(const std::vector<std::string>& modelFilter,
 
 bool DiscoveryLargeFormat::cancel() {
     if (running_.load() == 0) {
-        logDiscov("Discovery::cancel - Thread is not running!", "", LOG_INFO);
+        logDiscov("Discovery::cancel - Thread is not running!", "", kLogInfo);
         return true;
     }
-    logDiscov("Discovery::cancel - Setting end signal", "", LOG_INFO);
+    logDiscov("Discovery::cancel - Setting end signal", "", kLogInfo);
     int32_t clear = 0;
     if (!endSignal_.compare_exchange_strong(clear, 1)) {
-        logDiscov("Discovery::cancel - WARNING end signal was not 0!!!!!!!!", "", LOG_INFO);
+        logDiscov("Discovery::cancel - WARNING end signal was not 0!!!!!!!!", "", kLogInfo);
     } else {
-        logDiscov("Discovery::cancel - end signal was 0(that is expected)", "", LOG_INFO);
+        logDiscov("Discovery::cancel - end signal was 0(that is expected)", "", kLogInfo);
     }
     if (wakeEvent_ >= 0) {
         const uint64_t one = 1;
@@ -186,15 +186,15 @@ bool DiscoveryLargeFormat::waitForEnd(uint32_t milliseconds) const {
 std::string DiscoveryLargeFormat::deviceAddress(iolib::device& device) {
     std::string url = addressText(device, iolib::af_hostname);
     if (url.empty()) {
-        logDiscovIndented("Device not found by hostname!!! Searching by IPV4", "", LOG_INFO);
+        logDiscovIndented("Device not found by hostname!!! Searching by IPV4", "", kLogInfo);
         url = addressText(device, iolib::af_inet);
     }
     if (url.empty()) {
-        logDiscovIndented("Device not found by hostname neither IPV4!!! Searching by IPV6", "", LOG_INFO);
+        logDiscovIndented("Device not found by hostname neither IPV4!!! Searching by IPV6", "", kLogInfo);
         url = addressText(device, iolib::af_inet6);
     }
     if (url.empty()) {
-        logDiscovIndented("Device not found by any desired address type!!!", "", LOG_WARNING);
+        logDiscovIndented("Device not found by any desired address type!!!", "", kLogWarning);
     }
     return url;
 }
@@ -207,11 +207,11 @@ std::string DiscoveryLargeFormat::reportedField(const char* value, const char* l
     if (value == nullptr) {
         logDiscovWithCount(
             "->found host(" + std::string(missing) + " not available!!!): " + url + " model : " + model + " ",
-            total, url, LOG_WARNING);
+            total, url, kLogWarning);
         return kUnavailable;
     }
     logDiscovWithCount("->found host : " + url + " model : " + model + label + value + " ", total, url,
-                       LOG_INFO);
+                       kLogInfo);
     return value;
 }
 
@@ -234,15 +234,15 @@ void DiscoveryLargeFormat::examine(iolib::device& device, RunCounters& count) {
     }
     ++count.total;
     logDiscovWithCount("->found host : " + url + " IP : " + ip + " model : " + model + " ", count.total, url,
-                       LOG_INFO);
+                       kLogInfo);
     if (matchesModelFilter(model.c_str(), modelFilter_)) {
         offer(device, url, model, ip, count);
     } else {
-        logDiscovWithCount("->found host : " + url + " model : " + model + " ", count.total, url, LOG_INFO);
+        logDiscovWithCount("->found host : " + url + " model : " + model + " ", count.total, url, kLogInfo);
         ++count.filteredOut;
-        logDiscovWithCount("Filtered out!!!(" + model + ")", count.filteredOut, "", LOG_INFO);
+        logDiscovWithCount("Filtered out!!!(" + model + ")", count.filteredOut, "", kLogInfo);
     }
-    logDiscovWithCount("<-found host : " + url + " model : " + model + " ", count.total, url, LOG_INFO);
+    logDiscovWithCount("<-found host : " + url + " model : " + model + " ", count.total, url, kLogInfo);
 }
 
 void DiscoveryLargeFormat::offer(iolib::device& device, const std::string& url, const std::string& model,
@@ -259,7 +259,7 @@ void DiscoveryLargeFormat::offer(iolib::device& device, const std::string& url, 
         ++count.snmpError;
         logDiscovWithCount(
             "Printer is not reachable by SNMP(" + model + "), IP : " + ip + ". It will not be added!!!!!!",
-            count.snmpError, url, LOG_INFO);
+            count.snmpError, url, kLogInfo);
         return;
     }
     iolib::address_texts record;
@@ -268,12 +268,12 @@ void DiscoveryLargeFormat::offer(iolib::device& device, const std::string& url, 
         ++count.alreadyAdded;
         logDiscovWithCount(
             "Printer already accepted!!!(" + model + " serial:" + printer.getSerial() + "). Not adding it!!!",
-            count.alreadyAdded, url, LOG_INFO);
+            count.alreadyAdded, url, kLogInfo);
         return;
     }
     ++count.accepted;
     logDiscovWithCount("Accepted!!!(" + model + ")Printer is reachable by SNMP. Adding it!!!", count.accepted,
-                       url, LOG_INFO);
+                       url, kLogInfo);
     if (listener_ != nullptr) {
         listener_->onPrinterDiscovered(&printer);
     }
@@ -282,7 +282,7 @@ void DiscoveryLargeFormat::offer(iolib::device& device, const std::string& url, 
 
 void DiscoveryLargeFormat::run() {
     RunCounters count;
-    logDiscov("run->", "", LOG_INFO);
+    logDiscov("run->", "", kLogInfo);
     accepted_.clear();
 
     iolib::ref<iolib::enumerator> enumerator =
@@ -296,12 +296,12 @@ void DiscoveryLargeFormat::run() {
             waitForEnd(kPauseAfterFailedStartMs);
             continue;
         }
-        logDiscov("looping through network enumerator->", "", LOG_INFO);
+        logDiscov("looping through network enumerator->", "", kLogInfo);
         for (iolib::device_walker walker(enumerator->first()); walker.get() != nullptr && withinTime(start);
              walker.advance()) {
             examine(*walker.get(), count);
         }
-        logDiscov("looping through network enumerator<-", "", LOG_INFO);
+        logDiscov("looping through network enumerator<-", "", kLogInfo);
     }
 
     const bool cancelled = endSignal_.load() != 0;
@@ -310,7 +310,7 @@ void DiscoveryLargeFormat::run() {
                   " already added = " + std::to_string(count.alreadyAdded) + "filtered out = " +
                   std::to_string(count.filteredOut) + " snmp error  = " + std::to_string(count.snmpError) +
                   " already added = " + std::to_string(count.alreadyAdded),
-              "", LOG_INFO);
+              "", kLogInfo);
     IDiscovery::IDiscoveryListener* const listener = listener_;
     // The last pass's sockets close and the firewall is restored before the
     // discovery counts as ended.

@@ -18,7 +18,7 @@ int32_t InputDeviceBase::getRollCount() const {
 
 void InputDeviceBase::assignInputIds() {
     const int32_t presentRolls = getRollCount();
-    logSNMP("InputDeviceBase::getRollCount = " + std::to_string(presentRolls), printerName_, LOG_INFO);
+    logSNMP("InputDeviceBase::getRollCount = " + std::to_string(presentRolls), printerName_, kLogInfo);
     int32_t roll = 0;
     int32_t tray = 1;
     for (int32_t i = 0; i < deviceCount_ && devices_; ++i) {

@@ -65,7 +65,7 @@ void LegacyPrinterRegistry::startPolling(const std::shared_ptr<Entry>& entry) {
         logCore(
             "Legacy create printer. Printer is not reachable. We will keep querying until the client calls "
             "disconnect",
-            entry->address, LOG_INFO);
+            entry->address, kLogInfo);
     }
 }
 
@@ -74,7 +74,7 @@ bool LegacyPrinterRegistry::create(const std::string& address, uint64_t timeout,
                                    IPrinterAbridged::IPrinterAbridgedSubscriber* subscriber,
                                    const Distance* unit) {
     if (subscriber != nullptr && unit == nullptr) {
-        logCore("Legacy create printer. Subscriber given without a change unit!!!", address, LOG_ERROR);
+        logCore("Legacy create printer. Subscriber given without a change unit!!!", address, kLogError);
         return false;
     }
     // The handle may be the caller's own address field: keep a copy.
@@ -105,7 +105,7 @@ bool LegacyPrinterRegistry::create(const std::string& address, uint64_t timeout,
         }
     }
     if (found) {
-        logCore("Legacy create printer. Printer found", key, LOG_INFO);
+        logCore("Legacy create printer. Printer found", key, kLogInfo);
         if (startNow) {
             startPolling(entry);
             markBuilt(*entry);
@@ -116,7 +116,7 @@ bool LegacyPrinterRegistry::create(const std::string& address, uint64_t timeout,
     logCore(
         "Legacy create printer. Printer not found. That means this is our first client. We need to "
         "instantiate a printer",
-        key, LOG_INFO);
+        key, kLogInfo);
     entry->retrieval = std::make_unique<legacyRetrieval>(key, timeout, treeMask, subscriber != nullptr);
     entry->printer = std::make_unique<Tolvane::PrinterAbridged>(key, entry->retrieval.get());
     if (subscriber != nullptr) {
@@ -172,11 +172,11 @@ bool LegacyPrinterRegistry::disconnect(const std::string& address,
     }
     if (!last) {
         logCore("Legacy disconnect printer. There are still instances connected. Not destroying the object",
-                address, LOG_INFO);
+                address, kLogInfo);
         return true;
     }
     logCore("Legacy disconnect printer. There are no instances connected. Destroying the object", address,
-            LOG_INFO);
+            kLogInfo);
     // The entry is unlinked: nobody else reaches it now.
     if (subscriber != nullptr || entry->pollingStarted) {
         entry->retrieval->stop();

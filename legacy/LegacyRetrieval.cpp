@@ -38,14 +38,14 @@ int32_t splitBySpace(const std::string& text, std::vector<std::string>& words) {
 legacyRetrieval::legacyRetrieval(const std::string& address, uint64_t timeout, uint32_t treeMask,
                                  bool /*subscribed*/)
     : address_(address), timeout_(timeout), thread_(this, true, address), treeMask_(treeMask) {
-    logCore("Polling time = " + std::to_string(thread_.getPollingTime()), address_, LOG_INFO);
+    logCore("Polling time = " + std::to_string(thread_.getPollingTime()), address_, kLogInfo);
     session_ = std::make_unique<SNMPSession>(address_, timeout_);
 }
 
 legacyRetrieval::~legacyRetrieval() {
     if (polling_) {
         logSNMP("Updater thread is still running at legacyRetrieval dtor. That should not happen!!!",
-                address_, LOG_WARNING);
+                address_, kLogWarning);
     }
     // The loop must not outlive the session it reads through.
     thread_.waitUntilStopped();
@@ -98,9 +98,9 @@ bool legacyRetrieval::identify() {
         withoutWidth_ = true;
     }
     if (withoutWidth_) {
-        logCore("It is a Borvel printer: " + modelName, address_, LOG_INFO);
+        logCore("It is a Borvel printer: " + modelName, address_, kLogInfo);
     } else {
-        logCore("It is a not a Borvel printer: " + modelName, address_, LOG_INFO);
+        logCore("It is a not a Borvel printer: " + modelName, address_, kLogInfo);
         if (wantsInputDevices()) {
             inputDevices_ = std::make_unique<SNMPInputDevices>(session_.get(), inputDeviceSetter_, treeMask_);
         }
@@ -188,7 +188,7 @@ void legacyRetrieval::readTrees(bool whole) {
 }
 
 void legacyRetrieval::onConnectionLost() {
-    logSNMP("Connection lost!!!", address_, LOG_INFO);
+    logSNMP("Connection lost!!!", address_, kLogInfo);
     if (updaterEventsSetter_ != nullptr) {
         updaterEventsSetter_->beginUpdate();
     }
@@ -201,7 +201,7 @@ void legacyRetrieval::onConnectionLost() {
 }
 
 void legacyRetrieval::onConnectionRecovered() {
-    logSNMP("Connection recovered!!!", address_, LOG_INFO);
+    logSNMP("Connection recovered!!!", address_, kLogInfo);
     if (identify()) {
         checkDeviceStatus();
     }

@@ -77,7 +77,7 @@ void PrinterAbridged::getInputDevicesAbridged(
     std::lock_guard<std::recursive_mutex> guard(snapshotMutex());
     IPrinterAbridged::IPrinterAbridgedSnapshot* snapshot = getSnapshot();
     if (snapshot == nullptr) {
-        logSNMP("getSnapshot failed in getInputDevicesAbridged!!!", printerName_, LOG_WARNING);
+        logSNMP("getSnapshot failed in getInputDevicesAbridged!!!", printerName_, kLogWarning);
         return;
     }
     snapshot->getInputDevices(out);
@@ -88,7 +88,7 @@ OptionalEnum<AbridgedPrinterStatus> PrinterAbridged::getMostRelevantStatus() {
     std::lock_guard<std::recursive_mutex> guard(snapshotMutex());
     IPrinterAbridged::IPrinterAbridgedSnapshot* snapshot = getSnapshot();
     if (snapshot == nullptr) {
-        logSNMP("getSnapshot failed in getMostRelevantStatus!!!", printerName_, LOG_WARNING);
+        logSNMP("getSnapshot failed in getMostRelevantStatus!!!", printerName_, kLogWarning);
         return OptionalEnum<AbridgedPrinterStatus>(true, AbridgedPrinterStatusNothingRead);
     }
     const OptionalEnum<AbridgedPrinterStatus> status = snapshot->getMostRelevantStatus();

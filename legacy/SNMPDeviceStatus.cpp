@@ -17,19 +17,19 @@ bool SNMPDeviceStatus::update(OptionalEnum<AbridgedPrinterStatus>& status, uint3
         Snmp_pp::Vb vb;
         answer.get_vb(vb, i);
         if (i != 0) {
-            logSNMP("Device status OID index out of bounds!!!", printer, LOG_WARNING);
+            logSNMP("Device status OID index out of bounds!!!", printer, kLogWarning);
             continue;
         }
         int32_t value = 0;
         if (!vb.get_value(value)) {
-            logSNMP("Device status OID failed!!!", printer, LOG_WARNING);
+            logSNMP("Device status OID failed!!!", printer, kLogWarning);
             continue;
         }
         switch (value) {
             case 1:
                 status = OptionalEnum<AbridgedPrinterStatus>(true, AbridgedPrinterStatusWarning);
                 uncertain = 1;
-                logSNMP("Device status is unknown(1).", printer, LOG_INFO);
+                logSNMP("Device status is unknown(1).", printer, kLogInfo);
                 break;
             case 2:
                 status = OptionalEnum<AbridgedPrinterStatus>(true, AbridgedPrinterStatusRunning);
@@ -40,14 +40,14 @@ bool SNMPDeviceStatus::update(OptionalEnum<AbridgedPrinterStatus>& status, uint3
             case 4:
                 status = OptionalEnum<AbridgedPrinterStatus>(true, AbridgedPrinterStatusWarning);
                 uncertain = 1;
-                logSNMP("Device status is testing(4).", printer, LOG_INFO);
+                logSNMP("Device status is testing(4).", printer, kLogInfo);
                 break;
             case 5:
                 status = OptionalEnum<AbridgedPrinterStatus>(true, AbridgedPrinterStatusDown);
                 break;
             default:
                 logSNMP("Update device status is returning an unknown value: " + std::to_string(value),
-                        printer, LOG_WARNING);
+                        printer, kLogWarning);
                 break;
         }
     }

@@ -17,7 +17,7 @@ bool SNMPGetRequest::send(SNMPSession& session, const std::vector<Snmp_pp::OvOid
     }
     if (!failurePrefix.empty()) {
         logSNMP(failurePrefix + "failed: SNMP++ Get Error: " + std::to_string(answer.get_error_index()),
-                session.getAddress(), LOG_WARNING);
+                session.getAddress(), kLogWarning);
     }
     return false;
 }

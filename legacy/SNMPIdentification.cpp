@@ -26,7 +26,7 @@ bool widthInches(int32_t code, double& inches) {
 void SNMPIdentification::update(Tolvane::IIdentificationAbridgedSetter* setter, bool withoutWidth) {
     const std::string printer = session_->getAddress();
     if (setter == nullptr) {
-        logSNMP("Identification setter is NULL!!!", printer, LOG_WARNING);
+        logSNMP("Identification setter is NULL!!!", printer, kLogWarning);
         return;
     }
     std::vector<Snmp_pp::OvOid> oids = {Snmp_pp::OvOid(1, "1.1.3.1"), Snmp_pp::OvOid(1, "1.1.3.2"),
@@ -49,14 +49,14 @@ void SNMPIdentification::update(Tolvane::IIdentificationAbridgedSetter* setter, 
             int32_t code = 0;
             double inches = 0.0;
             if (!vb.get_value(code)) {
-                logSNMP("Identification width OID failed!!!", printer, LOG_WARNING);
+                logSNMP("Identification width OID failed!!!", printer, kLogWarning);
             } else if (!widthInches(code, inches)) {
-                logSNMP("OID machine width not expected!!!", printer, LOG_WARNING);
+                logSNMP("OID machine width not expected!!!", printer, kLogWarning);
             } else {
                 width = Length(kUnitsPerInch, inches * kUnitsPerInch);
             }
         } else {
-            logSNMP("Identification OID index out of bounds!!!", printer, LOG_WARNING);
+            logSNMP("Identification OID index out of bounds!!!", printer, kLogWarning);
         }
     }
     setter->setIdentification(texts[1].c_str(), texts[0].c_str(), texts[2].c_str(), texts[3].c_str(), &width);
@@ -73,7 +73,7 @@ bool SNMPIdentification::getModelName(std::string& out) {
         if (i == 0) {
             out = vb.valueText();
         } else {
-            logSNMP("Identification OID index out of bounds!!!", session_->getAddress(), LOG_WARNING);
+            logSNMP("Identification OID index out of bounds!!!", session_->getAddress(), kLogWarning);
         }
     }
     return true;

@@ -56,7 +56,7 @@ std::string SNMPInputDevices::oidSuffix(int32_t n, const char* column) const {
 bool SNMPInputDevices::chosen(const Tolvane::InputDeviceAbridgedImpl& entry) const {
     const uint32_t bit = maskBit(entry.getType().value);
     if (bit == 0) {
-        logSNMP("Not supported input device type!!!", session_->getAddress(), LOG_WARNING);
+        logSNMP("Not supported input device type!!!", session_->getAddress(), kLogWarning);
         return false;
     }
     return (treeMask_ & bit) != 0;
@@ -70,7 +70,7 @@ int32_t SNMPInputDevices::getCount() {
             count = n;
         }
     }
-    logSNMP("SNMPInputDevices::getCount = " + std::to_string(count), session_->getAddress(), LOG_INFO);
+    logSNMP("SNMPInputDevices::getCount = " + std::to_string(count), session_->getAddress(), kLogInfo);
     return count;
 }
 
@@ -78,7 +78,7 @@ void SNMPInputDevices::initialize() {
     typeCount_ = getCount();
     if (typeCount_ < 1) {
         typeCount_ = 0;
-        logSNMP("Warning: input devices count is zero!!!", session_->getAddress(), LOG_WARNING);
+        logSNMP("Warning: input devices count is zero!!!", session_->getAddress(), kLogWarning);
         return;
     }
     types_.reset(new Tolvane::InputDeviceAbridgedImpl[static_cast<size_t>(typeCount_)]);
@@ -110,12 +110,12 @@ bool SNMPInputDevices::readType(int32_t n, Tolvane::InputDeviceAbridgedImpl& ent
         Snmp_pp::Vb vb;
         answer.get_vb(vb, i);
         if (i != 0) {
-            logSNMP("InDev OID index out of bounds!!!", printer, LOG_WARNING);
+            logSNMP("InDev OID index out of bounds!!!", printer, kLogWarning);
             continue;
         }
         int32_t value = 0;
         if (!vb.get_value(value)) {
-            logSNMP("InDev type OID failed!!!", printer, LOG_WARNING);
+            logSNMP("InDev type OID failed!!!", printer, kLogWarning);
         } else if (value == 2) {
             entry.setType({true, IMediaSystemStatusAbridged::InputDeviceAbridgedRoll});
         } else if (value == 1) {
@@ -123,7 +123,7 @@ bool SNMPInputDevices::readType(int32_t n, Tolvane::InputDeviceAbridgedImpl& ent
         } else if (value == 4) {
             entry.setType({true, IMediaSystemStatusAbridged::InputDeviceAbridgedManualSheet});
         } else {
-            logSNMP("InDev type unknown!!!", printer, LOG_WARNING);
+            logSNMP("InDev type unknown!!!", printer, kLogWarning);
         }
     }
     entry.setStatus(0);
@@ -187,7 +187,7 @@ bool SNMPInputDevices::readDevice(int32_t n, Tolvane::InputDeviceAbridgedImpl& d
                 char buffer[Snmp_pp::Vb::kOctetBufferSize];
                 size_t length = 0;
                 if (!vb.copyOctets(buffer, length)) {
-                    logSNMP("InDev media name OID failed!!!", printer, LOG_WARNING);
+                    logSNMP("InDev media name OID failed!!!", printer, kLogWarning);
                 } else {
                     device.setMediaName(length <= 2 ? "" : buffer + 2);
                 }
@@ -197,19 +197,19 @@ bool SNMPInputDevices::readDevice(int32_t n, Tolvane::InputDeviceAbridgedImpl& d
                 if (vb.get_value(value)) {
                     device.setMediaWidth(mediaLength(value));
                 } else {
-                    logSNMP("InDev media width OID failed!!!", printer, LOG_WARNING);
+                    logSNMP("InDev media width OID failed!!!", printer, kLogWarning);
                 }
                 break;
             case 3:
                 if (vb.get_value(value)) {
                     device.setMediaHeight(mediaLength(value));
                 } else {
-                    logSNMP("InDev media heigth OID failed!!!", printer, LOG_WARNING);
+                    logSNMP("InDev media heigth OID failed!!!", printer, kLogWarning);
                 }
                 break;
             case 4:
                 if (!vb.get_value(value)) {
-                    logSNMP("InDev media media ready OID failed!!!", printer, LOG_WARNING);
+                    logSNMP("InDev media media ready OID failed!!!", printer, kLogWarning);
                     break;
                 }
                 status |= kPresent;
@@ -228,13 +228,13 @@ bool SNMPInputDevices::readDevice(int32_t n, Tolvane::InputDeviceAbridgedImpl& d
                 break;
             case 5:
                 if (!vb.get_value(value)) {
-                    logSNMP("InDev media media status OID failed!!!", printer, LOG_WARNING);
+                    logSNMP("InDev media media status OID failed!!!", printer, kLogWarning);
                 } else if (value == 1) {
                     status = 0;
                 }
                 break;
             default:
-                logSNMP("InDev OID index out of bounds!!!", printer, LOG_WARNING);
+                logSNMP("InDev OID index out of bounds!!!", printer, kLogWarning);
                 break;
         }
     }

@@ -19,12 +19,12 @@ SNMPSession::SNMPSession(const std::string& address, uint64_t timeout)
     : address_(address), timeout_(timeout) {
     Snmp_pp::UdpAddress udp(address_);
     if (!udp.valid()) {
-        logSNMP("Invalid Address or DNS Name!!! " + address_, address_, LOG_WARNING);
+        logSNMP("Invalid Address or DNS Name!!! " + address_, address_, kLogWarning);
     }
     snmp_ = std::make_unique<Snmp_pp::Snmp>(creationStatus_, udp.is_ipv6());
     if (creationStatus_ != Snmp_pp::SNMP_CLASS_SUCCESS) {
         logSNMP("SNMP Session Create Fail" + Snmp_pp::Snmp::error_msg(creationStatus_), address_,
-                LOG_WARNING);
+                kLogWarning);
     }
     // A quotient of 0 would end every try at once: wait at least a hundredth.
     uint64_t hundredths = timeout_ / kMicrosecondsPerHundredth;
@@ -51,7 +51,7 @@ std::string SNMPSession::chooseCommunity(const std::string& address) {
         return stored;
     }
     if (!writeRegistryValue(registryKeyPath(), "CommunityName", kDefaultCommunity)) {
-        logSNMP("Unable to Set Registry Key SNMP Community Name", address, LOG_WARNING);
+        logSNMP("Unable to Set Registry Key SNMP Community Name", address, kLogWarning);
     }
     return kDefaultCommunity;
 }

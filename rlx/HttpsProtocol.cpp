@@ -1,12 +1,13 @@
 #include "rlx/HttpsProtocol.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 
 #include <climits>
 #include <memory>
 #include <mutex>
 
-#include "printer/core/RegistrySettings.h"
+#include "rlx/RestTrustStore.h"
 #include "rlx/RlxMessages.h"
 
 namespace quarn {
@@ -82,19 +83,46 @@ int progressCallback(void* transport, curl_off_t, curl_off_t, curl_off_t, curl_o
     return static_cast<const HttpsProtocol*>(transport)->isRunning() ? 0 : 1;
 }
 
+// Hands the built trust store to a request's TLS context in place of the
+// one libcurl made (which, with no CA file or folder named, holds nothing).
+CURLcode installTrustStore(CURL*, void* sslContext, void* store) {
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslContext), static_cast<X509_STORE*>(store));
+    return CURLE_OK;
+}
+
+// What a request's handle uses of the TLS set-up shared with other requests;
+// declared before the handle, so it outlives it.
+struct RequestTls {
+    std::shared_ptr<const RestTrustStore> trust;
+    std::shared_ptr<CURLSH> sessions;
+};
+
 // The options every request shares, in a fixed order; the header list goes to
 // headerList (owned by the caller) also when the set-up fails.
-CURLcode setUpRequest(const HttpsProtocol& transport, CURL* handle, ProtocolRequest& request,
-                      std::string* headerSink, curl_slist** headerList) {
-    const std::string caFile = readRegistryValue(registryKeyPath(), "CAFile");
-    const std::string caPath = readRegistryValue(registryKeyPath(), "CAPath");
+CURLcode setUpRequest(const HttpsProtocol& transport, RestTlsSessions& sessions, CURL* handle,
+                      ProtocolRequest& request, std::string* headerSink, curl_slist** headerList,
+                      RequestTls& tls) {
+    tls.trust = RestTrustStore::current();
     RequestSetUp setUp(handle);
     setUp.set(CURLOPT_URL, request.url.c_str()).set(CURLOPT_PROTOCOLS_STR, "https");
     setUp.set(CURLOPT_SSL_VERIFYPEER, 1L).set(CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.empty() || !caPath.empty()) {
-        // A configured CA replaces the default store: null switches a default off.
+    if (tls.trust->store() != nullptr) {
+        // libcurl loads no CA itself; the built store replaces its empty one.
+        setUp.set(CURLOPT_CAINFO, nullptr).set(CURLOPT_CAPATH, nullptr);
+        setUp.set(CURLOPT_SSL_CTX_FUNCTION, &installTrustStore)
+            .set(CURLOPT_SSL_CTX_DATA, static_cast<void*>(tls.trust->store()));
+    } else if (!tls.trust->caFile().empty() || !tls.trust->caPath().empty()) {
+        // A store that could not be built: libcurl loads the configured CA and
+        // reports the failure. A configured CA replaces the default store: null
+        // switches a default off.
+        const std::string& caFile = tls.trust->caFile();
+        const std::string& caPath = tls.trust->caPath();
         setUp.set(CURLOPT_CAINFO, caFile.empty() ? nullptr : caFile.c_str());
         setUp.set(CURLOPT_CAPATH, caPath.empty() ? nullptr : caPath.c_str());
+    }
+    tls.sessions = sessions.forTrust(tls.trust->key());
+    if (tls.sessions) {
+        setUp.set(CURLOPT_SHARE, tls.sessions.get());
     }
     setUp.set(CURLOPT_TIMEOUT_MS, clampTimeout(request.timeoutMs));
     setUp.set(CURLOPT_XFERINFOFUNCTION, &progressCallback)
@@ -191,6 +219,7 @@ bool HttpsProtocol::get(ProtocolRequest& request) {
         RlxMessages::write("Error retrieving URL " + request.url + curlErrorText(CURLE_ABORTED_BY_CALLBACK));
         return false;
     }
+    RequestTls tls;
     EasyHandle handle(curl_easy_init());
     if (!handle) {
         RlxMessages::write("Could not create the curl object.");
@@ -198,7 +227,7 @@ bool HttpsProtocol::get(ProtocolRequest& request) {
     }
     std::string headers;
     curl_slist* rawList = nullptr;
-    CURLcode code = setUpRequest(*this, handle.get(), request, &headers, &rawList);
+    CURLcode code = setUpRequest(*this, sessions_, handle.get(), request, &headers, &rawList, tls);
     HeaderList list(rawList);
     if (code == CURLE_OK) {
         code = curl_easy_perform(handle.get());
@@ -248,6 +277,7 @@ bool HttpsProtocol::post(ProtocolRequest& request) {
         RlxMessages::write("Error posting to URL " + request.url);
         return false;
     }
+    RequestTls tls;
     EasyHandle handle(curl_easy_init());
     if (!handle) {
         RlxMessages::write("Could not create the curl object.");
@@ -256,7 +286,7 @@ bool HttpsProtocol::post(ProtocolRequest& request) {
     static const std::string kNoBody;
     const std::string& body = request.postBody != nullptr ? *request.postBody : kNoBody;
     curl_slist* rawList = nullptr;
-    CURLcode code = setUpRequest(*this, handle.get(), request, request.headers, &rawList);
+    CURLcode code = setUpRequest(*this, sessions_, handle.get(), request, request.headers, &rawList, tls);
     HeaderList list(rawList);
     if (code == CURLE_OK) {
         RequestSetUp setUp(handle.get());
@@ -293,13 +323,14 @@ bool HttpsProtocol::put(ProtocolRequest& request) {
         RlxMessages::write("Error performing a PUT request to URL " + request.url);
         return false;
     }
+    RequestTls tls;
     EasyHandle handle(curl_easy_init());
     if (!handle) {
         RlxMessages::write("Could not create the curl object to perform the HTTP PUT request.");
         return false;
     }
     curl_slist* rawList = nullptr;
-    CURLcode code = setUpRequest(*this, handle.get(), request, request.headers, &rawList);
+    CURLcode code = setUpRequest(*this, sessions_, handle.get(), request, request.headers, &rawList, tls);
     HeaderList list(rawList);
     if (code == CURLE_OK) {
         RequestSetUp setUp(handle.get());

@@ -3,18 +3,21 @@
 // Every request gets its own easy handle and connection; the peer is always
 // verified against the configured certificate authorities (settings "CAFile"
 // and "CAPath", read per request; when either is set they replace libcurl's
-// default store). Only https is spoken, redirects are never followed, no
-// proxy is used, and a body or header block beyond kMaxReplyBytes ends the
-// transfer. The owner's CancellableRetrieval is asked during every transfer;
-// once it answers false every transfer fails at once.
+// default store). The authorities are loaded once per trust setting
+// (RestTrustStore), and a request's connection resumes the TLS session of
+// this transport's earlier requests under the same trust (RestTlsSessions). Only https is spoken, redirects
+// are never followed, no proxy is used, and a body or header block beyond kMaxReplyBytes ends the transfer.
+// The owner's CancellableRetrieval is asked during every transfer; once it answers false every transfer fails
+// at once.
 //
 //   HttpsProtocol transport(&owner);
 //   std::string body;
 //   ProtocolRequest request("https://127.0.0.5:443/rlx/servicesDiscovery", &body, 5000);
 //   bool ok = transport.get(request);
 //
-// Threads: get, post and put may run on several threads at once; the only
-// shared state they read is the owner's running flag.
+// Threads: get, post and put may run on several threads at once; the shared
+// state they use is the owner's running flag, the trust store and the
+// session share (each guarded by its own class).
 #ifndef ZVTL_RLX_HTTPSPROTOCOL_H
 #define ZVTL_RLX_HTTPSPROTOCOL_H
 
@@ -24,6 +27,7 @@
 
 #include "rlx/CancellableRetrieval.h"
 #include "rlx/IProtocol.h"
+#include "rlx/RestTlsSessions.h"
 
 namespace quarn {
 namespace ws {
@@ -59,6 +63,7 @@ public:
 
 private:
     const CancellableRetrieval* owner_;
+    RestTlsSessions sessions_;
 };
 
 }  // namespace trevisk

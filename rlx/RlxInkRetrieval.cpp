@@ -28,7 +28,7 @@ bool RlxInkRetrieval::buildInkSlotsAndInkGroups(const RlxParser::Json& publicSup
         publicSupplies, "inkCartridge", kPrefix, printerName_, [&](const RlxParser::Json& entry) {
             int32_t groupId = 0;
             if (!RlxParser::readInt(entry, "/slotGroupId", groupId)) {
-                logCore(kPrefix + "Could not get the group id.", printerName_, LOG_ERROR);
+                logCore(kPrefix + "Could not get the group id.", printerName_, kLogError);
                 return false;
             }
             SlotGroupImpl* group = slotGroups_->getSlotGroup(static_cast<uint32_t>(groupId));
@@ -39,7 +39,7 @@ bool RlxInkRetrieval::buildInkSlotsAndInkGroups(const RlxParser::Json& publicSup
             }
             int32_t slotNumber = 0;
             if (!RlxParser::readInt(entry, "/slot", slotNumber)) {
-                logCore(kPrefix + "Could not get the supply id.", printerName_, LOG_ERROR);
+                logCore(kPrefix + "Could not get the supply id.", printerName_, kLogError);
                 return false;
             }
             SlotImpl* slot = slots_->getSlot(static_cast<uint32_t>(slotNumber));
@@ -101,7 +101,7 @@ void RlxInkRetrieval::updateGroupLevels() {
         if (groupSlots.empty()) {
             logCore(
                 kPrefix + "Cannot calculate the group percentage life because the group has no ink slots.",
-                printerName_, LOG_ERROR);
+                printerName_, kLogError);
             continue;
         }
         to.percentLevel = sum / static_cast<double>(groupSlots.size());

@@ -19,12 +19,12 @@ bool RlxInputDevicesRetrieval::updateInputDevices(const std::string& body) {
     rapidjson::Document document;
     if (!RlxParser::parseDocument(body, document)) {
         logCore(kPrefix + "updateInputDevices: Error parsing the media configuration JSON.", printerName_,
-                LOG_ERROR);
+                kLogError);
         return false;
     }
     const RlxParser::Json* inputs = RlxParser::find(document, "/inputs");
     if (inputs == nullptr || !inputs->IsArray()) {
-        logCore(kPrefix + "updateInputDevices: Input devices array not found!", printerName_, LOG_ERROR);
+        logCore(kPrefix + "updateInputDevices: Input devices array not found!", printerName_, kLogError);
         return false;
     }
     bool result = true;
@@ -38,7 +38,7 @@ bool RlxInputDevicesRetrieval::updateRlxInputDevice(const RlxParser::Json& eleme
     std::string mediaSourceId;
     if (!RlxParser::readText(element, "/mediaSourceId", mediaSourceId)) {
         logCore(kPrefix + "updateRlxInputDevice: No media source id for RLX input device!", printerName_,
-                LOG_ERROR);
+                kLogError);
         return false;
     }
     if (inputDevices_ == nullptr) {
@@ -73,7 +73,7 @@ bool RlxInputDevicesRetrieval::updateInputDeviceSnapshot(InputDeviceImpl& device
     }
     if (!parsed) {
         logCore(kPrefix + "updateInputDeviceSnapshot: Could not parse the RLX input device information.",
-                printerName_, LOG_ERROR);
+                printerName_, kLogError);
     }
     if (current != nullptr) {
         device.deleteSnapshot(current);
@@ -87,14 +87,14 @@ bool RlxInputDevicesRetrieval::updateInputDeviceSnapshot(InputDeviceImpl& device
 bool RlxInputDevicesRetrieval::parseInputDeviceSnapshot(InputDeviceImpl::InputDeviceSnapshotImpl* snapshot,
                                                         const RlxParser::Json& element) {
     if (snapshot == nullptr) {
-        logCore(kPrefix + "parseInputDeviceSnapshot: snapshot not set!", printerName_, LOG_ERROR);
+        logCore(kPrefix + "parseInputDeviceSnapshot: snapshot not set!", printerName_, kLogError);
         return false;
     }
     std::string status;
     if (RlxParser::readText(element, "/status", status)) {
         snapshot->setReportedStatus(RlxParser::toInputDeviceStatus(status));
     } else {
-        logCore(kPrefix + "parseInputDeviceSnapshot: rlx status missing.", printerName_, LOG_WARNING);
+        logCore(kPrefix + "parseInputDeviceSnapshot: rlx status missing.", printerName_, kLogWarning);
     }
     return true;
 }

@@ -21,7 +21,7 @@ namespace Tolvane {
 namespace {
 
 void logError(const std::string& message, const std::string& printerName) {
-    logCore(message, printerName, LOG_ERROR);
+    logCore(message, printerName, kLogError);
 }
 
 // The current slot snapshot (with its supply) copied into a fresh one, so

@@ -25,7 +25,7 @@ bool RlxPrintheadsRetrieval::buildPrintheadSlots(const RlxParser::Json& publicSu
         publicSupplies, "printHead", kPrefix, printerName_, [&](const RlxParser::Json& entry) {
             int32_t slotNumber = 0;
             if (!RlxParser::readInt(entry, "/slot", slotNumber)) {
-                logCore(kPrefix + "Could not get the supply id.", printerName_, LOG_ERROR);
+                logCore(kPrefix + "Could not get the supply id.", printerName_, kLogError);
                 return false;
             }
             SlotPHImpl* slot = slots_->getSlotPH(static_cast<uint32_t>(slotNumber));

@@ -53,7 +53,7 @@ std::unique_ptr<RlxPrinterSettings> RlxRetrieval::clientSettings() const {
 }
 
 void RlxRetrieval::log(const std::string& message) const {
-    logCore(message, settings_.url, LOG_ERROR);
+    logCore(message, settings_.url, kLogError);
 }
 
 bool RlxRetrieval::enabled(uint64_t bit) const {
@@ -327,7 +327,7 @@ bool RlxRetrieval::updateMediaSystem() {
 const RlxParser::Json* RlxRetrieval::findPrivateSupply(int32_t slot, const RlxParser::Json& privateSupplies,
                                                        const std::string& printerName) {
     if (!privateSupplies.IsArray() || privateSupplies.Empty()) {
-        logCore(kFind + "Private array empty.", printerName, LOG_ERROR);
+        logCore(kFind + "Private array empty.", printerName, kLogError);
         return nullptr;
     }
     const auto index = static_cast<uint32_t>(slot) - 1u;
@@ -335,7 +335,7 @@ const RlxParser::Json* RlxRetrieval::findPrivateSupply(int32_t slot, const RlxPa
     if (index < privateSupplies.Size()) {
         const RlxParser::Json& entry = privateSupplies[index];
         if (!RlxParser::readInt(entry, "/slot", found)) {
-            logCore(kFind + "slot not found.", printerName, LOG_ERROR);
+            logCore(kFind + "slot not found.", printerName, kLogError);
             return nullptr;
         }
         if (found == slot) {
@@ -344,14 +344,14 @@ const RlxParser::Json* RlxRetrieval::findPrivateSupply(int32_t slot, const RlxPa
     }
     for (const RlxParser::Json& entry : privateSupplies.GetArray()) {
         if (!RlxParser::readInt(entry, "/slot", found)) {
-            logCore(kFind + "slot not found in the search.", printerName, LOG_ERROR);
+            logCore(kFind + "slot not found in the search.", printerName, kLogError);
             return nullptr;
         }
         if (found == slot) {
             return &entry;
         }
     }
-    logCore(kFind + "supply not found.", printerName, LOG_ERROR);
+    logCore(kFind + "supply not found.", printerName, kLogError);
     return nullptr;
 }
 
@@ -361,7 +361,7 @@ bool RlxRetrieval::forEachSupply(const RlxParser::Json& publicSupplies, const ch
     for (const RlxParser::Json& entry : publicSupplies.GetArray()) {
         std::string type;
         if (!RlxParser::readText(entry, "/supplyType", type)) {
-            logCore(prefix + "Could not get the supply type.", printerName, LOG_ERROR);
+            logCore(prefix + "Could not get the supply type.", printerName, kLogError);
             return false;
         }
         if (type == supplyType && !each(entry)) {

@@ -24,7 +24,7 @@ bool fakeDisconnectPrinter(const std::string& /*address*/) {
 // No web-service or REST printer is registered by address yet.
 bool wsDisconnect(const std::string& url) {
     logCore("WS disconnect. Printer with URL " + url + " and port -1 not found when removing printer!!!", url,
-            LOG_ERROR);
+            kLogError);
     return false;
 }
 

@@ -87,7 +87,7 @@ int32_t TlwsRlxRetrievalManager::checkForRlxOrTlwsConnection(bool first, std::st
     const std::shared_ptr<Core> core = core_;
 
     if (core->ended) {
-        logCore(kPrefix + "Updater already ended.", printerName, LOG_WARNING);
+        logCore(kPrefix + "Updater already ended.", printerName, kLogWarning);
         std::lock_guard<std::recursive_mutex> guard(core->mutex);
         return core->state;
     }
@@ -97,7 +97,7 @@ int32_t TlwsRlxRetrievalManager::checkForRlxOrTlwsConnection(bool first, std::st
         finalSet = core->finalUpdater != nullptr;
     }
     if (finalSet) {
-        logCore(kPrefix + "Final updater should not be set.", printerName, LOG_ERROR);
+        logCore(kPrefix + "Final updater should not be set.", printerName, kLogError);
     }
 
     bool webServicesAnswered = false;
@@ -112,13 +112,13 @@ int32_t TlwsRlxRetrievalManager::checkForRlxOrTlwsConnection(bool first, std::st
         }
     }
     if (webServicesAnswered) {
-        logCore(kPrefix + "It is a TLWS printer.", printerName, LOG_INFO);
+        logCore(kPrefix + "It is a TLWS printer.", printerName, kLogInfo);
         core->choose(kStateWebServices, core->rest);
         return kStateWebServices;
     }
     if (core->ended) {
         logCore(kPrefix + "Retrieval was ended during update (probably during a wake up).", printerName,
-                LOG_INFO);
+                kLogInfo);
         std::lock_guard<std::recursive_mutex> guard(core->mutex);
         return core->state;
     }
@@ -131,14 +131,14 @@ int32_t TlwsRlxRetrievalManager::checkForRlxOrTlwsConnection(bool first, std::st
             if (!core->changePort || !core->changePort(address, rest->getHttpPort(), rest->getHttpsPort())) {
                 logCore(
                     kPrefix + "Printer controller not found when trying to replace the TLWS information .",
-                    address, LOG_ERROR);
+                    address, kLogError);
             }
             {
                 std::lock_guard<std::recursive_mutex> guard(core->mutex);
                 core->finalUpdater = rest;
             }
             rest->update(first);
-            logCore(kPrefix + "It is a RLX printer.", printerName, LOG_INFO);
+            logCore(kPrefix + "It is a RLX printer.", printerName, kLogInfo);
             core->choose(kStateRest, core->webServices);
         }
     }

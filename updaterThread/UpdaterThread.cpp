@@ -51,7 +51,7 @@ struct UpdaterThread::State {
 
     bool onWorker() const { return workerId.load() == std::this_thread::get_id(); }
 
-    void log(const std::string& text, int level = LOG_INFO) const { logCore(text, printerName, level); }
+    void log(const std::string& text, int level = kLogInfo) const { logCore(text, printerName, level); }
 
     // Raises the end signal and wakes the period wait.
     void raiseEndSignal() {
@@ -222,7 +222,7 @@ bool UpdaterThread::update(State& s, bool first) {
     const int32_t chosen = chooser != nullptr ? chooser->getState() : TlwsRlxRetrievalManager::kStateNone;
     if (chooser != nullptr && chosen == TlwsRlxRetrievalManager::kStateNone) {
         if (IPollUpdater* target = s.pollTarget.load()) {
-            s.log("UpdaterThread::update - pollTimer should NOT be set!!", LOG_ERROR);
+            s.log("UpdaterThread::update - pollTimer should NOT be set!!", kLogError);
             return target->update(first);
         }
         const int32_t state = chooser->checkForRlxOrTlwsConnection(first, s.printerName);
@@ -241,7 +241,7 @@ bool UpdaterThread::update(State& s, bool first) {
     }
     IPollUpdater* target = s.pollTarget.load();
     if (target == nullptr) {
-        s.log("UpdaterThread::update - pollTimer should be set!", LOG_ERROR);
+        s.log("UpdaterThread::update - pollTimer should be set!", kLogError);
         return false;
     }
     return target->update(first);

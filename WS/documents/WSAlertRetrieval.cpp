@@ -113,13 +113,13 @@ void qmowsAlertRetrieval::loadRegisteredAlerts(Tolvane::AlertList& alerts) {
     int type = 0;
     void* document = session_->getAlertsTree(registeredAlertsUri_, type);
     if (document == nullptr) {
-        logAlert("Invalid or unknown Alert object", printerName_, LOG_INFO);
+        logAlert("Invalid or unknown Alert object", printerName_, kLogInfo);
     } else if (type == SOAP_TYPE_soap10_qmowsns22__RegisteredAlerts ||
                type == SOAP_TYPE_soap20_qmows2ns__RegisteredAlerts) {
         const bool first = type == SOAP_TYPE_soap10_qmowsns22__RegisteredAlerts;
         logAlert(first ? "Using SOAP_TYPE__qmowsns22__RegisteredAlerts"
                        : "Using SOAP_TYPE_soap20__qmows2ns__RegisteredAlerts",
-                 printerName_, LOG_INFO);
+                 printerName_, kLogInfo);
         // The holder's context is busy with the document: the look-ups get
         // one of their own.
         SoapLookUpContext lookUp = newSoapLookUpContext();
@@ -133,7 +133,7 @@ void qmowsAlertRetrieval::loadRegisteredAlerts(Tolvane::AlertList& alerts) {
                 alerts);
         }
     } else {
-        logAlert("Unexpected Alert object", printerName_, LOG_WARNING);
+        logAlert("Unexpected Alert object", printerName_, kLogWarning);
     }
     session_->holder(qmowsSession::AlertsHolder).releaseSession();
 }
@@ -160,22 +160,22 @@ int qmowsAlertRetrieval::updateActiveAlerts() {
     int type = 0;
     void* document = session_->getTree(activeAlertsUri_, type, "Alerts");
     if (document == nullptr) {
-        logAlert("Invalid or unknown Alert object", printerName_, LOG_INFO);
+        logAlert("Invalid or unknown Alert object", printerName_, kLogInfo);
         return Unusable;
     }
     struct soap* soap = session_->getTreeContext();
     if (type == SOAP_TYPE_soap10_qmowsns22__ActiveAlerts) {
-        logAlert("Using SOAP_TYPE__qmowsns22__ActiveAlerts", printerName_, LOG_INFO);
+        logAlert("Using SOAP_TYPE__qmowsns22__ActiveAlerts", printerName_, kLogInfo);
         return applyActiveAlerts(entriesOf(soap,
                                            static_cast<soap10::qmowsns22__ActiveAlerts*>(document)->List, 1,
                                            "qmowsAlertRetrieval::updateActiveAlerts"));
     }
     if (type == SOAP_TYPE_soap20_qmows2ns__ActiveAlerts) {
-        logAlert("Using SOAP_TYPE_soap20__qmows2ns__ActiveAlerts", printerName_, LOG_INFO);
+        logAlert("Using SOAP_TYPE_soap20__qmows2ns__ActiveAlerts", printerName_, kLogInfo);
         return applyActiveAlerts(entriesOf(soap, static_cast<soap20::qmows2ns__ActiveAlerts*>(document)->List,
                                            2, "qmowsAlertRetrieval::updateActiveAlerts"));
     }
-    logAlert("Unexpected Alert object", printerName_, LOG_WARNING);
+    logAlert("Unexpected Alert object", printerName_, kLogWarning);
     return Unusable;
 }
 

@@ -99,11 +99,11 @@ int qmowsDeviceStatusRetrieval::update(const std::string& treeUri, int& reachabi
         case 0:
             break;
         default:
-            logStatus("Unexpected DeviceStatusSystem object", printerName_, LOG_WARNING);
+            logStatus("Unexpected DeviceStatusSystem object", printerName_, kLogWarning);
             return Unusable;
     }
     if (!usable) {
-        logStatus("Invalid or unknown DeviceStatusSystem object", printerName_, LOG_WARNING);
+        logStatus("Invalid or unknown DeviceStatusSystem object", printerName_, kLogWarning);
         return Unusable;
     }
     return updateSnapshot(values, reachabilityChange);
@@ -270,7 +270,7 @@ int qmowsDeviceStatusRetrieval::updateSnapshot(const TreeValues& values, int& re
     }
 
     if (changed) {
-        logStatus("Updating device status snapshot from WS", printerName_, LOG_INFO);
+        logStatus("Updating device status snapshot from WS", printerName_, kLogInfo);
         const DeviceActivity mostRelevant =
             values.hasMostRelevantActivity
                 ? values.mostRelevantActivity

@@ -115,7 +115,7 @@ void qmowsSession::log(const std::string& text, int level) const {
 
 void qmowsSession::stop() {
     if (!running_.exchange(false)) {
-        log("qmowsSession::stop - WARNING isRunning signal was false!!!!", LOG_INFO);
+        log("qmowsSession::stop - WARNING isRunning signal was false!!!!", kLogInfo);
     }
     {
         // Under the mutex, so that a sleeper between its check and its wait
@@ -222,7 +222,7 @@ void* qmowsSession::parseReply(SoapSession* context, bool hasBody, const std::st
     if (!running_.load()) {
         // Stopped in the middle of the body: a quit, not an error.
         log("qmowsSession::getDynamicTree - Application quit while performing a receive from " + url,
-            LOG_WARNING);
+            kLogWarning);
         return nullptr;
     }
     void* root = nullptr;
@@ -240,23 +240,23 @@ void* qmowsSession::parseReply(SoapSession* context, bool hasBody, const std::st
         int generation = schemaGeneration_.load();
         if (generation == 0) {
             if (body.empty()) {
-                log("Discovery tree empty!", LOG_ERROR);
+                log("Discovery tree empty!", kLogError);
                 return nullptr;
             }
             generation = detectSchemaGeneration(body);
             schemaGeneration_.store(generation);
             if (generation == 2) {
-                log("getDynamicTree: Using Soap20 at " + url, LOG_DETAIL);
+                log("getDynamicTree: Using Soap20 at " + url, kLogDetail);
             } else if (generation == 1) {
-                log("getDynamicTree: Using Soap10 at " + url, LOG_DETAIL);
+                log("getDynamicTree: Using Soap10 at " + url, kLogDetail);
             } else {
                 log(std::string("Error: getDynamicTree failed to get tree ") + treeName +
                         ". soap error = " + context->getErrorText(),
-                    LOG_ERROR);
+                    kLogError);
             }
         }
         if (generation == 0) {
-            log(std::string("Error: getDynamicTree. Unknown soap type for ") + treeName, LOG_ERROR);
+            log(std::string("Error: getDynamicTree. Unknown soap type for ") + treeName, kLogError);
             documentType = 0;
             return nullptr;
         }
@@ -266,7 +266,7 @@ void* qmowsSession::parseReply(SoapSession* context, bool hasBody, const std::st
         documentType = 0;
         log(std::string("Error: getDynamicTree. soap_get_element failed to get tree ") + treeName +
                 ". soap error = " + context->getErrorText(),
-            LOG_ERROR);
+            kLogError);
     }
     return root;
 }
@@ -274,10 +274,10 @@ void* qmowsSession::parseReply(SoapSession* context, bool hasBody, const std::st
 bool qmowsSession::fallBackToHttp(SoapSession* context, std::string& url, const std::string& path,
                                   const char* subPath, const char* query, const HttpFallbackTexts& texts) {
     if (protocolState_.load() != HttpsFirst) {
-        log(texts.failed + url + ". soap error = " + context->getErrorText(), LOG_ERROR);
+        log(texts.failed + url + ". soap error = " + context->getErrorText(), kLogError);
         return false;
     }
-    log(texts.failed + url + ". Soap error = " + context->getErrorText() + texts.tryHttp, LOG_ERROR);
+    log(texts.failed + url + ". Soap error = " + context->getErrorText() + texts.tryHttp, kLogError);
     const std::string refused = context->refusedCertificate();
     protocolState_.store(HttpFallback);
     url = buildTreeUrl(path, subPath, query);
@@ -287,17 +287,17 @@ bool qmowsSession::fallBackToHttp(SoapSession* context, std::string& url, const 
         if (!refused.empty()) {
             log("qmowsSession::getDynamicTree - WARNING the printer's certificate was refused (" + refused +
                     "): the session now speaks plain HTTP, unencrypted and unauthenticated, to " + url,
-                LOG_WARNING);
+                kLogWarning);
         }
         return true;
     }
     if (!running_.load()) {
-        log(texts.quit + url, LOG_INFO);
+        log(texts.quit + url, kLogInfo);
         return false;
     }
     protocolState_.store(HttpsFirst);
     log(texts.retryFailed + url + texts.retryFailedAfter + ". soap error = " + context->getErrorText(),
-        LOG_ERROR);
+        kLogError);
     return false;
 }
 
@@ -306,7 +306,7 @@ void* qmowsSession::getDynamicTree(const std::string& path, SoapSession* context
     documentType = 0;
     std::string url = buildTreeUrl(path, subPath, query);
     if (treeName == nullptr) {
-        log("Trying to get an empty tree.", LOG_ERROR);
+        log("Trying to get an empty tree.", kLogError);
         return nullptr;
     }
     if (!running_.load()) {
@@ -316,7 +316,7 @@ void* qmowsSession::getDynamicTree(const std::string& path, SoapSession* context
         (subPath != nullptr && !WsPathRules::isPrinterSubPath(subPath)) ||
         !WsPathRules::isPrinterUrl(url, printerAddress_)) {
         log("qmowsSession::getDynamicTree - Refusing a tree URI that is not a path on the printer: " + url,
-            LOG_ERROR);
+            kLogError);
         return nullptr;
     }
     // The TLS state belongs to the context: a context that is not set up
@@ -324,7 +324,7 @@ void* qmowsSession::getDynamicTree(const std::string& path, SoapSession* context
     if (!context->isSslConfigured() && protocolState_.load() != HttpFallback) {
         const int result = context->configSoapSSL();
         if (result != 0) {
-            log("Could not configure SOAP with SSL. error = " + std::to_string(result), LOG_ERROR);
+            log("Could not configure SOAP with SSL. error = " + std::to_string(result), kLogError);
         } else {
             tlsConfigured_.store(true);
         }
@@ -335,7 +335,7 @@ void* qmowsSession::getDynamicTree(const std::string& path, SoapSession* context
         if (!running_.load()) {
             log("qmowsSession::getDynamicTree - Application quit while performing an HTTPS connection to " +
                     url,
-                LOG_INFO);
+                kLogInfo);
             return nullptr;
         }
         static const HttpFallbackTexts kConnectTexts = {
@@ -353,7 +353,7 @@ void* qmowsSession::getDynamicTree(const std::string& path, SoapSession* context
         endReception(context);
         if (step == StepStopped || !running_.load()) {
             log("qmowsSession::getDynamicTree - Application quit while performing a receive from " + url,
-                LOG_WARNING);
+                kLogWarning);
             return nullptr;
         }
         static const HttpFallbackTexts kReceiveTexts = {
@@ -370,13 +370,13 @@ void* qmowsSession::getDynamicTree(const std::string& path, SoapSession* context
             if (!running_.load()) {
                 log("qmowsSession::getDynamicTree - Application quit while performing an HTTP receive from " +
                         url,
-                    LOG_INFO);
+                    kLogInfo);
                 return nullptr;
             }
             protocolState_.store(HttpsFirst);
             log("Error trying to send request to get tree " + url + " using HTTP:8080" +
                     ". soap error = " + context->getErrorText(),
-                LOG_ERROR);
+                kLogError);
             return nullptr;
         }
     }
@@ -395,7 +395,7 @@ void* qmowsSession::getTree(const std::string& path, int& documentType, const ch
     }
     // A stop is no error: its "Application quit" line says why.
     if (root == nullptr && running_.load()) {
-        log("Error trying to get URI: " + path, LOG_ERROR);
+        log("Error trying to get URI: " + path, kLogError);
     }
     return root;
 }
@@ -446,7 +446,7 @@ OptionalEnum<PowerMode> qmowsSession::powerModeOf(struct soap* lookUp, void* doc
         return qmowsConverter::getPowerMode(lookUp, state != nullptr ? state->PowerMode : nullptr,
                                             printerAddress_);
     }
-    logDiscov("Unexpected Discovery object", printerAddress_, LOG_INFO);
+    logDiscov("Unexpected Discovery object", printerAddress_, kLogInfo);
     return OptionalEnum<PowerMode>(true, PowerModeNotStated);
 }
 
@@ -550,7 +550,7 @@ std::unique_ptr<SoapSession> qmowsSession::newPrinterPathContext(const char* met
                                                                  const std::string& url, int& error) {
     const std::string name = std::string("qmowsSession::") + method;
     if (!WsPathRules::isPrinterPath(path) || !WsPathRules::isPrinterUrl(url, printerAddress_)) {
-        log(name + " - Refusing a URI that is not a path on the printer: " + path, LOG_ERROR);
+        log(name + " - Refusing a URI that is not a path on the printer: " + path, kLogError);
         error = -3;
         return nullptr;
     }
@@ -653,7 +653,7 @@ int qmowsSession::http_put(const std::string& path, const std::string& body, con
     bool hasBody = false;
     const int received = context->receiveHeader(headerReceived, hasBody);
     if (!headerReceived || soap->status != 200) {
-        log("http put returned " + std::to_string(received), LOG_ERROR);
+        log("http put returned " + std::to_string(received), kLogError);
         result = -5;
     }
     endReception(context.get());
@@ -662,14 +662,14 @@ int qmowsSession::http_put(const std::string& path, const std::string& body, con
 
 std::string qmowsSession::parsePostExportPaperPresetData(const char* header) const {
     if (header == nullptr) {
-        log("parsePostExportPaperPresetData, received a NULL soap input for parsing", LOG_ERROR);
+        log("parsePostExportPaperPresetData, received a NULL soap input for parsing", kLogError);
         return std::string();
     }
     const std::string text(header, strnlen(header, 1100));
     const size_t found = text.find(locationHeader_);
     if (found == std::string::npos) {
         log("parsePostExportPaperPresetData, " + locationHeader_ + " not found in POST response as expected",
-            LOG_ERROR);
+            kLogError);
         return std::string();
     }
     const size_t start = found + locationHeader_.size();
@@ -697,17 +697,17 @@ int qmowsSession::http_post_export_paper_preset(const std::string& path, const s
     const int status = headerReceived ? soap->status : 0;
     endReception(context.get());
     if (status != 204) {
-        log("error performing POST request, returned HTTP code " + std::to_string(status), LOG_WARNING);
+        log("error performing POST request, returned HTTP code " + std::to_string(status), kLogWarning);
         return -5;
     }
     const std::string found = parsePostExportPaperPresetData(context->receivedHeader().c_str());
     if (found.empty()) {
         logPaper("http_post, failed to extract a location URI from the POST response as expected",
-                 printerAddress_, LOG_ERROR);
+                 printerAddress_, kLogError);
         return -5;
     }
     logPaper("http_post, extracted location " + found + " URI from the HTTP_NO_CONTENT response",
-             printerAddress_, LOG_INFO);
+             printerAddress_, kLogInfo);
     location = found;
     contentType = context->receivedHeaderValue(kContentTypeHeader);
     return 0;
@@ -719,7 +719,7 @@ int qmowsSession::http_get_export_paper_preset(const std::string& url, std::stri
         log("qmowsSession::http_get_export_paper_preset - Refusing a location that is not a URL on the "
             "printer: " +
                 url,
-            LOG_ERROR);
+            kLogError);
         return -3;
     }
     std::unique_ptr<SoapSession> context = newRequestContext(
@@ -743,12 +743,12 @@ int qmowsSession::http_get_export_paper_preset(const std::string& url, std::stri
         bool ok = false;
         std::string data = bodyText(context.get(), hasBody, ok);
         if (!ok) {
-            log("GET request returned invalid or no data", LOG_WARNING);
+            log("GET request returned invalid or no data", kLogWarning);
         } else {
             body = data;
             contentType = context->receivedHeaderValue(kContentTypeHeader);
             if (soap->status != 200) {
-                log("GET request returned an invalid code: " + std::to_string(soap->status), LOG_WARNING);
+                log("GET request returned an invalid code: " + std::to_string(soap->status), kLogWarning);
             } else {
                 result = 0;
             }
@@ -917,14 +917,14 @@ bool qmowsSession::wakeUp(uint64_t timeoutMs) {
     // Only a refusal of its own counts: after a lost connection or reply the
     // printer may still have the request.
     if (result == -1) {
-        log("Wake up request was not successfully submitted.", LOG_ERROR);
+        log("Wake up request was not successfully submitted.", kLogError);
         return false;
     }
     if (!running_.load()) {
-        log("Wake up request interrupted.", LOG_WARNING);
+        log("Wake up request interrupted.", kLogWarning);
         return false;
     }
-    log("Wake up submitted. Waiting until printer is woken up or timeout is reached.", LOG_INFO);
+    log("Wake up submitted. Waiting until printer is woken up or timeout is reached.", kLogInfo);
     const Clock::time_point waitStart = Clock::now();
     if (!isPrinterUp()) {
         while (since(waitStart) < timeoutMs && running_.load()) {
@@ -935,14 +935,14 @@ bool qmowsSession::wakeUp(uint64_t timeoutMs) {
         }
     }
     if (!running_.load()) {
-        log("Wake up interrupted. Not waiting for the printer to wake up.", LOG_WARNING);
+        log("Wake up interrupted. Not waiting for the printer to wake up.", kLogWarning);
         return false;
     }
     if (isPrinterUp()) {
-        log("Printer is now woken up", LOG_INFO);
+        log("Printer is now woken up", kLogInfo);
         return true;
     }
-    log("Printer didn't wake up after timeout or printer is not reachable", LOG_WARNING);
+    log("Printer didn't wake up after timeout or printer is not reachable", kLogWarning);
     return false;
 }
 
@@ -1149,17 +1149,17 @@ int qmowsSession::deserializeResponse(const std::string& reply, ResponseStatusDa
         "qmowsSession::deserializeResponse. Error when parsing the request XML document.";
     tinyxml2::XMLDocument document;
     if (document.Parse(reply.data(), reply.size()) != tinyxml2::XML_SUCCESS) {
-        log(kError, LOG_ERROR);
+        log(kError, kLogError);
         return -1;
     }
     const tinyxml2::XMLElement* root = document.FirstChildElement();
     if (root == nullptr) {
-        log(kError + " No root node.", LOG_ERROR);
+        log(kError + " No root node.", kLogError);
         return -1;
     }
     const tinyxml2::XMLElement* status = root->FirstChildElement("ResponseStatus");
     if (status == nullptr) {
-        log(kError + " Expected 'ResponseStatus'.", LOG_ERROR);
+        log(kError + " Expected 'ResponseStatus'.", kLogError);
         return -1;
     }
     const char* statusText = status->GetText();

@@ -60,7 +60,7 @@ bool qmowsJobOperations::control(const std::string& queueUrl, const std::string&
     const std::string prefix = "queueUrl = " + queueUrl + " " + operation + " job with uuid = ";
     std::string job;
     if (!WsPathRules::uuidText(jobUuid, job)) {
-        logJobQue(prefix + "(not a UUID) refused", session_->getPrinterAddress(), LOG_WARNING);
+        logJobQue(prefix + "(not a UUID) refused", session_->getPrinterAddress(), kLogWarning);
         return false;
     }
     if (!session_->wakeUp(wakeTimeoutMs_)) {
@@ -69,7 +69,7 @@ bool qmowsJobOperations::control(const std::string& queueUrl, const std::string&
     const bool ok = session_->http_put(queueUrl + "/Job/" + job + "/control/" + operation, std::string(),
                                        kContentType) == 0;
     logJobQue(prefix + job + (ok ? " succeeded" : " failed"), session_->getPrinterAddress(),
-              ok ? LOG_INFO : LOG_WARNING);
+              ok ? kLogInfo : kLogWarning);
     return ok;
 }
 
@@ -127,20 +127,20 @@ bool qmowsJobOperations::post(const std::string& path, const std::string& prefix
                               const std::string& request) {
     const std::string& printer = session_->getPrinterAddress();
     if (built != 0) {
-        logJobQue(prefix + " failed. Error when serializing to XML", printer, LOG_WARNING);
+        logJobQue(prefix + " failed. Error when serializing to XML", printer, kLogWarning);
         return false;
     }
     std::string answer;
     std::string answerType;
     if (session_->http_post(path, request, kContentType, answer, answerType, true, std::string()) != 0) {
-        logJobQue(prefix + " failed. IO error", printer, LOG_WARNING);
+        logJobQue(prefix + " failed. IO error", printer, kLogWarning);
         return false;
     }
     if (isErrorAnswer(answer)) {
-        logJobQue(prefix + " failed. Request not performed", printer, LOG_WARNING);
+        logJobQue(prefix + " failed. Request not performed", printer, kLogWarning);
         return false;
     }
-    logJobQue(prefix + " succeeded", printer, LOG_INFO);
+    logJobQue(prefix + " succeeded", printer, kLogInfo);
     return true;
 }
 

@@ -45,7 +45,7 @@ bool qmowsJobQueueOperations::removeJob(const std::string& queueUri, const Tolva
     std::string jobText;
     if (!WsPathRules::uuidText(job.toString(), jobText)) {
         logJobQue("removeJob queue operation refused: the job UUID is not a UUID",
-                  session_->getPrinterAddress(), LOG_WARNING);
+                  session_->getPrinterAddress(), kLogWarning);
         return false;
     }
     return jobControl(queueUri, "removeJob", jobText, std::string());
@@ -57,7 +57,7 @@ bool qmowsJobQueueOperations::queueControl(const std::string& queueUri, const ch
     }
     const bool ok = session_->http_put(queueUri + "/control/" + operation, std::string(), kContentType) == 0;
     logJobQue(std::string(operation) + (ok ? " queue operation succeeded" : " queue operation failed"),
-              session_->getPrinterAddress(), ok ? LOG_INFO : LOG_ERROR);
+              session_->getPrinterAddress(), ok ? kLogInfo : kLogError);
     return ok;
 }
 
@@ -71,7 +71,7 @@ bool qmowsJobQueueOperations::move(const std::string& queueUri, const Tolvane::U
     if (!WsPathRules::uuidText(job.toString(), jobText) ||
         (!self && !WsPathRules::uuidText(other.toString(), otherText))) {
         logJobQue(operation + " queue operation refused: a job UUID is not a UUID",
-                  session_->getPrinterAddress(), LOG_WARNING);
+                  session_->getPrinterAddress(), kLogWarning);
         return false;
     }
     const std::string suffix = self ? std::string() : (toEnd ? "&afterUUID=" : "&beforeUUID=") + otherText;
@@ -86,7 +86,7 @@ bool qmowsJobQueueOperations::jobControl(const std::string& queueUri, const std:
     const bool ok = session_->http_put(queueUri + "/control/" + operation + "?UUID=" + job + suffix,
                                        std::string(), kContentType) == 0;
     logJobQue(operation + " queue operation with uuid = " + job + (ok ? " succeeded" : " failed"),
-              session_->getPrinterAddress(), ok ? LOG_INFO : LOG_WARNING);
+              session_->getPrinterAddress(), ok ? kLogInfo : kLogWarning);
     return ok;
 }
 

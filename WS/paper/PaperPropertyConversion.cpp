@@ -62,9 +62,9 @@ void addPaperProperty(PaperImpl& paper, const PaperPropertyTexts& property, cons
     } else if (type == "VersaString") {
         store(paper, property, Versatype(property.value));
     } else if (type == "VersaByteArray") {
-        logPaper("VersaByteArray not implemented", printer, LOG_WARNING);
+        logPaper("VersaByteArray not implemented", printer, kLogWarning);
     } else {
-        logPaper("Unknown VersaType data type", printer, LOG_WARNING);
+        logPaper("Unknown VersaType data type", printer, kLogWarning);
     }
 }
 

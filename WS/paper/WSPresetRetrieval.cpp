@@ -99,7 +99,7 @@ IPaperListStatus::ExportResult WSPresetRetrieval::exportResult(const std::string
         url = location;
     } else {
         logPaper("WSPresetRetrieval::runExport, refusing an export location on another origin",
-                 session_->getPrinterAddress(), LOG_ERROR);
+                 session_->getPrinterAddress(), kLogError);
         return IPaperListStatus::ExportBadAnswer;
     }
     int answer = kNotReady;

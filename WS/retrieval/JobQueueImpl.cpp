@@ -155,9 +155,9 @@ void JobQueueImpl::unsubscribe(StatusSubscriber* subscriber, bool atOnce) {
 
 template <class Send>
 bool JobQueueImpl::logged(const char* method, const std::string& arguments, Send&& send) {
-    logCoreFormat(LOG_INFO, "JobQueueImpl::%s(%s)", method, arguments.c_str());
+    logCoreFormat(kLogInfo, "JobQueueImpl::%s(%s)", method, arguments.c_str());
     const bool result = queueOperations_ != nullptr && send(getJobQueueUrl());
-    logCoreFormat(LOG_INFO, "JobQueueImpl::%s(%s) done result: %s", method, arguments.c_str(),
+    logCoreFormat(kLogInfo, "JobQueueImpl::%s(%s) done result: %s", method, arguments.c_str(),
                   resultText(result));
     return result;
 }
@@ -224,7 +224,7 @@ bool JobQueueImpl::setJobPriority(const Uuid& /*jobUuid*/, int32_t /*priority*/)
 
 Job* JobQueueImpl::createJob(const TLUuid& uuid) {
     const std::string name = getName();
-    logCoreFormat(LOG_INFO, "JobQueueImpl::createJob(%s, %s)", name.c_str(), uuid.toString().c_str());
+    logCoreFormat(kLogInfo, "JobQueueImpl::createJob(%s, %s)", name.c_str(), uuid.toString().c_str());
     JobIdentity identity;
     fromString(identity.type,
                toString(static_cast<IJobQueueTypes::QueueType>(getType().value), std::string()),
@@ -235,13 +235,13 @@ Job* JobQueueImpl::createJob(const TLUuid& uuid) {
 
 void JobQueueImpl::update(void* document, const std::string& jobsUri, int documentType) {
     if (document == nullptr) {
-        logJobQue("No job queue snapshot when calling update", printerName_, LOG_WARNING);
+        logJobQue("No job queue snapshot when calling update", printerName_, kLogWarning);
     } else if (documentType == SOAP_TYPE_soap10_qmowsns24__JobQueueSnapshot) {
         updateFromSnapshot(*static_cast<const soap10::qmowsns24__JobQueueSnapshot*>(document), jobsUri);
     } else if (documentType == SOAP_TYPE_soap20_qmows2ns__JobQueueSnapshot) {
         updateFromSnapshot(*static_cast<const soap20::qmows2ns__JobQueueSnapshot*>(document), jobsUri);
     } else {
-        logPaper("Unexpected JobQueueSnapshot object", printerName_, LOG_INFO);
+        logPaper("Unexpected JobQueueSnapshot object", printerName_, kLogInfo);
     }
 }
 

@@ -73,17 +73,17 @@ bool qmowsRetrieval::copyColorPipelineResourceToPath(const std::string& paperId,
         return result == kCopied;
     }
     logICC("copyColorPipelineResourceToPath: Completed with error. We wake up printer before trying again",
-           m_printerAddress, LOG_WARNING);
+           m_printerAddress, kLogWarning);
     if (!m_session->wakeUp(m_colorResourceWakeTimeoutMs)) {
         return false;
     }
     result = doCopyColorPipelineResourceToPath(paperId, key, path);
     if (result == kCopied) {
         logICC("copyColorPipelineResourceToPath: Completed successfully after retry", m_printerAddress,
-               LOG_WARNING);
+               kLogWarning);
         return true;
     }
-    logICC("copyColorPipelineResourceToPath: Completed with error after retry", m_printerAddress, LOG_ERROR);
+    logICC("copyColorPipelineResourceToPath: Completed with error after retry", m_printerAddress, kLogError);
     return false;
 }
 
@@ -121,7 +121,7 @@ int32_t qmowsRetrieval::doCopyColorPipelineResourceToPath(const std::string& pap
         if (!fromString(data.qualitySelector, quality, std::string())) {
             logICC("Error at doCopyColorPipelineResourceToPath id = " + paperId + " quality = " + quality +
                        ". Quality matching error",
-                   m_printerAddress, LOG_WARNING);
+                   m_printerAddress, kLogWarning);
             return kRequestFailed;
         }
     }
@@ -131,7 +131,7 @@ int32_t qmowsRetrieval::doCopyColorPipelineResourceToPath(const std::string& pap
         if (!fromString(data.inkDensitySelector, density, std::string())) {
             logICC("Error at doCopyColorPipelineResourceToPath id = " + paperId +
                        " ink density = " + density + ". Density matching error",
-                   m_printerAddress, LOG_WARNING);
+                   m_printerAddress, kLogWarning);
             return kRequestFailed;
         }
     }
@@ -144,55 +144,55 @@ int32_t qmowsRetrieval::doCopyColorPipelineResourceToPath(const std::string& pap
                           ? m_session->buildColorPipelineResourceRequestV1(data, request)
                           : m_session->buildColorPipelineResourceRequest(data, request);
     if (built != 0) {
-        logICC(errorLine + ". Error when serializing to XML", m_printerAddress, LOG_WARNING);
+        logICC(errorLine + ". Error when serializing to XML", m_printerAddress, kLogWarning);
         return kRequestFailed;
     }
     std::string reply;
     std::string replyType;
     if (m_session->http_post(getPaperListHref() + "/GetResource", request, "text/xml;charset=utf-8", reply,
                              replyType, true, std::string()) != 0) {
-        logICC(errorLine + ". IO error", m_printerAddress, LOG_WARNING);
+        logICC(errorLine + ". IO error", m_printerAddress, kLogWarning);
         return kRequestFailed;
     }
     if (reply.empty() || replyType.compare(0, 8, "text/xml") != 0) {
-        logICC("Error: WS returned an empty response for ICC for " + forLine, m_printerAddress, LOG_ERROR);
+        logICC("Error: WS returned an empty response for ICC for " + forLine, m_printerAddress, kLogError);
         return kNoXmlReply;
     }
     ResponseStatusData answer;
     if (m_session->deserializeResponse(reply, answer) != 0) {
-        logICC(errorLine + ". Error when deserializing response", m_printerAddress, LOG_WARNING);
+        logICC(errorLine + ". Error when deserializing response", m_printerAddress, kLogWarning);
         return kRequestFailed;
     }
     if (answer.status != "OK") {
-        logICC(errorLine + ". WS returned ResponseStatus != Ok", m_printerAddress, LOG_ERROR);
+        logICC(errorLine + ". WS returned ResponseStatus != Ok", m_printerAddress, kLogError);
         return kRefused;
     }
     if (answer.uri.empty()) {
-        logICC(errorLine + ". Response uri is empty", m_printerAddress, LOG_WARNING);
+        logICC(errorLine + ". Response uri is empty", m_printerAddress, kLogWarning);
         return kRequestFailed;
     }
     // The resource is fetched from the printer only.
     if (!WsPathRules::isPrinterPath(answer.uri)) {
-        logICC(errorLine + ". Response uri is not a path on the printer", m_printerAddress, LOG_WARNING);
+        logICC(errorLine + ". Response uri is not a path on the printer", m_printerAddress, kLogWarning);
         return kRequestFailed;
     }
     std::string bytes;
     std::string bytesType;
     if (m_session->http_get(answer.uri, bytes, bytesType) != 0) {
-        logICC(errorLine + ". IO error", m_printerAddress, LOG_WARNING);
+        logICC(errorLine + ". IO error", m_printerAddress, kLogWarning);
         return kRequestFailed;
     }
     if (bytes.empty()) {
-        logICC("Error: WS returned an empty ICC file for " + forLine, m_printerAddress, LOG_ERROR);
+        logICC("Error: WS returned an empty ICC file for " + forLine, m_printerAddress, kLogError);
         return kEmptyResource;
     }
     // Checked before the file is touched, so a bad download replaces nothing.
     if (answer.checksum.empty()) {
         logICC("Warning: FW is not reporting checksum. Downloading ICC profile anyway", m_printerAddress,
-               LOG_WARNING);
+               kLogWarning);
     } else if (answer.checksum != computeMd5Hex(bytes)) {
         logICC("Error at doCopyColorPipelineResourceToPath checksums are different", m_printerAddress,
-               LOG_ERROR);
+               kLogError);
         return kChecksumDiffers;
     }
     if (!writeFileBinary(path, bytes)) {
@@ -200,7 +200,7 @@ int32_t qmowsRetrieval::doCopyColorPipelineResourceToPath(const std::string& pap
     }
     logICC("doCopyColorPipelineResourceToPath id = " + paperId + " quality = " + quality +
                " and density = " + density + ", copied successfully",
-           m_printerAddress, LOG_INFO);
+           m_printerAddress, kLogInfo);
     return kCopied;
 }
 

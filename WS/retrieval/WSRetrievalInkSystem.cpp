@@ -56,7 +56,7 @@ double percentage(const std::string* in, const char* field, const std::string& p
     if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) {
         logCore(
             std::string("Error: ") + context + ". Invalid decimal value for " + field + ": \"" + *in + "\"",
-            printer, LOG_ERROR);
+            printer, kLogError);
         return 0.0;
     }
     return static_cast<double>(static_cast<float>(value));
@@ -208,7 +208,7 @@ int readInkSystem(const Document* document, Reader&& updateSlotGroup, const std:
         return qmowsRetrieval::ReadFailed;
     }
     if (document->InkSlotGroupCollection == nullptr) {
-        logInk("Warning: attribute inkSlotGroupCollction not set in ink system", printer, LOG_WARNING);
+        logInk("Warning: attribute inkSlotGroupCollction not set in ink system", printer, kLogWarning);
         return qmowsRetrieval::ReadFailed;
     }
     for (const auto& group : document->InkSlotGroupCollection->InkSlotGroup) {
@@ -278,11 +278,11 @@ int qmowsRetrieval::updateInkSystem(const std::string& uri) {
         return 1;
     }
     if (type == SOAP_TYPE_soap20_qmows2ns__InkSystem) {
-        logInk("Using Inksystem", m_printerAddress, LOG_INFO);
+        logInk("Using Inksystem", m_printerAddress, kLogInfo);
         return updateInkSystem_20(root);
     }
     if (type == SOAP_TYPE_soap10_qmowsns20__InkSystem) {
-        logInk("Using Inksystem", m_printerAddress, LOG_INFO);
+        logInk("Using Inksystem", m_printerAddress, kLogInfo);
         return updateInkSystem_10(root);
     }
     reportAssertion(kUnit, __LINE__, "Error: WS return an unknown inkTree object!", m_printerAddress);

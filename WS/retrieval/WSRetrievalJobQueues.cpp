@@ -74,7 +74,7 @@ bool qmowsRetrieval::readJobQueueCollection(std::vector<JobQueueItem>& items) {
     std::string path = getJobQueueSystemHref();
     if (path.empty()) {
         logJobQue("Job Queue Url is empty. WS discovery does not have JQ tree", m_printerAddress,
-                  LOG_WARNING);
+                  kLogWarning);
         path = kDefaultCollectionPath;
     } else {
         path += "/JobQueueCollection";
@@ -83,14 +83,14 @@ bool qmowsRetrieval::readJobQueueCollection(std::vector<JobQueueItem>& items) {
     void* root = m_session->getHolderTree(qmowsSession::JobQueuesHolder, path, type, "JobQueuesCollection");
     SlotRelease release(m_session->holder(qmowsSession::JobQueuesHolder));
     if (root == nullptr) {
-        logJobQue("WS is not reporting queues", m_printerAddress, LOG_WARNING);
+        logJobQue("WS is not reporting queues", m_printerAddress, kLogWarning);
         return false;
     }
     // The slot's context is busy with the document: the look-ups get one of
     // their own.
     SoapLookUpContext lookUp = newSoapLookUpContext();
     if (type == SOAP_TYPE_soap10_qmowsns24__JobQueueCollection && lookUp) {
-        logJobQue("Using qmowsns24__JobQueueCollection", m_printerAddress, LOG_INFO);
+        logJobQue("Using qmowsns24__JobQueueCollection", m_printerAddress, kLogInfo);
         for (const auto& queue : static_cast<soap10::qmowsns24__JobQueueCollection*>(root)->Queue) {
             const auto typeCode = qmowsConverter::schemaCode(lookUp.get(), textOf(queue.Type),
                                                              soap10::soap_s2qmowsns24__JobQueueType);
@@ -103,7 +103,7 @@ bool qmowsRetrieval::readJobQueueCollection(std::vector<JobQueueItem>& items) {
         return true;
     }
     if (type == SOAP_TYPE_soap20_qmows2ns__JobQueueCollection && lookUp) {
-        logJobQue("Using qmows2ns__JobQueueCollection", m_printerAddress, LOG_INFO);
+        logJobQue("Using qmows2ns__JobQueueCollection", m_printerAddress, kLogInfo);
         for (const auto& queue : static_cast<soap20::qmows2ns__JobQueueCollection*>(root)->Queue) {
             OptionalEnum<Tolvane::IJobQueueTypes::QueueType> queueType(
                 true, Tolvane::IJobQueueTypes::QueueTypeUnknownByTLH);
@@ -118,7 +118,7 @@ bool qmowsRetrieval::readJobQueueCollection(std::vector<JobQueueItem>& items) {
         }
         return true;
     }
-    logJobQue("Unexpected JobQueueCollection object", m_printerAddress, LOG_INFO);
+    logJobQue("Unexpected JobQueueCollection object", m_printerAddress, kLogInfo);
     return false;
 }
 
@@ -131,14 +131,14 @@ std::vector<qmowsRetrieval::JobQueueItem> qmowsRetrieval::printerPathItems(
         } else {
             logJobQue("Error: job queue " + item.name +
                           " ignored, its URI is not a path on the printer: " + item.uri,
-                      m_printerAddress, LOG_ERROR);
+                      m_printerAddress, kLogError);
         }
     }
     return kept;
 }
 
 void qmowsRetrieval::createJobQueues(const std::vector<JobQueueItem>& items) {
-    logJobQue("Printer has " + std::to_string(items.size()) + " job queues", m_printerAddress, LOG_INFO);
+    logJobQue("Printer has " + std::to_string(items.size()) + " job queues", m_printerAddress, kLogInfo);
     for (const JobQueueItem& item : printerPathItems(items)) {
         m_jobQueues.push_back(std::make_unique<Tolvane::JobQueueImpl>(
             m_session.get(), this, m_printerAddress, item.name, item.persistent, item.uri,
@@ -217,32 +217,32 @@ uint32_t qmowsRetrieval::getJobs(const std::string& jobsUri, Tolvane::IJobQueueS
                                  uint32_t fromModificationNumber) {
     // No registry lock here: a queue object calls this holding its own mutex.
     const std::string url = buildJobsQuery(jobsUri, fromModificationNumber);
-    logJobQue("Querying jobs at " + url, m_printerAddress, LOG_INFO);
+    logJobQue("Querying jobs at " + url, m_printerAddress, kLogInfo);
     const std::string query = url.substr(jobsUri.size() + 1);
     int type = 0;
     void* root = m_session->getHolderTree(qmowsSession::JobsHolder, jobsUri, type, "JobCollection", nullptr,
                                           query.c_str());
     SlotRelease release(m_session->holder(qmowsSession::JobsHolder));
     if (root == nullptr) {
-        logJobQue("No jobs info returned at queue " + url, m_printerAddress, LOG_WARNING);
+        logJobQue("No jobs info returned at queue " + url, m_printerAddress, kLogWarning);
         return 0;
     }
     size_t jobs = 0;
     uint64_t number = 0;
     if (type == SOAP_TYPE_soap10_qmowsns24__JobQueueSnapshot) {
-        logPaper("Using qmowsns24__JobQueueSnapshot", m_printerAddress, LOG_INFO);
+        logPaper("Using qmowsns24__JobQueueSnapshot", m_printerAddress, kLogInfo);
         const auto& snapshot = *static_cast<const soap10::qmowsns24__JobQueueSnapshot*>(root);
         jobs = jobCount(snapshot);
         number = Tolvane::JobQueueImpl::modificationNumberOf(snapshot);
     } else if (type == SOAP_TYPE_soap20_qmows2ns__JobQueueSnapshot) {
-        logPaper("Using qmows2ns__JobQueueSnapshot", m_printerAddress, LOG_INFO);
+        logPaper("Using qmows2ns__JobQueueSnapshot", m_printerAddress, kLogInfo);
         const auto& snapshot = *static_cast<const soap20::qmows2ns__JobQueueSnapshot*>(root);
         jobs = jobCount(snapshot);
         number = Tolvane::JobQueueImpl::modificationNumberOf(snapshot);
     } else {
-        logPaper("Unexpected JobQueueSnapshot object", m_printerAddress, LOG_INFO);
+        logPaper("Unexpected JobQueueSnapshot object", m_printerAddress, kLogInfo);
     }
-    logJobQue("Printer queue has " + std::to_string(jobs) + " jobs ", m_printerAddress, LOG_INFO);
+    logJobQue("Printer queue has " + std::to_string(jobs) + " jobs ", m_printerAddress, kLogInfo);
     if (setter != nullptr) {
         setter->update(root, jobsUri, type);
     }

@@ -49,7 +49,7 @@ float floatPercentage(const std::string& text, const char* field, const std::str
     if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) {
         logCore(
             std::string("Error: ") + context + ". Invalid decimal value for " + field + ": \"" + text + "\"",
-            printer, LOG_ERROR);
+            printer, kLogError);
         return 0.0f;
     }
     return static_cast<float>(value);
@@ -271,7 +271,7 @@ int qmowsRetrieval::updatePrinterMaintenance(const std::string& uri) {
     void* root = m_session->getTree(uri, type, "PrinterMaintenance");
     if (root == nullptr) {
         logCore("qmowsRetrieval::updatePrinterMaintenance. The web service returned a null maintenance tree.",
-                m_printerAddress, LOG_ERROR);
+                m_printerAddress, kLogError);
         return 1;
     }
     if (type != SOAP_TYPE_soap20_qmows2ns__PrinterMaintenance) {

@@ -146,27 +146,27 @@ int qmowsRetrieval::checkPaperListVersion(const std::string& uri, bool alreadyRe
 
 int qmowsRetrieval::applyPaperListVersion(const void* root, int type, bool alreadyRead) {
     if (root == nullptr) {
-        logPaper("Error: WS didn't return a paper list version object!", m_printerAddress, LOG_ERROR);
+        logPaper("Error: WS didn't return a paper list version object!", m_printerAddress, kLogError);
         return ReadFailed;
     }
     std::string version;
     if (type == SOAP_TYPE_soap10_qmowsns21__PaperListVersion) {
-        logPaper("Using qmowsns21__PaperListVersion", m_printerAddress, LOG_INFO);
+        logPaper("Using qmowsns21__PaperListVersion", m_printerAddress, kLogInfo);
         version = static_cast<const soap10::qmowsns21__PaperListVersion*>(root)->Version;
     } else if (type == SOAP_TYPE_soap20_qmows2ns__PaperListVersion) {
-        logPaper("Using qmows2ns__PaperListVersion", m_printerAddress, LOG_INFO);
+        logPaper("Using qmows2ns__PaperListVersion", m_printerAddress, kLogInfo);
         version = textOf(static_cast<const soap20::qmows2ns__PaperListVersion*>(root)->Version);
     } else {
-        logPaper("Unexpected PaperListVersion object", m_printerAddress, LOG_INFO);
+        logPaper("Unexpected PaperListVersion object", m_printerAddress, kLogInfo);
         return kUnexpectedType;
     }
     if (m_paperListSetter == nullptr) {
-        logPaper("Warning: paper list callback not set!", m_printerAddress, LOG_WARNING);
+        logPaper("Warning: paper list callback not set!", m_printerAddress, kLogWarning);
         return ReadFailed;
     }
     m_paperListSetter->setPaperListVersion(version);
     if (alreadyRead) {
-        logPaper("Paper version changed!", m_printerAddress, LOG_INFO);
+        logPaper("Paper version changed!", m_printerAddress, kLogInfo);
     }
     logPaperVersion(version, m_printerAddress);
     m_paperListSetter->notifySubscribers();
@@ -217,24 +217,24 @@ void qmowsRetrieval::getCategoryList(IPaperListStatus::CategoryList& categories)
 void qmowsRetrieval::readPaperList(const void* root, int type, const IPaperListStatus::LocaleFilter& locales,
                                    IPaperListStatus::PaperList& papers) {
     if (root == nullptr) {
-        logPaper("Error: WS didn't return a paper list object!", m_printerAddress, LOG_ERROR);
+        logPaper("Error: WS didn't return a paper list object!", m_printerAddress, kLogError);
     } else if (type == SOAP_TYPE_soap10_qmowsns21__PaperList) {
-        logPaper("Using qmowsns21__PaperList", m_printerAddress, LOG_INFO);
+        logPaper("Using qmowsns21__PaperList", m_printerAddress, kLogInfo);
         appendPapers(*static_cast<const soap10::qmowsns21__PaperList*>(root), locales, papers, m_paperUpdater,
                      m_printerAddress);
     } else if (type == SOAP_TYPE_soap20_qmows2ns__PaperList) {
-        logPaper("Using qmows2ns__PaperList", m_printerAddress, LOG_INFO);
+        logPaper("Using qmows2ns__PaperList", m_printerAddress, kLogInfo);
         appendPapers(*static_cast<const soap20::qmows2ns__PaperList*>(root), locales, papers, m_paperUpdater,
                      m_printerAddress);
     } else {
-        logPaper("Unexpected PaperListVersion object", m_printerAddress, LOG_INFO);
+        logPaper("Unexpected PaperListVersion object", m_printerAddress, kLogInfo);
     }
 }
 
 void qmowsRetrieval::readCategoryList(const void* root, int type,
                                       IPaperListStatus::CategoryList& categories) {
     if (root == nullptr) {
-        logPaper("Error: WS didn't return a category list version object!", m_printerAddress, LOG_ERROR);
+        logPaper("Error: WS didn't return a category list version object!", m_printerAddress, kLogError);
     } else if (type == SOAP_TYPE_soap10_qmowsns21__CategoryList) {
         appendCategories(*static_cast<const soap10::qmowsns21__CategoryList*>(root), categories,
                          m_printerAddress);
@@ -242,7 +242,7 @@ void qmowsRetrieval::readCategoryList(const void* root, int type,
         appendCategories(*static_cast<const soap20::qmows2ns__CategoryList*>(root), categories,
                          m_printerAddress);
     } else {
-        logPaper("Unexpected PaperListVersion object", m_printerAddress, LOG_INFO);
+        logPaper("Unexpected PaperListVersion object", m_printerAddress, kLogInfo);
     }
 }
 

@@ -26,12 +26,12 @@ bool qmowsRetrieval::checkImportStatus(int32_t& importStatus) {
     std::string contentType;
     if (m_session->http_get(m_packageStatusPath, body, contentType) != 0) {
         logCore("qmowsRetrieval::checkImportStatus. Error performing the get request.", m_printerAddress,
-                LOG_ERROR);
+                kLogError);
         return false;
     }
     if (!isXmlContentType(contentType)) {
         logCore("qmowsRetrieval::checkImportStatus. Unexpected content type \"" + contentType + "\".",
-                m_printerAddress, LOG_ERROR);
+                m_printerAddress, kLogError);
         return false;
     }
     return parseImportXmlResponse(body.c_str(), importStatus);
@@ -39,12 +39,12 @@ bool qmowsRetrieval::checkImportStatus(int32_t& importStatus) {
 
 bool qmowsRetrieval::parseImportXmlResponse(const char* document, int32_t& importStatus) {
     if (document == nullptr || *document == '\0') {
-        logCore("qmowsRetrieval::parseImportXmlResponse. Empty response.", m_printerAddress, LOG_ERROR);
+        logCore("qmowsRetrieval::parseImportXmlResponse. Empty response.", m_printerAddress, kLogError);
         return false;
     }
     tinyxml2::XMLDocument xml;
     if (xml.Parse(document) != tinyxml2::XML_SUCCESS) {
-        logCore("qmowsRetrieval::parseImportXmlResponse. Invalid xml response.", m_printerAddress, LOG_ERROR);
+        logCore("qmowsRetrieval::parseImportXmlResponse. Invalid xml response.", m_printerAddress, kLogError);
         return false;
     }
     const tinyxml2::XMLElement* root = xml.FirstChildElement("pkgm:PackageManagerStatus");
@@ -54,7 +54,7 @@ bool qmowsRetrieval::parseImportXmlResponse(const char* document, int32_t& impor
     const char* text = status != nullptr ? status->GetText() : nullptr;
     if (text == nullptr || *text == '\0') {
         logCore("qmowsRetrieval::parseImportXmlResponse. Invalid xml response: An element is missing.",
-                m_printerAddress, LOG_ERROR);
+                m_printerAddress, kLogError);
         return false;
     }
     static const struct {
@@ -68,7 +68,7 @@ bool qmowsRetrieval::parseImportXmlResponse(const char* document, int32_t& impor
         }
     }
     logCore(std::string("qmowsRetrieval::parseImportXmlResponse. Invalid status value ") + text,
-            m_printerAddress, LOG_ERROR);
+            m_printerAddress, kLogError);
     importStatus = 0;
     return false;
 }
@@ -80,7 +80,7 @@ bool qmowsRetrieval::parseImportPresetResponse(const std::string& reply) {
             "qmowsRetrieval::parseImportPresetResponse. Error parsing response. Close tag UploadStatus not "
             "found "
             "in the xml response.",
-            m_printerAddress, LOG_ERROR);
+            m_printerAddress, kLogError);
         return false;
     }
     // The text between the nearest '>' before the closing tag and the tag.
@@ -94,7 +94,7 @@ bool qmowsRetrieval::parseImportPresetResponse(const std::string& reply) {
     }
     logCore(
         "qmowsRetrieval::parseImportPresetResponse. Error uploading media preset. Upload status = " + status,
-        m_printerAddress, LOG_ERROR);
+        m_printerAddress, kLogError);
     return false;
 }
 
@@ -106,7 +106,7 @@ bool qmowsRetrieval::doImportPaperPreset(const char* preset, int32_t& importStat
     importStatus = status;
     if (status == 2 || status == 3) {
         logCore("qmowsRetrieval::doImportPaperPreset. There is already an import request in progress.",
-                m_printerAddress, LOG_ERROR);
+                m_printerAddress, kLogError);
         return false;
     }
     std::string reply;
@@ -115,18 +115,18 @@ bool qmowsRetrieval::doImportPaperPreset(const char* preset, int32_t& importStat
     if (m_session->http_post(m_uploadPath, body, kUploadContentType, reply, replyType, true,
                              m_uploadHeader) != 0) {
         logCore("qmowsRetrieval::doImportPaperPreset. Error performing the post request", m_printerAddress,
-                LOG_ERROR);
+                kLogError);
         return false;
     }
     if (!isXmlContentType(replyType)) {
         logCore("qmowsRetrieval::doImportPaperPreset. Unexpected content type \"" + replyType + "\".",
-                m_printerAddress, LOG_ERROR);
+                m_printerAddress, kLogError);
         return false;
     }
     if (!parseImportPresetResponse(reply) || !checkImportStatus(importStatus)) {
         return false;
     }
-    logCore("qmowsRetrieval::doImportPaperPreset. Import successful.", m_printerAddress, LOG_INFO);
+    logCore("qmowsRetrieval::doImportPaperPreset. Import successful.", m_printerAddress, kLogInfo);
     return true;
 }
 

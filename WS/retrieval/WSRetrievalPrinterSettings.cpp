@@ -23,7 +23,7 @@ int qmowsRetrieval::updatePrinterSettings(const std::string& uri) {
     if (root == nullptr) {
         logCore(
             "qmowsRetrieval::updatePrinterSettings. The web service returned a null PrinterSettings tree.",
-            m_printerAddress, LOG_ERROR);
+            m_printerAddress, kLogError);
         return 1;
     }
     if (type != SOAP_TYPE_soap20_qmows2ns__PrinterSettings) {
@@ -39,21 +39,21 @@ int qmowsRetrieval::updatePrinterSettings_20(const void* root) {
     if (document == nullptr) {
         logCore(
             "qmowsRetrieval::updatePrinterSettings. The web service returned a null printersettings tree.",
-            m_printerAddress, LOG_ERROR);
+            m_printerAddress, kLogError);
         return 1;
     }
     if (document->DefaultPrintingConfiguration == nullptr) {
         logCore(
             "qmowsRetrieval::updatePrinterSettings. The web service returned a null "
             "DefaultPrintingConfiguration.",
-            m_printerAddress, LOG_ERROR);
+            m_printerAddress, kLogError);
         return 1;
     }
     const soap20::qmows2ns__PrintingQualityType* quality =
         document->DefaultPrintingConfiguration->PrintingQuality;
     if (quality == nullptr) {
         logCore("qmowsRetrieval::updatePrinterSettings. The web service returned a null PrintingQuality.",
-                m_printerAddress, LOG_ERROR);
+                m_printerAddress, kLogError);
         return 1;
     }
     // A carrier of the value read; the setter copies it into the model's

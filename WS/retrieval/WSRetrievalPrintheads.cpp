@@ -99,7 +99,7 @@ int qmowsRetrieval::updatePrintheads(const std::string& uri) {
         return 1;
     }
     if (type == SOAP_TYPE_soap20_qmows2ns__PrintheadsStatus) {
-        logPH("Using Printheads", m_printerAddress, LOG_INFO);
+        logPH("Using Printheads", m_printerAddress, kLogInfo);
         return updatePrintheads_20(root);
     }
     reportAssertion(kUnit, __LINE__, "Error: WS return an unknown print heads tree object!",
@@ -115,7 +115,7 @@ int qmowsRetrieval::updatePrintheads_20(const void* root) {
     }
     if (document->PrintheadSlotCollection == nullptr) {
         logPH("Warning: attribute PrintheadSlotCollection not set in print heads system", m_printerAddress,
-              LOG_WARNING);
+              kLogWarning);
         return ReadFailed;
     }
     for (const qmows2ns__PrintheadSlotType& slot : document->PrintheadSlotCollection->PrintheadSlot) {

@@ -42,7 +42,7 @@ T readScalarText(const std::string* text, T otherwise, const char* kind, Parse&&
     if (!parse(*text, value)) {
         logCore(std::string("Error: ") + context + ". Invalid " + kind + " value for " + element + ": \"" +
                     *text + "\"",
-                printer, LOG_ERROR);
+                printer, kLogError);
         return otherwise;
     }
     return value;

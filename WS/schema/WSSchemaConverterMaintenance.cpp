@@ -23,7 +23,7 @@ OptionalEnum<E> positionPlusOne(int code, int last, const char* message, const s
         if (asAssertion) {
             unlisted(__LINE__, message, printer);
         } else {
-            logCore(message, printer, LOG_ERROR);
+            logCore(message, printer, kLogError);
         }
         return valid<E>(0);
     }
@@ -92,14 +92,14 @@ OptionalEnum<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState> qmowsConver
     struct soap* soap, const std::string* text, const std::string& printer) {
     if (text == nullptr) {
         logCore("Error: getWasteCollectorStatus not valid value for a waste collector status", printer,
-                LOG_ERROR);
+                kLogError);
         return valid<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState>(0);
     }
     soap20::qmows2ns__WasteCollectorStateValues code;
     if (!WebServiceHost::lookUpSchemaCode(soap, text, soap20::soap_s2qmows2ns__WasteCollectorStateValues,
                                           code)) {
         logCore("Error: getWasteCollectorStatus: gSoap was unable to get the enumerated from value.", printer,
-                LOG_ERROR);
+                kLogError);
         return valid<Tolvane::IPrinterMaintenanceTypes::WasteCollectorState>(0);
     }
     return fromSchemaToTL(code, printer);

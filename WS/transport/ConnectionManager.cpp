@@ -29,7 +29,7 @@ void ConnectionManager::remove(SoapSession* session) {
         }
     }
     if (notFound) {
-        logCore("ConnectionManager::remove: Soap instance not found !!", printerAddress_, LOG_ERROR);
+        logCore("ConnectionManager::remove: Soap instance not found !!", printerAddress_, kLogError);
     }
 }
 
@@ -46,7 +46,7 @@ void ConnectionManager::closePipeDescriptors() {
     if (count > 0) {
         logCore("ConnectionManager::closePipeDescriptors: Number of pending connections = " +
                     std::to_string(count),
-                printerAddress_, LOG_INFO);
+                printerAddress_, kLogInfo);
     }
 }
 
@@ -60,7 +60,7 @@ void ConnectionManager::wait() {
         return;
     }
     logCore("ConnectionManager::wait: Number of pending connections = " + std::to_string(count),
-            printerAddress_, LOG_INFO);
+            printerAddress_, kLogInfo);
     bool emptied = false;
     {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -69,7 +69,7 @@ void ConnectionManager::wait() {
     }
     if (!emptied) {
         logCore("ConnectionManager::wait. Time out reached when waiting for pending connections !!",
-                printerAddress_, LOG_ERROR);
+                printerAddress_, kLogError);
     }
 }
 

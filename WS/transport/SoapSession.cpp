@@ -91,7 +91,7 @@ public:
             self->deadlineLogged_ = true;
             logCore("SoapSession - Time out: the request took longer than its limit of " +
                         std::to_string(self->requestDeadlineMilliseconds()) + " ms",
-                    soap->host, LOG_ERROR);
+                    soap->host, kLogError);
         }
         soap->errnum = 0;
         return true;
@@ -529,7 +529,7 @@ SoapSession::SoapSession(uint64_t timeoutMicroseconds, ConnectionCache* cache, i
       deadlineLogged_(false),
       previousParseHeader_(nullptr) {
     if (!wakeFd_.valid()) {
-        logCore("Error creating soap self pipe.", "", LOG_ERROR);
+        logCore("Error creating soap self pipe.", "", kLogError);
     }
     soap_->user = this;
     SoapSessionIo::install(soap_);
@@ -560,7 +560,7 @@ void SoapSession::setTimeOut(uint64_t timeoutMicroseconds) {
     const uint64_t seconds = timeoutMicroseconds / 1000 / 1000;
     int value = seconds > 0x7fffffffULL ? 0x7fffffff : static_cast<int>(seconds);
     if (value <= 0) {
-        logCore("SoapSession::setTimeOut - Time out is 0!!!", "", LOG_ERROR);
+        logCore("SoapSession::setTimeOut - Time out is 0!!!", "", kLogError);
         // The runtime reads a negative time-out as microseconds: keep the
         // request bounded instead of disabling the time-outs.
         value = -static_cast<int>(timeoutMicroseconds);
@@ -581,7 +581,7 @@ int SoapSession::configSoapSSL() {
     const std::string host = soap_->host;
     if (sslConfigured_) {
         logCore("qmowsSession::configSoapSSL : Soap instance already configured to work with SSL.", host,
-                LOG_INFO);
+                kLogInfo);
         return 0;
     }
     // Each new connection takes the set-up of the settings as they are then;
@@ -590,7 +590,7 @@ int SoapSession::configSoapSSL() {
     if (!TlsClientContext::current(result)) {
         logCore(
             "qmowsSession::configSoapSSL : soap_ssl_client_context failed, error = " + std::to_string(result),
-            host, LOG_ERROR);
+            host, kLogError);
         return result;
     }
     sslConfigured_ = true;

@@ -58,10 +58,10 @@ void SoapSessionHolder::wait() {
     // The log lock comes before ours: log without holding countMutex_.
     if (count < 0) {
         logCore("Counter of references is negative (too many calls to releaseSession) !!!", printerAddress_,
-                LOG_ERROR);
+                kLogError);
     }
     logCore("Threads still using this instance. Counter of references = " + std::to_string(count),
-            printerAddress_, LOG_INFO);
+            printerAddress_, kLogInfo);
     lock.lock();
     const bool idle =
         idle_.wait_for(lock, std::chrono::milliseconds(waitLimitMs_), [this] { return users_.load() == 0; });
@@ -72,6 +72,6 @@ void SoapSessionHolder::wait() {
             "Time out reached when waiting for all the threads using this instance. Counter of references "
             "= " +
                 std::to_string(left),
-            printerAddress_, LOG_ERROR);
+            printerAddress_, kLogError);
     }
 }

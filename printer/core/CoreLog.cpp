@@ -62,7 +62,7 @@ std::ostringstream& createLogRecord(int level, std::string category) {
 }
 
 std::ostringstream& createAssertLogRecord() {
-    return coreLog().createRecord(LOG_WARNING, "n/a");
+    return coreLog().createRecord(kLogWarning, "n/a");
 }
 
 void lockLog() {
@@ -71,6 +71,18 @@ void lockLog() {
 
 void flushLogRecords() {
     coreLog().flush();
+}
+
+bool logDrops(int level) {
+    return coreLog().skippable(level);
+}
+
+bool logDropsBlock() {
+    return coreLog().skippable(kLogWarning);
+}
+
+size_t coreLogRecordsMade() {
+    return coreLog().recordsMade();
 }
 
 std::string formatPrinterColumn(const std::string& name) {
@@ -119,10 +131,10 @@ void logJobQue(const std::string& message, const std::string& printer, int level
     logCategory("(JobQue)", message, printer, level);
 }
 void logIdent(const std::string& message, const std::string& printer) {
-    logCategory("(Ident )", message, printer, LOG_INFO);
+    logCategory("(Ident )", message, printer, kLogInfo);
 }
 void logPaperVersion(const std::string& message, const std::string& printer) {
-    logTagged("(Paper )", "Paper version:    " + message, printer, LOG_INFO);
+    logTagged("(Paper )", "Paper version:    " + message, printer, kLogInfo);
 }
 void logDiscovIndented(const std::string& message, const std::string& printer, int level) {
     logTagged("(Discov)", "    " + message, printer, level);
@@ -130,7 +142,7 @@ void logDiscovIndented(const std::string& message, const std::string& printer, i
 }
 
 void echoWarningOrError(const std::string& message, const std::string& printer, int level) {
-    if (level != LOG_WARNING && level != LOG_ERROR) {
+    if (level != kLogWarning && level != kLogError) {
         // Takes and flushes the lock all the same, so that pending records
         // are delivered as by any other log call.
         if (skippable(level)) {
@@ -144,7 +156,7 @@ void echoWarningOrError(const std::string& message, const std::string& printer, 
         return;
     }
     lockLog();
-    if (level == LOG_ERROR) {
+    if (level == kLogError) {
         createLogRecord(level, printer)
             << "(ERROR  )" << std::string(14, ' ') << "(TL    )" << formatPrinterColumn(printer) << message;
     } else {
@@ -179,20 +191,26 @@ std::string formatAssertText(const std::string& message, const std::string& prin
 
 void TLAssert(int /*line*/, const char* /*file*/, const char* message) {
     logCore(std::string("TLAssert, ASSERTION FAILED: ") + (message != nullptr ? message : ""), "N/A",
-            LOG_WARNING);
+            kLogWarning);
 }
 
 namespace {
 void reportWithRecord(const char* file, int line, const std::string& text) {
     TLAssert(line, file, text.c_str());
-    coreLog().appendRecord(LOG_WARNING, "n/a", "(ASSERT) " + text);
+    coreLog().appendRecord(kLogWarning, "n/a", "(ASSERT) " + text);
 }
 }  // namespace
 
 void reportAssertion(const char* file, int line, const std::string& message, const std::string& printer) {
+    if (skippable(kLogWarning)) {
+        return;
+    }
     reportWithRecord(file, line, formatAssertText(message, printer));
 }
 
 void reportAssertionPlain(const char* file, int line, const std::string& message) {
+    if (skippable(kLogWarning)) {
+        return;
+    }
     reportWithRecord(file, line, message);
 }

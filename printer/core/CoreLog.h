@@ -17,13 +17,17 @@
 #define ZVTL_PRINTER_CORELOG_H
 
 #include <cstdarg>
+#include <cstddef>
 #include <sstream>
 #include <string>
 
 #include "zvtlhost/LogCallback.h"
 
-// Log levels of the core sink.
-enum : int { LOG_INFO = 0, LOG_DETAIL = 1, LOG_WARNING = 2, LOG_ERROR = 3 };
+// Log levels of the core sink (named apart from <syslog.h>'s LOG_* macros).
+constexpr int kLogInfo = 0;
+constexpr int kLogDetail = 1;
+constexpr int kLogWarning = 2;
+constexpr int kLogError = 3;
 
 // The core sink: the client's callback (null: standard output) and the lowest
 // level delivered. Zero-initialised; set by the library's start-up functions.
@@ -47,6 +51,18 @@ std::ostringstream& createAssertLogRecord();
 void flushLogRecords();
 // Takes the log lock for a caller that composes a block itself.
 void lockLog();
+
+// True when the sink would take no line of level (threshold as it is now),
+// no record waits for a flush and this thread holds no log lock: a caller
+// may then leave the line out, its text unbuilt.
+bool logDrops(int level);
+// The same for a change-log block, whose lines are detail or warning lines
+// and whose getters may raise an assertion (a level-2 line): true when none
+// of these would be written, so the block may be left out whole.
+bool logDropsBlock();
+// Records the core log has made so far (a record dropped at creation is not
+// made).
+size_t coreLogRecordsMade();
 
 // "(" + name + ")" padded with blanks to 21 characters; names of 20 or more
 // characters are cut to 19.

@@ -12,6 +12,6 @@ double parseDecimalText(const std::string& text, const std::string& context, con
     } catch (const std::out_of_range&) {
     }
     logCore("Error: " + context + ". Invalid decimal value for " + field + ": \"" + text + "\"", printerName,
-            LOG_ERROR);
+            kLogError);
     return 0.0;
 }

@@ -1,6 +1,7 @@
 // A record's own logger (job-model records own one each). Levels run the other
 // way from core levels: 0 error, 1 warning, 2 detail, 3..5 information,
-// 6 and above disabled.
+// 6 and above disabled. isEnabled tells whether a line of that level would
+// be written, so that callers build no text for a line that is dropped.
 #ifndef ZVTL_PRINTER_ILOGGING_H
 #define ZVTL_PRINTER_ILOGGING_H
 

@@ -3,6 +3,11 @@
 #include <iostream>
 #include <locale>
 
+namespace {
+// Enough for the longest block; beyond it records are freed.
+constexpr size_t kSpareRecords = 256;
+}  // namespace
+
 LogChannel::Record::Record(int lvl, std::string cat) : level(lvl), category(std::move(cat)) {
     text.imbue(std::locale::classic());
 }
@@ -28,25 +33,54 @@ std::ostringstream& LogChannel::appendLocked(std::unique_ptr<Record> record) {
     return stream;
 }
 
+std::ostringstream& LogChannel::discardStream() {
+    thread_local std::ostringstream stream;
+    // Every write fails at once; set again in case a writer cleared it.
+    stream.setstate(std::ios_base::badbit);
+    return stream;
+}
+
+std::unique_ptr<LogChannel::Record> LogChannel::takeRecordLocked(int level, std::string category) {
+    recordsMade_.fetch_add(1, std::memory_order_relaxed);
+    if (spare_.empty()) {
+        return std::make_unique<Record>(level, std::move(category));
+    }
+    std::unique_ptr<Record> record = std::move(spare_.front());
+    spare_.pop_front();
+    record->level = level;
+    record->category = std::move(category);
+    // A writer may have left flags, precision, width or fill behind.
+    record->text.str(std::string());
+    record->text.clear();
+    record->text.flags(std::ios_base::skipws | std::ios_base::dec);
+    record->text.precision(6);
+    record->text.width(0);
+    record->text.fill(' ');
+    return record;
+}
+
 std::ostringstream& LogChannel::createRecord(int level, std::string category) {
-    auto record = std::make_unique<Record>(level, std::move(category));
+    if (dropsAtCreation(level)) {
+        return discardStream();
+    }
     if (flushingOnThisThread()) {
         // This thread holds listMutex_ already: it is inside the callback.
-        return appendLocked(std::move(record));
+        return appendLocked(takeRecordLocked(level, std::move(category)));
     }
     std::lock_guard<std::mutex> guard(listMutex_);
-    return appendLocked(std::move(record));
+    return appendLocked(takeRecordLocked(level, std::move(category)));
 }
 
 void LogChannel::appendRecord(int level, std::string category, const std::string& text) {
-    auto record = std::make_unique<Record>(level, std::move(category));
-    record->text << text;
+    if (dropsAtCreation(level)) {
+        return;
+    }
     if (flushingOnThisThread()) {
-        appendLocked(std::move(record));
+        appendLocked(takeRecordLocked(level, std::move(category))) << text;
         return;
     }
     std::lock_guard<std::mutex> guard(listMutex_);
-    appendLocked(std::move(record));
+    appendLocked(takeRecordLocked(level, std::move(category))) << text;
 }
 
 void LogChannel::flush() {
@@ -71,6 +105,9 @@ void LogChannel::flush() {
             pending_.pop_front();
             pendingCount_.fetch_sub(1, std::memory_order_relaxed);
             writeLine(record->level, record->category, record->text.str());
+            if (spare_.size() < kSpareRecords) {
+                spare_.push_back(std::move(record));
+            }
         }
         flusher_.store(std::thread::id());
         if (!deferred_.empty()) {

@@ -17,6 +17,12 @@
 // the sink's callback is queued for the next flush instead of deadlocking.
 // The sink's callback and threshold are atomics, so a client may change them
 // while other threads log.
+//
+// A record is only made for a level the sink takes when it is created: below
+// the threshold, createRecord returns a stream that discards what is written
+// (one per thread) and nothing is allocated. Delivered records give their
+// streams back for reuse, so a stream (and its classic locale) is not built
+// per line.
 #ifndef ZVTL_PRINTER_LOGCHANNEL_H
 #define ZVTL_PRINTER_LOGCHANNEL_H
 
@@ -49,9 +55,11 @@ public:
     // Takes the lock (again, when this thread holds it already).
     void lock();
     // Appends a record and returns its text stream; the caller holds the lock.
+    // Below the threshold: no record, and a stream that drops its input.
     std::ostringstream& createRecord(int level, std::string category);
     // Appends a finished record under the list mutex alone, so that a
     // concurrent flush never sees it half written; the next flush delivers it.
+    // Below the threshold nothing is appended.
     void appendRecord(int level, std::string category, const std::string& text);
     // Delivers every pending record and releases the lock (taking it first
     // when this thread does not hold it).
@@ -63,6 +71,8 @@ public:
     // delivered: the sink would not take it, no record waits for a flush and
     // this thread holds no lock.
     bool skippable(int level) const;
+    // Records made so far (created or appended, not the dropped ones).
+    size_t recordsMade() const { return recordsMade_.load(std::memory_order_relaxed); }
 
 private:
     struct Record {
@@ -76,6 +86,11 @@ private:
     bool lockedByThisThread() const { return lockOwner_.load() == std::this_thread::get_id(); }
     bool flushingOnThisThread() const { return flusher_.load() == std::this_thread::get_id(); }
     std::ostringstream& appendLocked(std::unique_ptr<Record> record);
+    // A record of that level and category: a spare one reset, else a new
+    // one. The caller holds listMutex_.
+    std::unique_ptr<Record> takeRecordLocked(int level, std::string category);
+    bool dropsAtCreation(int level) const { return level < threshold_.load(std::memory_order_relaxed); }
+    static std::ostringstream& discardStream();
 
     const EmptyCategory emptyCategory_;
     std::atomic<LogCallback> callback_{nullptr};
@@ -88,6 +103,8 @@ private:
     std::mutex listMutex_;
     RecordList pending_;   // guarded by listMutex_
     RecordList deferred_;  // created inside the callback; guarded by listMutex_
+    RecordList spare_;     // delivered records kept for reuse; guarded by listMutex_
+    std::atomic<size_t> recordsMade_{0};
     // Number of pending records, readable without a lock (see skippable).
     std::atomic<size_t> pendingCount_{0};
     // The thread inside a flush (holding listMutex_), if any.

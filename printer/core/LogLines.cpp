@@ -24,8 +24,11 @@ std::string formatBits32(uint64_t bits) {
 
 void logPropertyLine(const std::string& name, const Versatype& value, const char* indent, int category,
                      const std::string& printerName) {
+    if (logDrops(kLogDetail)) {
+        return;
+    }
     lockLog();
-    createLogRecord(LOG_DETAIL, printerName)
+    createLogRecord(kLogDetail, printerName)
         << logCategoryTag(category, LOG_CATEGORY_PAPER) << formatPrinterColumn(printerName)
         << (indent ? indent : "") << name << " = " << value.toString();
     flushLogRecords();
@@ -33,8 +36,11 @@ void logPropertyLine(const std::string& name, const Versatype& value, const char
 
 void logStatusLineByCategory(const char* label, int category, uint64_t bits, const std::string& printerName,
                              const char* indent) {
+    if (logDrops(kLogDetail)) {
+        return;
+    }
     lockLog();
-    createLogRecord(LOG_DETAIL, printerName)
+    createLogRecord(kLogDetail, printerName)
         << logCategoryTag(category) << formatPrinterColumn(printerName) << (indent ? indent : "")
         << (label ? label : "") << formatBits32(bits);
     flushLogRecords();

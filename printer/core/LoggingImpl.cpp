@@ -9,13 +9,13 @@ namespace {
 int toCoreLevel(int level) {
     switch (level) {
         case 0:
-            return LOG_ERROR;
+            return kLogError;
         case 1:
-            return LOG_WARNING;
+            return kLogWarning;
         case 2:
-            return LOG_DETAIL;
+            return kLogDetail;
         default:
-            return LOG_INFO;
+            return kLogInfo;
     }
 }
 }  // namespace
@@ -24,8 +24,10 @@ ILogging* createLogging(const std::string& name) {
     return new LoggingImpl(name);
 }
 
+// Enabled when a line of that level would be written now, so that a caller
+// builds no text that the core log drops.
 bool LoggingImpl::isEnabled(int level) {
-    return level <= 5;
+    return level <= 5 && !logDrops(toCoreLevel(level));
 }
 
 void LoggingImpl::setEnabled(int level, bool enabled) {

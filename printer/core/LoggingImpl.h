@@ -1,5 +1,6 @@
 // The job-model records' logger: maps its own levels onto the core levels and
-// writes through the printf-style core logger.
+// writes through the printf-style core logger; a level is enabled while the
+// core log would write its lines.
 #ifndef ZVTL_PRINTER_LOGGINGIMPL_H
 #define ZVTL_PRINTER_LOGGINGIMPL_H
 

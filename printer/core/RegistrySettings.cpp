@@ -16,7 +16,7 @@ const size_t kReadBufferUnits = 1024;
 void warnOfSkippedLines(const SettingsStore::SkippedLines& skipped) {
     for (const size_t number : skipped.lineNumbers) {
         lockLog();
-        createLogRecord(LOG_WARNING, "n/a")
+        createLogRecord(kLogWarning, "n/a")
             << "(Core  )" << formatPrinterColumn("n/a") << "Settings file " << skipped.path << ": line "
             << number << " cannot be read and is ignored";
         flushLogRecords();
@@ -105,6 +105,6 @@ bool readPollingTimeSetting(const std::string& printerName, uint32_t& pollingTim
         return false;
     }
     logCore("Getting polling time from the Windows registry = " + std::to_string(pollingTimeMs), printerName,
-            LOG_INFO);
+            kLogInfo);
     return true;
 }

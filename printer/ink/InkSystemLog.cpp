@@ -9,7 +9,7 @@ namespace {
 const char* const kInkTag = "(Ink   )";
 
 std::ostringstream& line(const std::string& printerName) {
-    std::ostringstream& record = createLogRecord(LOG_DETAIL, printerName);
+    std::ostringstream& record = createLogRecord(kLogDetail, printerName);
     record << kInkTag << formatPrinterColumn(printerName);
     return record;
 }
@@ -25,6 +25,9 @@ const char* yesNo(bool value) {
 }  // namespace
 
 void dumpInkSlotGroup(IInkSystemStatus::ISlotGroup* group, const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     lockLog();
     line(printerName) << "Group Slot " << group->getId() << " {";
     line(printerName) << "\tcolor        = " << group->getColor();
@@ -38,6 +41,9 @@ void dumpInkSlotGroup(IInkSystemStatus::ISlotGroup* group, const std::string& pr
 
 void dumpInkSupplyGroupSnapshot(IInkSystemStatus::ISupplyGroupSnapshot* snapshot, bool withHeader,
                                 const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     lockLog();
     if (withHeader) {
         line(printerName) << "Ink supply group changed! (printer " << printerName << ")";
@@ -50,6 +56,9 @@ void dumpInkSupplyGroupSnapshot(IInkSystemStatus::ISupplyGroupSnapshot* snapshot
 }
 
 void dumpInkSlot(IInkSystemStatus::ISlot* slot, const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     lockLog();
     line(printerName) << "Slot " << slot->getId() << " {";
     line(printerName) << "\tcolor        = " << slot->getColor();

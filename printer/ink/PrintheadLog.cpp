@@ -9,7 +9,7 @@
 namespace {
 
 std::ostringstream& line(const std::string& printerName) {
-    std::ostringstream& record = createLogRecord(LOG_DETAIL, printerName);
+    std::ostringstream& record = createLogRecord(kLogDetail, printerName);
     record << "(PH    )" << formatPrinterColumn(printerName);
     return record;
 }
@@ -37,6 +37,9 @@ void bitsetLine(const char* label, uint64_t bits, const std::string& printerName
 }  // namespace
 
 void dumpPrintheadSlot(IPrintheadsSystem::IPrintheadSlot* slot, const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     lockLog();
     line(printerName) << "SlotPH " << slot->getId() << " {";
     IPrintheadsSystem::IPrintheadSlotSnapshot* snapshot = slot->getSnapshot();

@@ -93,7 +93,7 @@ AlarmHandler::~AlarmHandler() {
     if (thread_.finish() == OwnedThread::Finished::detached) {
         // Destroyed from one of its own callbacks: the thread leaves its loop
         // once the callback returns.
-        logCoreFormat(LOG_ERROR, "AlarmHandler destroyed on its own thread; the alarm thread is detached");
+        logCoreFormat(kLogError, "AlarmHandler destroyed on its own thread; the alarm thread is detached");
     }
     std::vector<State::AlarmPtr> dropped;
     {

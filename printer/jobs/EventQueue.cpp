@@ -61,7 +61,7 @@ bool EventQueue::stop() {
     // post, and is refused.
     alarms.reset();
     if (worker.finish() == OwnedThread::Finished::detached) {
-        logCoreFormat(LOG_ERROR,
+        logCoreFormat(kLogError,
                       "EventQueue::stop() called on its own worker thread; the worker is detached");
     }
     // The dropped functions are destroyed here, without any lock.

@@ -29,7 +29,7 @@ void JobPrintImpl::splitQueueUrl(const std::string& url, const char* warning, st
                                  std::string& queueId) {
     const size_t slash = url.rfind('/');
     if (slash == std::string::npos) {
-        logJobQue(warning, printerName_, LOG_WARNING);
+        logJobQue(warning, printerName_, kLogWarning);
         collection = url;
         queueId = url;
         return;
@@ -40,33 +40,33 @@ void JobPrintImpl::splitQueueUrl(const std::string& url, const char* warning, st
 
 bool JobPrintImpl::hold() {
     const std::string uuid = getUuid().toString();
-    logJobQue("holding job with uuid " + uuid, printerName_, LOG_INFO);
-    logCoreFormat(LOG_INFO, "JobPrintImpl::hold(%s)", uuid.c_str());
+    logJobQue("holding job with uuid " + uuid, printerName_, kLogInfo);
+    logCoreFormat(kLogInfo, "JobPrintImpl::hold(%s)", uuid.c_str());
     const bool result = operations_ != nullptr && operations_->hold(queueUrl(), uuid);
-    logCoreFormat(LOG_INFO, "JobPrintImpl::hold(%s) done result: %s", uuid.c_str(), resultText(result));
+    logCoreFormat(kLogInfo, "JobPrintImpl::hold(%s) done result: %s", uuid.c_str(), resultText(result));
     return result;
 }
 
 bool JobPrintImpl::cancel() {
     const std::string uuid = getUuid().toString();
-    logJobQue("cancelling job with uuid " + uuid, printerName_, LOG_INFO);
-    logCoreFormat(LOG_INFO, "JobPrintImpl::cancel(%s)", uuid.c_str());
+    logJobQue("cancelling job with uuid " + uuid, printerName_, kLogInfo);
+    logCoreFormat(kLogInfo, "JobPrintImpl::cancel(%s)", uuid.c_str());
     const bool result = operations_ != nullptr && operations_->cancel(queueUrl(), uuid);
-    logCoreFormat(LOG_INFO, "JobPrintImpl::cancel(%s) done result: %s", uuid.c_str(), resultText(result));
+    logCoreFormat(kLogInfo, "JobPrintImpl::cancel(%s) done result: %s", uuid.c_str(), resultText(result));
     return result;
 }
 
 bool JobPrintImpl::resume() {
     const std::string uuid = getUuid().toString();
-    logJobQue("resuming job with uuid " + uuid, printerName_, LOG_INFO);
-    logCoreFormat(LOG_INFO, "JobPrintImpl::resume(%s)", uuid.c_str());
+    logJobQue("resuming job with uuid " + uuid, printerName_, kLogInfo);
+    logCoreFormat(kLogInfo, "JobPrintImpl::resume(%s)", uuid.c_str());
     std::string collection;
     std::string queueId;
     splitQueueUrl(queueUrl(), "Warning: JobPrintImpl::resume: queue url does not have /", collection,
                   queueId);
     const bool result =
         operations_ != nullptr && operations_->resume(collection, queueId, uuid, false, nullptr, nullptr);
-    logCoreFormat(LOG_INFO, "JobPrintImpl::resume(%s) done result: %s", uuid.c_str(), resultText(result));
+    logCoreFormat(kLogInfo, "JobPrintImpl::resume(%s) done result: %s", uuid.c_str(), resultText(result));
     return result;
 }
 
@@ -74,22 +74,22 @@ bool JobPrintImpl::resume(bool force, const OptionalEnum<IMediaSystemTypes::Inpu
                           const OptionalEnum<IMediaSystemTypes::OutputId>* mediaDestination) {
     const std::string uuid = getUuid().toString();
     const char* forceText = force ? "TRUE" : "FALSE";
-    logJobQue("resuming job (output) with uuid " + uuid, printerName_, LOG_INFO);
-    logCoreFormat(LOG_INFO, "JobPrintImpl::resume(%s, force: %s)", uuid.c_str(), forceText);
+    logJobQue("resuming job (output) with uuid " + uuid, printerName_, kLogInfo);
+    logCoreFormat(kLogInfo, "JobPrintImpl::resume(%s, force: %s)", uuid.c_str(), forceText);
     std::string collection;
     std::string queueId;
     splitQueueUrl(queueUrl(), "Warning: queue url does not have /", collection, queueId);
     const bool result = operations_ != nullptr &&
                         operations_->resume(collection, queueId, uuid, force, mediaSource, mediaDestination);
-    logCoreFormat(LOG_INFO, "JobPrintImpl::resume(%s, force: %s) done result: %s", uuid.c_str(), forceText,
+    logCoreFormat(kLogInfo, "JobPrintImpl::resume(%s, force: %s) done result: %s", uuid.c_str(), forceText,
                   resultText(result));
     return result;
 }
 
 bool JobPrintImpl::reprint(const ReprintParameters& parameters) {
     const std::string uuid = getUuid().toString();
-    logJobQue("reprinting job with uuid " + uuid, printerName_, LOG_INFO);
-    logCoreFormat(LOG_INFO, "JobPrintImpl::reprint(%s, %d)", uuid.c_str(),
+    logJobQue("reprinting job with uuid " + uuid, printerName_, kLogInfo);
+    logCoreFormat(kLogInfo, "JobPrintImpl::reprint(%s, %d)", uuid.c_str(),
                   static_cast<int>(parameters.copies));
     std::string collection;
     std::string queueId;
@@ -101,7 +101,7 @@ bool JobPrintImpl::reprint(const ReprintParameters& parameters) {
                              parameters.mediaDestination, parameters.newUuid, parameters.jobToken,
                              parameters.userName, parameters.projectId, parameters.accountId,
                              parameters.comment, parameters.billable);
-    logCoreFormat(LOG_INFO, "JobPrintImpl::reprint(%s, %d) done result: %s", uuid.c_str(),
+    logCoreFormat(kLogInfo, "JobPrintImpl::reprint(%s, %d) done result: %s", uuid.c_str(),
                   static_cast<int>(parameters.copies), resultText(result));
     return result;
 }

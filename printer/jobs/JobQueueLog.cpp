@@ -5,6 +5,9 @@
 
 void dumpJobQueue(Tolvane::IJobQueueSystemStatus::IJobQueue* queue, const std::string& printerName,
                   const std::string& url) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (queue == nullptr) {
         return;
     }
@@ -13,7 +16,7 @@ void dumpJobQueue(Tolvane::IJobQueueSystemStatus::IJobQueue* queue, const std::s
 
     lockLog();
     auto line = [&printerName](const std::string& text) {
-        createLogRecord(LOG_DETAIL, printerName) << "(JobQue)" << formatPrinterColumn(printerName) << text;
+        createLogRecord(kLogDetail, printerName) << "(JobQue)" << formatPrinterColumn(printerName) << text;
     };
     line("Job queue added! (printer " + printerName + ")");
     line("\tname = " + name);

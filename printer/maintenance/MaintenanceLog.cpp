@@ -10,7 +10,7 @@ using Tolvane::IPrinterMaintenanceStatus;
 namespace {
 
 std::ostringstream& line(const std::string& printerName) {
-    std::ostringstream& record = createLogRecord(LOG_DETAIL, printerName);
+    std::ostringstream& record = createLogRecord(kLogDetail, printerName);
     record << "(Maint)" << formatPrinterColumn(printerName);
     return record;
 }
@@ -47,6 +47,9 @@ float inches(const Distance& distance) {
 }  // namespace
 
 void dumpCartridge(IPrinterMaintenanceStatus::ICartridgeElement* element, const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     const size_t w = 28;
     lockLog();
     IPrinterMaintenanceStatus::ICartridgeSnapshot* snapshot = element->getSnapshot();
@@ -65,6 +68,9 @@ void dumpCartridge(IPrinterMaintenanceStatus::ICartridgeElement* element, const 
 }
 
 void dumpFilter(IPrinterMaintenanceStatus::IFilterElement* element, const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     const size_t w = 24;
     lockLog();
     IPrinterMaintenanceStatus::IFilterSnapshot* snapshot = element->getSnapshot();
@@ -88,6 +94,9 @@ void dumpFilter(IPrinterMaintenanceStatus::IFilterElement* element, const std::s
 
 void dumpCondensateCollector(IPrinterMaintenanceStatus::ICondensateCollectorElement* element,
                              const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     const size_t w = 20;
     lockLog();
     IPrinterMaintenanceStatus::ICondensateCollectorSnapshot* snapshot = element->getSnapshot();
@@ -104,6 +113,9 @@ void dumpCondensateCollector(IPrinterMaintenanceStatus::ICondensateCollectorElem
 
 void dumpAirflowsKit(IPrinterMaintenanceStatus::IAirflowsKitElement* element,
                      const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     const size_t w = 30;
     lockLog();
     IPrinterMaintenanceStatus::IAirflowsKitSnapshot* snapshot = element->getSnapshot();
@@ -124,6 +136,9 @@ void dumpAirflowsKit(IPrinterMaintenanceStatus::IAirflowsKitElement* element,
 
 void dumpWasteCollector(IPrinterMaintenanceStatus::IWasteCollectorElement* element,
                         const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     const size_t w = 30;
     lockLog();
     IPrinterMaintenanceStatus::IWasteCollectorSnapshot* snapshot = element->getSnapshot();
@@ -146,6 +161,9 @@ void dumpWasteCollector(IPrinterMaintenanceStatus::IWasteCollectorElement* eleme
 }
 
 void dumpLiquidTank(IPrinterMaintenanceStatus::ILiquidTankElement* element, const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     const size_t w = 22;
     lockLog();
     IPrinterMaintenanceStatus::ILiquidTankSnapshot* snapshot = element->getSnapshot();
@@ -171,6 +189,9 @@ void dumpLiquidTank(IPrinterMaintenanceStatus::ILiquidTankElement* element, cons
 }
 
 void dumpWiper(IPrinterMaintenanceStatus::IPrintheadWiperElement* element, const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     const size_t w = 20;
     lockLog();
     IPrinterMaintenanceStatus::IPrintheadWiperSnapshot* snapshot = element->getSnapshot();
@@ -197,6 +218,9 @@ void dumpWiper(IPrinterMaintenanceStatus::IPrintheadWiperElement* element, const
 
 void dumpPreventiveKit(IPrinterMaintenanceStatus::IPreventiveKitElement* element,
                        const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     const size_t w = 20;
     lockLog();
     IPrinterMaintenanceStatus::IPreventiveKitSnapshot* snapshot = element->getSnapshot();

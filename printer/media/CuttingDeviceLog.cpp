@@ -14,7 +14,7 @@ namespace {
 // for one section at a time: flushLogRecords writes a section out and gives
 // the lock up.
 std::ostringstream& inDevLine(const std::string& printerName) {
-    std::ostringstream& out = createLogRecord(LOG_DETAIL, printerName);
+    std::ostringstream& out = createLogRecord(kLogDetail, printerName);
     out << "(InDev )" << formatPrinterColumn(printerName);
     return out;
 }
@@ -28,6 +28,9 @@ void lengthLine(const char* label, const Length& length, const std::string& prin
 }  // namespace
 
 void dumpCuttingDevice(IMediaSystemStatus::ICuttingDevice* device, const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (device == nullptr) {
         return;
     }
@@ -65,6 +68,9 @@ void dumpCuttingDevice(IMediaSystemStatus::ICuttingDevice* device, const std::st
 
 void dumpCuttingDeviceSnapshot(IMediaSystemStatus::ICuttingDeviceSnapshot* snapshot, bool withHeader,
                                const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (snapshot == nullptr) {
         return;
     }
@@ -114,6 +120,9 @@ void dumpCuttingDeviceSnapshot(IMediaSystemStatus::ICuttingDeviceSnapshot* snaps
 
 void dumpCutterModuleSnapshot(IMediaSystemStatus::ICutterModuleSnapshot* snapshot,
                               const std::string& printerName, bool withParentLine) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (snapshot == nullptr) {
         return;
     }

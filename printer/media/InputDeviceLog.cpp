@@ -17,7 +17,7 @@ const char* const kOutDevTag = "(OutDev)";
 
 // A new record of the block; the caller holds the log lock.
 std::ostringstream& blockLine(const char* tag, const std::string& printerName) {
-    std::ostringstream& out = createLogRecord(LOG_DETAIL, printerName);
+    std::ostringstream& out = createLogRecord(kLogDetail, printerName);
     out << tag << formatPrinterColumn(printerName);
     return out;
 }
@@ -33,6 +33,9 @@ const char* trueFalse(bool value) {
 }  // namespace
 
 void dumpInputDevice(IMediaSystemStatus::IInputDevice* device, const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (device == nullptr) {
         return;
     }
@@ -74,6 +77,9 @@ void dumpInputDevice(IMediaSystemStatus::IInputDevice* device, const std::string
 
 void dumpInputDeviceSnapshot(IMediaSystemStatus::IInputDeviceSnapshot* snapshot, bool withHeader,
                              const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (snapshot == nullptr) {
         return;
     }
@@ -117,6 +123,9 @@ void dumpInputDeviceSnapshot(IMediaSystemStatus::IInputDeviceSnapshot* snapshot,
 }
 
 void dumpDrawer(IMediaSystemStatus::IDrawer* drawer, const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (drawer == nullptr) {
         return;
     }
@@ -129,6 +138,9 @@ void dumpDrawer(IMediaSystemStatus::IDrawer* drawer, const std::string& printerN
 
 void dumpDrawerSnapshot(IMediaSystemStatus::IDrawerSnapshot* snapshot, bool withHeader,
                         const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (snapshot == nullptr) {
         return;
     }
@@ -145,6 +157,9 @@ void dumpDrawerSnapshot(IMediaSystemStatus::IDrawerSnapshot* snapshot, bool with
 void logDeviceStatusLines(IMediaSystemStatus::IInputDeviceSnapshot* inputSnapshot,
                           IMediaSystemStatus::IOutputDeviceSnapshot* outputSnapshot,
                           const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     PropertyMap unused;
     if (inputSnapshot != nullptr) {
         const InputDeviceStatusSet status = inputSnapshot->getStatus(unused);
@@ -168,6 +183,9 @@ void logDeviceStatusLines(IMediaSystemStatus::IInputDeviceSnapshot* inputSnapsho
 
 void logCompatibleOutputDevices(IMediaSystemStatus::IInputDeviceSnapshot* snapshot,
                                 const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (snapshot == nullptr) {
         return;
     }

@@ -16,7 +16,7 @@ namespace {
 
 // A new record of the block; the caller holds the log lock.
 std::ostringstream& outDevLine(const std::string& printerName) {
-    std::ostringstream& out = createLogRecord(LOG_DETAIL, printerName);
+    std::ostringstream& out = createLogRecord(kLogDetail, printerName);
     out << "(OutDev)" << formatPrinterColumn(printerName);
     return out;
 }
@@ -61,6 +61,9 @@ void writeLimitsLine(const char* label, IMediaSystemStatus::IOutbin::IWorkingPar
 }  // namespace
 
 void dumpOutputDevice(IMediaSystemStatus::IOutputDevice* device, const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (device == nullptr) {
         return;
     }
@@ -75,6 +78,9 @@ void dumpOutputDevice(IMediaSystemStatus::IOutputDevice* device, const std::stri
 
 void dumpOutputDeviceInstalledInfo(IMediaSystemStatus::IOutputDevice* device,
                                    const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (device == nullptr) {
         return;
     }
@@ -110,6 +116,9 @@ void dumpOutputDeviceInstalledInfo(IMediaSystemStatus::IOutputDevice* device,
 }
 
 void dumpOutbin(IMediaSystemStatus::IOutbin* outbin, const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (outbin == nullptr) {
         return;
     }
@@ -130,6 +139,9 @@ void dumpOutbin(IMediaSystemStatus::IOutbin* outbin, const std::string& printerN
 
 void dumpOutputDeviceSnapshot(IMediaSystemStatus::IOutputDeviceSnapshot* snapshot, bool withHeader,
                               const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (snapshot == nullptr) {
         return;
     }

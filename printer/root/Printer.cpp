@@ -169,7 +169,7 @@ OptionalEnum<MediaSystemStatus> Printer::getMediaSystemStatus() {
         status = mediaSystemStatus_;
     }
     logInDev("Media System Status: " + toString(static_cast<MediaSystemStatus>(status.value), ""),
-             printerName_, LOG_INFO);
+             printerName_, kLogInfo);
     return status;
 }
 
@@ -188,7 +188,7 @@ bool Printer::isCutterEnabled() {
         enabled = cutterEnabled_;
     }
     logInDev(enabled ? "Media System Cutter: Enabled" : "Media System Cutter: Not enabled", printerName_,
-             LOG_INFO);
+             kLogInfo);
     return enabled;
 }
 

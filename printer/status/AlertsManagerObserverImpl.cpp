@@ -76,7 +76,7 @@ IAlert* AlertsManagerObserverImpl::alert(const std::string& fullName) {
         }
     }
     logAlert("AlertsManagerObserverImpl::alert, there are " + std::to_string(count) + " alerts", "alertsURL",
-             LOG_INFO);
+             kLogInfo);
     return found;
 }
 

@@ -11,13 +11,16 @@ namespace {
 const char* const kTag = "(Status)";
 
 std::ostream& line(const std::string& printerName) {
-    return createLogRecord(LOG_DETAIL, printerName) << kTag << formatPrinterColumn(printerName);
+    return createLogRecord(kLogDetail, printerName) << kTag << formatPrinterColumn(printerName);
 }
 
 }  // namespace
 
 void dumpDeviceStatus(const Tolvane::IDeviceStatus::IStatusSnapshot::IStatusOverview* overview,
                       const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (overview == nullptr) {
         return;
     }
@@ -45,6 +48,9 @@ void dumpDeviceStatus(const Tolvane::IDeviceStatus::IStatusSnapshot::IStatusOver
 
 void dumpDeviceStatusActivities(const Tolvane::IDeviceStatus::IStatusSnapshot* snapshot,
                                 const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (snapshot == nullptr) {
         return;
     }
@@ -55,7 +61,7 @@ void dumpDeviceStatusActivities(const Tolvane::IDeviceStatus::IStatusSnapshot* s
                           << " most relevant activity name = " << mostRelevant->getName().toString("")
                           << "; type = " << mostRelevant->getType().toString("");
     } else {
-        createLogRecord(LOG_WARNING, printerName)
+        createLogRecord(kLogWarning, printerName)
             << "(WARNING)" << std::string(16, ' ') << "(TL    )" << formatPrinterColumn(printerName)
             << "Most relevant activity returns NULL!!!";
     }
@@ -72,6 +78,9 @@ void dumpDeviceStatusActivities(const Tolvane::IDeviceStatus::IStatusSnapshot* s
 
 void dumpReadyToExecuteActivities(const Tolvane::DeviceSnapshotImpl* snapshot,
                                   const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (snapshot == nullptr) {
         return;
     }

@@ -10,13 +10,16 @@ namespace {
 const char* const kTag = "(Ident )";
 
 std::ostream& line(const std::string& printerName) {
-    return createLogRecord(LOG_DETAIL, printerName) << kTag << formatPrinterColumn(printerName);
+    return createLogRecord(kLogDetail, printerName) << kTag << formatPrinterColumn(printerName);
 }
 
 }  // namespace
 
 void dumpIdentification(const IIdentification* identification, bool withHeader,
                         const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     lockLog();
     if (identification == nullptr) {
         line(printerName) << "This printer does not implement the IIdentification interface.";

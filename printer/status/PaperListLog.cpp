@@ -10,7 +10,7 @@ namespace {
 const char* const kTag = "(Paper )";
 
 std::ostream& line(const std::string& printerName) {
-    return createLogRecord(LOG_DETAIL, printerName) << kTag << formatPrinterColumn(printerName);
+    return createLogRecord(kLogDetail, printerName) << kTag << formatPrinterColumn(printerName);
 }
 
 void localizationLines(const IPaperListStatus::Localizations& localizations, const std::string& printerName) {
@@ -24,6 +24,9 @@ void localizationLines(const IPaperListStatus::Localizations& localizations, con
 }  // namespace
 
 void dumpPaper(const IPaperListStatus::IPaper* paper, const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (paper == nullptr) {
         return;
     }
@@ -46,6 +49,9 @@ void dumpPaper(const IPaperListStatus::IPaper* paper, const std::string& printer
 }
 
 void dumpPaperCategory(const IPaperListStatus::ICategory* category, const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (category == nullptr) {
         return;
     }

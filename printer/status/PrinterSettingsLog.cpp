@@ -3,6 +3,9 @@
 #include "printer/core/CoreLog.h"
 
 void dumpDefaultPrintingConfiguration(Tolvane::IPrinterSettings* settings, const std::string& printerName) {
+    if (logDropsBlock()) {
+        return;
+    }
     if (settings == nullptr) {
         return;
     }
@@ -12,13 +15,13 @@ void dumpDefaultPrintingConfiguration(Tolvane::IPrinterSettings* settings, const
     }
     const std::string column = formatPrinterColumn(printerName);
     lockLog();
-    createLogRecord(LOG_DETAIL, printerName) << "(Settings)" << column << "Default Printing Configuration "
+    createLogRecord(kLogDetail, printerName) << "(Settings)" << column << "Default Printing Configuration "
                                              << " {";
     // The valid flag is not consulted: an invalid value prints its table text.
-    createLogRecord(LOG_DETAIL, printerName)
+    createLogRecord(kLogDetail, printerName)
         << "(Settings)" << column << "\tExtra passes                      "
         << snapshot->getPrintingQuality()->getExtraPasses().toString("");
-    createLogRecord(LOG_DETAIL, printerName) << "(Settings)" << column << " }";
+    createLogRecord(kLogDetail, printerName) << "(Settings)" << column << " }";
     flushLogRecords();
     settings->deleteSnapshot(snapshot);
 }

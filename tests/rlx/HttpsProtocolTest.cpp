@@ -2,9 +2,12 @@
 // request sends, what it keeps of the answer, and whom it trusts.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RlxTestSupport.h"
@@ -188,6 +191,87 @@ TEST_F(HttpsProtocolTest, TrustedAuthoritiesFromTheSettings) {
         ProtocolRequest request(baseUrl() + "/t/ca", &body, 5000);
         EXPECT_EQ(transport_.get(request), c.ok);
     }
+}
+
+// Every request opens its own connection; after the first verified
+// handshake the others resume its session.
+TEST_F(HttpsProtocolTest, RequestsResumeTheFirstHandshakesSession) {
+    startRest(R"("open": ["/t/s"], "routes": {"GET /t/s": [{"body": "x"}]})");
+    for (int i = 0; i < 10; ++i) {
+        std::string body;
+        ProtocolRequest request(baseUrl() + "/t/s", &body, 5000);
+        ASSERT_TRUE(transport_.get(request)) << i;
+    }
+    EXPECT_EQ(printer_.handshakes("full"), 1u);
+    EXPECT_EQ(printer_.handshakes("resumed"), 9u);
+    EXPECT_EQ(printer_.connections("open"), 10u);
+}
+
+// Requests of one transport on several threads at once all succeed; one
+// that overlaps another makes a full handshake instead of resuming a session
+// in use.
+TEST_F(HttpsProtocolTest, OverlappingRequestsEachMakeAVerifiedHandshake) {
+    startRest(R"("open": ["/t/p"], "routes": {"GET /t/p": [{"body": "x", "delay": 0.05}]})");
+    constexpr int kThreads = 4;
+    constexpr int kEach = 3;
+    std::atomic<int> succeeded{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kEach; ++i) {
+                std::string body;
+                ProtocolRequest request(baseUrl() + "/t/p", &body, 5000);
+                succeeded += transport_.get(request) && body == "x";
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(succeeded.load(), kThreads * kEach);
+    EXPECT_EQ(printer_.handshakes("full") + printer_.handshakes("resumed"), size_t{kThreads * kEach});
+    EXPECT_GE(printer_.handshakes("full"), 2u) << "overlapping requests resume no session in use";
+}
+
+// A CA file rewritten in place is the trust of the next request: a session
+// made under the old one is not resumed, and a certificate the new store
+// does not trust is refused.
+TEST_F(HttpsProtocolTest, ACaFileRewrittenInPlaceIsUsedAtTheNextRequest) {
+    const std::string trust = printer_.dir() + "/trust.pem";
+    auto writeTrust = [&trust](const std::string& from) {
+        std::ifstream in(from, std::ios::binary);
+        std::ofstream out(trust, std::ios::binary | std::ios::trunc);
+        out << in.rdbuf();
+    };
+    writeTrust(printer_.caFile());
+    ASSERT_TRUE(writeRegistryValue(registryKeyPath(), "CAFile", trust));
+    startRest(R"("open": ["/t/r"], "routes": {"GET /t/r": [{"body": "x"}]})");
+    struct Step {
+        const char* what;
+        std::string ca;
+        bool ok;
+        size_t full;  // full handshakes so far
+    };
+    const std::vector<Step> steps = {
+        {"trusted", printer_.caFile(), true, 1},
+        {"same trust resumes", printer_.caFile(), true, 1},
+        {"rogue CA in place", printer_.rogueCaFile(), false, 1},
+        {"test CA back", printer_.caFile(), true, 2},
+        {"resumed again", printer_.caFile(), true, 2},
+    };
+    std::string current = printer_.caFile();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.ca != current) {
+            writeTrust(step.ca);
+            current = step.ca;
+        }
+        std::string body;
+        ProtocolRequest request(baseUrl() + "/t/r", &body, 5000);
+        EXPECT_EQ(transport_.get(request), step.ok);
+        EXPECT_EQ(printer_.handshakes("full"), step.full);
+    }
+    EXPECT_EQ(count("GET", "/t/r"), 4u);
 }
 
 TEST_F(HttpsProtocolTest, OversizedBodyEndsTheTransfer) {

@@ -91,6 +91,22 @@ protected:
     std::unique_ptr<Tolvane::Printer> model_;
 };
 
+// Ten polls: every request opens its own connection, and only the first
+// makes a full handshake; the others resume its session.
+TEST_F(RlxRetrievalTest, TenPollsMakeOneFullHandshake) {
+    startRest(routes());
+    make(settings());
+    ASSERT_TRUE(retrieval_->start());
+    for (int poll = 0; poll < 10; ++poll) {
+        ASSERT_TRUE(retrieval_->update(poll == 0)) << poll;
+    }
+    const size_t handshakes = printer_.handshakes("ok");
+    EXPECT_GE(handshakes, 60u);
+    EXPECT_EQ(printer_.handshakes("full"), 1u);
+    EXPECT_EQ(printer_.handshakes("resumed"), handshakes - 1);
+    EXPECT_EQ(printer_.connections("open"), handshakes);
+}
+
 TEST_F(RlxRetrievalTest, EachTreeSelectionReadsItsResourcesInOrder) {
     struct Case {
         const char* name;

@@ -28,7 +28,7 @@ std::string coreLine(const std::string& printer, const std::string& text) {
 
 // The echo that follows a warning or an error.
 std::string echoLine(const std::string& printer, int level, const std::string& text) {
-    const std::string tag = level == LOG_WARNING ? "(WARNING)" + blanks(16) : "(ERROR  )" + blanks(14);
+    const std::string tag = level == kLogWarning ? "(WARNING)" + blanks(16) : "(ERROR  )" + blanks(14);
     return "(" + printer + ") " + tag + "(TL    )" + formatPrinterColumn(printer) + text;
 }
 
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"setUpdater:ws", "ws.update", "setUpdater:rest", "rest.start",
                                   "rest.thread", "rest.update", "ws.stop", "ws.destroyed"},
                                  {{3, coreLine("10.0.0.5", kNotFound)},
-                                  {3, echoLine("10.0.0.5", LOG_ERROR, kNotFound)},
+                                  {3, echoLine("10.0.0.5", kLogError, kNotFound)},
                                   {0, coreLine("P", kPrefix + "It is a RLX printer.")}}},
                       ChoiceCase{"Neither",
                                  false,
@@ -162,13 +162,13 @@ TEST(ChooserTest, EndDuringTheWebServiceAttemptMakesNoRestAttempt) {
 TEST(ChooserTest, ACheckAfterEndOnlyWarns) {
     ChooserFixture f;
     {
-        LogCapture quiet(LOG_ERROR);
+        LogCapture quiet(kLogError);
         f.chooser.end();
     }
     LogCapture capture;
     EXPECT_EQ(f.chooser.checkForRlxOrTlwsConnection(false, "P"), 0);
     const std::string text = kPrefix + "Updater already ended.";
-    EXPECT_EQ(capture.take(), (Lines{{2, coreLine("P", text)}, {2, echoLine("P", LOG_WARNING, text)}}));
+    EXPECT_EQ(capture.take(), (Lines{{2, coreLine("P", text)}, {2, echoLine("P", kLogWarning, text)}}));
     EXPECT_EQ(f.journal.events(), (Events{"ws.stop", "rest.stop"}));
 }
 

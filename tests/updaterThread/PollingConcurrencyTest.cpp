@@ -154,7 +154,7 @@ public:
 };
 
 TEST(PollingConcurrencyTest, ClientsReadEveryAreaWhileTheUpdaterAddsAndWrites) {
-    LogCapture capture(LOG_ERROR);
+    LogCapture capture(kLogError);
     PolledPrinter p(0);
     p.ws->onUpdate = addAndWrite;
     CountingStatusSubscriber subscriber;
@@ -226,7 +226,7 @@ private:
 };
 
 TEST(PollingConcurrencyTest, DeletingTheLoserWaitsForAClientRequestInsideIt) {
-    LogCapture capture(LOG_ERROR);
+    LogCapture capture(kLogError);
     PolledPrinter p(20);
     BlockingPaperListGetter restPapers(p.journal);
     p.rest->getters.paperList = &restPapers;

@@ -53,7 +53,7 @@ struct ConnectedPrinter : ScriptedPrinterRig {
 };
 
 TEST(PollingIntegrationTest, AnUnreachablePrinterIsReportedOnceThenTheWebServicesAreChosen) {
-    LogCapture capture(LOG_WARNING);
+    LogCapture capture(kLogWarning);
     ConnectedPrinter p;
     StatusRecorder recorder;
     Tolvane::IDeviceStatus& status = *p.printer;

@@ -109,7 +109,7 @@ struct WebServicePrinter {
         thread->setChooser(&chooser);
     }
     ~WebServicePrinter() {
-        LogCapture quiet(LOG_ERROR);
+        LogCapture quiet(kLogError);
         chooser.end();
     }
 
@@ -122,7 +122,7 @@ struct WebServicePrinter {
 };
 
 TEST(UpdaterThreadTest, WebServicePrintersWaitOnePeriodBeforeTheFirstPoll) {
-    LogCapture quiet(LOG_ERROR);
+    LogCapture quiet(kLogError);
     WebServicePrinter p(60);
     p.clock.reset();
     EXPECT_FALSE(p.thread->start());
@@ -134,7 +134,7 @@ TEST(UpdaterThreadTest, WebServicePrintersWaitOnePeriodBeforeTheFirstPoll) {
 }
 
 TEST(UpdaterThreadTest, AChangedPeriodRestartsTheWaitWithoutPolling) {
-    LogCapture quiet(LOG_ERROR);
+    LogCapture quiet(kLogError);
     WebServicePrinter p(200);
     p.clock.reset();
     p.thread->start();
@@ -149,7 +149,7 @@ TEST(UpdaterThreadTest, AChangedPeriodRestartsTheWaitWithoutPolling) {
 }
 
 TEST(UpdaterThreadTest, LegacyPrintersPollAtOnceThenEveryPeriod) {
-    LogCapture quiet(LOG_ERROR);
+    LogCapture quiet(kLogError);
     Journal journal;
     ScriptedBackEnd target("legacy", journal);
     PollClock clock;
@@ -169,7 +169,7 @@ TEST(UpdaterThreadTest, LegacyPrintersPollAtOnceThenEveryPeriod) {
 }
 
 TEST(UpdaterThreadTest, PeriodZeroPollsBackToBack) {
-    LogCapture quiet(LOG_ERROR);
+    LogCapture quiet(kLogError);
     Journal journal;
     ScriptedBackEnd target("legacy", journal);
     UpdaterThread thread(&target, false, "P");

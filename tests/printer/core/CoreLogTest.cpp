@@ -1,9 +1,15 @@
+// <syslog.h> first (net-snmp includes it): its LOG_* macros must not clash
+// with the core log's level names.
+#include <syslog.h>
+
 #include "printer/core/CoreLog.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
+#include <iomanip>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -233,6 +239,87 @@ TEST(CoreLogFormatTest, LoggingImplMapsItsLevelsAndNeverUsesTextAsFormat) {
 
     logger->log(4, std::string("%s%n%d"));
     EXPECT_EQ(capture.texts(), std::vector<std::string>{"(n/a) (Core  )(n/a)" + blanks(16) + "%s%n%d"});
+}
+
+// ---- silenced levels: nothing is built for a line no sink takes ----
+
+const int kSilent = kLogError + 1;
+
+struct SilencedCase {
+    const char* title;
+    std::function<void()> call;
+};
+
+// Above every level, no call of the log makes a record or reaches the sink,
+// including an assertion report and a block composed by hand.
+TEST(CoreLogSilencedTest, NoRecordIsMadeAboveEveryLevel) {
+    const std::vector<SilencedCase> cases = {
+        {"category line with echo", [] { logCore("m", "P", kLogError); }},
+        {"indented discovery", [] { logDiscovIndented("m", "P", kLogWarning); }},
+        {"printf form", [] { logCoreFormat(kLogError, "%d", 7); }},
+        {"assertion report", [] { reportAssertion("f", 1, "boom", "P"); }},
+        {"plain assertion", [] { reportAssertionPlain("f", 1, "a != b"); }},
+        {"job-model logger",
+         [] {
+             std::unique_ptr<ILogging> logger(createLogging("job"));
+             EXPECT_FALSE(logger->isEnabled(kLevelError)) << "no text is built for a dropped line";
+             logger->log(kLevelError, "%s", "x");
+         }},
+        {"hand-made block",
+         [] {
+             lockLog();
+             createLogRecord(kLogError, "P") << "one " << 1.5;
+             createAssertLogRecord() << "two";
+             flushLogRecords();
+         }},
+    };
+    LogCapture capture(kSilent);
+    for (const SilencedCase& c : cases) {
+        const size_t made = coreLogRecordsMade();
+        c.call();
+        LogCapture::flushPending();
+        EXPECT_EQ(coreLogRecordsMade(), made) << c.title;
+        EXPECT_TRUE(capture.take().empty()) << c.title;
+    }
+    EXPECT_TRUE(logDropsBlock());
+    CoreLogSink::setThreshold(kLogWarning);
+    EXPECT_TRUE(logDrops(kLogDetail));
+    std::unique_ptr<ILogging> logger(createLogging("job"));
+    EXPECT_TRUE(logger->isEnabled(kLevelWarning));
+    EXPECT_FALSE(logger->isEnabled(kLevelDetail));
+    EXPECT_FALSE(logDropsBlock()) << "an assertion inside a block would be written";
+}
+
+// A threshold lowered between two calls counts from the next one, which is
+// written whole.
+TEST(CoreLogSilencedTest, LoweredThresholdTakesEffectAtTheNextRecord) {
+    LogCapture capture(kSilent);
+    logCore("quiet", "P", kLogInfo);
+    CoreLogSink::setThreshold(kLogInfo);
+    lockLog();
+    createLogRecord(kLogDetail, "P") << "a";
+    createLogRecord(kLogDetail, "P") << "b";
+    flushLogRecords();
+    EXPECT_EQ(capture.take(), (Lines{{kLogDetail, "(P) a"}, {kLogDetail, "(P) b"}}));
+}
+
+// Delivered records are reused; whatever format a writer left on its stream
+// never reaches the next record.
+TEST(CoreLogSilencedTest, AReusedRecordStartsWithTheDefaultFormat) {
+    LogCapture capture;
+    for (int round = 0; round < 2; ++round) {
+        lockLog();
+        createLogRecord(kLogInfo, "")
+            << std::hex << std::showbase << std::uppercase << std::setfill('*') << std::fixed
+            << std::setprecision(1) << std::left << 255 << " " << std::setw(6) << 2.25;
+        createLogRecord(kLogInfo, "") << 255 << " " << 2.25 << " " << std::setw(4) << 7 << " " << true;
+        flushLogRecords();
+    }
+    const Lines expected = {{kLogInfo, "0XFF 2.2***"}, {kLogInfo, "255 2.25    7 1"}};
+    const Lines lines = capture.take();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 2), expected);
+    EXPECT_EQ(Lines(lines.begin() + 2, lines.end()), expected);
 }
 
 }  // namespace

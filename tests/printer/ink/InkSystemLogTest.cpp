@@ -47,7 +47,7 @@ TEST(InkDumpTest, SlotWithoutSupplyWritesSixLines) {
 
     LogCapture capture;
     dumpInkSlot(&slot, "P");
-    EXPECT_EQ(linesOf(capture, LOG_DETAIL),
+    EXPECT_EQ(linesOf(capture, kLogDetail),
               (Lines{ink("Slot 3 {"), ink("\tcolor        = cyan"), ink("\tagent        = marking"),
                      ink("\tpresent      = no"), ink("\tvisible      = yes"),
                      ink("\tSlot supply type = Reservoir")}));
@@ -83,7 +83,7 @@ TEST(InkDumpTest, SlotWithSupplyWritesEveryLine) {
 
     LogCapture capture;
     dumpInkSlot(&slot, "P");
-    EXPECT_EQ(linesOf(capture, LOG_DETAIL), (Lines{ink("Slot 12 {"),
+    EXPECT_EQ(linesOf(capture, kLogDetail), (Lines{ink("Slot 12 {"),
                                                    ink("\tcolor        = light-magenta"),
                                                    ink("\tagent        = fixing"),
                                                    ink("\tpresent      = yes"),
@@ -127,7 +127,7 @@ TEST(InkDumpTest, GroupAndSupplyGroupBlocks) {
     LogCapture capture;
     dumpInkSlotGroup(&group, "P");
     EXPECT_EQ(
-        linesOf(capture, LOG_DETAIL),
+        linesOf(capture, kLogDetail),
         (Lines{ink("Group Slot 4 {"), ink("\tcolor        = yellow"), ink("\tagent        = marking"),
                ink("\tcumulative ink    = (1,500000000)"), ink("\tcumulative ZV ink = (-1,-500000000)")}));
 
@@ -135,11 +135,11 @@ TEST(InkDumpTest, GroupAndSupplyGroupBlocks) {
     const Lines body = {ink("\tcapacity     =  (914400,0)"), ink("\tlevel        =  (0,125)"),
                         ink("\t% level      = 0.125"), ink("\tUstatus      = Group low")};
     dumpInkSupplyGroupSnapshot(supply, false, "P");
-    EXPECT_EQ(linesOf(capture, LOG_DETAIL), body);
+    EXPECT_EQ(linesOf(capture, kLogDetail), body);
     dumpInkSupplyGroupSnapshot(supply, true, "P");
     Lines withHeader = body;
     withHeader.insert(withHeader.begin(), ink("Ink supply group changed! (printer P)"));
-    EXPECT_EQ(linesOf(capture, LOG_DETAIL), withHeader);
+    EXPECT_EQ(linesOf(capture, kLogDetail), withHeader);
     group.getSlotGroupSnapshot(0)->deleteSupplyGroupSnapshot(supply);
     EXPECT_EQ(group.getSlotGroupSnapshot(0)->referenceCount(), 1u);
 }
@@ -155,7 +155,7 @@ TEST(PrintheadLogTest, SlotWithoutPrintheadWritesPositionAndLists) {
 
     LogCapture capture;
     dumpPrintheadSlot(&slot, "P");
-    EXPECT_EQ(linesOf(capture, LOG_DETAIL),
+    EXPECT_EQ(linesOf(capture, kLogDetail),
               (Lines{ph("SlotPH 2 {"), ph("\tposition X 1.5"), ph("\tposition Y 0"), ph("\tColors  {"),
                      ph("\t\tcyan"), ph("\t\tmagenta"), ph("\t}"), ph("\tAgents  {"), ph("\t}")}));
     EXPECT_EQ(slot.getPrintheadSnapshot(0)->referenceCount(), 1u);
@@ -201,7 +201,7 @@ TEST(PrintheadLogTest, SlotWithPrintheadWritesEveryLine) {
     LogCapture capture;
     dumpPrintheadSlot(&slot, "P");
     const std::string zeros(24, '0');
-    EXPECT_EQ(linesOf(capture, LOG_DETAIL),
+    EXPECT_EQ(linesOf(capture, kLogDetail),
               (Lines{ph("SlotPH 5 {"),
                      ph("\tposition X 0"),
                      ph("\tposition Y -0.25"),

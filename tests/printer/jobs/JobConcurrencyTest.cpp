@@ -88,7 +88,7 @@ TEST_F(JobConcurrencyTest, AtOnceUnsubscribeBeforeTheSubscriptionRanWithdrawsIt)
 
 // The updater writes while clients subscribe, take snapshots and leave.
 TEST_F(JobConcurrencyTest, WritersReadersAndSubscribersRunTogether) {
-    LogCapture quiet(LOG_ERROR);  // keeps the trace lines out of the test output
+    LogCapture quiet(kLogError);  // keeps the trace lines out of the test output
     setPages({0, 1, 2});
     std::atomic<bool> stop{false};
     std::thread updater([&] {

@@ -26,7 +26,7 @@ std::string maint(const std::string& text) {
 Lines block(LogCapture& capture) {
     Lines lines;
     for (const auto& line : capture.take()) {
-        EXPECT_EQ(line.first, LOG_DETAIL) << line.second;
+        EXPECT_EQ(line.first, kLogDetail) << line.second;
         lines.push_back(line.second);
     }
     return lines;

@@ -160,7 +160,7 @@ TEST(WasteCollectorRecordTest, NonNumericPercentagesReadAsZeroWithAnErrorLine) {
     fresh.setFromSchema(&record, converter, "P");
     auto lines = capture.take();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].first, LOG_ERROR);
+    EXPECT_EQ(lines[0].first, kLogError);
     EXPECT_EQ(lines[0].second,
               "(P) (Core  )(P)" + blanks(18) +
                   "Error: WasteCollectorSnapshotImpl::setFromSchema. Invalid decimal value for "

@@ -43,7 +43,7 @@ Lines withTag(std::string (*tag)(const std::string&), const Lines& texts) {
 Lines blockLines(LogCapture& capture) {
     Lines lines;
     for (const auto& line : capture.take()) {
-        EXPECT_EQ(line.first, LOG_DETAIL) << line.second;
+        EXPECT_EQ(line.first, kLogDetail) << line.second;
         lines.push_back(line.second);
     }
     return lines;
@@ -235,7 +235,7 @@ class ForeignLines {
 public:
     ~ForeignLines() { finish(); }
     void log(const std::string& text) {
-        pending_.push_back(std::async(std::launch::async, [text] { logInDev(text, "P", LOG_DETAIL); }));
+        pending_.push_back(std::async(std::launch::async, [text] { logInDev(text, "P", kLogDetail); }));
         pending_.back().wait_for(std::chrono::milliseconds(300));
     }
     void finish() {

@@ -276,7 +276,7 @@ void fillEveryKind(PrinterFixture& f) {
 TEST(PrinterRootTest, DestroyingAFullPrinterWithBalancedReferencesReportsNothing) {
     auto f = std::make_unique<PrinterFixture>();
     {
-        LogCapture quiet(LOG_ERROR);
+        LogCapture quiet(kLogError);
         fillEveryKind(*f);
     }
     std::vector<Tolvane::IPrinterMaintenanceStatus::ILiquidTankElement*> tanks;
@@ -325,7 +325,7 @@ private:
 TEST(PrinterRootTest, MaintenanceElementsJoinTheListBeforeTheyAreAnnounced) {
     PrinterFixture f;
     AddedTanks added(f.printer);
-    LogCapture quiet(LOG_ERROR);
+    LogCapture quiet(kLogError);
     auto noFill = [](auto&) {};
     auto* first = Tolvane::updateMaintenanceElement<Tolvane::LiquidTankImpl>(
         *f.updater.liquidTanks, "a", noFill, &added, dumpLiquidTank, "P");

@@ -57,7 +57,7 @@ public:
 };
 
 TEST(StatusAreasConcurrencyTest, IdentificationReadsWhileTheUpdaterWrites) {
-    LogCapture quiet(LOG_ERROR);
+    LogCapture quiet(kLogError);
     Tolvane::IdentificationImpl identification;
     Tolvane::IdentificationImpl copy;
     IdentificationReader subscriber;
@@ -108,7 +108,7 @@ private:
 };
 
 TEST(StatusAreasConcurrencyTest, DeviceStatusReadsWhileTwoWritersWrite) {
-    LogCapture quiet(LOG_ERROR);
+    LogCapture quiet(kLogError);
     Tolvane::DeviceStatusImpl element("P");
     DeviceStatusReader subscriber(element);
     element.subscribe(&subscriber, Distance(5000, 9600u));
@@ -205,7 +205,7 @@ protected:
 };
 
 TEST(StatusAreasConcurrencyTest, AlertsAreWrittenWhileClientsLoadReadAndRelease) {
-    LogCapture quiet(LOG_ERROR);
+    LogCapture quiet(kLogError);
     ThreeAlertsGetter getter;
     Tolvane::AlertsManagerObserverImpl observer(&getter);
     std::atomic<int> reads{0};

@@ -216,8 +216,8 @@ TEST_F(WSAlertRetrievalTest, FailedOrUnexpectedLoadsLeaveTheListEmptyAndReleaseT
         const char* line;
         int level;
     };
-    const Case cases[] = {{"/Missing", "Invalid or unknown Alert object", LOG_INFO},
-                          {"/Other", "Unexpected Alert object", LOG_WARNING}};
+    const Case cases[] = {{"/Missing", "Invalid or unknown Alert object", kLogInfo},
+                          {"/Other", "Unexpected Alert object", kLogWarning}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.node);
         qmowsSession session(address(), 2000000, 8080);

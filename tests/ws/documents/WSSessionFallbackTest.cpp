@@ -44,7 +44,7 @@ TEST_F(WSSessionFallbackTest, RefusedHttpsFallsBackToHttpForGood) {
     auto tries = linesWith(lines, "Error trying to connect to printer tree " + url("https") +
                                       ". Soap error =  (soap tcp error = 28). Let's try HTTP:8080");
     ASSERT_EQ(tries.size(), 2u);  // the line and its "(ERROR  )" echo
-    EXPECT_EQ(tries[0].first, LOG_ERROR);
+    EXPECT_EQ(tries[0].first, kLogError);
     EXPECT_EQ(linesWith(lines, "getDynamicTree: Using Soap20 at " + url("http", ":8080")).size(), 1u);
 
     // Plain requests follow the fall-back.
@@ -183,7 +183,7 @@ TEST_F(WSSessionFallbackTest, EmptyFirstReplyLeavesTheGenerationUndetected) {
     EXPECT_EQ(session.getSchemaGeneration(), 0);
     auto empty = linesWith(capture.take(), "Discovery tree empty!");
     ASSERT_EQ(empty.size(), 2u);
-    EXPECT_EQ(empty[0].first, LOG_ERROR);
+    EXPECT_EQ(empty[0].first, kLogError);
     EXPECT_NE(session.getTree(kDiscoveryPath, type, "Discovery"), nullptr);
     EXPECT_EQ(session.getSchemaGeneration(), 1);
 }

@@ -107,7 +107,7 @@ TEST_F(WSSessionHostileTest, EachFailsAloneAndTheNextPollWorks) {
         auto lines = capture.take();
         auto failed = linesWith(lines, c.logged);
         ASSERT_EQ(failed.size(), 2u) << (lines.empty() ? "" : lines[0].second);
-        EXPECT_EQ(failed[0].first, LOG_ERROR);
+        EXPECT_EQ(failed[0].first, kLogError);
         EXPECT_EQ(linesWith(lines, "Error trying to get URI: " + path).size(), 2u);
         session.cleanTreeContext();
 

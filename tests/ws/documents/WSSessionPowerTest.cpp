@@ -79,7 +79,7 @@ TEST_F(WSSessionPowerTest, NoDocumentOrAnotherDocument) {
     EXPECT_EQ(session.getDiscoveryPowerMode(document, type).value, 3);
     auto lines = capture.take();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].first, LOG_INFO);
+    EXPECT_EQ(lines[0].first, kLogInfo);
     EXPECT_NE(lines[0].second.find("(Discov)"), std::string::npos) << lines[0].second;
     EXPECT_NE(lines[0].second.find("Unexpected Discovery object"), std::string::npos);
 }

@@ -45,7 +45,7 @@ protected:
 
     static bool noErrorLine(const std::vector<LogCapture::Line>& lines) {
         for (const auto& line : lines) {
-            if (line.first == LOG_ERROR) {
+            if (line.first == kLogError) {
                 ADD_FAILURE() << line.second;
                 return false;
             }
@@ -95,7 +95,7 @@ TEST_F(WSSessionStopTest, StopEndsAStalledHeaderWithTheQuitLine) {
         lines, "qmowsSession::getDynamicTree - Application quit while performing a receive from https://" +
                    address() + "/QMOWebServices/TL/Discovery.xml?flavor=brevan");
     ASSERT_EQ(quit.size(), 2u);  // level 2 and its "(WARNING)" echo
-    EXPECT_EQ(quit[0].first, LOG_WARNING);
+    EXPECT_EQ(quit[0].first, kLogWarning);
 }
 
 TEST_F(WSSessionStopTest, StopEndsAStalledTlsHandshake) {
@@ -113,7 +113,7 @@ TEST_F(WSSessionStopTest, StopEndsAStalledTlsHandshake) {
     auto quit =
         linesWith(lines, "Application quit while performing an HTTPS connection to https://" + address());
     ASSERT_EQ(quit.size(), 1u);
-    EXPECT_EQ(quit[0].first, LOG_INFO);
+    EXPECT_EQ(quit[0].first, kLogInfo);
     // The stopped session made no HTTP try.
     EXPECT_TRUE(printer_.requests().empty());
 }

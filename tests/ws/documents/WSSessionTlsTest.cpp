@@ -81,7 +81,7 @@ TEST_F(WSSessionTlsTest, ARefusedCertificateFallsBackToHttpWithAWarning) {
         const auto warned = linesWith(lines, "WARNING the printer's certificate was refused (");
         ASSERT_EQ(warned.size(), c.warned ? 2u : 0u);  // the line and its "(WARNING)" echo
         if (c.warned) {
-            EXPECT_EQ(warned[0].first, LOG_WARNING);
+            EXPECT_EQ(warned[0].first, kLogWarning);
             EXPECT_NE(warned[0].second.find(
                           "): the session now speaks plain HTTP, unencrypted and unauthenticated, "
                           "to http://" +

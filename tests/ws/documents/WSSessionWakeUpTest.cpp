@@ -84,7 +84,7 @@ TEST_F(WSSessionWakeUpTest, RefusedRequestsWithinTheSubmitLimit) {
     EXPECT_GE(count("POST", "/zv/device/wake/"), 5u);
     const auto lines = linesWith(capture.take(), "Wake up request was not successfully submitted.");
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0].first, LOG_ERROR);
+    EXPECT_EQ(lines[0].first, kLogError);
     EXPECT_EQ(count("GET", kDiscoveryPath), 1u) << "no wait phase";
 }
 

@@ -250,7 +250,7 @@ TEST_F(WsRequestBuilderTest, ResponseStatusReplies) {
             EXPECT_TRUE(lines.empty());
         } else {
             ASSERT_FALSE(lines.empty());
-            EXPECT_EQ(lines[0].first, LOG_ERROR);
+            EXPECT_EQ(lines[0].first, kLogError);
             EXPECT_NE(lines[0].second.find(c.line), std::string::npos) << lines[0].second;
             // The longer texts end the line.
             EXPECT_EQ(lines[0].second.substr(lines[0].second.size() - c.line.size()), c.line);

@@ -343,7 +343,7 @@ TEST_F(InkSystemReaderTest, FaultyDocumentsNeverStopTheRead) {
                              "InkSupplyInfo/LevelPercentage: \"\"", "InkSupplyInfo/LevelPercentage: \"x\""}) {
         size_t n = 0;
         for (const auto& line : lines) {
-            n += line.first == LOG_ERROR && line.second.find("(ERROR  )") == std::string::npos &&
+            n += line.first == kLogError && line.second.find("(ERROR  )") == std::string::npos &&
                  line.second.find(std::string("Invalid decimal value for ") + text) != std::string::npos;
         }
         EXPECT_EQ(n, 1u) << text;

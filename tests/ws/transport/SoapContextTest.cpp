@@ -44,7 +44,7 @@ TEST(SoapSessionTest, TimeOutsInWholeSecondsOrExactMicrosecondsBelowOne) {
         auto lines = capture.take();
         if (c.logged) {
             ASSERT_EQ(lines.size(), 2u);
-            EXPECT_EQ(lines[0].first, LOG_ERROR);
+            EXPECT_EQ(lines[0].first, kLogError);
             EXPECT_NE(lines[0].second.find("SoapSession::setTimeOut - Time out is 0!!!"), std::string::npos);
         } else {
             EXPECT_TRUE(lines.empty());

@@ -130,7 +130,7 @@ TEST_F(WSKeptConnectionTest, AGetIsSentAgainOnlyWhenNoByteOfItsReplyCame) {
                                                 ", " + c.second + kDiscovery + "]"));
         qmowsSession session(address(), 2000000, 8080);
         ASSERT_TRUE(discoveryRead(session));
-        LogCapture capture(LOG_ERROR);
+        LogCapture capture(kLogError);
         EXPECT_EQ(discoveryRead(session), c.answered);
         // An error is logged with its "(ERROR  )" echo.
         EXPECT_EQ(capture.count("Error trying to get URI: "), c.answered ? 0u : 2u);
@@ -145,7 +145,7 @@ TEST_F(WSKeptConnectionTest, AGetIsSentAgainOnlyWhenNoByteOfItsReplyCame) {
 TEST_F(WSKeptConnectionTest, APrinterClosingIdleConnectionsIsReachedAgainQuietly) {
     startPrinter(keptScript(kKeepAlive + R"(, "idle_close": 0.1)", route(kDiscoveryRoute, kDiscovery)));
     qmowsSession session(address(), 2000000, 8080);
-    LogCapture capture(LOG_WARNING);
+    LogCapture capture(kLogWarning);
     ASSERT_TRUE(discoveryRead(session));
     ASSERT_TRUE(waitForConnections("closed", 1));
     EXPECT_TRUE(discoveryRead(session));
@@ -223,7 +223,7 @@ TEST_F(WSKeptConnectionTest, ASessionIsResumedOnlyUnderTheTrustItWasVerifiedWith
     // The printer would resume the session; the client does not offer it
     // under a trust the printer's certificate fails.
     ASSERT_TRUE(writeRegistryValue(registryKeyPath(), "CAFile", printer_.rogueCaFile()));
-    LogCapture capture(LOG_ERROR);
+    LogCapture capture(kLogError);
     EXPECT_FALSE(discoveryRead(session));
     EXPECT_TRUE(waitForHandshakes("fail", 1));
     EXPECT_EQ(printer_.handshakes("resumed"), 1u);

@@ -32,9 +32,9 @@ std::ostringstream& createVrelDumpLine(int level, const char* tag, const std::st
 
 void echoVrelWarningOrError(const std::string& text, const std::string& printer, int severity) {
     const char* prefix = nullptr;
-    if (severity == LOG_WARNING) {
+    if (severity == kLogWarning) {
         prefix = "(WARNING)                (TL    )";
-    } else if (severity == LOG_ERROR) {
+    } else if (severity == kLogError) {
         prefix = "(ERROR  )              (TL    )";
     } else {
         return;
@@ -47,7 +47,7 @@ void echoVrelWarningOrError(const std::string& text, const std::string& printer,
 void showStatusLineByCategory(const std::string& label, const std::string& value, const char* indent,
                               int category, const std::string& printer) {
     lockVrelLog();
-    createVrelDumpLine(LOG_DETAIL, logCategoryTag(category, LOG_CATEGORY_PAPER), printer, indent)
+    createVrelDumpLine(kLogDetail, logCategoryTag(category, LOG_CATEGORY_PAPER), printer, indent)
         << label << " = " << value;
     flushVrelLogRecords();
 }
@@ -57,11 +57,11 @@ void showAlertItem(const std::string& text, const std::string& printer, int seve
 }
 
 void showStatusItem(const std::string& text, const std::string& printer) {
-    report(kTagStatus, text, printer, LOG_INFO, LOG_INFO);
+    report(kTagStatus, text, printer, kLogInfo, kLogInfo);
 }
 
 void showJobQueueItem(const std::string& text, const std::string& printer) {
-    report(kTagJobQue, text, printer, LOG_ERROR, LOG_ERROR);
+    report(kTagJobQue, text, printer, kLogError, kLogError);
 }
 
 void showMediaInputItem(const std::string& text, const std::string& printer, int severity) {
@@ -69,5 +69,5 @@ void showMediaInputItem(const std::string& text, const std::string& printer, int
 }
 
 void showMediaOutputItem(const std::string& text, const std::string& printer) {
-    report(kTagOutDev, text, printer, LOG_INFO, LOG_INFO);
+    report(kTagOutDev, text, printer, kLogInfo, kLogInfo);
 }

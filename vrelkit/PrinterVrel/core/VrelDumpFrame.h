@@ -3,7 +3,7 @@
 // line, and the five one-line reporters that the client-layer elements use.
 //
 //   lockVrelLog();
-//   createVrelDumpLine(LOG_DETAIL, kTagInDev, printer, "\t") << "Id: " << id;
+//   createVrelDumpLine(kLogDetail, kTagInDev, printer, "\t") << "Id: " << id;
 //   flushVrelLogRecords();
 //
 // Threads: any thread. Each reporter and each status line is one section

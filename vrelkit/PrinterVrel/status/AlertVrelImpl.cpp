@@ -44,7 +44,7 @@ bool AlertVrelImpl::deleteSnapshot(IAlertSnapshotVrel* snapshot) {
 }
 
 void AlertVrelImpl::Traits::reportChange() {
-    showAlertItem("AlertVrel: on status changed!!!", "", LOG_INFO);
+    showAlertItem("AlertVrel: on status changed!!!", "", kLogInfo);
 }
 
 }  // namespace Tolvane

@@ -16,7 +16,7 @@ namespace {
 
 const char kPrinter[] = "alertsURL";
 
-void report(const std::string& text, int level = LOG_INFO) {
+void report(const std::string& text, int level = kLogInfo) {
     showAlertItem(text, kPrinter, level);
 }
 
@@ -132,7 +132,7 @@ AlertVrelList AlertsManagerObserverVrelImpl::alerts(const std::string& filter) {
         }
     }
     if (!error.empty()) {
-        report("AlertsManagerObserverVrelImpl::alerts, FATAL, incorrect regex syntax", LOG_ERROR);
+        report("AlertsManagerObserverVrelImpl::alerts, FATAL, incorrect regex syntax", kLogError);
         report("AlertsManagerObserverVrelImpl::alerts, regex error :" + error);
         return result;
     }
