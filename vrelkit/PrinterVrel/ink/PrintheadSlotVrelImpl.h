@@ -25,6 +25,7 @@
 #include "vrelkit/PrinterVrel/core/VrelElement.h"
 #include "vrelkit/PrinterVrel/core/VrelRelaySubscription.h"
 #include "vrelkit/PrinterVrel/core/VrelSnapshot.h"
+#include "vrelkit/PrinterVrel/core/VrelUnitlessCoreCalls.h"
 #include "zvtlhost/IPrintheadsSystemVrel.h"
 
 namespace Tolvane {
@@ -118,23 +119,13 @@ public:
     }
 
 private:
-    struct Spec {
-        using CoreElement = IPrintheadsSystem::IPrintheadSlot;
-        using CoreSnapshot = IPrintheadsSystem::IPrintheadSlotSnapshot;
+    struct Spec : VrelUnitlessCoreCalls<IPrintheadsSystem::IPrintheadSlot, IPrintheadsSystem::IPrintheadSlotSnapshot,
+                                        PrintheadsSlotSystemStatusSubscription> {
         using ClientSubscriber = IPrintheadsSystemVrel::IPrintheadSlot::IPrintheadStatusSubscriber;
         using ClientSnapshot = IPrintheadsSystemVrel::IPrintheadSlotSnapshot;
         using SnapshotImpl = PrintheadSlotSnapshotVrelImpl;
         using Owner = PrintheadSlotVrelImpl;
-        using Subscription = PrintheadsSlotSystemStatusSubscription;
         static constexpr auto callback = &ClientSubscriber::onStatusChange;
-        static CoreSnapshot* acquire(CoreElement& e) { return e.getSnapshot(); }
-        // The core answers nothing: the client snapshot goes in every case.
-        static bool release(CoreElement& e, CoreSnapshot* s) {
-            e.deleteSnapshot(s);
-            return false;
-        }
-        static bool registerCore(CoreElement& e, Subscription* s) { return e.subscribe(s); }
-        static void unregisterCore(CoreElement& e, Subscription* s) { e.unsubscribe(s); }
         static void releaseNotified(CoreSnapshot* s) { s->getSlot()->deleteSnapshot(s); }
         static void reportChange();
     };

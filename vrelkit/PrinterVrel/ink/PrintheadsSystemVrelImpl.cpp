@@ -1,15 +1,13 @@
 #include "vrelkit/PrinterVrel/ink/PrintheadsSystemVrelImpl.h"
 
 #include "printer/ink/SlotPHImpl.h"
+#include "vrelkit/PrinterVrel/core/CopyPointers.h"
 
 namespace Tolvane {
 
 void PrintheadsSystemVrelImpl::getPrintheadSlots(std::vector<IPrintheadSlot*>& slots) {
     std::lock_guard<std::mutex> guard(mutex_);
-    slots.clear();
-    for (const auto& slot : slots_) {
-        slots.push_back(slot.get());
-    }
+    copyPointers(slots_, slots);
 }
 
 IPrintheadsSystemVrel::IPrintheadSlot* PrintheadsSystemVrelImpl::findPrintheadSlot(uint32_t id) {

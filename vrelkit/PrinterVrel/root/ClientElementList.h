@@ -15,6 +15,8 @@
 #include <mutex>
 #include <vector>
 
+#include "vrelkit/PrinterVrel/core/CopyPointers.h"
+
 namespace Tolvane {
 
 template <class Client>
@@ -30,10 +32,7 @@ public:
     template <class Interface>
     void copyTo(std::vector<Interface*>& out) {
         std::lock_guard<std::mutex> guard(mutex_);
-        out.assign(elements_.size(), nullptr);
-        for (size_t i = 0; i < elements_.size(); ++i) {
-            out[i] = elements_[i].get();
-        }
+        copyPointers(elements_, out);
     }
 
     // Destroys the elements, in order of addition.

@@ -2,22 +2,11 @@
 
 #include <string>
 
+#include "vrelkit/PrinterVrel/core/CopyPointers.h"
 #include "vrelkit/PrinterVrel/core/TLHconverter.h"
 #include "vrelkit/PrinterVrel/core/VrelDumpFrame.h"
 
 namespace Tolvane {
-
-namespace {
-
-template <class Interface, class Client>
-void copyOut(const std::vector<std::unique_ptr<Client>>& clients, std::vector<Interface*>& out) {
-    out.assign(clients.size(), nullptr);
-    for (size_t i = 0; i < clients.size(); ++i) {
-        out[i] = clients[i].get();
-    }
-}
-
-}  // namespace
 
 PrinterVrelImpl::PrinterVrelImpl(const ConnectionSettings& settings, IPrinterUpdater* updater,
                                  const PrinterGetters& getters)
@@ -118,22 +107,22 @@ bool PrinterVrelImpl::deleteSnapshot(IStatusSnapshot* snapshot) {
 
 void PrinterVrelImpl::getInputDevices(std::vector<IInputDevice*>& devices) {
     std::lock_guard<std::recursive_mutex> guard(mediaMutex_);
-    copyOut(inputDevices_, devices);
+    copyPointers(inputDevices_, devices);
 }
 
 void PrinterVrelImpl::getOutputDevices(std::vector<IOutputDevice*>& devices) {
     std::lock_guard<std::mutex> guard(outputMutex_);
-    copyOut(outputDevices_, devices);
+    copyPointers(outputDevices_, devices);
 }
 
 void PrinterVrelImpl::getDrawers(std::vector<IDrawer*>& drawers) {
     std::lock_guard<std::recursive_mutex> guard(mediaMutex_);
-    copyOut(drawers_, drawers);
+    copyPointers(drawers_, drawers);
 }
 
 void PrinterVrelImpl::getCuttingDevices(std::vector<ICuttingDevice*>& devices) {
     std::lock_guard<std::recursive_mutex> guard(mediaMutex_);
-    copyOut(cutters_, devices);
+    copyPointers(cutters_, devices);
 }
 
 void PrinterVrelImpl::onElementAdded(IPrinterMaintenanceStatus::ILiquidTankElement* element) {
