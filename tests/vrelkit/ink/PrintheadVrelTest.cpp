@@ -51,23 +51,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PrintheadRow{"status 0x45 becomes 0x51",
                      [](SlotPHImpl::PrintheadSnapshotImpl& p) { p.status = PrintheadStatusSet(0x45); },
-                     [](IPrintheadsSystemVrel::IPrintheadSnapshot* h) { return int64_t(h->getStatus()); }, 0x51},
-        PrintheadRow{"detailed bit 25 dropped, bit 24 kept",
-                     [](SlotPHImpl::PrintheadSnapshotImpl& p) {
-                         p.detailedStatus = PrintheadDetailedStatusSet((1u << 25) | (1u << 24));
-                     },
-                     [](IPrintheadsSystemVrel::IPrintheadSnapshot* h) { return int64_t(h->getDetailedStatus()); },
-                     int64_t(1) << 24},
-        PrintheadRow{"health 0 becomes -1",
-                     [](SlotPHImpl::PrintheadSnapshotImpl& p) {
-                         p.healthStatus = OptionalEnum<PrintheadHealthStatus>(true, PrintheadHealthStatus(0));
-                     },
-                     [](IPrintheadsSystemVrel::IPrintheadSnapshot* h) { return int64_t(h->getHealthStatus()); }, -1},
-        PrintheadRow{"health 6 becomes 5",
-                     [](SlotPHImpl::PrintheadSnapshotImpl& p) {
-                         p.healthStatus = OptionalEnum<PrintheadHealthStatus>(true, PrintheadHealthStatus(6));
-                     },
-                     [](IPrintheadsSystemVrel::IPrintheadSnapshot* h) { return int64_t(h->getHealthStatus()); }, 5}),
+                     [](IPrintheadsSystemVrel::IPrintheadSnapshot* h) { return int64_t(h->getStatus()); },
+                     0x51},
+        PrintheadRow{
+            "detailed bit 25 dropped, bit 24 kept",
+            [](SlotPHImpl::PrintheadSnapshotImpl& p) {
+                p.detailedStatus = PrintheadDetailedStatusSet((1u << 25) | (1u << 24));
+            },
+            [](IPrintheadsSystemVrel::IPrintheadSnapshot* h) { return int64_t(h->getDetailedStatus()); },
+            int64_t(1) << 24},
+        PrintheadRow{
+            "health 0 becomes -1",
+            [](SlotPHImpl::PrintheadSnapshotImpl& p) {
+                p.healthStatus = OptionalEnum<PrintheadHealthStatus>(true, PrintheadHealthStatus(0));
+            },
+            [](IPrintheadsSystemVrel::IPrintheadSnapshot* h) { return int64_t(h->getHealthStatus()); }, -1},
+        PrintheadRow{
+            "health 6 becomes 5",
+            [](SlotPHImpl::PrintheadSnapshotImpl& p) {
+                p.healthStatus = OptionalEnum<PrintheadHealthStatus>(true, PrintheadHealthStatus(6));
+            },
+            [](IPrintheadsSystemVrel::IPrintheadSnapshot* h) { return int64_t(h->getHealthStatus()); }, 5}),
     [](const ::testing::TestParamInfo<PrintheadRow>& info) { return "Row" + std::to_string(info.index); });
 
 TEST(PrintheadSlotVrelTest, ColourNamesAreAppendedAsClientColoursUnknownOnesAsMinusOne) {

@@ -51,11 +51,11 @@ TEST_P(PrintheadWiperConversionTest, ReadsConvertedThroughTheClientWiper) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, PrintheadWiperConversionTest,
-    ::testing::Values(
-        WiperRow{"integer length", 2, Distance(96000, 9600u), 3, 2, 254000.0f, 3, nullptr},
-        WiperRow{"float length", 1, Distance(1.5f, 25.4f), 5, 1, 1500.0f, 5, nullptr},
-        WiperRow{"state 7 reported", 1, Distance(9600, 9600u), 7, 1, 25400.0f, 0, "WiperState"},
-        WiperRow{"id 5 reported", 5, Distance(9600, 9600u), 1, 0, 25400.0f, 1, "WiperIdentifier"}),
+    ::testing::Values(WiperRow{"integer length", 2, Distance(96000, 9600u), 3, 2, 254000.0f, 3, nullptr},
+                      WiperRow{"float length", 1, Distance(1.5f, 25.4f), 5, 1, 1500.0f, 5, nullptr},
+                      WiperRow{"state 7 reported", 1, Distance(9600, 9600u), 7, 1, 25400.0f, 0, "WiperState"},
+                      WiperRow{"id 5 reported", 5, Distance(9600, 9600u), 1, 0, 25400.0f, 1,
+                               "WiperIdentifier"}),
     [](const ::testing::TestParamInfo<WiperRow>& info) { return "Row" + std::to_string(info.index); });
 
 }  // namespace

@@ -28,16 +28,17 @@ protected:
         return rig.updater.inputDevices->addDrawer(id, id, name);
     }
     void addInput(int32_t id, Tolvane::DrawerImpl* drawer) {
-        rig.updater.inputDevices->addInputDevice(OptionalEnum<IMediaSystemTypes::InputId>(true, id),
-                                                 "in" + std::to_string(id),
-                                                 OptionalEnum<IMediaSystemTypes::InputType>(true, 0),
-                                                 OptionalEnum<IMediaSystemTypes::InstallationType>(true, 1), drawer);
+        rig.updater.inputDevices->addInputDevice(
+            OptionalEnum<IMediaSystemTypes::InputId>(true, id), "in" + std::to_string(id),
+            OptionalEnum<IMediaSystemTypes::InputType>(true, 0),
+            OptionalEnum<IMediaSystemTypes::InstallationType>(true, 1), drawer);
     }
     void addCutter(int32_t id) {
         CuttingDevicePhysicalLimits limits{Length(25400.0, 12.7), Length(600.0, 0.5), Length(600.0, -0.5)};
         rig.updater.cuttingDevices->addCuttingDevice(
             OptionalEnum<IMediaSystemStatus::CuttingDeviceIdentifier>(true, id),
-            OptionalEnum<IMediaSystemStatus::CuttingDeviceType>(true, 0), "cutter" + std::to_string(id), limits);
+            OptionalEnum<IMediaSystemStatus::CuttingDeviceType>(true, 0), "cutter" + std::to_string(id),
+            limits);
     }
     void addOutput(int32_t id) {
         rig.updater.outputDevices->addOutputDevice(
@@ -81,9 +82,10 @@ TEST_F(CollectionBuilderTest, InputDevicesFindTheirDrawerByNameOnce) {
     std::vector<IMediaSystemStatusVrel::IDrawer*> drawers;
     rig.root.getDrawers(drawers);
     EXPECT_EQ(drawers.size(), 2u);
-    EXPECT_EQ(linesWith("initInputDeviceCollection"),
-              (std::vector<std::string>{
-                  "PrinterVrelImpl::initInputDeviceCollection, total input devices found 3, vrelkit returned 3"}));
+    EXPECT_EQ(
+        linesWith("initInputDeviceCollection"),
+        (std::vector<std::string>{
+            "PrinterVrelImpl::initInputDeviceCollection, total input devices found 3, vrelkit returned 3"}));
 }
 
 TEST_F(CollectionBuilderTest, APrinterWithoutDrawersReportsThemAtEveryCall) {
@@ -92,7 +94,8 @@ TEST_F(CollectionBuilderTest, APrinterWithoutDrawersReportsThemAtEveryCall) {
     rig.root.initInputDeviceCollection();
     rig.root.initDrawers();
     EXPECT_EQ(linesWith("initDrawers"),
-              std::vector<std::string>(3, "PrinterVrelImpl::initDrawers, total drawers found 0, vrelkit returned 0"));
+              std::vector<std::string>(
+                  3, "PrinterVrelImpl::initDrawers, total drawers found 0, vrelkit returned 0"));
 }
 
 TEST_F(CollectionBuilderTest, CuttingDevicesAreBuiltOnceAndASecondCallIsReported) {
@@ -107,10 +110,11 @@ TEST_F(CollectionBuilderTest, CuttingDevicesAreBuiltOnceAndASecondCallIsReported
     rig.root.getCuttingDevices(second);
     EXPECT_EQ(first.size(), 2u);
     EXPECT_EQ(second, first);
-    EXPECT_EQ(linesWith("initCutters"),
-              (std::vector<std::string>{"PrinterVrelImpl::initCutters, total cutting devices found 2",
-                                        "PrinterVrelImpl::initCutters, WARNING, trying to initialize the cutting "
-                                        "devices again, cutters = 2, quitting ..."}));
+    EXPECT_EQ(
+        linesWith("initCutters"),
+        (std::vector<std::string>{"PrinterVrelImpl::initCutters, total cutting devices found 2",
+                                  "PrinterVrelImpl::initCutters, WARNING, trying to initialize the cutting "
+                                  "devices again, cutters = 2, quitting ..."}));
 }
 
 TEST_F(CollectionBuilderTest, OutputDevicesAreRebuiltAndEarlierObjectsStillAnswer) {
@@ -129,9 +133,11 @@ TEST_F(CollectionBuilderTest, OutputDevicesAreRebuiltAndEarlierObjectsStillAnswe
     auto* s = first[0]->getSnapshot();
     ASSERT_NE(s, nullptr);
     first[0]->deleteSnapshot(s);
-    EXPECT_EQ(linesWith("initOutputDeviceCollection"),
-              std::vector<std::string>(
-                  2, "PrinterVrelImpl::initOutputDeviceCollection, total output devices found 2, vrelkit returned 2"));
+    EXPECT_EQ(
+        linesWith("initOutputDeviceCollection"),
+        std::vector<std::string>(
+            2,
+            "PrinterVrelImpl::initOutputDeviceCollection, total output devices found 2, vrelkit returned 2"));
 }
 
 }  // namespace

@@ -48,9 +48,9 @@ ListKind listKind(const char* title, List* RecordingPrinterUpdater<>::*list, Key
                   void (*dump)(typename Impl::IElement*, const std::string&)) {
     return ListKind{title,
                     [=](RootRig& rig, int n) {
-                        Tolvane::updateMaintenanceElement<Impl>(*(rig.updater.*list), keyOf(n), [](auto&) {},
-                                                                rig.announcer<typename Impl::IElement>(), dump,
-                                                                "printer-1");
+                        Tolvane::updateMaintenanceElement<Impl>(
+                            *(rig.updater.*list), keyOf(n), [](auto&) {},
+                            rig.announcer<typename Impl::IElement>(), dump, "printer-1");
                     },
                     [=](PrinterVrelImpl& root) {
                         std::vector<std::string> ids;
@@ -63,7 +63,8 @@ ListKind listKind(const char* title, List* RecordingPrinterUpdater<>::*list, Key
 }
 
 template <class Element>
-std::function<std::vector<Element*>(PrinterVrelImpl&)> getter(void (PrinterVrelImpl::*get)(std::vector<Element*>&)) {
+std::function<std::vector<Element*>(PrinterVrelImpl&)> getter(
+    void (PrinterVrelImpl::*get)(std::vector<Element*>&)) {
     return [get](PrinterVrelImpl& root) {
         std::vector<Element*> out{nullptr};
         (root.*get)(out);
@@ -85,26 +86,29 @@ std::vector<ListKind> allKinds() {
     using M = IPrinterMaintenanceStatusVrel;
     return {
         listKind<Tolvane::LiquidTankImpl>("liquid tanks", &RecordingUpdater::liquidTanks, textKey,
-                                          getter<M::ILiquidTank>(&PrinterVrelImpl::getLiquidTanks), dumpLiquidTank),
+                                          getter<M::ILiquidTank>(&PrinterVrelImpl::getLiquidTanks),
+                                          dumpLiquidTank),
         listKind<Tolvane::FilterImpl>("filters", &RecordingUpdater::filters, textKey,
                                       getter<M::IFilter>(&PrinterVrelImpl::getFilters), dumpFilter),
         listKind<Tolvane::CartridgeImpl>("cartridges", &RecordingUpdater::cartridges, textKey,
-                                         getter<M::ICartridge>(&PrinterVrelImpl::getCartridges), dumpCartridge),
+                                         getter<M::ICartridge>(&PrinterVrelImpl::getCartridges),
+                                         dumpCartridge),
         listKind<Tolvane::PreventiveKitImpl>("preventive kits", &RecordingUpdater::preventiveKits, numberKey,
                                              getter<M::IPreventiveKit>(&PrinterVrelImpl::getPreventiveKits),
                                              dumpPreventiveKit),
         listKind<Tolvane::CondensateCollectorImpl>(
             "condensate collectors", &RecordingUpdater::condensateCollectors, textKey,
-            getter<M::ICondensateCollector>(&PrinterVrelImpl::getCondensateCollectors), dumpCondensateCollector),
-        listKind<Tolvane::WasteCollectorImpl>("waste collectors", &RecordingUpdater::wasteCollectors, numberKey,
-                                              getter<M::IWasteCollector>(&PrinterVrelImpl::getWasteCollectors),
-                                              dumpWasteCollector),
+            getter<M::ICondensateCollector>(&PrinterVrelImpl::getCondensateCollectors),
+            dumpCondensateCollector),
+        listKind<Tolvane::WasteCollectorImpl>(
+            "waste collectors", &RecordingUpdater::wasteCollectors, numberKey,
+            getter<M::IWasteCollector>(&PrinterVrelImpl::getWasteCollectors), dumpWasteCollector),
         listKind<Tolvane::AirflowsKitImpl>("airflows kits", &RecordingUpdater::airflowsKits, textKey,
                                            getter<M::IAirflowsKit>(&PrinterVrelImpl::getAirflowsKits),
                                            dumpAirflowsKit),
-        listKind<Tolvane::PrintheadWiperImpl>("printhead wipers", &RecordingUpdater::printheadWipers, wiperKey,
-                                              getter<M::IPrintheadWiper>(&PrinterVrelImpl::getPrintheadWipers),
-                                              dumpWiper),
+        listKind<Tolvane::PrintheadWiperImpl>(
+            "printhead wipers", &RecordingUpdater::printheadWipers, wiperKey,
+            getter<M::IPrintheadWiper>(&PrinterVrelImpl::getPrintheadWipers), dumpWiper),
     };
 }
 

@@ -39,7 +39,8 @@ struct RootRig {
     }
 
     // A reading with the given printhead status bits, then the notification.
-    static void writePrinthead(Tolvane::SlotPHImpl& slot, uint32_t statusBits, const std::string& serial = "") {
+    static void writePrinthead(Tolvane::SlotPHImpl& slot, uint32_t statusBits,
+                               const std::string& serial = "") {
         Tolvane::SlotPHImpl::SlotSnapshotPHImpl fresh(&slot);
         fresh.present = true;
         fresh.printhead().status = PrintheadStatusSet(statusBits);
@@ -48,7 +49,9 @@ struct RootRig {
         slot.notifySubscribers();
     }
 
-    static uint32_t references(Tolvane::SlotPHImpl& slot) { return slot.getPrintheadSnapshot(0)->referenceCount(); }
+    static uint32_t references(Tolvane::SlotPHImpl& slot) {
+        return slot.getPrintheadSnapshot(0)->referenceCount();
+    }
 
     // The back-end's write of one wiper; a new one is announced to the root,
     // an existing one whose reading changed notifies.
@@ -56,7 +59,8 @@ struct RootRig {
         int32_t id, float remaining, const Distance& totalLength = Distance(),
         int32_t state = Tolvane::IPrinterMaintenanceTypes::WiperStateReady) {
         return Tolvane::updateMaintenanceElement<Tolvane::PrintheadWiperImpl>(
-            *updater.printheadWipers, WiperKey(true, static_cast<Tolvane::IPrinterMaintenanceTypes::WiperIdentifier>(id)),
+            *updater.printheadWipers,
+            WiperKey(true, static_cast<Tolvane::IPrinterMaintenanceTypes::WiperIdentifier>(id)),
             [&](Tolvane::PrintheadWiperSnapshotImpl& fresh) {
                 fresh.remainingCapacity = remaining;
                 fresh.totalLength = totalLength;

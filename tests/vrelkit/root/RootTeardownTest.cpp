@@ -26,7 +26,9 @@ struct Calls final : IPrintheadsSystemVrel::IPrintheadSlot::IPrintheadStatusSubs
     void onDrawerStatusChange(IMediaSystemStatusVrel::IDrawerSnapshot* /*s*/) override { ++calls; }
     void onInputStatusChange(IMediaSystemStatusVrel::IInputDeviceSnapshot* /*s*/) override { ++calls; }
     void onOutputStatusChange(IMediaSystemStatusVrel::IOutputDeviceSnapshot* /*s*/) override { ++calls; }
-    void onCuttingDeviceStatusChange(IMediaSystemStatusVrel::ICuttingDeviceSnapshot* /*s*/) override { ++calls; }
+    void onCuttingDeviceStatusChange(IMediaSystemStatusVrel::ICuttingDeviceSnapshot* /*s*/) override {
+        ++calls;
+    }
     int calls = 0;
 };
 

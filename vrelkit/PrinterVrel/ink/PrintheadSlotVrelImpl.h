@@ -38,8 +38,8 @@ using PrintheadsSlotSystemStatusSubscription =
 
 class PrintheadSlotVrelImpl final : public IPrintheadsSystemVrel::IPrintheadSlot {
 public:
-    class PrintheadSnapshotVrelImpl final
-        : public VrelSnapshot<IPrintheadsSystemVrel::IPrintheadSnapshot, IPrintheadsSystem::IPrintheadSnapshot> {
+    class PrintheadSnapshotVrelImpl final : public VrelSnapshot<IPrintheadsSystemVrel::IPrintheadSnapshot,
+                                                                IPrintheadsSystem::IPrintheadSnapshot> {
     public:
         PrintheadSnapshotVrelImpl(IPrintheadsSystemVrel::IPrintheadSlot* owner,
                                   IPrintheadsSystem::IPrintheadSnapshot* core);
@@ -89,7 +89,8 @@ public:
         : public VrelSnapshot<IPrintheadsSystemVrel::IPrintheadSlotSnapshot,
                               IPrintheadsSystem::IPrintheadSlotSnapshot> {
     public:
-        PrintheadSlotSnapshotVrelImpl(PrintheadSlotVrelImpl* owner, IPrintheadsSystem::IPrintheadSlotSnapshot* core)
+        PrintheadSlotSnapshotVrelImpl(PrintheadSlotVrelImpl* owner,
+                                      IPrintheadsSystem::IPrintheadSlotSnapshot* core)
             : VrelSnapshot(core), owner_(owner) {}
 
         IPrintheadsSystemVrel::IPrintheadSlot* getPrintheadSlot() override { return owner_; }
@@ -106,7 +107,8 @@ public:
         PrintheadSlotVrelImpl* const owner_;
     };
 
-    explicit PrintheadSlotVrelImpl(IPrintheadsSystem::IPrintheadSlot* core) : core_(core), element_(this, core) {}
+    explicit PrintheadSlotVrelImpl(IPrintheadsSystem::IPrintheadSlot* core)
+        : core_(core), element_(this, core) {}
 
     uint32_t getId() override { return core_->getId(); }
     IPrintheadsSystemVrel::IPrintheadSlotSnapshot* getSnapshot() override { return element_.getSnapshot(); }
@@ -119,8 +121,9 @@ public:
     }
 
 private:
-    struct Spec : VrelUnitlessCoreCalls<IPrintheadsSystem::IPrintheadSlot, IPrintheadsSystem::IPrintheadSlotSnapshot,
-                                        PrintheadsSlotSystemStatusSubscription> {
+    struct Spec
+        : VrelUnitlessCoreCalls<IPrintheadsSystem::IPrintheadSlot, IPrintheadsSystem::IPrintheadSlotSnapshot,
+                                PrintheadsSlotSystemStatusSubscription> {
         using ClientSubscriber = IPrintheadsSystemVrel::IPrintheadSlot::IPrintheadStatusSubscriber;
         using ClientSnapshot = IPrintheadsSystemVrel::IPrintheadSlotSnapshot;
         using SnapshotImpl = PrintheadSlotSnapshotVrelImpl;

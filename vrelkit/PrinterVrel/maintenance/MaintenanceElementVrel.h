@@ -51,9 +51,9 @@ public:
     }
 
 private:
-    struct Spec
-        : VrelUnitlessCoreCalls<CoreElement, CoreSnapshot,
-                                VrelRelaySubscription<typename CoreElement::IStatusSubscriber, CoreSnapshot>> {
+    struct Spec : VrelUnitlessCoreCalls<
+                      CoreElement, CoreSnapshot,
+                      VrelRelaySubscription<typename CoreElement::IStatusSubscriber, CoreSnapshot>> {
         using ClientSubscriber = MaintenanceElementVrel::ClientSubscriber;
         using ClientSnapshot = MaintenanceElementVrel::ClientSnapshot;
         using SnapshotImpl = typename Kind::SnapshotImpl;

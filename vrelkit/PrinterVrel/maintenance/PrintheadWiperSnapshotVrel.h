@@ -17,8 +17,9 @@
 
 namespace Tolvane {
 
-class PrintheadWiperSnapshotVrel final : public VrelSnapshot<IPrinterMaintenanceStatusVrel::IPrintheadWiperSnapshot,
-                                                             IPrinterMaintenanceStatus::IPrintheadWiperSnapshot> {
+class PrintheadWiperSnapshotVrel final
+    : public VrelSnapshot<IPrinterMaintenanceStatusVrel::IPrintheadWiperSnapshot,
+                          IPrinterMaintenanceStatus::IPrintheadWiperSnapshot> {
 public:
     struct Kind {
         using CoreSnapshot = IPrinterMaintenanceStatus::IPrintheadWiperSnapshot;

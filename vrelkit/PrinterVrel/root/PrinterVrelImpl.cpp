@@ -228,7 +228,8 @@ void PrinterVrelImpl::initCutters() {
     std::lock_guard<std::recursive_mutex> guard(mediaMutex_);
     if (!cutters_.empty()) {
         showMediaInputItem(
-            "PrinterVrelImpl::initCutters, WARNING, trying to initialize the cutting devices again, cutters = " +
+            "PrinterVrelImpl::initCutters, WARNING, trying to initialize the cutting devices again, cutters "
+            "= " +
                 std::to_string(cutters_.size()) + ", quitting ...",
             name_, 0);
         return;
@@ -238,9 +239,9 @@ void PrinterVrelImpl::initCutters() {
     for (IMediaSystemStatus::ICuttingDevice* core : cores) {
         cutters_.push_back(std::make_unique<CuttingDeviceVrelImpl>(core));
     }
-    showMediaInputItem("PrinterVrelImpl::initCutters, total cutting devices found " +
-                           std::to_string(cutters_.size()),
-                       name_, 0);
+    showMediaInputItem(
+        "PrinterVrelImpl::initCutters, total cutting devices found " + std::to_string(cutters_.size()), name_,
+        0);
 }
 
 }  // namespace Tolvane

@@ -79,7 +79,8 @@ struct ElementAdded;
 template <class Snapshot, class Key>
 struct ElementAdded<IPrinterMaintenanceStatus::ITreeMaintenanceElement<Snapshot, Key>> {
     using Subscriber =
-        typename MaintenanceSetter<IPrinterMaintenanceStatus::ITreeMaintenanceElement<Snapshot, Key>, Key>::ISubscriber;
+        typename MaintenanceSetter<IPrinterMaintenanceStatus::ITreeMaintenanceElement<Snapshot, Key>,
+                                   Key>::ISubscriber;
 };
 template <class Element>
 using ElementAddedSubscriber = typename ElementAdded<Element>::Subscriber;
@@ -105,7 +106,8 @@ class PrinterVrelImpl final
 public:
     // The core printer hands its setters to updater before this returns;
     // nothing is subscribed and no device list is built.
-    PrinterVrelImpl(const ConnectionSettings& settings, IPrinterUpdater* updater, const PrinterGetters& getters);
+    PrinterVrelImpl(const ConnectionSettings& settings, IPrinterUpdater* updater,
+                    const PrinterGetters& getters);
     PrinterVrelImpl(const PrinterVrelImpl&) = delete;
     PrinterVrelImpl& operator=(const PrinterVrelImpl&) = delete;
     ~PrinterVrelImpl() override;
@@ -123,11 +125,14 @@ public:
     std::vector<std::string> getFeatureNames() override { return core_->getFeatureNames(); }
     bool getFeatures(const std::string& group, std::map<std::string, bool>& features) override;
     bool subscribe(IIdentificationVrel::IStatusSubscriber* subscriber) override;
-    IIdentificationVrel::IStatusSubscriber* unsubscribe(IIdentificationVrel::IStatusSubscriber* subscriber) override;
+    IIdentificationVrel::IStatusSubscriber* unsubscribe(
+        IIdentificationVrel::IStatusSubscriber* subscriber) override;
 
     // IDeviceStatusVrel
     IStatusSnapshot* getSnapshot() override { return deviceStatus_->getSnapshot(); }
-    bool subscribe(IDeviceStatusSubscriber* subscriber) override { return deviceStatus_->subscribe(subscriber); }
+    bool subscribe(IDeviceStatusSubscriber* subscriber) override {
+        return deviceStatus_->subscribe(subscriber);
+    }
     IDeviceStatusSubscriber* unsubscribe(IDeviceStatusSubscriber* subscriber) override {
         return deviceStatus_->unsubscribe(subscriber);
     }
@@ -147,7 +152,9 @@ public:
     void getSlotGroups(std::vector<ISlotGroup*>& groups) override { ink_->getSlotGroups(groups); }
 
     // IPrintheadsSystemVrel
-    void getPrintheadSlots(std::vector<IPrintheadSlot*>& slots) override { printheads_->getPrintheadSlots(slots); }
+    void getPrintheadSlots(std::vector<IPrintheadSlot*>& slots) override {
+        printheads_->getPrintheadSlots(slots);
+    }
     IPrintheadSlot* findPrintheadSlot(uint32_t id) override { return printheads_->findPrintheadSlot(id); }
 
     // IPaperListStatusVrel
@@ -212,7 +219,9 @@ private:
         using Owner = PrinterVrelImpl;
         using Subscription = IdentificationSubscription;
         static constexpr auto callback = &ClientSubscriber::onStatusChange;
-        static bool registerCore(CoreElement& e, Subscription* s) { return e.subscribe(s, Distance(5000, 9600u)); }
+        static bool registerCore(CoreElement& e, Subscription* s) {
+            return e.subscribe(s, Distance(5000, 9600u));
+        }
         static void unregisterCore(CoreElement& e, Subscription* s) { e.unsubscribe(s); }
         static void releaseNotified(CoreSnapshot* /*s*/) {}
         static void reportChange() {}
@@ -229,11 +238,11 @@ private:
     std::unique_ptr<JobQueueSystemVrelImpl> jobQueues_;
 
     std::recursive_mutex mediaMutex_;
-    std::vector<std::unique_ptr<DrawerVrelImpl>> drawers_;             // guarded by mediaMutex_
-    std::vector<std::unique_ptr<InputDeviceVrelImpl>> inputDevices_;   // guarded by mediaMutex_
-    std::vector<std::unique_ptr<CuttingDeviceVrelImpl>> cutters_;      // guarded by mediaMutex_
+    std::vector<std::unique_ptr<DrawerVrelImpl>> drawers_;            // guarded by mediaMutex_
+    std::vector<std::unique_ptr<InputDeviceVrelImpl>> inputDevices_;  // guarded by mediaMutex_
+    std::vector<std::unique_ptr<CuttingDeviceVrelImpl>> cutters_;     // guarded by mediaMutex_
     std::mutex outputMutex_;
-    std::vector<std::unique_ptr<OutputDeviceVrelImpl>> outputDevices_;  // guarded by outputMutex_
+    std::vector<std::unique_ptr<OutputDeviceVrelImpl>> outputDevices_;   // guarded by outputMutex_
     std::vector<std::unique_ptr<OutputDeviceVrelImpl>> retiredOutputs_;  // guarded by outputMutex_
 
     ClientElementList<CondensateCollectorVrelImpl> condensateCollectors_;
