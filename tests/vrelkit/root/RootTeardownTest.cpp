@@ -75,8 +75,30 @@ TEST(RootTeardownTest, ARootWithSubscribersOnEveryKindEndsWithoutHeldReferences)
         LogCapture quiet(LOG_ERROR);
         Tolvane::SlotPHImpl* slot = rig->addPrintheadSlot(1);
         rig->writeWiper(1, 0.0f);
-        rig->updater.inputDevices->addDrawer(1, 1, "Drawer1");
-        rig->root.initDrawers();
+        Tolvane::DrawerImpl* drawer = rig->updater.inputDevices->addDrawer(1, 1, "Drawer1");
+        rig->updater.inputDevices->addInputDevice(OptionalEnum<IMediaSystemTypes::InputId>(true, 1), "roll1",
+                                                  OptionalEnum<IMediaSystemTypes::InputType>(true, 0),
+                                                  OptionalEnum<IMediaSystemTypes::InstallationType>(true, 1),
+                                                  drawer);
+        rig->updater.outputDevices->addOutputDevice(
+            OptionalEnum<IMediaSystemTypes::OutputId>(true, 1), "out1",
+            OptionalEnum<IMediaSystemTypes::OutputDeviceType>(true, 1),
+            OptionalEnum<IMediaSystemTypes::InstallationType>(true, 1));
+        rig->root.initInputDeviceCollection();
+        rig->root.initOutputDeviceCollection();
+        std::vector<IMediaSystemStatusVrel::IOutputDevice*> retired;
+        rig->root.getOutputDevices(retired);
+        rig->root.initOutputDeviceCollection();
+        std::vector<IMediaSystemStatusVrel::IOutputDevice*> outputs;
+        rig->root.getOutputDevices(outputs);
+        std::vector<IMediaSystemStatusVrel::IInputDevice*> inputs;
+        rig->root.getInputDevices(inputs);
+        ASSERT_EQ(retired.size(), 1u);
+        ASSERT_EQ(outputs.size(), 1u);
+        ASSERT_EQ(inputs.size(), 1u);
+        ASSERT_TRUE(retired[0]->subscribe(&calls));
+        ASSERT_TRUE(outputs[0]->subscribe(&calls));
+        ASSERT_TRUE(inputs[0]->subscribe(&calls));
         rig->root.printheads().initSlots();
 
         ASSERT_TRUE(rig->clientSlot(1)->subscribe(&calls));
