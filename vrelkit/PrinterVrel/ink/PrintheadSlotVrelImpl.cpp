@@ -83,7 +83,7 @@ void PrintheadSlotVrelImpl::PrintheadSlotSnapshotVrelImpl::deletePrintheadSnapsh
     delete impl;
 }
 
-void PrintheadSlotVrelImpl::Spec::reportChange() {
+void PrintheadSlotVrelImpl::Traits::reportChange() {
     showStatusItem("On printhead status changed!!!", "");
 }
 

@@ -121,7 +121,7 @@ public:
     }
 
 private:
-    struct Spec
+    struct Traits
         : VrelUnitlessCoreCalls<IPrintheadsSystem::IPrintheadSlot, IPrintheadsSystem::IPrintheadSlotSnapshot,
                                 PrintheadsSlotSystemStatusSubscription> {
         using ClientSubscriber = IPrintheadsSystemVrel::IPrintheadSlot::IPrintheadStatusSubscriber;
@@ -134,7 +134,7 @@ private:
     };
 
     IPrintheadsSystem::IPrintheadSlot* const core_;
-    VrelElement<Spec, PerCallSnapshots> element_;
+    VrelElement<Traits, PerCallSnapshots> element_;
 };
 
 }  // namespace Tolvane

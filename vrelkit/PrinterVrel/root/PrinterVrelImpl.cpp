@@ -16,7 +16,7 @@ PrinterVrelImpl::PrinterVrelImpl(const ConnectionSettings& settings, IPrinterUpd
       alertsObserver_(std::make_unique<AlertsManagerObserverVrelImpl>(&core_->alertsObserver(),
                                                                       &core_->alertsObserver())),
       ink_(std::make_unique<InkSystemStatusVrelImpl>(core_.get())),
-      identification_(std::make_unique<VrelElement<IdentificationSpec, SelfSnapshot>>(
+      identification_(std::make_unique<VrelElement<IdentificationTraits, SelfSnapshot>>(
           this, static_cast<IIdentification*>(core_.get()))),
       printheads_(std::make_unique<PrintheadsSystemVrelImpl>(core_.get())),
       paperList_(std::make_unique<PaperStatusVrelImpl>(core_.get())),

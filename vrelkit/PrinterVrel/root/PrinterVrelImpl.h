@@ -211,7 +211,7 @@ public:
     PrintheadsSystemVrelImpl& printheads() { return *printheads_; }
 
 private:
-    struct IdentificationSpec {
+    struct IdentificationTraits {
         using CoreElement = IIdentification;
         using CoreSnapshot = IIdentification;
         using ClientSubscriber = IIdentificationVrel::IStatusSubscriber;
@@ -232,7 +232,7 @@ private:
     std::unique_ptr<DeviceStatusVrelImpl> deviceStatus_;
     std::unique_ptr<AlertsManagerObserverVrelImpl> alertsObserver_;
     std::unique_ptr<InkSystemStatusVrelImpl> ink_;
-    std::unique_ptr<VrelElement<IdentificationSpec, SelfSnapshot>> identification_;
+    std::unique_ptr<VrelElement<IdentificationTraits, SelfSnapshot>> identification_;
     std::unique_ptr<PrintheadsSystemVrelImpl> printheads_;
     std::unique_ptr<PaperStatusVrelImpl> paperList_;
     std::unique_ptr<JobQueueSystemVrelImpl> jobQueues_;
