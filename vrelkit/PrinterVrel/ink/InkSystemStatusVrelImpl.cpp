@@ -1,5 +1,7 @@
 #include "vrelkit/PrinterVrel/ink/InkSystemStatusVrelImpl.h"
 
+#include "vrelkit/PrinterVrel/core/CopyPointers.h"
+
 namespace Tolvane {
 
 namespace {
@@ -18,24 +20,16 @@ void buildOnce(std::vector<std::unique_ptr<Client>>& clients, Read&& read) {
     }
 }
 
-template <class Interface, class Client>
-void copyOut(const std::vector<std::unique_ptr<Client>>& clients, std::vector<Interface*>& out) {
-    out.clear();
-    for (const auto& client : clients) {
-        out.push_back(client.get());
-    }
-}
-
 }  // namespace
 
 void InkSystemStatusVrelImpl::getSlots(std::vector<IInkSystemStatusVrel::ISlot*>& slots) {
     std::lock_guard<std::mutex> guard(mutex_);
-    copyOut(slots_, slots);
+    copyPointers(slots_, slots);
 }
 
 void InkSystemStatusVrelImpl::getSlotGroups(std::vector<IInkSystemStatusVrel::ISlotGroup*>& groups) {
     std::lock_guard<std::mutex> guard(mutex_);
-    copyOut(groups_, groups);
+    copyPointers(groups_, groups);
 }
 
 void InkSystemStatusVrelImpl::initSlots() {

@@ -20,6 +20,7 @@
 #include "vrelkit/PrinterVrel/core/PerCallSnapshots.h"
 #include "vrelkit/PrinterVrel/core/VrelElement.h"
 #include "vrelkit/PrinterVrel/core/VrelRelaySubscription.h"
+#include "vrelkit/PrinterVrel/core/VrelUnitlessCoreCalls.h"
 
 namespace Tolvane {
 
@@ -50,23 +51,14 @@ public:
     }
 
 private:
-    struct Spec {
-        using CoreElement = MaintenanceElementVrel::CoreElement;
-        using CoreSnapshot = MaintenanceElementVrel::CoreSnapshot;
+    struct Spec : VrelUnitlessCoreCalls<
+                      CoreElement, CoreSnapshot,
+                      VrelRelaySubscription<typename CoreElement::IStatusSubscriber, CoreSnapshot>> {
         using ClientSubscriber = MaintenanceElementVrel::ClientSubscriber;
         using ClientSnapshot = MaintenanceElementVrel::ClientSnapshot;
         using SnapshotImpl = typename Kind::SnapshotImpl;
         using Owner = MaintenanceElementVrel;
-        using Subscription = VrelRelaySubscription<typename CoreElement::IStatusSubscriber, CoreSnapshot>;
         static constexpr auto callback = &ClientSubscriber::onStatusChange;
-        static CoreSnapshot* acquire(CoreElement& e) { return e.getSnapshot(); }
-        // The core answers nothing: the client snapshot goes in every case.
-        static bool release(CoreElement& e, CoreSnapshot* s) {
-            e.deleteSnapshot(s);
-            return false;
-        }
-        static bool registerCore(CoreElement& e, Subscription* s) { return e.subscribe(s); }
-        static void unregisterCore(CoreElement& e, Subscription* s) { e.unsubscribe(s); }
         static void releaseNotified(CoreSnapshot* s) { s->getTreeElement()->deleteSnapshot(s); }
         static void reportChange() {}
     };
