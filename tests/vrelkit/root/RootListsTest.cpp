@@ -114,7 +114,7 @@ std::vector<ListKind> allKinds() {
 
 TEST(RootListsTest, EachAnnouncementAppendsOneElementWhileClientsCopyTheLists) {
     constexpr int kRounds = 4;  // wiper identifiers 1 to 4
-    LogCapture quiet(LOG_ERROR);
+    LogCapture quiet(kLogError);
     RootRig rig;
     rig.addPrintheadSlot(1);
     const std::vector<ListKind> kinds = allKinds();
@@ -160,7 +160,7 @@ TEST(RootListsTest, EachAnnouncementAppendsOneElementWhileClientsCopyTheLists) {
 }
 
 TEST(RootListsTest, AnExistingElementIsNotAddedAgain) {
-    LogCapture quiet(LOG_ERROR);
+    LogCapture quiet(kLogError);
     RootRig rig;
     for (const ListKind& kind : allKinds()) {
         kind.add(rig, 1);

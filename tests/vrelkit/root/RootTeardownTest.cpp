@@ -72,7 +72,7 @@ TEST(RootTeardownTest, ARootWithSubscribersOnEveryKindEndsWithoutHeldReferences)
     auto rig = std::make_unique<RootRig>();
     Calls calls;
     {
-        LogCapture quiet(LOG_ERROR);
+        LogCapture quiet(kLogError);
         Tolvane::SlotPHImpl* slot = rig->addPrintheadSlot(1);
         rig->writeWiper(1, 0.0f);
         Tolvane::DrawerImpl* drawer = rig->updater.inputDevices->addDrawer(1, 1, "Drawer1");
