@@ -189,15 +189,18 @@ bool performed(CURL* curl) {
            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200;
 }
 
-// libcurl repeating the GET on its kept connection.
-void BM_TransportLibcurlKeptConnection(benchmark::State& state) {
-    FakePrinterProcess* p = printer(KeepAlive);
+// libcurl repeating the GET on its kept connection, or on a new connection
+// each time (reuse forbidden) resuming the TLS session its handle keeps; the
+// handle keeps its CA store cached either way.
+void BM_TransportLibcurl(benchmark::State& state, Mode mode) {
+    FakePrinterProcess* p = printer(mode);
     if (p == nullptr) {
         state.SkipWithError(kNoPrinter);
         return;
     }
     curl_global_init(CURL_GLOBAL_DEFAULT);
     auto curl = discoveryHandle(*p);
+    curl_easy_setopt(curl.get(), CURLOPT_FORBID_REUSE, mode == Closing ? 1L : 0L);
     performed(curl.get());
     const Counts counts(*p);
     int failures = 0;
@@ -207,32 +210,11 @@ void BM_TransportLibcurlKeptConnection(benchmark::State& state) {
     counts.report(state, "request", static_cast<double>(state.iterations()));
     state.counters["failures"] = failures;
 }
-BENCHMARK(BM_TransportLibcurlKeptConnection)
+BENCHMARK_CAPTURE(BM_TransportLibcurl, kept_connection, KeepAlive)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
-
-// libcurl on a new connection per GET (reuse forbidden), resuming the TLS
-// session its handle keeps; its CA store stays cached in the handle.
-void BM_TransportLibcurlResumedSession(benchmark::State& state) {
-    FakePrinterProcess* p = printer(Closing);
-    if (p == nullptr) {
-        state.SkipWithError(kNoPrinter);
-        return;
-    }
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    auto curl = discoveryHandle(*p);
-    curl_easy_setopt(curl.get(), CURLOPT_FORBID_REUSE, 1L);
-    performed(curl.get());
-    const Counts counts(*p);
-    int failures = 0;
-    for (auto _ : state) {
-        failures += !performed(curl.get());
-    }
-    counts.report(state, "request", static_cast<double>(state.iterations()));
-    state.counters["failures"] = failures;
-}
-BENCHMARK(BM_TransportLibcurlResumedSession)
+BENCHMARK_CAPTURE(BM_TransportLibcurl, resumed_session, Closing)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
