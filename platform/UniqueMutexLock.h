@@ -9,6 +9,7 @@
 #ifndef ZVTL_PLATFORM_UNIQUEMUTEXLOCK_H
 #define ZVTL_PLATFORM_UNIQUEMUTEXLOCK_H
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -28,6 +29,13 @@ public:
     template <class Predicate>
     void wait(std::condition_variable& condition, Predicate done) {
         condition.wait(lock_, done);
+    }
+
+    // The same, giving up at deadline; false when done() still fails then.
+    template <class Clock, class Duration, class Predicate>
+    bool waitUntil(std::condition_variable& condition,
+                   const std::chrono::time_point<Clock, Duration>& deadline, Predicate done) {
+        return condition.wait_until(lock_, deadline, done);
     }
 
 private:

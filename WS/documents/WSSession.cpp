@@ -80,6 +80,7 @@ qmowsSession::qmowsSession(const std::string& printerAddress, uint64_t timeoutMi
       printerAddress_(printerAddress),
       timeout_(timeoutMicroseconds),
       schemaGeneration_(0),
+      unchangedReplies_(0),
       connections_(new ConnectionCache()),
       treeContext_(new SoapSession(timeoutMicroseconds, connections_.get(), kTreeConnection)),
       paperListHolder_(new SoapSessionHolder(printerAddress, timeoutMicroseconds * 10, connections_.get(),
@@ -213,16 +214,25 @@ int qmowsSession::detectSchemaGeneration(const std::string& text) {
 }
 
 void* qmowsSession::parseReply(SoapSession* context, bool hasBody, const std::string& url, int& documentType,
-                               const char* treeName) {
+                               const char* treeName, RepeatedReply* repeated) {
     struct soap* soap = context->soap();
     bool bodyOk = false;
-    const std::string body = bodyText(context, hasBody, bodyOk);
+    std::string body = bodyText(context, hasBody, bodyOk);
     // The reply is held whole: end the exchange before parsing it.
     endReception(context, bodyOk);
     if (!running_.load()) {
         // Stopped in the middle of the body: a quit, not an error.
         log("qmowsSession::getDynamicTree - Application quit while performing a receive from " + url,
             kLogWarning);
+        return nullptr;
+    }
+    // The same bytes under the same generation read as the same document,
+    // with the same (absent) lines: no need to parse them again.
+    if (bodyOk && repeated != nullptr && repeated->knownBody != nullptr && !repeated->knownBody->empty() &&
+        repeated->knownGeneration != 0 && repeated->knownGeneration == schemaGeneration_.load() &&
+        body == *repeated->knownBody) {
+        repeated->unchanged = true;
+        ++unchangedReplies_;
         return nullptr;
     }
     void* root = nullptr;
@@ -261,6 +271,10 @@ void* qmowsSession::parseReply(SoapSession* context, bool hasBody, const std::st
             return nullptr;
         }
         root = SoapBindings::readNormalisedRoot(soap, generation, normalised, documentType);
+        if (root != nullptr && repeated != nullptr) {
+            repeated->receivedBody = std::move(body);
+            repeated->receivedGeneration = generation;
+        }
     }
     if (root == nullptr) {
         documentType = 0;
@@ -302,7 +316,8 @@ bool qmowsSession::fallBackToHttp(SoapSession* context, std::string& url, const 
 }
 
 void* qmowsSession::getDynamicTree(const std::string& path, SoapSession* context, int& documentType,
-                                   const char* treeName, const char* subPath, const char* query) {
+                                   const char* treeName, const char* subPath, const char* query,
+                                   RepeatedReply* repeated) {
     documentType = 0;
     std::string url = buildTreeUrl(path, subPath, query);
     if (treeName == nullptr) {
@@ -383,18 +398,18 @@ void* qmowsSession::getDynamicTree(const std::string& path, SoapSession* context
 
     ProtocolState expected = HttpsFirst;
     protocolState_.compare_exchange_strong(expected, HttpsConfirmed);
-    return parseReply(context, hasBody, url, documentType, treeName);
+    return parseReply(context, hasBody, url, documentType, treeName, repeated);
 }
 
 void* qmowsSession::getTree(const std::string& path, int& documentType, const char* treeName,
-                            const char* subPath, const char* query) {
+                            const char* subPath, const char* query, RepeatedReply* repeated) {
     void* root = nullptr;
     {
         PendingRequest pending(*connectionManager_, treeContext_.get());
-        root = getDynamicTree(path, treeContext_.get(), documentType, treeName, subPath, query);
+        root = getDynamicTree(path, treeContext_.get(), documentType, treeName, subPath, query, repeated);
     }
     // A stop is no error: its "Application quit" line says why.
-    if (root == nullptr && running_.load()) {
+    if (root == nullptr && running_.load() && (repeated == nullptr || !repeated->unchanged)) {
         log("Error trying to get URI: " + path, kLogError);
     }
     return root;

@@ -75,14 +75,29 @@ public:
     void stop();
     bool isRunning() const { return running_.load(); }
 
+    // A request that repeats at every poll, compared with the reply parsed
+    // last: when the new body is byte-identical to knownBody and the
+    // session's generation is still knownGeneration, it is not parsed again
+    // and nothing is logged for it (unchanged, null root); after a parse,
+    // the body parsed and its generation are handed back.
+    struct RepeatedReply {
+        const std::string* knownBody = nullptr;
+        int knownGeneration = 0;
+        bool unchanged = false;
+        std::string receivedBody;
+        int receivedGeneration = 0;
+    };
+
     // Tree requests: the parsed root (owned by the context) and its binding
     // type, or null. treeName names the tree in log lines and must be given;
-    // subPath and query may be null.
+    // subPath and query may be null, and so may repeated.
     void* getDynamicTree(const std::string& path, SoapSession* context, int& documentType,
-                         const char* treeName, const char* subPath = nullptr, const char* query = nullptr);
+                         const char* treeName, const char* subPath = nullptr, const char* query = nullptr,
+                         RepeatedReply* repeated = nullptr);
     // The polling walk's request through the tree context.
     void* getTree(const std::string& path, int& documentType, const char* treeName,
-                  const char* subPath = nullptr, const char* query = nullptr);
+                  const char* subPath = nullptr, const char* query = nullptr,
+                  RepeatedReply* repeated = nullptr);
     // An on-demand tree: returns with the holder still acquired; the caller
     // calls holder(kind).releaseSession() when done, also after a null result.
     void* getHolderTree(HolderKind kind, const std::string& path, int& documentType, const char* treeName,
@@ -166,8 +181,10 @@ public:
     // The "Location: " value of an export reply header, or empty.
     std::string parsePostExportPaperPresetData(const char* header) const;
 
-    // TLS handshakes made by the tree context (for tests and benchmarks).
+    // TLS handshakes made by the tree context, and replies found unchanged
+    // and not parsed (for tests and benchmarks).
     unsigned int treeContextHandshakes() const;
+    unsigned int unchangedReplies() const { return unchangedReplies_.load(); }
     // The printer's kept connections and TLS sessions.
     ConnectionCache& connections() { return *connections_; }
 
@@ -196,7 +213,7 @@ private:
                         const char* query, const HttpFallbackTexts& texts);
 
     void* parseReply(SoapSession* context, bool hasBody, const std::string& url, int& documentType,
-                     const char* treeName);
+                     const char* treeName, RepeatedReply* repeated);
     // A new context for a plain request, set up for TLS when the state is an
     // HTTPS one; null after the assertion when that fails.
     std::unique_ptr<SoapSession> newRequestContext(const char* assertText);
@@ -222,6 +239,7 @@ private:
     const std::string printerAddress_;
     const uint64_t timeout_;
     std::atomic<int32_t> schemaGeneration_;
+    std::atomic<unsigned int> unchangedReplies_;
     // Before the contexts that keep their connections in it.
     std::unique_ptr<ConnectionCache> connections_;
     std::unique_ptr<SoapSession> treeContext_;

@@ -159,6 +159,16 @@ public:
         std::string uri;
         int32_t modificationNumber = 0;
     };
+    // One Discovery as the walk takes it: its binding type, its generation
+    // (1 or 2), its tree nodes and its SchemaVersion.
+    struct DiscoveryFacts {
+        int documentType = 0;
+        int generation = 0;
+        std::vector<TreeNode> trees;
+        bool hasSchemaVersion = false;
+        uint32_t major = 0;
+        uint32_t minor = 0;
+    };
 
     // The client layer's one-shot callbacks.
     using UnreadTreesCallback = void (*)(void* clientHandle, qmowsRetrieval* retrieval);
@@ -605,13 +615,33 @@ private:
     std::unique_ptr<qmowsJobOperations> m_jobOperations;
 
 private:
-    // The Discovery walk shared by both generations; generation 1 or 2.
-    bool updateFromDiscovery(bool firstUpdate, void*& discovery, int& documentType, int generation,
-                             const std::vector<TreeNode>& trees, bool hasSchemaVersion, uint32_t major,
-                             uint32_t minor);
+    // The Discovery of the poll in progress: the parsed root (null when the
+    // reply repeated the known one), whether it is the known one, and
+    // whether the walk found the printer awake in it.
+    struct PolledDiscovery {
+        void* root = nullptr;
+        int documentType = 0;
+        bool known = false;
+        bool awake = false;
+    };
+    // The last Discovery parsed after first contact and walked whole on an
+    // awake printer: its reply body, the session's schema generation then,
+    // and what the walk took from it. A byte-identical reply is walked from
+    // here without being parsed again.
+    struct KnownDiscovery {
+        std::string body;
+        int sessionGeneration = 0;
+        DiscoveryFacts facts;
+    };
+
+    // The Discovery walk shared by both generations.
+    bool updateFromDiscovery(bool firstUpdate, PolledDiscovery& polled, const DiscoveryFacts& facts);
     bool wakeUpOnFirstContact(void*& discovery, int& documentType);
     void* requestDiscovery(int& documentType);
     OptionalEnum<PrinterStatus> printerStatusOf(void* discovery, int documentType);
+    // The known Discovery's status is Awake (it is known only from a walk
+    // that found the printer awake in those same bytes).
+    OptionalEnum<PrinterStatus> printerStatusOf(const PolledDiscovery& polled);
     void readDeviceStatusNode(const std::vector<TreeNode>& trees);
     void readIdentificationNode(const TreeNode& node, const std::vector<TreeNode>& trees);
     void readAlertsNode(const TreeNode& node);
@@ -692,6 +722,8 @@ private:
 
     std::atomic<int32_t> m_alertUsers{0};
     std::atomic<bool> m_firstUpdateDone{false};
+    // Updater thread only.
+    std::unique_ptr<KnownDiscovery> m_knownDiscovery;
 
     std::atomic<bool> m_deviceStatusEnabled{true};
     std::atomic<bool> m_mediaSystemEnabled{true};

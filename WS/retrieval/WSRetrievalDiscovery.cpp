@@ -51,6 +51,27 @@ const qmowsRetrieval::TreeNode* firstNamed(const std::vector<qmowsRetrieval::Tre
     return nullptr;
 }
 
+// The Discovery request of a poll (and of a first-contact wake-up).
+void* requestDiscoveryOf(qmowsSession& session, int& documentType, qmowsSession::RepeatedReply* repeated) {
+    documentType = 0;
+    return session.getTree(kDiscoveryPath, documentType, "Discovery", nullptr, kDiscoveryQuery, repeated);
+}
+
+// What the walk takes from a Discovery root of either generation.
+template <class Root>
+qmowsRetrieval::DiscoveryFacts factsOf(const Root* root, int documentType, int generation) {
+    qmowsRetrieval::DiscoveryFacts facts;
+    facts.documentType = documentType;
+    facts.generation = generation;
+    facts.trees = treeNodesOf(root->Trees);
+    if (const auto* version = root->SchemaVersion) {
+        facts.hasSchemaVersion = true;
+        facts.major = version->Major;
+        facts.minor = version->Minor;
+    }
+    return facts;
+}
+
 // Frees what the poll parsed in the tree context, whichever way it ends.
 class TreeContextCleaner {
 public:
@@ -66,8 +87,7 @@ private:
 }  // namespace
 
 void* qmowsRetrieval::requestDiscovery(int& documentType) {
-    documentType = 0;
-    return m_session->getTree(kDiscoveryPath, documentType, "Discovery", nullptr, kDiscoveryQuery);
+    return requestDiscoveryOf(*m_session, documentType, nullptr);
 }
 
 OptionalEnum<PrinterStatus> qmowsRetrieval::printerStatusOf(void* discovery, int documentType) {
@@ -78,6 +98,13 @@ OptionalEnum<PrinterStatus> qmowsRetrieval::printerStatusOf(void* discovery, int
     return OptionalEnum<PrinterStatus>(true, static_cast<PrinterStatus>(mode.value));
 }
 
+OptionalEnum<PrinterStatus> qmowsRetrieval::printerStatusOf(const PolledDiscovery& polled) {
+    if (polled.known) {
+        return OptionalEnum<PrinterStatus>(true, PrinterStatusAwake);
+    }
+    return printerStatusOf(polled.root, polled.documentType);
+}
+
 void qmowsRetrieval::setTopLevelStatus(PrinterStatus status) {
     if (m_deviceStatusSetter != nullptr) {
         m_deviceStatusSetter->setTopLevelStatus(OptionalEnum<PrinterStatus>(true, status), false);
@@ -86,24 +113,37 @@ void qmowsRetrieval::setTopLevelStatus(PrinterStatus status) {
 
 bool qmowsRetrieval::update(bool firstUpdate) {
     m_lastUpdateComplete = true;
+    const bool firstContact = !m_firstUpdateDone;
     {
         const TreeContextCleaner cleaner(*m_session);
-        int type = 0;
-        void* discovery = requestDiscovery(type);
-        if (discovery != nullptr) {
+        // A known Discovery stands for its bytes only after first contact:
+        // the walk over it then runs as over the parsed document (the job
+        // reads, the callbacks, the completion), with the power state Awake
+        // it was known with.
+        qmowsSession::RepeatedReply repeated;
+        if (!firstContact && m_knownDiscovery) {
+            repeated.knownBody = &m_knownDiscovery->body;
+            repeated.knownGeneration = m_knownDiscovery->sessionGeneration;
+        }
+        PolledDiscovery polled;
+        polled.root = requestDiscoveryOf(*m_session, polled.documentType, &repeated);
+        DiscoveryFacts parsed;
+        const DiscoveryFacts* facts = nullptr;
+        if (repeated.unchanged) {
+            polled.known = true;
+            polled.documentType = m_knownDiscovery->facts.documentType;
+            facts = &m_knownDiscovery->facts;
+        } else if (polled.documentType == SOAP_TYPE_soap10_Discovery) {
+            parsed = factsOf(static_cast<soap10::Discovery*>(polled.root), polled.documentType, 1);
+            facts = &parsed;
+        } else if (polled.documentType == SOAP_TYPE_soap20_qmows2ns__Discovery) {
+            parsed = factsOf(static_cast<soap20::qmows2ns__Discovery*>(polled.root), polled.documentType, 2);
+            facts = &parsed;
+        }
+        if (polled.root != nullptr || polled.known) {
             m_connected = true;
-            if (type == SOAP_TYPE_soap10_Discovery) {
-                auto* root = static_cast<soap10::Discovery*>(discovery);
-                const auto* version = root->SchemaVersion;
-                m_lastUpdateComplete = updateFromDiscovery(
-                    firstUpdate, discovery, type, 1, treeNodesOf(root->Trees), version != nullptr,
-                    version != nullptr ? version->Major : 0, version != nullptr ? version->Minor : 0);
-            } else if (type == SOAP_TYPE_soap20_qmows2ns__Discovery) {
-                auto* root = static_cast<soap20::qmows2ns__Discovery*>(discovery);
-                const auto* version = root->SchemaVersion;
-                m_lastUpdateComplete = updateFromDiscovery(
-                    firstUpdate, discovery, type, 2, treeNodesOf(root->Trees), version != nullptr,
-                    version != nullptr ? version->Major : 0, version != nullptr ? version->Minor : 0);
+            if (facts != nullptr) {
+                m_lastUpdateComplete = updateFromDiscovery(firstUpdate, polled, *facts);
             } else {
                 logDiscov("Unexpected Discovery object", m_printerAddress, 0);
                 m_lastUpdateComplete = false;
@@ -119,6 +159,20 @@ bool qmowsRetrieval::update(bool firstUpdate) {
             setTopLevelStatus(PrinterStatusUnreachable);
             m_deviceStatusRevision = 0;
             m_lastUpdateComplete = false;
+        }
+        // Only the reply of a complete walk on an awake printer is known: a
+        // tree left unread, a sleeping printer or a failed poll makes the
+        // next reply parsed again.
+        const bool keep =
+            !firstContact && facts != nullptr && polled.awake && allEnabledTreesRead(facts->generation);
+        if (!keep) {
+            m_knownDiscovery.reset();
+        } else if (!polled.known) {
+            std::unique_ptr<KnownDiscovery> known(new KnownDiscovery());
+            known->body = std::move(repeated.receivedBody);
+            known->sessionGeneration = repeated.receivedGeneration;
+            known->facts = std::move(parsed);
+            m_knownDiscovery = std::move(known);
         }
     }
     m_firstUpdateDone = true;
@@ -143,11 +197,12 @@ bool qmowsRetrieval::wakeUpOnFirstContact(void*& discovery, int& documentType) {
            status != PrinterStatusNotInitialized;
 }
 
-bool qmowsRetrieval::updateFromDiscovery(bool firstUpdate, void*& discovery, int& documentType,
-                                         int generation, const std::vector<TreeNode>& trees,
-                                         bool hasSchemaVersion, uint32_t major, uint32_t minor) {
+bool qmowsRetrieval::updateFromDiscovery(bool firstUpdate, PolledDiscovery& polled,
+                                         const DiscoveryFacts& facts) {
+    const int generation = facts.generation;
+    const std::vector<TreeNode>& trees = facts.trees;
     if (!m_firstUpdateDone && !m_skipFirstWake) {
-        if (!wakeUpOnFirstContact(discovery, documentType)) {
+        if (!wakeUpOnFirstContact(polled.root, polled.documentType)) {
             if (m_deviceStatusSetter != nullptr) {
                 m_deviceStatusSetter->setAllTreesRead(false);
             }
@@ -155,18 +210,20 @@ bool qmowsRetrieval::updateFromDiscovery(bool firstUpdate, void*& discovery, int
             m_deviceStatusRevision = 0;
             return false;
         }
-        if (hasSchemaVersion) {
-            logCore("Tolvane: remote version=" + std::to_string(major) + "." + std::to_string(minor),
-                    m_printerAddress, 0);
+        if (facts.hasSchemaVersion) {
+            logCore(
+                "Tolvane: remote version=" + std::to_string(facts.major) + "." + std::to_string(facts.minor),
+                m_printerAddress, 0);
         } else {
             assertion(__LINE__, "Error: Missing required schema version");
         }
-    } else if (printerStatusOf(discovery, documentType).value == PrinterStatusSleep) {
+    } else if (printerStatusOf(polled).value == PrinterStatusSleep) {
         setTopLevelStatus(PrinterStatusSleep);
         m_deviceStatusRevision = 0;
     }
 
-    const int32_t power = printerStatusOf(discovery, documentType).value;
+    const int32_t power = printerStatusOf(polled).value;
+    polled.awake = power == PrinterStatusAwake;
     if (power == PrinterStatusWithSystemErrors) {
         setTopLevelStatus(PrinterStatusWithSystemErrors);
         return true;

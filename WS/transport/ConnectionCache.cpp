@@ -1,6 +1,7 @@
 #include "WS/transport/ConnectionCache.h"
 
 #include "platform/MutexLock.h"
+#include "platform/UniqueMutexLock.h"
 
 // Holds the cache's mutex for a scope. The connections given to close() are
 // closed when it ends, after the mutex is released: closing one may send a
@@ -93,10 +94,18 @@ void ConnectionCache::useTrust(const std::string& trustKey, const SSL_CTX* conte
     }
 }
 
-void ConnectionCache::resume(SSL* ssl, const std::string& peer, int port) {
-    MutexLock guard(mutex_);
-    auto it = sessions_.find(std::make_pair(peer, port));
+void ConnectionCache::resume(SSL* ssl, const std::string& peer, int port,
+                             std::chrono::steady_clock::time_point deadline) {
+    const auto key = std::make_pair(peer, port);
+    UniqueMutexLock lock(mutex_);
+    lock.waitUntil(sessionChanged_, deadline, [this, &key]() ZVTL_REQUIRES(mutex_) {
+        return closed_ || sessions_.count(key) != 0 || leads_.count(key) == 0;
+    });
+    auto it = sessions_.find(key);
     if (it == sessions_.end()) {
+        if (!closed_ && leads_.count(key) == 0) {
+            leads_[key] = ssl;
+        }
         return;
     }
     // A copy per connection: OpenSSL changes a connection's session (new
@@ -108,34 +117,67 @@ void ConnectionCache::resume(SSL* ssl, const std::string& peer, int port) {
 }
 
 void ConnectionCache::keepSession(SSL* ssl, const std::string& peer, int port) {
+    const auto key = std::make_pair(peer, port);
     // A copy: a connection that fails later marks its own session as not
     // resumable, which must not reach the one kept here.
     SSL_SESSION* current = SSL_get_session(ssl);
-    if (current == nullptr || SSL_SESSION_is_resumable(current) != 1) {
-        return;
+    Session session(current != nullptr && SSL_SESSION_is_resumable(current) == 1 ? SSL_SESSION_dup(current)
+                                                                                 : nullptr);
+    {
+        MutexLock guard(mutex_);
+        if (session && ofCurrentTrust(ssl)) {
+            sessions_[key] = std::move(session);
+            leads_.erase(key);
+        } else {
+            auto lead = leads_.find(key);
+            if (lead == leads_.end() || lead->second != ssl) {
+                return;
+            }
+            leads_.erase(lead);
+        }
     }
-    Session session(SSL_SESSION_dup(current));
-    if (!session) {
-        return;
-    }
-    MutexLock guard(mutex_);
-    if (ofCurrentTrust(ssl)) {
-        sessions_[std::make_pair(peer, port)] = std::move(session);
-    }
+    sessionChanged_.notify_all();
 }
 
 void ConnectionCache::dropSession(const std::string& peer, int port) {
-    MutexLock guard(mutex_);
-    sessions_.erase(std::make_pair(peer, port));
+    {
+        MutexLock guard(mutex_);
+        const auto key = std::make_pair(peer, port);
+        sessions_.erase(key);
+        leads_.erase(key);
+    }
+    sessionChanged_.notify_all();
+}
+
+void ConnectionCache::endLead(const SSL* ssl) {
+    {
+        MutexLock guard(mutex_);
+        bool found = false;
+        for (auto it = leads_.begin(); it != leads_.end();) {
+            if (it->second == ssl) {
+                it = leads_.erase(it);
+                found = true;
+            } else {
+                ++it;
+            }
+        }
+        if (!found) {
+            return;
+        }
+    }
+    sessionChanged_.notify_all();
 }
 
 void ConnectionCache::closeAll() {
-    CloseAfterUnlock hold(mutex_);
-    closed_ = true;
-    for (auto& entry : kept_) {
-        hold.close(std::move(entry.second));
+    {
+        CloseAfterUnlock hold(mutex_);
+        closed_ = true;
+        for (auto& entry : kept_) {
+            hold.close(std::move(entry.second));
+        }
+        kept_.clear();
     }
-    kept_.clear();
+    sessionChanged_.notify_all();
 }
 
 void ConnectionCache::setIdleLimit(std::chrono::milliseconds limit) {

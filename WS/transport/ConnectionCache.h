@@ -9,23 +9,29 @@
 // stopped session) and from then on nothing is kept.
 //
 // Every new HTTPS connection resumes the TLS session kept for the printer's
-// address and port, if there is one. A session is kept only from a connection
-// whose handshake was verified; it is dropped when a handshake to that address
-// and port fails, and all sessions and kept HTTPS connections are dropped when
-// the trust (the settings "CAFile" / "CAPath") is no longer the one they were
-// verified with.
+// address and port, if there is one. While there is none, one connection's
+// handshake leads: others to that address and port wait (bounded) until it
+// has kept its session, failed or ended, so that contexts connecting at once
+// to a new printer make one full handshake between them. A session is kept
+// only from a connection whose handshake was verified; it is dropped when a
+// handshake to that address and port fails, and all sessions and kept HTTPS
+// connections are dropped when the trust (the settings "CAFile" / "CAPath")
+// is no longer the one they were verified with.
 //
 // Threads: any thread (the updater thread, client threads of the on-demand
 // trees, plain requests, a stopping thread). mutex_ guards kept_, sessions_,
-// trustKey_, trustContext_, closed_ and idleLimit_ (checked by clang); the
-// connections taken out under it are closed after it is released
-// (CloseAfterUnlock). It takes no other lock while holding mutex_.
+// leads_, trustKey_, trustContext_, closed_ and idleLimit_ (checked by
+// clang); sessionChanged_ is notified when a session is kept or dropped, a
+// lead ends or closeAll() runs. The connections taken out under mutex_ are
+// closed after it is released (CloseAfterUnlock). It takes no other lock
+// while holding mutex_.
 #ifndef ZVTL_WS_CONNECTIONCACHE_H
 #define ZVTL_WS_CONNECTIONCACHE_H
 
 #include <openssl/ssl.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,12 +66,18 @@ public:
     // connections of another trust are dropped, and none made under another
     // one is kept later.
     void useTrust(const std::string& trustKey, const SSL_CTX* context);
-    // Sets the session kept for the printer's address and port on ssl.
-    void resume(SSL* ssl, const std::string& peer, int port);
+    // Before ssl's handshake: sets the session kept for the printer's
+    // address and port on ssl. When there is none and another connection's
+    // handshake there leads, waits until deadline at most for its session;
+    // when none leads, ssl's handshake leads until its session is kept, the
+    // address's session dropped, or endLead(ssl).
+    void resume(SSL* ssl, const std::string& peer, int port, std::chrono::steady_clock::time_point deadline);
     // Keeps ssl's session for the address and port when it can be resumed;
     // only for a connection whose handshake was verified.
     void keepSession(SSL* ssl, const std::string& peer, int port);
     void dropSession(const std::string& peer, int port);
+    // ssl's connection ends: a handshake it led no longer holds others up.
+    void endLead(const SSL* ssl);
 
     void closeAll();
     void setIdleLimit(std::chrono::milliseconds limit);
@@ -89,6 +101,9 @@ private:
     Mutex mutex_;
     std::map<Key, std::unique_ptr<KeptConnection>> kept_ ZVTL_GUARDED_BY(mutex_);
     std::map<std::pair<std::string, int>, Session> sessions_ ZVTL_GUARDED_BY(mutex_);
+    // The connection whose handshake leads, per address and port.
+    std::map<std::pair<std::string, int>, const SSL*> leads_ ZVTL_GUARDED_BY(mutex_);
+    std::condition_variable sessionChanged_;
     std::string trustKey_ ZVTL_GUARDED_BY(mutex_);
     const SSL_CTX* trustContext_ ZVTL_GUARDED_BY(mutex_);
     bool closed_ ZVTL_GUARDED_BY(mutex_);

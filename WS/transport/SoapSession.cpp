@@ -285,7 +285,12 @@ public:
         }
         if (self->cache_ != nullptr) {
             self->cache_->useTrust(trust->trustKey(), trust->get());
-            self->cache_->resume(ssl.get(), self->peer_, self->port_);
+            // A handshake that another connection's leads waits for it at most
+            // as long as this request may take.
+            const auto deadline = self->hasRequestDeadline_
+                                      ? self->requestDeadline_
+                                      : std::chrono::steady_clock::now() + ConnectionCache::kIdleLimit;
+            self->cache_->resume(ssl.get(), self->peer_, self->port_, deadline);
         }
         if (!handshake(soap, fd.get(), ssl.get(), host)) {
             if (self->cache_ != nullptr) {
@@ -342,8 +347,11 @@ public:
     static int close(struct soap* soap) {
         // A copy of the context (the runtime's soap_copy) has no owner.
         SoapSession* self = owner(soap);
-        if (self != nullptr && soap->ssl != nullptr && self->verified_ && self->cache_ != nullptr) {
-            self->cache_->keepSession(soap->ssl, self->peer_, self->port_);
+        if (self != nullptr && soap->ssl != nullptr && self->cache_ != nullptr) {
+            if (self->verified_) {
+                self->cache_->keepSession(soap->ssl, self->peer_, self->port_);
+            }
+            self->cache_->endLead(soap->ssl);
         }
         KeptConnection::close(UniqueFd(soap_valid_socket(soap->socket) ? soap->socket : -1),
                               UniqueSsl(soap->ssl));
@@ -675,6 +683,11 @@ int SoapSession::receiveHeader(bool& headerReceived, bool& hasBody) {
     const int result = soap_begin_recv(soap_);
     hasBody = result == SOAP_OK;
     headerReceived = hasBody || (result == soap_->status && result >= 100 && result <= 599);
+    // The printer's session tickets come before its reply: a new connection
+    // keeps its session now, so that others waiting for it go on at once.
+    if (headerReceived && tls_ && verified_ && !reused_ && cache_ != nullptr && soap_->ssl != nullptr) {
+        cache_->keepSession(soap_->ssl, peer_, port_);
+    }
     return result;
 }
 
