@@ -2,11 +2,11 @@
 
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <sys/stat.h>
 
 #include <mutex>
 #include <utility>
 
+#include "platform/FileIdentity.h"
 #include "printer/core/RegistrySettings.h"
 #include "stdsoap2.h"
 
@@ -15,18 +15,6 @@ namespace {
 void initialiseTlsOnce() {
     static std::once_flag once;
     std::call_once(once, [] { soap_ssl_init(); });
-}
-
-// A path with the identity of what it names now, so that a file replaced in
-// place is a new trust.
-std::string identity(const std::string& path) {
-    struct stat info;
-    if (path.empty() || ::stat(path.c_str(), &info) != 0) {
-        return path + "|-";
-    }
-    return path + "|" + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
-           std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
-           std::to_string(info.st_mtim.tv_nsec);
 }
 
 std::mutex& sharedMutex() {
@@ -50,7 +38,7 @@ std::shared_ptr<TlsClientContext> TlsClientContext::current(int& error) {
     error = 0;
     const std::string caFile = readRegistryValue(registryKeyPath(), "CAFile");
     const std::string caPath = readRegistryValue(registryKeyPath(), "CAPath");
-    const std::string key = identity(caFile) + "\n" + identity(caPath);
+    const std::string key = FileIdentity::of(caFile) + "\n" + FileIdentity::of(caPath);
     std::lock_guard<std::mutex> guard(sharedMutex());
     if (shared() && shared()->trustKey_ == key) {
         return shared();
