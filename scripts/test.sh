@@ -2,8 +2,8 @@
 # Checks the sources' format (scripts/check-format.sh) and layering
 # (scripts/check-layering.py), builds and runs every test twice, under
 # ASan+UBSan and under TSan, builds the library with clang to check its
-# thread-safety annotations, runs the benchmarks briefly and checks the
-# installed package. Both sanitizer builds and the clang build treat warnings
+# thread-safety annotations, runs every fuzz target for 60 s (scripts/fuzz.sh),
+# runs the benchmarks briefly and checks the installed package. Both sanitizer builds and the clang build treat warnings
 # as errors; any sanitizer report fails its run. Ends with a summary: one line
 # per stage with its result and time, the names of the failed tests, and the
 # overall result as the last line; the exit status is 0 only when every stage
@@ -106,6 +106,8 @@ if stage dependencies "$root/scripts/install-deps.sh"; then
   stage "thread safety" configure_and_build "$build_dir/clang" -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DZVTL_WERROR=ON -DZVTL_THREAD_SAFETY=ON \
     -DZVTL_BUILD_TESTS=OFF -DZVTL_BUILD_BENCH=OFF
+  # The clang build of the fuzz targets (build/fuzz) and a minute of fuzzing.
+  ZVTL_JOBS=$jobs stage fuzz "$root/scripts/fuzz.sh" 60
   release="$build_dir/release"
   if [ -f "$release/CMakeCache.txt" ] && [ -d "$release/bench" ]; then
     build_release() { cmake --build "$release" -j"$jobs"; }

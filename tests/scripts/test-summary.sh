@@ -23,6 +23,13 @@ make_tree() {
   cp "$script" "$work/root/scripts/test.sh"
   printf '#!/bin/sh\nexit 0\n' >"$work/root/scripts/install-deps.sh"
   printf '#!/bin/sh\necho "install check of $1" >>"%s/calls"\n' "$work" >"$work/root/tests/install/check-install.sh"
+  # The fuzz run fails when FAIL_CHECK names fuzz.
+  cat >"$work/root/scripts/fuzz.sh" <<EOF
+#!/bin/bash
+echo "fuzz \$* with \$ZVTL_JOBS jobs" >>"$work/calls"
+[[ " \${FAIL_CHECK:-} " == *" fuzz "* ]] && { echo "fuzz: stub failure"; exit 1; }
+exit 0
+EOF
   # The source checks fail when their name is in FAIL_CHECK.
   local check file
   for check in format layering; do
@@ -91,7 +98,7 @@ summary() {
 }
 
 stages=(dependencies "format check" "layering check" "ASan build" "ASan tests" "TSan build" "TSan tests"
-  "thread safety" "Release build" benchmarks "install check")
+  "thread safety" fuzz "Release build" benchmarks "install check")
 
 # A failing ASan test far above the end of a run whose last ctest passed.
 make_tree
@@ -119,6 +126,7 @@ done
 for check in format layering; do
   grep -qx "$check check of $work/root" "$work/calls" || fail "no $check check of the tree"
 done
+grep -qx "fuzz 60 with 3 jobs" "$work/calls" || fail "no 60 s fuzz run with ZVTL_JOBS's parallelism"
 clang_configure=$(grep -- "-B $work/root/build/clang " "$work/calls")
 for option in -DCMAKE_CXX_COMPILER=clang++ -DZVTL_THREAD_SAFETY=ON -DZVTL_WERROR=ON -DZVTL_BUILD_TESTS=OFF; do
   [[ " $clang_configure " == *" $option "* ]] || fail "clang build configured without $option"
@@ -149,6 +157,13 @@ run_case "failed checks and clang build" 1 FAIL_CHECK="format layering" FAIL_BUI
 expect_last "result: FAILED (format check, layering check, thread safety)"
 expect_line "format: stub failure"
 grep -q "build/asan -j3 --output" "$work/calls" || fail "the tests did not run after failed checks"
+
+# A failed fuzz run fails the run and stops nothing after it.
+make_tree
+run_case "failed fuzz run" 1 FAIL_CHECK=fuzz
+expect_last "result: FAILED (fuzz)"
+expect_line "fuzz: stub failure"
+grep -q "install check of" "$work/calls" || fail "the install check did not run after a failed fuzz run"
 
 # A Release build that fails skips the benchmarks and the install check.
 make_tree
