@@ -135,6 +135,27 @@ def ws_document(source):
     return seeds
 
 
+def snmp_values(source):
+    """Records (BER type, length, bytes) as the legacy tests' tables hold
+    them: integers as 8-byte longs (net-snmp's integer), texts with the
+    agents' two leading bytes, hex strings, counters, addresses, OIDs."""
+    def rec(kind, value):
+        return bytes([kind, len(value)]) + value
+
+    def integer(n):
+        return rec(2, n.to_bytes(8, "little", signed=True))
+    texts = set(re.findall(rb'text\([^,]+, "([^"]*)"\)', test_sources(source, "legacy")))
+    texts.update([b"xxZV Neva 500", b"xxv1.2", b"xx", b""])
+    seeds = [b"\0" + b"".join(rec(4, t) for t in sorted(texts)[:6])]
+    seeds.append(b"\0" + integer(2) + integer(1) + integer(1000) + integer(3) + integer(4) + integer(-1))
+    seeds.append(b"\0" + rec(4, b"\x41\x42\x43\x01") + rec(0x41, (7).to_bytes(8, "little")) +
+                 rec(0x40, b"\x7f\0\0\1") + rec(6, (1).to_bytes(8, "little") * 3) + rec(5, b"") +
+                 rec(0x46, (1).to_bytes(8, "little") * 2))
+    seeds.append(b"\7\2" + integer(1))
+    seeds.append(b"\0")
+    return seeds
+
+
 TARGETS = {
     "settings_file": settings_file,
     "printer_paths": printer_paths,
@@ -143,6 +164,7 @@ TARGETS = {
     "slp_reply": slp_reply,
     "wsd_reply": wsd_reply,
     "ws_document": ws_document,
+    "snmp_values": snmp_values,
 }
 
 
