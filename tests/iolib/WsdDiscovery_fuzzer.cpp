@@ -3,35 +3,18 @@
 // message id, so that the answer is taken as one to this request.
 #include <netinet/in.h>
 
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
 
+#include "fuzz/DiscoveredDevice.h"
 #include "fuzz/FuzzSupport.h"
-#include "iolib/address_texts.h"
-#include "iolib/basic_enumeration.h"
-#include "iolib/log.h"
-#include "iolib/netdevice_enumerated.h"
 #include "iolib/wsd_discovery.h"
 #include "platform/UuidText.h"
 
-namespace {
-
-class StillEnumeration : public iolib::impl::basic_enumeration {
-public:
-    StillEnumeration() : basic_enumeration(0) {}
-    iolib::HRESULT start() override { return iolib::S_OK; }
-};
-
-void dropReport(int32_t, const char*, const char*, va_list) {}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    iolib::log_level = 4;
-    iolib::log_sink = &dropReport;
+    fuzz::quietIolib();
     std::string datagram(reinterpret_cast<const char*>(data), size);
 
     iolib::core::wsd_discovery wsd;
@@ -45,14 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     iolib::core::discovery_response response{};
     std::list<std::string> texts;
     if (wsd.read_datagram(datagram.data(), static_cast<uint32_t>(datagram.size()), &response, &texts)) {
-        StillEnumeration owner;
-        owner.addref();
         sockaddr_in6 sender{};
         sender.sin6_family = AF_INET6;
         sender.sin6_addr = in6addr_loopback;
-        iolib::impl::netdevice_enumerated device(owner, response, reinterpret_cast<const sockaddr*>(&sender));
-        iolib::address_texts addresses{};
-        device.fill_address_texts(addresses);
+        fuzz::makeDevice(response, reinterpret_cast<const sockaddr*>(&sender));
     }
     return 0;
 }
