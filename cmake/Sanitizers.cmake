@@ -24,8 +24,8 @@ elseif(NOT ZVTL_SANITIZE STREQUAL "")
 endif()
 
 # zvtl_rapidjson_units(SOURCES...): in the fuzz build, the units that include
-# RapidJSON (directly or through the REST headers) skip UBSan's
-# pointer-overflow check. RapidJSON 1.1.0's internal stack adds a zero offset
+# RapidJSON (directly or through the REST headers that hold its values) skip
+# UBSan's pointer-overflow check. RapidJSON 1.1.0's internal stack adds a zero offset
 # to a null pointer for an empty array, a known report of the header.
 function(zvtl_rapidjson_units)
   if(NOT ZVTL_FUZZ)
@@ -33,7 +33,8 @@ function(zvtl_rapidjson_units)
   endif()
   foreach(source IN LISTS ARGN)
     get_filename_component(path ${source} ABSOLUTE)
-    file(STRINGS ${path} hits REGEX "#include [<\"](rapidjson/|rlx/Rlx)")
+    file(STRINGS ${path} hits
+         REGEX "#include [<\"](rapidjson/|rlx/Rlx(Parser|Retrieval|InkRetrieval|PrintheadsRetrieval|InputDevicesRetrieval)\\.h)")
     if(hits)
       set_property(SOURCE ${path} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=pointer-overflow)
     endif()
