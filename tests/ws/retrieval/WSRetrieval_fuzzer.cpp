@@ -2,12 +2,14 @@
 // binding's generation (clear 2, set 1), bit 1 reads the body as a request's
 // ResponseStatus reply instead of a tree. A tree is checked and parsed on the
 // tree context of a real session, and read, by the reader its root type
-// calls for as a poll does, into a real printer model, twice, so that the
+// calls for as a poll does (the device status through its retrieval's
+// entry point), into a real printer model, twice, so that the
 // second pass updates what the first one made.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "WS/documents/WSDeviceStatusRetrieval.h"
 #include "WS/documents/WSSession.h"
 #include "WS/documents/WsRequestData.h"
 #include "WS/retrieval/WSRetrieval.h"
@@ -21,8 +23,16 @@ namespace {
 
 using WebServiceHost::qmowsRetrieval;
 
-void readTree(qmowsRetrieval& retrieval, void* root, int type) {
+void readTree(qmowsRetrieval& retrieval, WebServiceHost::qmowsDeviceStatusRetrieval& status, void* root,
+              int type) {
     switch (type) {
+        case SOAP_TYPE_soap20_qmows2ns__DeviceStatus:
+        case SOAP_TYPE_soap10_qmowsns14__DeviceStatus:
+        case SOAP_TYPE_soap10_qmowsns19__Status: {
+            int change = 0;
+            status.apply(root, type, change);
+            break;
+        }
         case SOAP_TYPE_soap20_qmows2ns__MediaSystem:
             retrieval.updateMediaSystem_20(static_cast<const soap20::qmows2ns__MediaSystem*>(root));
             break;
@@ -71,13 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     Tolvane::Printer printer("P", &retrieval, retrieval.getGetters());
+    WebServiceHost::qmowsDeviceStatusRetrieval status("P", &retrieval.session(), &printer.deviceStatus());
     WebServiceHost::qmowsSession::detectSchemaGeneration(body);
     for (int pass = 0; pass < 2; ++pass) {
         int type = 0;
         struct soap* soap = retrieval.session().getTreeContext();
         void* root = SoapBindings::readRoot(soap, generation, body.data(), body.size(), type);
         if (root != nullptr) {
-            readTree(retrieval, root, type);
+            readTree(retrieval, status, root, type);
         }
         retrieval.session().cleanTreeContext();
     }
