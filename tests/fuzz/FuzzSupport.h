@@ -1,6 +1,6 @@
 // Shared pieces of the fuzz targets: log sinks that format every line and
-// drop it, a private temporary folder for the files a target needs, and a
-// reader of the input in fields.
+// drop it, a private temporary folder for the files a target needs (the
+// settings store's among them), and a reader of the input in fields.
 //
 // Threads: the targets run one input at a time on one thread.
 #ifndef ZVTL_TESTS_FUZZ_FUZZSUPPORT_H
@@ -43,6 +43,17 @@ inline const std::string& privateFolder() {
         }
     } remover;
     return folder;
+}
+
+// Points the settings store at a file of the private folder (never the
+// user's own settings); returns that file's path.
+inline const std::string& privateSettings() {
+    static const std::string path = [] {
+        const std::string p = privateFolder() + "/registry";
+        setenv("ZVTLHOST_REGISTRY", p.c_str(), 1);
+        return p;
+    }();
+    return path;
 }
 
 // Reads the input front to back; a field past its end is empty.

@@ -68,12 +68,8 @@ void readValue(const Snmp_pp::Vb& vb) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        setenv("ZVTLHOST_REGISTRY", (fuzz::privateFolder() + "/registry").c_str(), 1);
-        fuzz::quietLogs();
-        return true;
-    }();
-    (void)ready;
+    fuzz::privateSettings();
+    fuzz::quietLogs();
     fuzz::InputReader input(data, size);
     const uint8_t selector = input.byte();
     const int32_t errorStatus = (selector & 7) == 7 ? input.byte() : 0;

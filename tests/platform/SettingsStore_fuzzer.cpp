@@ -20,13 +20,8 @@
 namespace {
 
 const std::string& registryPath() {
-    static const std::string path = [] {
-        const std::string p = fuzz::privateFolder() + "/registry";
-        setenv("ZVTLHOST_REGISTRY", p.c_str(), 1);
-        fuzz::quietLogs();
-        return p;
-    }();
-    return path;
+    fuzz::quietLogs();
+    return fuzz::privateSettings();
 }
 
 std::string fileContent(const std::string& path) {

@@ -72,6 +72,7 @@ void inputDevices(const std::string& body) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::privateSettings();
     fuzz::quietLogs();
     quarn::ws::rlx::trevisk::RlxMessages::setSink([](const std::string&) {});
     fuzz::InputReader input(data, size);

@@ -68,6 +68,7 @@ void readTree(qmowsRetrieval& retrieval, WebServiceHost::qmowsDeviceStatusRetrie
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::privateSettings();
     fuzz::quietLogs();
     fuzz::InputReader input(data, size);
     const uint8_t selector = input.byte();
