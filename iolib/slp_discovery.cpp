@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -178,7 +179,21 @@ bool slp_discovery::read_response(SOCKET socket, sockaddr_storage* sender, disco
     if (received < 0) {
         return false;
     }
-    const auto length = static_cast<uint32_t>(received);
+    return parse_received(static_cast<uint32_t>(received), response);
+}
+
+bool slp_discovery::read_datagram(const char* data, uint32_t length, discovery_response* response) {
+    if (response_ == nullptr || response == nullptr) {
+        log(3, kCategory, "cannot read %s response", "SLP");
+        return false;
+    }
+    // A receive keeps no more than the buffer holds.
+    length = std::min(length, response_capacity);
+    std::memcpy(response_.get(), data, length);
+    return parse_received(length, response);
+}
+
+bool slp_discovery::parse_received(uint32_t length, discovery_response* response) {
     response_[length] = '\0';
     const auto* bytes = reinterpret_cast<const unsigned char*>(response_.get());
 

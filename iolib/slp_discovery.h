@@ -30,10 +30,17 @@ public:
     bool read_response(SOCKET socket, sockaddr_storage* sender, discovery_response* response,
                        std::list<std::string>* texts) override;
 
+    // The same reading for a datagram already received (after
+    // prepare_request): data is copied, cut at response_capacity.
+    bool read_datagram(const char* data, uint32_t length, discovery_response* response);
+
     const message_buffer& request() const { return request_; }
     uint16_t transaction_id() const { return transaction_id_; }
 
 private:
+    // Parses the length bytes received into response_.
+    bool parse_received(uint32_t length, discovery_response* response);
+
     message_buffer request_;
     std::unique_ptr<char[]> response_;  // response_capacity bytes plus a NUL
     sockaddr_in destination_{};

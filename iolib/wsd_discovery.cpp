@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -172,6 +173,23 @@ bool wsd_discovery::read_response(SOCKET socket, sockaddr_storage* sender, disco
     if (received < 0) {
         return false;
     }
+    return parse_received(static_cast<uint32_t>(received), response, texts);
+}
+
+bool wsd_discovery::read_datagram(const char* data, uint32_t length, discovery_response* response,
+                                  std::list<std::string>* texts) {
+    if (response_ == nullptr || response == nullptr || texts == nullptr) {
+        log(3, kCategory, "cannot read %s response", "WSD");
+        return false;
+    }
+    // A receive keeps no more than the buffer holds.
+    length = std::min(length, response_capacity);
+    std::memcpy(response_.get(), data, length);
+    return parse_received(length, response, texts);
+}
+
+bool wsd_discovery::parse_received(uint32_t received, discovery_response* response,
+                                   std::list<std::string>* texts) {
     *response = discovery_response{};
     uint32_t counts[counters] = {};
     const char* relates_to = nullptr;
@@ -199,7 +217,7 @@ bool wsd_discovery::read_response(SOCKET socket, sockaddr_storage* sender, disco
 
     {
         xmlreader reader;
-        if (reader.create(response_.get(), static_cast<uint32_t>(received))) {
+        if (reader.create(response_.get(), received)) {
             while (const int type = reader.read_node()) {
                 if (type != xmlreader::element) {
                     continue;

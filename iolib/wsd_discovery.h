@@ -28,11 +28,19 @@ public:
     bool read_response(SOCKET socket, sockaddr_storage* sender, discovery_response* response,
                        std::list<std::string>* texts) override;
 
+    // The same reading for a datagram already received (after
+    // prepare_request): data is copied, cut at response_capacity.
+    bool read_datagram(const char* data, uint32_t length, discovery_response* response,
+                       std::list<std::string>* texts);
+
     const message_buffer& request() const { return request_; }
     const message_buffer& legacy_request() const { return legacy_request_; }
     const unsigned char (&message_id() const)[16] { return message_id_; }
 
 private:
+    // Parses the received bytes in response_.
+    bool parse_received(uint32_t received, discovery_response* response, std::list<std::string>* texts);
+
     message_buffer request_;
     message_buffer legacy_request_;
     std::unique_ptr<char[]> response_;

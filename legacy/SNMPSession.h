@@ -39,8 +39,9 @@ public:
     int32_t getCreationStatus() const { return creationStatus_; }
     const Snmp_pp::CTarget& getTarget() const { return *target_; }
 
-    // One get request to the target; the result of Snmp_pp::Snmp::get.
-    int32_t get(Snmp_pp::Pdu& pdu);
+    // One get request to the target; the result of Snmp_pp::Snmp::get. A
+    // subclass may answer in place of the agent (fuzz targets).
+    virtual int32_t get(Snmp_pp::Pdu& pdu);
 
 private:
     static std::string chooseCommunity(const std::string& address);

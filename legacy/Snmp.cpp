@@ -206,6 +206,20 @@ int32_t Snmp::get(Pdu& pdu, const CTarget& target) {
     return SNMP_CLASS_SUCCESS;
 }
 
+Vb Snmp::binding(const Oid& id, uint8_t type, const std::string& value) {
+    startLibrary();
+    std::vector<oid> name(id.arcs().begin(), id.arcs().end());
+    std::unique_ptr<netsnmp_variable_list, decltype(&snmp_free_var)> var(
+        static_cast<netsnmp_variable_list*>(calloc(1, sizeof(netsnmp_variable_list))), &snmp_free_var);
+    if (!var || snmp_set_var_objid(var.get(), name.data(), name.size()) != 0) {
+        return Vb(id);
+    }
+    if (snmp_set_var_typed_value(var.get(), type, value.data(), value.size()) != 0) {
+        return Vb(id);
+    }
+    return copyBinding(var.get());
+}
+
 std::string Snmp::error_msg(int32_t status) {
     static const char* const agentErrors[] = {"SNMP: Success",
                                               "SNMP: Response PDU Too Big",

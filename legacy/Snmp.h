@@ -44,6 +44,12 @@ public:
     static std::string error_msg(int32_t status);
     bool is_ipv6() const { return ipv6_; }
 
+    // The binding an answer with this identifier and value would give: the
+    // value (BER type, content bytes) goes through net-snmp's own setter, as
+    // the library's parser stores it, then through the copy get makes. For
+    // the readers' value forms without an agent.
+    static Vb binding(const Oid& id, uint8_t type, const std::string& value);
+
 private:
     bool open(const CTarget& target);
 

@@ -207,28 +207,38 @@ bool RlxClientPrinter::requestNewAccessToken() {
             std::to_string(request.httpStatusCode));
         return false;
     }
-    rapidjson::Document document;
-    if (!parseJson(body, document)) {
+    TokenReply reply = readTokenReply(body);
+    if (reply.failure != nullptr) {
         finishTokenRequest();
-        RlxMessages::write(
-            "ResourceHandlerPrinter::requestNewAccessToken - Error parsing the JSON of the response.");
-        return false;
-    }
-    const rapidjson::Value* token = stringMember(document, "access_token");
-    if (token == nullptr || !isUsableToken(text(*token))) {
-        finishTokenRequest();
-        RlxMessages::write(
-            "ResourceHandlerPrinter::requestNewAccessToken - The service returned an invalid string as the "
-            "access "
-            "token.");
+        RlxMessages::write(reply.failure);
         return false;
     }
     {
         std::lock_guard<std::mutex> guard(tokenMutex_);
-        accessToken_ = text(*token);
+        accessToken_ = std::move(reply.token);
     }
     finishTokenRequest();
     return true;
+}
+
+RlxClientPrinter::TokenReply RlxClientPrinter::readTokenReply(const std::string& body) {
+    TokenReply reply;
+    rapidjson::Document document;
+    if (!parseJson(body, document)) {
+        reply.failure =
+            "ResourceHandlerPrinter::requestNewAccessToken - Error parsing the JSON of the response.";
+        return reply;
+    }
+    const rapidjson::Value* token = stringMember(document, "access_token");
+    if (token == nullptr || !isUsableToken(text(*token))) {
+        reply.failure =
+            "ResourceHandlerPrinter::requestNewAccessToken - The service returned an invalid string as the "
+            "access "
+            "token.";
+        return reply;
+    }
+    reply.token = text(*token);
+    return reply;
 }
 
 bool RlxClientPrinter::waitForAccessToken() {
@@ -296,6 +306,7 @@ void RlxClientPrinter::setConnectionStatus(ConnectionStatus status) {
 }
 
 void RlxClientPrinter::parseDiscovery(const std::string& body) {
+    std::lock_guard<std::recursive_mutex> guard(mutex_);
     rapidjson::Document document;
     if (!parseJson(body, document)) {
         RlxMessages::write("Error parsing the JSON discovery tree.");

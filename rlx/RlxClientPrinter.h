@@ -73,10 +73,21 @@ public:
     // Ends the token request in progress and wakes every waiter.
     void finishTokenRequest();
 
+    // A token reply's access token, or an empty token and the message that
+    // says why the body gives none (no JSON, no usable token text).
+    struct TokenReply {
+        std::string token;
+        const char* failure = nullptr;
+    };
+    static TokenReply readTokenReply(const std::string& body);
+    // Reads a services discovery body: a readable one replaces the links and
+    // the discovery result of the last connect; otherwise they stay (logged).
+    // Called by the connect task; takes the client's lock.
+    void parseDiscovery(const std::string& body);
+
 private:
     ConnectionStatus connectTask();
     void setConnectionStatus(ConnectionStatus status);
-    void parseDiscovery(const std::string& body);
     void buildBaseUrl();
 
     const std::string tokenPath_ = kTokenPath;

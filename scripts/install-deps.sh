@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang clang-format util-linux
+  clang libclang-rt-14-dev clang-format util-linux
   gsoap libgsoap-dev libssl-dev openssl libtinyxml2-dev libxml2-dev python3
   iproute2 uuid-dev
   libcurl4-openssl-dev rapidjson-dev

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the sources' format (scripts/check-format.sh) and layering
 # (scripts/check-layering.py), builds and runs every test twice, under
-# ASan+UBSan and under TSan, builds the library with clang to check its
-# thread-safety annotations, runs the benchmarks briefly and checks the
-# installed package. Both sanitizer builds and the clang build treat warnings
+# ASan+UBSan and under TSan, scans what the ASan run captured for the tests'
+# secrets (tests/scripts/secret-scan.sh), builds the library with clang to check its
+# thread-safety annotations, runs every fuzz target for 60 s (scripts/fuzz.sh),
+# runs the benchmarks briefly and checks the installed package. Both sanitizer builds and the clang build treat warnings
 # as errors; any sanitizer report fails its run. Ends with a summary: one line
 # per stage with its result and time, the names of the failed tests, and the
 # overall result as the last line; the exit status is 0 only when every stage
@@ -91,8 +92,14 @@ if stage dependencies "$root/scripts/install-deps.sh"; then
   if stage "ASan build" configure_and_build "$build_dir/asan" -DZVTL_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
       -DZVTL_SANITIZE=address -DZVTL_BUILD_BENCH=OFF; then
     run_tests "ASan tests" "$build_dir/asan"
+    # What the tests captured (ctest's ZVTL_CAPTURE_DIR) and ctest's output,
+    # searched for the tests' secrets; a whole run must hold REST and SNMP
+    # lines.
+    stage "secret scan" bash "$root/tests/scripts/secret-scan.sh" --require "$build_dir/asan/tests/captures" \
+      "$logs/ASan tests.log"
   else
     skip "ASan tests" "the build failed"
+    skip "secret scan" "the build failed"
   fi
   if stage "TSan build" configure_and_build "$build_dir/tsan" -DZVTL_WERROR=ON \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZVTL_SANITIZE=thread -DZVTL_BUILD_BENCH=OFF; then
@@ -106,6 +113,8 @@ if stage dependencies "$root/scripts/install-deps.sh"; then
   stage "thread safety" configure_and_build "$build_dir/clang" -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DZVTL_WERROR=ON -DZVTL_THREAD_SAFETY=ON \
     -DZVTL_BUILD_TESTS=OFF -DZVTL_BUILD_BENCH=OFF
+  # The clang build of the fuzz targets (build/fuzz) and a minute of fuzzing.
+  ZVTL_JOBS=$jobs stage fuzz "$root/scripts/fuzz.sh" 60
   release="$build_dir/release"
   if [ -f "$release/CMakeCache.txt" ] && [ -d "$release/bench" ]; then
     build_release() { cmake --build "$release" -j"$jobs"; }

@@ -85,6 +85,11 @@ int qmowsDeviceStatusRetrieval::update(const std::string& treeUri, int& reachabi
     reachabilityChange = ReachabilitySame;
     int type = 0;
     void* document = session_->getTree(treeUri, type, "DeviceStatus");
+    return apply(document, type, reachabilityChange);
+}
+
+int qmowsDeviceStatusRetrieval::apply(const void* document, int type, int& reachabilityChange) {
+    reachabilityChange = ReachabilitySame;
     TreeValues values;
     bool usable = false;
     switch (document == nullptr ? 0 : type) {

@@ -54,6 +54,9 @@ public:
 
     // Reads the tree at treeUri and applies it; 0, 4 or 5 (see above).
     int update(const std::string& treeUri, int& reachabilityChange);
+    // Applies a parsed tree of the given binding type (document may be null,
+    // as after a failed read), as update does after its read.
+    int apply(const void* document, int type, int& reachabilityChange);
 
     // Second-generation texts looked up in their schema tables and
     // converted; a text the table lacks gives {valid, 0} silently.

@@ -24,6 +24,7 @@
 #include "support/LogCapture.h"
 #include "support/SnmpSimProcess.h"
 #include "support/TempRegistry.h"
+#include "support/TestSecrets.h"
 #include "tests/legacy/LegacyAgentFixture.h"
 #include "zvtlhost/IPrinterAbridged.h"
 
@@ -140,7 +141,7 @@ inline size_t threadCount() {
 
 class PolledAgentTest : public TempRegistry {
 protected:
-    static constexpr const char* kCommunity = "zvpolled";
+    static constexpr const char* kCommunity = testsecrets::kCommunity;
 
     void SetUp() override {
         TempRegistry::SetUp();

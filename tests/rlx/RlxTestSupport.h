@@ -20,9 +20,11 @@
 #include "rlx/RlxClientPrinter.h"
 #include "rlx/RlxMessages.h"
 #include "rlx/RlxPrinterSettings.h"
+#include "support/CaptureCopy.h"
 #include "support/Eventually.h"
 #include "support/FakePrinterProcess.h"
 #include "support/TempRegistry.h"
+#include "support/TestSecrets.h"
 
 namespace rlxtest {
 
@@ -30,8 +32,8 @@ using namespace quarn::ws::rlx::trevisk;
 using Request = FakePrinterProcess::Request;
 
 constexpr int kPort = 8443;
-constexpr const char* kUser = "operator";
-constexpr const char* kPassword = "Pw-4711-secret";
+constexpr const char* kUser = testsecrets::kUser;
+constexpr const char* kPassword = testsecrets::kPassword;
 
 // text as a JSON string literal, quotes included.
 inline std::string jsonString(const std::string& text) {
@@ -96,6 +98,7 @@ protected:
         ASSERT_TRUE(printer_.usable()) << "no loopback address or test certificates";
         ASSERT_TRUE(writeRegistryValue(registryKeyPath(), "CAFile", printer_.caFile()));
         RlxMessages::setSink([this](const std::string& line) {
+            CaptureCopy::append("rest", line);
             std::lock_guard<std::mutex> guard(mutex_);
             messages_.push_back(line);
         });
@@ -105,7 +108,7 @@ protected:
         RlxMessages::setSink(nullptr);
         for (const std::string& line : messages()) {
             EXPECT_EQ(line.find(password_), std::string::npos) << line;
-            EXPECT_EQ(line.find("tok-"), std::string::npos) << line;
+            EXPECT_EQ(line.find(testsecrets::kTokenPrefix), std::string::npos) << line;
         }
         TempRegistry::TearDown();
     }

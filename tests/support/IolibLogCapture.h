@@ -12,6 +12,8 @@
 
 #include "iolib/log.h"
 
+#include "support/CaptureCopy.h"
+
 class IolibLogCapture {
 public:
     struct Report {
@@ -77,6 +79,7 @@ private:
     static void sink(int32_t level, const char* category, const char* format, va_list arguments) {
         char buffer[1024];
         std::vsnprintf(buffer, sizeof(buffer), format, arguments);
+        CaptureCopy::append("iolib", buffer);
         std::lock_guard<std::mutex> guard(mutex());
         reports().push_back({level, category != nullptr ? category : "", buffer});
     }

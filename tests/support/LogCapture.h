@@ -11,6 +11,8 @@
 
 #include "printer/core/CoreLog.h"
 
+#include "support/CaptureCopy.h"
+
 class LogCapture {
 public:
     using Line = std::pair<int, std::string>;
@@ -75,6 +77,7 @@ private:
         return v;
     }
     static void callback(int level, const char* line) {
+        CaptureCopy::append("core", line);
         std::lock_guard<std::mutex> guard(mutex());
         lines().emplace_back(level, line);
     }

@@ -11,6 +11,8 @@
 #include <iostream>
 #include <string>
 
+#include "support/CaptureCopy.h"
+
 class StdoutCapture {
 public:
     explicit StdoutCapture(int fd = 1) : fd_(fd), file_(std::tmpfile()) {
@@ -41,6 +43,7 @@ public:
         while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) {
             text.append(buffer, n);
         }
+        CaptureCopy::append("stdout", text);
         return text;
     }
 
