@@ -8,7 +8,14 @@
 
 #include <string>
 
+#include "zvtlhost/Discovery.h"
 #include "zvtlhost/Export.h"
+#include "zvtlhost/IDeviceStatusVrel.h"
+#include "zvtlhost/IIdentificationVrel.h"
+#include "zvtlhost/IInkSystemStatusVrel.h"
+#include "zvtlhost/IMediaSystemStatusVrel.h"
+#include "zvtlhost/IPrinterMaintenanceStatusVrel.h"
+#include "zvtlhost/IPrintheadsSystemVrel.h"
 
 // "(InDev )" + the printer column + text, at level 0, to the dump log's
 // callback (or standard output). Threads: any thread, but not from inside a
@@ -17,5 +24,53 @@ ZVTL_API void TLBpub_showMediaInputItem(const std::string& text, const std::stri
 
 // "(OutDev)" + the printer column + text, at level 0. Threads: as above.
 ZVTL_API void TLBpub_showMediaOutputItem(const std::string& text, const std::string& printer);
+
+// Version, names, machine width and feature groups, at level 1.
+ZVTL_API void TLBpub_showIdentification(IIdentificationVrel* identification, const std::string& printer);
+// Most relevant status and severity, then the legacy message or the status list.
+ZVTL_API void TLBpub_showDeviceStatusOverview(IDeviceStatusVrel::IStatusSnapshot::IStatusOverview* overview,
+                                              const std::string& printer);
+// The most relevant activity and the activity list.
+ZVTL_API void TLBpub_showDeviceStatusActivitiesOverview(IDeviceStatusVrel::IStatusSnapshot* snapshot,
+                                                        bool changed, const std::string& printer);
+// One level-0 line about a printer found by discovery; the callback form
+// adds the address.
+ZVTL_API void TLBpub_showDiscoveredPrinter(IDiscovery::IDiscoveredPrinter* printer, bool callback);
+
+// An input device's block: ids, installation type, roll and switch flags,
+// drawer name, paper limits and margins.
+ZVTL_API void TLBpub_showMediaInput(IMediaSystemStatusVrel::IInputDevice* device, const std::string& printer);
+// A drawer's name, id and position.
+ZVTL_API void TLBpub_showDrawer(IMediaSystemStatusVrel::IDrawer* drawer, const std::string& printer);
+// A drawer's status bits (to the core log) and their names.
+ZVTL_API void TLBpub_showDrawerSnapshot(IMediaSystemStatusVrel::IDrawerSnapshot* snapshot, bool changed,
+                                        const std::string& printer);
+
+// An ink slot and, when present, its supply; indent opens every line.
+ZVTL_API void TLBpub_showInkSlot(IInkSystemStatusVrel::ISlot* slot, const char* indent, const std::string& printer);
+// An ink slot group and its cumulative ink.
+ZVTL_API void TLBpub_showInkSlotGroup(IInkSystemStatusVrel::ISlotGroup* group, const std::string& printer);
+// A supply group's capacity, level and user status; the snapshot stays the caller's.
+ZVTL_API void TLBpub_showInkSupplyGroupSnapshot(IInkSystemStatusVrel::ISupplyGroupSnapshot* snapshot, bool changed,
+                                                const std::string& printer);
+
+// A printhead slot and its printhead, at level 0; the four raw status sets
+// go to the core log at level 1. indent opens every line.
+ZVTL_API void TLBpub_showPHSlot(IPrintheadsSystemVrel::IPrintheadSlot* slot, const char* indent,
+                                const std::string& printer);
+
+// One maintenance snapshot as a block, at level 0; indent opens every line.
+ZVTL_API void TLBpub_showMaintenanceFilter(IPrinterMaintenanceStatusVrel::IFilterSnapshot* snapshot, const char* indent,
+                                    const std::string& printer);
+ZVTL_API void TLBpub_showMaintenanceTank(IPrinterMaintenanceStatusVrel::ILiquidTankSnapshot* snapshot, const char* indent,
+                                    const std::string& printer);
+ZVTL_API void TLBpub_showMaintenanceCartridge(IPrinterMaintenanceStatusVrel::ICartridgeSnapshot* snapshot, const char* indent,
+                                    const std::string& printer);
+ZVTL_API void TLBpub_showMaintenancePreventiveKit(IPrinterMaintenanceStatusVrel::IPreventiveKitSnapshot* snapshot, const char* indent,
+                                    const std::string& printer);
+ZVTL_API void TLBpub_showMaintenanceCondensateCollector(IPrinterMaintenanceStatusVrel::ICondensateCollectorSnapshot* snapshot, const char* indent,
+                                    const std::string& printer);
+ZVTL_API void TLBpub_showMaintenanceAirflowsKit(IPrinterMaintenanceStatusVrel::IAirflowsKitSnapshot* snapshot, const char* indent,
+                                    const std::string& printer);
 
 #endif
