@@ -1,8 +1,10 @@
 // The exported diagnostic dumps and one-line reporters of the dump log.
 #include "vrelkit/PrinterVrel/core/VrelDumpFrame.h"
+#include "vrelkit/PrinterVrel/dumps/CuttingDeviceDumps.h"
 #include "vrelkit/PrinterVrel/dumps/InkDumps.h"
 #include "vrelkit/PrinterVrel/dumps/MaintenanceDumps.h"
 #include "vrelkit/PrinterVrel/dumps/MediaInputDumps.h"
+#include "vrelkit/PrinterVrel/dumps/MediaOutputDumps.h"
 #include "vrelkit/PrinterVrel/dumps/PrintheadDumps.h"
 #include "vrelkit/PrinterVrel/dumps/StatusDumps.h"
 #include "zvtlhost/Diagnostics.h"
@@ -91,4 +93,40 @@ void TLBpub_showMaintenanceCondensateCollector(IPrinterMaintenanceStatusVrel::IC
 void TLBpub_showMaintenanceAirflowsKit(IPrinterMaintenanceStatusVrel::IAirflowsKitSnapshot* snapshot, const char* indent,
                            const std::string& printer) {
     showMaintenanceAirflowsKit(snapshot, indent, printer);
+}
+
+void TLBpub_showMediaInputSnapshot(IMediaSystemStatusVrel::IInputDeviceSnapshot* snapshot, const char* indent,
+                                   bool changed, const std::string& printer) {
+    showMediaInputSnapshot(snapshot, indent, changed, printer);
+}
+
+void TLBpub_showMediaOutput(IMediaSystemStatusVrel::IOutputDevice* device, const std::string& printer) {
+    showMediaOutput(device, printer);
+}
+
+void TLBpub_showMediaOutputInstalledInfo(IMediaSystemStatusVrel::IOutputDevice* device, const std::string& printer) {
+    showMediaOutputInstalledInfo(device, printer);
+}
+
+void TLBpub_showMediaOutputSnapshot(IMediaSystemStatusVrel::IOutputDeviceSnapshot* snapshot, bool changed,
+                                    const std::string& printer) {
+    showMediaOutputSnapshot(snapshot, changed, printer);
+}
+
+void TLBpub_showMediaOutbin(IMediaSystemStatusVrel::IOutbin* outbin, const std::string& printer) {
+    showMediaOutbin(outbin, printer);
+}
+
+void TLBpub_showMediaOutbinSnapshot(IMediaSystemStatusVrel::IOutbinSnapshot* snapshot, bool changed,
+                                    const std::string& printer) {
+    showMediaOutbinSnapshot(snapshot, changed, printer);
+}
+
+void TLBpub_showMediaCuttingDevice(IMediaSystemStatusVrel::ICuttingDevice* device, const std::string& printer) {
+    showMediaCuttingDevice(device, printer);
+}
+
+void TLBpub_showMediaCuttingSnapshot(IMediaSystemStatusVrel::ICuttingDeviceSnapshot* snapshot, bool changed,
+                                     const std::string& printer) {
+    showMediaCuttingSnapshot(snapshot, changed, printer);
 }

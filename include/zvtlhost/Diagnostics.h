@@ -40,11 +40,33 @@ ZVTL_API void TLBpub_showDiscoveredPrinter(IDiscovery::IDiscoveredPrinter* print
 // An input device's block: ids, installation type, roll and switch flags,
 // drawer name, paper limits and margins.
 ZVTL_API void TLBpub_showMediaInput(IMediaSystemStatusVrel::IInputDevice* device, const std::string& printer);
+// An input-device snapshot: dynamic properties, supported outputs, media,
+// status (raw bits to the core log) and the compatible output devices.
+ZVTL_API void TLBpub_showMediaInputSnapshot(IMediaSystemStatusVrel::IInputDeviceSnapshot* snapshot, const char* indent,
+                                            bool changed, const std::string& printer);
 // A drawer's name, id and position.
 ZVTL_API void TLBpub_showDrawer(IMediaSystemStatusVrel::IDrawer* drawer, const std::string& printer);
 // A drawer's status bits (to the core log) and their names.
 ZVTL_API void TLBpub_showDrawerSnapshot(IMediaSystemStatusVrel::IDrawerSnapshot* snapshot, bool changed,
                                         const std::string& printer);
+
+// An output device's type and ids.
+ZVTL_API void TLBpub_showMediaOutput(IMediaSystemStatusVrel::IOutputDevice* device, const std::string& printer);
+// An output device's identification, folder limits and outbins.
+ZVTL_API void TLBpub_showMediaOutputInstalledInfo(IMediaSystemStatusVrel::IOutputDevice* device,
+                                                  const std::string& printer);
+// An output-device snapshot: dynamic properties, folder data and status.
+ZVTL_API void TLBpub_showMediaOutputSnapshot(IMediaSystemStatusVrel::IOutputDeviceSnapshot* snapshot, bool changed,
+                                             const std::string& printer);
+// An outbin's working parameters and static properties.
+ZVTL_API void TLBpub_showMediaOutbin(IMediaSystemStatusVrel::IOutbin* outbin, const std::string& printer);
+// A fixed placeholder block for an outbin snapshot.
+ZVTL_API void TLBpub_showMediaOutbinSnapshot(IMediaSystemStatusVrel::IOutbinSnapshot* snapshot, bool changed,
+                                             const std::string& printer);
+// A cutting device, or its snapshot, into the core log (not the dump log).
+ZVTL_API void TLBpub_showMediaCuttingDevice(IMediaSystemStatusVrel::ICuttingDevice* device, const std::string& printer);
+ZVTL_API void TLBpub_showMediaCuttingSnapshot(IMediaSystemStatusVrel::ICuttingDeviceSnapshot* snapshot, bool changed,
+                                              const std::string& printer);
 
 // An ink slot and, when present, its supply; indent opens every line.
 ZVTL_API void TLBpub_showInkSlot(IInkSystemStatusVrel::ISlot* slot, const char* indent, const std::string& printer);

@@ -1,6 +1,7 @@
-// Dumps of the input side of the media system: an input device and a
-// drawer, and a drawer snapshot with its status bits (the raw bits go to the
-// core log, between two sections of the dump log).
+// Dumps of the input side of the media system: an input device, its
+// snapshot, a drawer and a drawer snapshot, and the status lines that the
+// input and output snapshot dumps share (the raw bits go to the core log,
+// between two sections of the dump log).
 //
 //   showMediaInput(device, "P1");
 //
@@ -15,6 +16,18 @@
 #include "zvtlhost/IMediaSystemStatusVrel.h"
 
 void showMediaInput(IMediaSystemStatusVrel::IInputDevice* device, const std::string& printer);
+// Dynamic properties, supported outputs, media, status lines and the
+// compatible output devices. The status texts and the compatible ids come
+// from the core snapshot that a library snapshot wraps; a snapshot of
+// another kind gives empty texts and no ids.
+void showMediaInputSnapshot(IMediaSystemStatusVrel::IInputDeviceSnapshot* snapshot, const char* indent, bool changed,
+                            const std::string& printer);
+// The status lines of an input snapshot, then of an output snapshot; either
+// may be null.
+void showMediaStatusLines(IMediaSystemStatusVrel::IInputDeviceSnapshot* input,
+                          IMediaSystemStatusVrel::IOutputDeviceSnapshot* output, const std::string& printer);
+void showCompatibleOutputDevices(IMediaSystemStatusVrel::IInputDeviceSnapshot* snapshot, const std::string& printer,
+                                 const char* indent);
 void showDrawer(IMediaSystemStatusVrel::IDrawer* drawer, const std::string& printer);
 void showDrawerSnapshot(IMediaSystemStatusVrel::IDrawerSnapshot* snapshot, bool changed,
                         const std::string& printer);
