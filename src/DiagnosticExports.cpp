@@ -61,37 +61,39 @@ void TLBpub_showInkSupplyGroupSnapshot(IInkSystemStatusVrel::ISupplyGroupSnapsho
     showInkSupplyGroupSnapshot(snapshot, changed, printer);
 }
 
-void TLBpub_showPHSlot(IPrintheadsSystemVrel::IPrintheadSlot* slot, const char* indent, const std::string& printer) {
+void TLBpub_showPHSlot(IPrintheadsSystemVrel::IPrintheadSlot* slot, const char* indent,
+                       const std::string& printer) {
     showPHSlot(slot, indent, printer);
 }
 
-void TLBpub_showMaintenanceFilter(IPrinterMaintenanceStatusVrel::IFilterSnapshot* snapshot, const char* indent,
-                           const std::string& printer) {
+void TLBpub_showMaintenanceFilter(IPrinterMaintenanceStatusVrel::IFilterSnapshot* snapshot,
+                                  const char* indent, const std::string& printer) {
     showMaintenanceFilter(snapshot, indent, printer);
 }
 
-void TLBpub_showMaintenanceTank(IPrinterMaintenanceStatusVrel::ILiquidTankSnapshot* snapshot, const char* indent,
-                           const std::string& printer) {
+void TLBpub_showMaintenanceTank(IPrinterMaintenanceStatusVrel::ILiquidTankSnapshot* snapshot,
+                                const char* indent, const std::string& printer) {
     showMaintenanceTank(snapshot, indent, printer);
 }
 
-void TLBpub_showMaintenanceCartridge(IPrinterMaintenanceStatusVrel::ICartridgeSnapshot* snapshot, const char* indent,
-                           const std::string& printer) {
+void TLBpub_showMaintenanceCartridge(IPrinterMaintenanceStatusVrel::ICartridgeSnapshot* snapshot,
+                                     const char* indent, const std::string& printer) {
     showMaintenanceCartridge(snapshot, indent, printer);
 }
 
-void TLBpub_showMaintenancePreventiveKit(IPrinterMaintenanceStatusVrel::IPreventiveKitSnapshot* snapshot, const char* indent,
-                           const std::string& printer) {
+void TLBpub_showMaintenancePreventiveKit(IPrinterMaintenanceStatusVrel::IPreventiveKitSnapshot* snapshot,
+                                         const char* indent, const std::string& printer) {
     showMaintenancePreventiveKit(snapshot, indent, printer);
 }
 
-void TLBpub_showMaintenanceCondensateCollector(IPrinterMaintenanceStatusVrel::ICondensateCollectorSnapshot* snapshot, const char* indent,
-                           const std::string& printer) {
+void TLBpub_showMaintenanceCondensateCollector(
+    IPrinterMaintenanceStatusVrel::ICondensateCollectorSnapshot* snapshot, const char* indent,
+    const std::string& printer) {
     showMaintenanceCondensateCollector(snapshot, indent, printer);
 }
 
-void TLBpub_showMaintenanceAirflowsKit(IPrinterMaintenanceStatusVrel::IAirflowsKitSnapshot* snapshot, const char* indent,
-                           const std::string& printer) {
+void TLBpub_showMaintenanceAirflowsKit(IPrinterMaintenanceStatusVrel::IAirflowsKitSnapshot* snapshot,
+                                       const char* indent, const std::string& printer) {
     showMaintenanceAirflowsKit(snapshot, indent, printer);
 }
 
@@ -104,7 +106,8 @@ void TLBpub_showMediaOutput(IMediaSystemStatusVrel::IOutputDevice* device, const
     showMediaOutput(device, printer);
 }
 
-void TLBpub_showMediaOutputInstalledInfo(IMediaSystemStatusVrel::IOutputDevice* device, const std::string& printer) {
+void TLBpub_showMediaOutputInstalledInfo(IMediaSystemStatusVrel::IOutputDevice* device,
+                                         const std::string& printer) {
     showMediaOutputInstalledInfo(device, printer);
 }
 
@@ -122,7 +125,8 @@ void TLBpub_showMediaOutbinSnapshot(IMediaSystemStatusVrel::IOutbinSnapshot* sna
     showMediaOutbinSnapshot(snapshot, changed, printer);
 }
 
-void TLBpub_showMediaCuttingDevice(IMediaSystemStatusVrel::ICuttingDevice* device, const std::string& printer) {
+void TLBpub_showMediaCuttingDevice(IMediaSystemStatusVrel::ICuttingDevice* device,
+                                   const std::string& printer) {
     showMediaCuttingDevice(device, printer);
 }
 

@@ -42,8 +42,8 @@ ZVTL_API void TLBpub_showDiscoveredPrinter(IDiscovery::IDiscoveredPrinter* print
 ZVTL_API void TLBpub_showMediaInput(IMediaSystemStatusVrel::IInputDevice* device, const std::string& printer);
 // An input-device snapshot: dynamic properties, supported outputs, media,
 // status (raw bits to the core log) and the compatible output devices.
-ZVTL_API void TLBpub_showMediaInputSnapshot(IMediaSystemStatusVrel::IInputDeviceSnapshot* snapshot, const char* indent,
-                                            bool changed, const std::string& printer);
+ZVTL_API void TLBpub_showMediaInputSnapshot(IMediaSystemStatusVrel::IInputDeviceSnapshot* snapshot,
+                                            const char* indent, bool changed, const std::string& printer);
 // A drawer's name, id and position.
 ZVTL_API void TLBpub_showDrawer(IMediaSystemStatusVrel::IDrawer* drawer, const std::string& printer);
 // A drawer's status bits (to the core log) and their names.
@@ -51,30 +51,33 @@ ZVTL_API void TLBpub_showDrawerSnapshot(IMediaSystemStatusVrel::IDrawerSnapshot*
                                         const std::string& printer);
 
 // An output device's type and ids.
-ZVTL_API void TLBpub_showMediaOutput(IMediaSystemStatusVrel::IOutputDevice* device, const std::string& printer);
+ZVTL_API void TLBpub_showMediaOutput(IMediaSystemStatusVrel::IOutputDevice* device,
+                                     const std::string& printer);
 // An output device's identification, folder limits and outbins.
 ZVTL_API void TLBpub_showMediaOutputInstalledInfo(IMediaSystemStatusVrel::IOutputDevice* device,
                                                   const std::string& printer);
 // An output-device snapshot: dynamic properties, folder data and status.
-ZVTL_API void TLBpub_showMediaOutputSnapshot(IMediaSystemStatusVrel::IOutputDeviceSnapshot* snapshot, bool changed,
-                                             const std::string& printer);
+ZVTL_API void TLBpub_showMediaOutputSnapshot(IMediaSystemStatusVrel::IOutputDeviceSnapshot* snapshot,
+                                             bool changed, const std::string& printer);
 // An outbin's working parameters and static properties.
 ZVTL_API void TLBpub_showMediaOutbin(IMediaSystemStatusVrel::IOutbin* outbin, const std::string& printer);
 // A fixed placeholder block for an outbin snapshot.
 ZVTL_API void TLBpub_showMediaOutbinSnapshot(IMediaSystemStatusVrel::IOutbinSnapshot* snapshot, bool changed,
                                              const std::string& printer);
 // A cutting device, or its snapshot, into the core log (not the dump log).
-ZVTL_API void TLBpub_showMediaCuttingDevice(IMediaSystemStatusVrel::ICuttingDevice* device, const std::string& printer);
-ZVTL_API void TLBpub_showMediaCuttingSnapshot(IMediaSystemStatusVrel::ICuttingDeviceSnapshot* snapshot, bool changed,
-                                              const std::string& printer);
+ZVTL_API void TLBpub_showMediaCuttingDevice(IMediaSystemStatusVrel::ICuttingDevice* device,
+                                            const std::string& printer);
+ZVTL_API void TLBpub_showMediaCuttingSnapshot(IMediaSystemStatusVrel::ICuttingDeviceSnapshot* snapshot,
+                                              bool changed, const std::string& printer);
 
 // An ink slot and, when present, its supply; indent opens every line.
-ZVTL_API void TLBpub_showInkSlot(IInkSystemStatusVrel::ISlot* slot, const char* indent, const std::string& printer);
+ZVTL_API void TLBpub_showInkSlot(IInkSystemStatusVrel::ISlot* slot, const char* indent,
+                                 const std::string& printer);
 // An ink slot group and its cumulative ink.
 ZVTL_API void TLBpub_showInkSlotGroup(IInkSystemStatusVrel::ISlotGroup* group, const std::string& printer);
 // A supply group's capacity, level and user status; the snapshot stays the caller's.
-ZVTL_API void TLBpub_showInkSupplyGroupSnapshot(IInkSystemStatusVrel::ISupplyGroupSnapshot* snapshot, bool changed,
-                                                const std::string& printer);
+ZVTL_API void TLBpub_showInkSupplyGroupSnapshot(IInkSystemStatusVrel::ISupplyGroupSnapshot* snapshot,
+                                                bool changed, const std::string& printer);
 
 // A printhead slot and its printhead, at level 0; the four raw status sets
 // go to the core log at level 1. indent opens every line.
@@ -82,17 +85,19 @@ ZVTL_API void TLBpub_showPHSlot(IPrintheadsSystemVrel::IPrintheadSlot* slot, con
                                 const std::string& printer);
 
 // One maintenance snapshot as a block, at level 0; indent opens every line.
-ZVTL_API void TLBpub_showMaintenanceFilter(IPrinterMaintenanceStatusVrel::IFilterSnapshot* snapshot, const char* indent,
-                                    const std::string& printer);
-ZVTL_API void TLBpub_showMaintenanceTank(IPrinterMaintenanceStatusVrel::ILiquidTankSnapshot* snapshot, const char* indent,
-                                    const std::string& printer);
-ZVTL_API void TLBpub_showMaintenanceCartridge(IPrinterMaintenanceStatusVrel::ICartridgeSnapshot* snapshot, const char* indent,
-                                    const std::string& printer);
-ZVTL_API void TLBpub_showMaintenancePreventiveKit(IPrinterMaintenanceStatusVrel::IPreventiveKitSnapshot* snapshot, const char* indent,
-                                    const std::string& printer);
-ZVTL_API void TLBpub_showMaintenanceCondensateCollector(IPrinterMaintenanceStatusVrel::ICondensateCollectorSnapshot* snapshot, const char* indent,
-                                    const std::string& printer);
-ZVTL_API void TLBpub_showMaintenanceAirflowsKit(IPrinterMaintenanceStatusVrel::IAirflowsKitSnapshot* snapshot, const char* indent,
-                                    const std::string& printer);
+ZVTL_API void TLBpub_showMaintenanceFilter(IPrinterMaintenanceStatusVrel::IFilterSnapshot* snapshot,
+                                           const char* indent, const std::string& printer);
+ZVTL_API void TLBpub_showMaintenanceTank(IPrinterMaintenanceStatusVrel::ILiquidTankSnapshot* snapshot,
+                                         const char* indent, const std::string& printer);
+ZVTL_API void TLBpub_showMaintenanceCartridge(IPrinterMaintenanceStatusVrel::ICartridgeSnapshot* snapshot,
+                                              const char* indent, const std::string& printer);
+ZVTL_API void TLBpub_showMaintenancePreventiveKit(
+    IPrinterMaintenanceStatusVrel::IPreventiveKitSnapshot* snapshot, const char* indent,
+    const std::string& printer);
+ZVTL_API void TLBpub_showMaintenanceCondensateCollector(
+    IPrinterMaintenanceStatusVrel::ICondensateCollectorSnapshot* snapshot, const char* indent,
+    const std::string& printer);
+ZVTL_API void TLBpub_showMaintenanceAirflowsKit(IPrinterMaintenanceStatusVrel::IAirflowsKitSnapshot* snapshot,
+                                                const char* indent, const std::string& printer);
 
 #endif

@@ -22,7 +22,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool startsWith(const std::string& line, const std::string& prefix) { return line.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& line, const std::string& prefix) {
+    return line.rfind(prefix, 0) == 0;
+}
 
 // Counts the lines after the first line of each block that come from the
 // same printer column, up to a line of another column or another block.

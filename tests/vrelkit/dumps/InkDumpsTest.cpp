@@ -125,7 +125,9 @@ public:
     int32_t getId() override { return 4; }
     std::string getAgent() override { return "ink"; }
     void getSlots(std::vector<IInkSystemStatusVrel::ISlot*>&) override {}
-    IInkSystemStatusVrel::ISlotGroupSnapshot* getSnapshot() override { return hasSnapshot ? &snapshot : nullptr; }
+    IInkSystemStatusVrel::ISlotGroupSnapshot* getSnapshot() override {
+        return hasSnapshot ? &snapshot : nullptr;
+    }
     bool deleteSnapshot(IInkSystemStatusVrel::ISlotGroupSnapshot* given) override {
         snapshotsGivenBack += given == &snapshot;
         return true;
@@ -158,8 +160,8 @@ TEST(InkDumpTest, SupplyTypeWords) {
         int32_t value;
         const char* text;
     };
-    for (const Case& c : {Case{0, "Unkown by TLH"}, Case{1, "Supply"}, Case{2, "Reservoir"}, Case{5, "Unknwon"},
-                          Case{-1, "Unknwon"}}) {
+    for (const Case& c : {Case{0, "Unkown by TLH"}, Case{1, "Supply"}, Case{2, "Reservoir"},
+                          Case{5, "Unknwon"}, Case{-1, "Unknwon"}}) {
         EXPECT_EQ(supplyTypeText(c.value), c.text) << c.value;
     }
 }
@@ -176,7 +178,8 @@ TEST(InkDumpTest, PercentagesInDefaultNotation) {
         showInkSupplyGroupSnapshot(&supplyGroup, false, "P1");
         const std::vector<std::string> lines = journal.take();
         ASSERT_THAT(lines, SizeIs(4)) << "changed false leaves out the header";
-        EXPECT_EQ(lines[2], std::string("vrel 1 (P1) (Ink   )(P1)                 \\t% level      = ") + c.text + "|");
+        EXPECT_EQ(lines[2],
+                  std::string("vrel 1 (P1) (Ink   )(P1)                 \\t% level      = ") + c.text + "|");
     }
 }
 
@@ -209,8 +212,10 @@ TEST(InkDumpTest, UnknownUserStatusAssertsAndWritesTheFallback) {
     const std::vector<std::string> lines = journal.take();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].rfind("core 2 ", 0), 0u) << "the assertion comes first: " << lines[0];
-    EXPECT_THAT(lines, ::testing::Contains("vrel 1 (P1) (Ink   )(P1)                 \\tUserStatus   = Unknown By TLH|"));
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("vrel ", 0) == 0; }),
+    EXPECT_THAT(lines, ::testing::Contains(
+                           "vrel 1 (P1) (Ink   )(P1)                 \\tUserStatus   = Unknown By TLH|"));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("vrel ", 0) == 0; }),
               23);
 }
 

@@ -20,10 +20,12 @@ public:
     Key getId() override { return id_; }
     Snapshot* getSnapshot() override { return nullptr; }
     void deleteSnapshot(Snapshot*) override {}
-    bool subscribe(typename IPrinterMaintenanceStatusVrel::IElement<Snapshot, Key>::IStatusSubscriber*) override {
+    bool subscribe(
+        typename IPrinterMaintenanceStatusVrel::IElement<Snapshot, Key>::IStatusSubscriber*) override {
         return false;
     }
-    bool unsubscribe(typename IPrinterMaintenanceStatusVrel::IElement<Snapshot, Key>::IStatusSubscriber*) override {
+    bool unsubscribe(
+        typename IPrinterMaintenanceStatusVrel::IElement<Snapshot, Key>::IStatusSubscriber*) override {
         return false;
     }
 

@@ -101,8 +101,8 @@ TEST(DrawerDumpTest, ChangedFalseLeavesOutTheHeader) {
     snapshot.status = 0;
     showDrawerSnapshot(&snapshot, false, "P1");
     EXPECT_THAT(journal.take(),
-                ElementsAre("core 1 (P1) (InDev )(P1)                 \\tStatus(bitset) = " + std::string(32, '0') +
-                                "|",
+                ElementsAre("core 1 (P1) (InDev )(P1)                 \\tStatus(bitset) = " +
+                                std::string(32, '0') + "|",
                             "vrel 1 (P1) (InDev )(P1)                 \\tStatus = not-installed|"));
 }
 

@@ -31,7 +31,8 @@ TEST_P(NullArgumentTest, WritesNothingAndLeavesTheDumpLockFree) {
     DumpJournal journal;
     GetParam().dump();
     EXPECT_THAT(journal.take(), IsEmpty());
-    ASSERT_TRUE(finishesWithin(std::chrono::seconds(2), [] { TLBpub_showMediaOutputItem("next", kPrinter); }));
+    ASSERT_TRUE(
+        finishesWithin(std::chrono::seconds(2), [] { TLBpub_showMediaOutputItem("next", kPrinter); }));
     EXPECT_THAT(journal.take(), ElementsAre("vrel 0 (P1) (OutDev)(P1)                 next|"));
 }
 
@@ -55,12 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
         NullCase{"MediaCuttingSnapshot", [] { TLBpub_showMediaCuttingSnapshot(nullptr, true, kPrinter); }},
         NullCase{"InkSlot", [] { TLBpub_showInkSlot(nullptr, "", kPrinter); }},
         NullCase{"InkSlotGroup", [] { TLBpub_showInkSlotGroup(nullptr, kPrinter); }},
-        NullCase{"InkSupplyGroupSnapshot", [] { TLBpub_showInkSupplyGroupSnapshot(nullptr, true, kPrinter); }},
+        NullCase{"InkSupplyGroupSnapshot",
+                 [] { TLBpub_showInkSupplyGroupSnapshot(nullptr, true, kPrinter); }},
         NullCase{"PHSlot", [] { TLBpub_showPHSlot(nullptr, "", kPrinter); }},
         NullCase{"MaintenanceCondensateCollector",
                  [] { TLBpub_showMaintenanceCondensateCollector(nullptr, "", kPrinter); }},
         NullCase{"MaintenanceAirflowsKit", [] { TLBpub_showMaintenanceAirflowsKit(nullptr, "", kPrinter); }},
-        NullCase{"MaintenancePreventiveKit", [] { TLBpub_showMaintenancePreventiveKit(nullptr, "", kPrinter); }},
+        NullCase{"MaintenancePreventiveKit",
+                 [] { TLBpub_showMaintenancePreventiveKit(nullptr, "", kPrinter); }},
         NullCase{"MaintenanceCartridge", [] { TLBpub_showMaintenanceCartridge(nullptr, "", kPrinter); }},
         NullCase{"MaintenanceTank", [] { TLBpub_showMaintenanceTank(nullptr, "", kPrinter); }},
         NullCase{"MaintenanceFilter", [] { TLBpub_showMaintenanceFilter(nullptr, "", kPrinter); }}),
@@ -69,9 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NullIdentificationTest, KeepsItsOneLineAndFreesTheLock) {
     DumpJournal journal;
     TLBpub_showIdentification(nullptr, kPrinter);
-    EXPECT_THAT(journal.take(), ElementsAre("vrel 1 (P1) (Ident )(P1)                 "
-                                            "This printer does not implement the IIdentification interface.|"));
-    ASSERT_TRUE(finishesWithin(std::chrono::seconds(2), [] { TLBpub_showMediaOutputItem("next", kPrinter); }));
+    EXPECT_THAT(journal.take(),
+                ElementsAre("vrel 1 (P1) (Ident )(P1)                 "
+                            "This printer does not implement the IIdentification interface.|"));
+    ASSERT_TRUE(
+        finishesWithin(std::chrono::seconds(2), [] { TLBpub_showMediaOutputItem("next", kPrinter); }));
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ class StubOverview : public IDeviceStatusVrel::IStatusSnapshot::IStatusOverview 
 public:
     int32_t status = IDeviceStatusVrel::PrinterStatusAwake;
     int32_t severity = IDeviceStatusVrel::SeverityWarning;
-    std::vector<int32_t> statuses = {IDeviceStatusVrel::PrinterStatusAwake, IDeviceStatusVrel::PrinterStatusWithAlerts,
+    std::vector<int32_t> statuses = {IDeviceStatusVrel::PrinterStatusAwake,
+                                     IDeviceStatusVrel::PrinterStatusWithAlerts,
                                      IDeviceStatusVrel::PrinterStatusBusyWithActivities};
 
     int32_t getMostRelevantStatus() override { return status; }
@@ -83,7 +84,9 @@ public:
 
     IStatusOverview* getStatusOverview() override { return nullptr; }
     void getActivities(std::vector<DeviceActivityVrel>& out) override { out = activities; }
-    DeviceActivityVrel* getMostRelevantActivity() override { return hasMostRelevant ? &mostRelevant : nullptr; }
+    DeviceActivityVrel* getMostRelevantActivity() override {
+        return hasMostRelevant ? &mostRelevant : nullptr;
+    }
 };
 
 class StubDiscovered : public IDiscovery::IDiscoveredPrinter {
@@ -187,8 +190,9 @@ TEST(DeviceStatusDumpTest, UnknownClientStatusAssertsAndShowsTheUnknownWord) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().rfind("core 2 ", 0), 0u) << lines.front();
     EXPECT_NE(lines.front().find("ASSERT"), std::string::npos) << lines.front();
-    EXPECT_THAT(lines, ::testing::Contains("vrel 1 (P1) (Status)(P1)                 Device most relevant status = "
-                                           "UnknownByTLH; severity = Warning|"));
+    EXPECT_THAT(lines,
+                ::testing::Contains("vrel 1 (P1) (Status)(P1)                 Device most relevant status = "
+                                    "UnknownByTLH; severity = Warning|"));
 }
 
 TEST(DiscoveredPrinterDumpTest, BothFormsAtLevelZeroWithTheEmptyColumn) {
@@ -197,11 +201,12 @@ TEST(DiscoveredPrinterDumpTest, BothFormsAtLevelZeroWithTheEmptyColumn) {
     showDiscoveredPrinter(&printer, true);
     showDiscoveredPrinter(&printer, false);
     const std::string prefix = "vrel 0 () (Discov)()" + std::string(19, ' ');
-    EXPECT_THAT(journal.take(),
-                ElementsAre(prefix + "(tlz callback) Printer discovered! (url = http://10.0.0.5/)(ip = 10.0.0.5)"
-                                     "(model = ZV 3000 serial = SN9 fw = 1.2)|",
-                            prefix + "Printer discovered! (url = http://10.0.0.5/)"
-                                     "(model = ZV 3000 serial = SN9 fw = 1.2)|"));
+    EXPECT_THAT(
+        journal.take(),
+        ElementsAre(prefix + "(tlz callback) Printer discovered! (url = http://10.0.0.5/)(ip = 10.0.0.5)"
+                             "(model = ZV 3000 serial = SN9 fw = 1.2)|",
+                    prefix + "Printer discovered! (url = http://10.0.0.5/)"
+                             "(model = ZV 3000 serial = SN9 fw = 1.2)|"));
 }
 
 TEST(DiscoveredPrinterDumpTest, ThresholdOneSuppressesBothForms) {

@@ -14,8 +14,8 @@ void showMediaCuttingDevice(IMediaSystemStatusVrel::ICuttingDevice* device, cons
 
 void showMediaCuttingSnapshot(IMediaSystemStatusVrel::ICuttingDeviceSnapshot* snapshot, bool changed,
                               const std::string& printer) {
-    using Wrapper =
-        Tolvane::VrelSnapshot<IMediaSystemStatusVrel::ICuttingDeviceSnapshot, IMediaSystemStatus::ICuttingDeviceSnapshot>;
+    using Wrapper = Tolvane::VrelSnapshot<IMediaSystemStatusVrel::ICuttingDeviceSnapshot,
+                                          IMediaSystemStatus::ICuttingDeviceSnapshot>;
     auto* wrapper = dynamic_cast<Wrapper*>(snapshot);
     if (wrapper == nullptr || wrapper->coreSnapshot() == nullptr) {
         return;

@@ -8,17 +8,22 @@
 
 namespace {
 
-const char* yesOrNo(bool value) { return value ? "yes" : "no"; }
+const char* yesOrNo(bool value) {
+    return value ? "yes" : "no";
+}
 
 // The four element lines that open a slot or group block.
 template <class Element>
 void writeElementHead(Element& element, const char* word, const char* indent, const std::string& printer) {
-    createVrelDumpLine(kLogDetail, kTagInk, printer, indent) << word << static_cast<uint32_t>(element.getId())
-                                                             << " {";
+    createVrelDumpLine(kLogDetail, kTagInk, printer, indent)
+        << word << static_cast<uint32_t>(element.getId()) << " {";
     std::string tabbed = std::string(indent) + "\t";
-    createVrelDumpLine(kLogDetail, kTagInk, printer, tabbed.c_str()) << "color        = " << element.getColor();
-    createVrelDumpLine(kLogDetail, kTagInk, printer, tabbed.c_str()) << "color(enum)  = " << element.getColorEnum();
-    createVrelDumpLine(kLogDetail, kTagInk, printer, tabbed.c_str()) << "agent        = " << element.getAgent();
+    createVrelDumpLine(kLogDetail, kTagInk, printer, tabbed.c_str())
+        << "color        = " << element.getColor();
+    createVrelDumpLine(kLogDetail, kTagInk, printer, tabbed.c_str())
+        << "color(enum)  = " << element.getColorEnum();
+    createVrelDumpLine(kLogDetail, kTagInk, printer, tabbed.c_str())
+        << "agent        = " << element.getAgent();
 }
 
 }  // namespace
@@ -108,13 +113,15 @@ void showInkSupplyGroupSnapshot(IInkSystemStatusVrel::ISupplyGroupSnapshot* snap
     }
     lockVrelLog();
     if (changed) {
-        createVrelDumpLine(kLogDetail, kTagInk, printer) << "Ink supply group changed! (printer " << printer << ")";
+        createVrelDumpLine(kLogDetail, kTagInk, printer)
+            << "Ink supply group changed! (printer " << printer << ")";
     }
     createVrelDumpLine(kLogDetail, kTagInk, printer, "\t")
         << "capacity     =  (" << snapshot->getCapacity() << "," << snapshot->getCapacity() << ")";
     createVrelDumpLine(kLogDetail, kTagInk, printer, "\t")
         << "level        =  (" << snapshot->getLevel() << "," << snapshot->getLevel() << ")";
-    createVrelDumpLine(kLogDetail, kTagInk, printer, "\t") << "% level      = " << snapshot->getPercentLevel();
+    createVrelDumpLine(kLogDetail, kTagInk, printer, "\t")
+        << "% level      = " << snapshot->getPercentLevel();
     createVrelDumpLine(kLogDetail, kTagInk, printer, "\t")
         << "Ustatus      = "
         << TLHconverter::fromVrelToTL<InkGroupUserReportedStatus>(snapshot->getUstatus()).toString("");

@@ -73,8 +73,9 @@ std::string liquidTypeText(int32_t value) {
 }
 
 std::string liquidTankStateText(int32_t value) {
-    static const ValueText table[] = {{0, "Unknown by TLH."}, {1, "OK."},           {2, "Very low."},
-                                      {3, "Empty."},          {4, "Error in tank."}, {5, "Not present."}};
+    static const ValueText table[] = {{0, "Unknown by TLH."}, {1, "OK."},
+                                      {2, "Very low."},       {3, "Empty."},
+                                      {4, "Error in tank."},  {5, "Not present."}};
     return enumText(table, value);
 }
 
@@ -113,8 +114,11 @@ std::string liquidTankStatusText(uint64_t bits) {
 }
 
 std::string cartridgeStatusText(uint64_t bits) {
-    static const BitText table[] = {
-        {0x1, "Uknown by TLH, "}, {0x10, "Bad inserted, "}, {0x4, "Almost full, "}, {0x2, "Ready, "}, {0x8, "Full, "}};
+    static const BitText table[] = {{0x1, "Uknown by TLH, "},
+                                    {0x10, "Bad inserted, "},
+                                    {0x4, "Almost full, "},
+                                    {0x2, "Ready, "},
+                                    {0x8, "Full, "}};
     return bitsText(table, bits);
 }
 
@@ -211,8 +215,8 @@ void showMaintenanceCondensateCollector(IPrinterMaintenanceStatusVrel::ICondensa
     block.field() << "Usage percentage   " << snapshot->getUsagePercentage();
 }
 
-void showMaintenanceAirflowsKit(IPrinterMaintenanceStatusVrel::IAirflowsKitSnapshot* snapshot, const char* indent,
-                                const std::string& printer) {
+void showMaintenanceAirflowsKit(IPrinterMaintenanceStatusVrel::IAirflowsKitSnapshot* snapshot,
+                                const char* indent, const std::string& printer) {
     if (snapshot == nullptr) {
         return;
     }

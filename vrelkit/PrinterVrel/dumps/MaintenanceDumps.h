@@ -40,7 +40,7 @@ void showMaintenancePreventiveKit(IPrinterMaintenanceStatusVrel::IPreventiveKitS
                                   const char* indent, const std::string& printer);
 void showMaintenanceCondensateCollector(IPrinterMaintenanceStatusVrel::ICondensateCollectorSnapshot* snapshot,
                                         const char* indent, const std::string& printer);
-void showMaintenanceAirflowsKit(IPrinterMaintenanceStatusVrel::IAirflowsKitSnapshot* snapshot, const char* indent,
-                                const std::string& printer);
+void showMaintenanceAirflowsKit(IPrinterMaintenanceStatusVrel::IAirflowsKitSnapshot* snapshot,
+                                const char* indent, const std::string& printer);
 
 #endif

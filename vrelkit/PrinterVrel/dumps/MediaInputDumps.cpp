@@ -20,7 +20,9 @@ std::ostringstream& inDevLine(const std::string& printer, const char* indent = n
     return createVrelDumpLine(kLogDetail, kTagInDev, printer, indent);
 }
 
-const char* trueOrFalse(bool value) { return value ? "true" : "false"; }
+const char* trueOrFalse(bool value) {
+    return value ? "true" : "false";
+}
 
 // The core snapshot that a library snapshot wraps; null for another object.
 template <class Core, class Client>
@@ -73,8 +75,8 @@ void showMediaInput(IMediaSystemStatusVrel::IInputDevice* device, const std::str
     flushVrelLogRecords();
 }
 
-void showMediaInputSnapshot(IMediaSystemStatusVrel::IInputDeviceSnapshot* snapshot, const char* indent, bool changed,
-                            const std::string& printer) {
+void showMediaInputSnapshot(IMediaSystemStatusVrel::IInputDeviceSnapshot* snapshot, const char* indent,
+                            bool changed, const std::string& printer) {
     if (snapshot == nullptr) {
         return;
     }
@@ -129,7 +131,8 @@ void showMediaStatusLines(IMediaSystemStatusVrel::IInputDeviceSnapshot* input,
         writeStatusBits(LOG_CATEGORY_INDEV, bits, printer);
         inDevLine(printer, "\t") << "Status = " << text;
         inDevLine(printer, "\t") << "Reported status = "
-                                 << (core != nullptr ? core->getReportedStatus().toString("") : std::string());
+                                 << (core != nullptr ? core->getReportedStatus().toString("")
+                                                     : std::string());
     }
     if (output != nullptr) {
         PropertyMapVrel unused;
@@ -146,8 +149,8 @@ void showMediaStatusLines(IMediaSystemStatusVrel::IInputDeviceSnapshot* input,
     flushVrelLogRecords();
 }
 
-void showCompatibleOutputDevices(IMediaSystemStatusVrel::IInputDeviceSnapshot* snapshot, const std::string& printer,
-                                 const char* indent) {
+void showCompatibleOutputDevices(IMediaSystemStatusVrel::IInputDeviceSnapshot* snapshot,
+                                 const std::string& printer, const char* indent) {
     if (snapshot == nullptr) {
         return;
     }

@@ -20,14 +20,14 @@ void showMediaInput(IMediaSystemStatusVrel::IInputDevice* device, const std::str
 // compatible output devices. The status texts and the compatible ids come
 // from the core snapshot that a library snapshot wraps; a snapshot of
 // another kind gives empty texts and no ids.
-void showMediaInputSnapshot(IMediaSystemStatusVrel::IInputDeviceSnapshot* snapshot, const char* indent, bool changed,
-                            const std::string& printer);
+void showMediaInputSnapshot(IMediaSystemStatusVrel::IInputDeviceSnapshot* snapshot, const char* indent,
+                            bool changed, const std::string& printer);
 // The status lines of an input snapshot, then of an output snapshot; either
 // may be null.
 void showMediaStatusLines(IMediaSystemStatusVrel::IInputDeviceSnapshot* input,
                           IMediaSystemStatusVrel::IOutputDeviceSnapshot* output, const std::string& printer);
-void showCompatibleOutputDevices(IMediaSystemStatusVrel::IInputDeviceSnapshot* snapshot, const std::string& printer,
-                                 const char* indent);
+void showCompatibleOutputDevices(IMediaSystemStatusVrel::IInputDeviceSnapshot* snapshot,
+                                 const std::string& printer, const char* indent);
 void showDrawer(IMediaSystemStatusVrel::IDrawer* drawer, const std::string& printer);
 void showDrawerSnapshot(IMediaSystemStatusVrel::IDrawerSnapshot* snapshot, bool changed,
                         const std::string& printer);

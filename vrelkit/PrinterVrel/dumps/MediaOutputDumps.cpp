@@ -18,7 +18,9 @@ std::ostringstream& outDevLine(const std::string& printer, const char* indent = 
     return createVrelDumpLine(kLogDetail, kTagOutDev, printer, indent);
 }
 
-const char* trueOrFalse(bool value) { return value ? "true" : "false"; }
+const char* trueOrFalse(bool value) {
+    return value ? "true" : "false";
+}
 
 // The folder interface of a device whose type says folder, else null.
 IMediaSystemStatusVrel::IFolderDevice* asFolder(IMediaSystemStatusVrel::IOutputDevice* device) {
@@ -38,7 +40,8 @@ void writeProperties(const PropertyMapVrel& properties, const char* indent, cons
 }
 
 // The two limit lines of an outbin's working parameters: minimum first.
-void writeLimits(IMediaSystemStatusVrel::IOutbin::IWorkingParameters& parameters, const std::string& printer) {
+void writeLimits(IMediaSystemStatusVrel::IOutbin::IWorkingParameters& parameters,
+                 const std::string& printer) {
     double max = 0;
     double min = 0;
     bool valid = parameters.getPaperWidthLimits(max, min);
@@ -61,7 +64,8 @@ void showMediaOutput(IMediaSystemStatusVrel::IOutputDevice* device, const std::s
     outDevLine(printer) << "Device " << device->getType() << " {";
     outDevLine(printer, "\t") << "IdForUI  = " << device->getIdForUI();
     outDevLine(printer, "\t") << "IdForPrn = " << device->getIdForPrn();
-    outDevLine(printer) << "Device " << " }";
+    outDevLine(printer) << "Device "
+                        << " }";
     flushVrelLogRecords();
 }
 
@@ -142,16 +146,17 @@ void showMediaOutputSnapshot(IMediaSystemStatusVrel::IOutputDeviceSnapshot* snap
                                   << static_cast<uint32_t>(properties.minInterPageTimeInMs) << " }";
         outDevLine(printer, "\t") << "Finishing Units = {";
         for (const FolderPropertiesVrel::FinishingUnit& unit : properties.finishingUnits) {
-            outDevLine(printer, "\t\t") << "{ id = " << static_cast<uint32_t>(unit.id) << " name = \"" << unit.unit
-                                        << "\" }";
+            outDevLine(printer, "\t\t")
+                << "{ id = " << static_cast<uint32_t>(unit.id) << " name = \"" << unit.unit << "\" }";
         }
         outDevLine(printer, "\t") << "}";
         outDevLine(printer, "\t") << "Folding Styles = {";
         for (const FoldingStyleVrel& style : properties.foldingStyles) {
-            outDevLine(printer, "\t\t") << "{ id = " << static_cast<uint32_t>(style.id) << " name = \"" << style.name
-                                        << "\" config = \"" << style.configuration << "\" title pos = \""
-                                        << style.titleBlockPosition << "\" title width = " << style.titleBlockWidth
-                                        << " title height = " << style.titleBlockHeight << " }";
+            outDevLine(printer, "\t\t")
+                << "{ id = " << static_cast<uint32_t>(style.id) << " name = \"" << style.name
+                << "\" config = \"" << style.configuration << "\" title pos = \"" << style.titleBlockPosition
+                << "\" title width = " << style.titleBlockWidth
+                << " title height = " << style.titleBlockHeight << " }";
         }
         outDevLine(printer, "\t\t") << "Supported Custom Folding Styles = "
                                     << trueOrFalse(properties.supportsCustomFoldingStyles);

@@ -12,8 +12,8 @@
 namespace {
 
 // Client user-reported bit n -> core bit.
-const uint64_t kUserReportedCoreBits[] = {0x100, 0x80, 0x40,  0x8,   0x10,  0x20, 0x200,
-                                          0x2000, 0x400, 0x4, 0x2, 0x800, 0x1};
+const uint64_t kUserReportedCoreBits[] = {0x100,  0x80,  0x40, 0x8, 0x10,  0x20, 0x200,
+                                          0x2000, 0x400, 0x4,  0x2, 0x800, 0x1};
 
 // Writes the open lines, the client bits to the core log, then the names.
 void writeStatusSection(const char* coreLabel, uint64_t bits, const char* textLabel, const std::string& text,
@@ -68,17 +68,20 @@ void showPHSlot(IPrintheadsSystemVrel::IPrintheadSlot* slot, const char* indent,
         snapshot->getColors(colors);
         snapshot->getColorsEnumerator(colorValues);
         snapshot->getAgents(agents);
-        line(one) << "Colors " << " {";
+        line(one) << "Colors "
+                  << " {";
         for (const std::string& color : colors) {
             line(two) << color;
         }
         line(one) << "}";
-        line(one) << "Colors Enumerator " << " {";
+        line(one) << "Colors Enumerator "
+                  << " {";
         for (TLH_INK_COLOR value : colorValues) {
             line(two) << TLHconverter::fromVrelToTL<ITolvane::Color>(value).toString("");
         }
         line(one) << "}";
-        line(one) << "Agents " << " {";
+        line(one) << "Agents "
+                  << " {";
         for (const std::string& agent : agents) {
             line(two) << agent;
         }
@@ -108,19 +111,23 @@ void showPHSlot(IPrintheadsSystemVrel::IPrintheadSlot* slot, const char* indent,
 
         const uint64_t slotBits = snapshot->getSlotStatus();
         writeStatusSection("\tSlot Status(bitset) = ", slotBits, " Slot status = ",
-                           TLHconverter::fromVrelToTL<PrintheadSlotStatusSet>(slotBits).toString(""), head, printer);
+                           TLHconverter::fromVrelToTL<PrintheadSlotStatusSet>(slotBits).toString(""), head,
+                           printer);
         const uint64_t statusBits = printhead->getStatus();
         writeStatusSection("\tStatus(bitset) = ", statusBits, "Status = ",
-                           TLHconverter::fromVrelToTL<PrintheadStatusSet>(statusBits).toString(""), head, printer);
+                           TLHconverter::fromVrelToTL<PrintheadStatusSet>(statusBits).toString(""), head,
+                           printer);
         const uint64_t detailedBits = printhead->getDetailedStatus();
         writeStatusSection("\tDetailedStatus(bitset) = ", detailedBits, "DetailedStatus = ",
-                           TLHconverter::fromVrelToTL<PrintheadDetailedStatusSet>(detailedBits).toString(""), head,
-                           printer);
+                           TLHconverter::fromVrelToTL<PrintheadDetailedStatusSet>(detailedBits).toString(""),
+                           head, printer);
         const uint64_t userBits = printhead->getUserReportedStatus();
-        writeStatusSection("\tUserReportedStatus(bitset) = ", userBits, "UserReportedStatus = ",
-                           userReportedStatusFromVrel(userBits).toString(""), head, printer);
-        line(one) << "Healthstatus = "
-                  << TLHconverter::fromVrelToTL<PrintheadHealthStatus>(printhead->getHealthStatus()).toString("");
+        writeStatusSection("\tUserReportedStatus(bitset) = ", userBits,
+                           "UserReportedStatus = ", userReportedStatusFromVrel(userBits).toString(""), head,
+                           printer);
+        line(one)
+            << "Healthstatus = "
+            << TLHconverter::fromVrelToTL<PrintheadHealthStatus>(printhead->getHealthStatus()).toString("");
         snapshot->deletePrintheadSnapshot(printhead);
     }
     slot->deleteSnapshot(snapshot);

@@ -27,8 +27,8 @@ std::ostringstream& statusLine(const std::string& printer, const char* indent = 
 }
 
 std::string activityText(const DeviceActivityVrel& activity) {
-    return statusText<DeviceActivityName>(activity.name) + "; type = " +
-           statusText<DeviceActivityType>(activity.type);
+    return statusText<DeviceActivityName>(activity.name) +
+           "; type = " + statusText<DeviceActivityType>(activity.type);
 }
 
 }  // namespace
