@@ -1,5 +1,15 @@
-// One-line reports into the library's dump log, for a client that writes its
-// own lines among the library's dumps.
+// The diagnostic dumps: readable blocks of lines about the client objects
+// that the library hands out, written into the library's dump log, and two
+// one-line reports for a client that writes its own lines among them.
+//
+//   TLBpub_showIdentification(handle.identification, "P1");
+//
+// Threads: every function may run on any client thread, also inside a
+// subscriber callback, but never inside the log callback. The lines of one
+// dump section stay together. A null object writes nothing and leaves the
+// dump lock free (the identification dump writes its "does not implement"
+// line). The cutting-device dumps and the raw status-bit lines of the
+// snapshot dumps go to the core log, at its threshold.
 //
 // C++ interface: the client must be built with the same C++ standard library
 // ABI as the library (a client with another std::string ABI fails to link).
