@@ -65,6 +65,16 @@ api='initZvtlhost terminateZvtlhost zvtlSetLogLevel zvtlGetLogLevel TLBpub_setSD
   printerAbridgedCreate printerAbridgedDisconnect printerDisconnect discoverPrintersVrel cancelDiscoverPrintersVrel
   Distance::Distance Distance::valueAt Distance::operator+= Distance::operator< Distance::operator<=
   Distance::operator== Length::operator== Length::operator!='
+# The diagnostic dumps.
+api="$api
+  TLBpub_showIdentification TLBpub_showDeviceStatusOverview TLBpub_showDeviceStatusActivitiesOverview
+  TLBpub_showDiscoveredPrinter TLBpub_showDrawer TLBpub_showDrawerSnapshot TLBpub_showMediaInput
+  TLBpub_showMediaInputSnapshot TLBpub_showMediaOutbin TLBpub_showMediaOutbinSnapshot TLBpub_showMediaOutput
+  TLBpub_showMediaOutputInstalledInfo TLBpub_showMediaOutputSnapshot TLBpub_showMediaCuttingDevice
+  TLBpub_showMediaCuttingSnapshot TLBpub_showInkSlot TLBpub_showInkSlotGroup TLBpub_showInkSupplyGroupSnapshot
+  TLBpub_showPHSlot TLBpub_showMaintenanceCondensateCollector TLBpub_showMaintenanceAirflowsKit
+  TLBpub_showMaintenancePreventiveKit TLBpub_showMaintenanceCartridge TLBpub_showMaintenanceTank
+  TLBpub_showMaintenanceFilter"
 for name in $api; do
   grep -qxF "$name" "$work/declared" || { echo "not declared ZVTL_API: $name"; exit 1; }
 done

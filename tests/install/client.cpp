@@ -49,6 +49,37 @@ public:
     void onMostRelevantStatusChange(const OptionalEnum<AbridgedPrinterStatus>&) override {}
 };
 
+// Every dump export, with null objects: each writes nothing, except the
+// identification dump's one line.
+void checkDumpExports() {
+    const std::string printer = "P1";
+    TLBpub_showIdentification(nullptr, printer);
+    TLBpub_showDeviceStatusOverview(nullptr, printer);
+    TLBpub_showDeviceStatusActivitiesOverview(nullptr, false, printer);
+    TLBpub_showDiscoveredPrinter(nullptr, false);
+    TLBpub_showDrawer(nullptr, printer);
+    TLBpub_showDrawerSnapshot(nullptr, false, printer);
+    TLBpub_showMediaInput(nullptr, printer);
+    TLBpub_showMediaInputSnapshot(nullptr, "", false, printer);
+    TLBpub_showMediaOutbin(nullptr, printer);
+    TLBpub_showMediaOutbinSnapshot(nullptr, false, printer);
+    TLBpub_showMediaOutput(nullptr, printer);
+    TLBpub_showMediaOutputInstalledInfo(nullptr, printer);
+    TLBpub_showMediaOutputSnapshot(nullptr, false, printer);
+    TLBpub_showMediaCuttingDevice(nullptr, printer);
+    TLBpub_showMediaCuttingSnapshot(nullptr, false, printer);
+    TLBpub_showInkSlot(nullptr, "", printer);
+    TLBpub_showInkSlotGroup(nullptr, printer);
+    TLBpub_showInkSupplyGroupSnapshot(nullptr, false, printer);
+    TLBpub_showPHSlot(nullptr, "", printer);
+    TLBpub_showMaintenanceCondensateCollector(nullptr, "", printer);
+    TLBpub_showMaintenanceAirflowsKit(nullptr, "", printer);
+    TLBpub_showMaintenancePreventiveKit(nullptr, "", printer);
+    TLBpub_showMaintenanceCartridge(nullptr, "", printer);
+    TLBpub_showMaintenanceTank(nullptr, "", printer);
+    TLBpub_showMaintenanceFilter(nullptr, "", printer);
+}
+
 void checkValueTypes() {
     Distance unit;
     check(!unit.isFloat && unit.value == 0 && unit.resolution == 9600u, "Distance()");
@@ -134,6 +165,7 @@ int main() {
 
     checkValueTypes();
     checkLegacyPrinter();
+    checkDumpExports();
 
     // A discovery would probe the host's networks: it is linked, not started.
     bool (*volatile discover)(const std::vector<std::string>&, uint64_t, uint64_t,

@@ -4,11 +4,18 @@
 #include "printer/core/LogLines.h"
 #include "vrelkit/PrinterVrel/core/VrelLog.h"
 
+const char kTagIdent[] = "(Ident )";
 const char kTagStatus[] = "(Status)";
+const char kTagDiscov[] = "(Discov)";
 const char kTagInDev[] = "(InDev )";
 const char kTagOutDev[] = "(OutDev)";
 const char kTagAlert[] = "(Alert )";
 const char kTagJobQue[] = "(JobQue)";
+const char kTagInk[] = "(Ink   )";
+const char kTagPH[] = "(PH    )";
+const char kTagMaint[] = "(Maint )";
+const char kEchoWarning[] = "(WARNING)                (TL    )";
+const char kEchoError[] = "(ERROR  )              (TL    )";
 
 namespace {
 
@@ -33,9 +40,9 @@ std::ostringstream& createVrelDumpLine(int level, const char* tag, const std::st
 void echoVrelWarningOrError(const std::string& text, const std::string& printer, int severity) {
     const char* prefix = nullptr;
     if (severity == kLogWarning) {
-        prefix = "(WARNING)                (TL    )";
+        prefix = kEchoWarning;
     } else if (severity == kLogError) {
-        prefix = "(ERROR  )              (TL    )";
+        prefix = kEchoError;
     } else {
         return;
     }

@@ -16,11 +16,19 @@
 #include <string>
 
 // Category tags of the dump log, 8 characters each.
+extern const char kTagIdent[];
 extern const char kTagStatus[];
+extern const char kTagDiscov[];
 extern const char kTagInDev[];
 extern const char kTagOutDev[];
 extern const char kTagAlert[];
 extern const char kTagJobQue[];
+extern const char kTagInk[];
+extern const char kTagPH[];
+extern const char kTagMaint[];
+// The echo prefixes, written in place of a tag: 33 and 31 characters.
+extern const char kEchoWarning[];
+extern const char kEchoError[];
 
 // A new record of the dump log holding tag + printer column + indent; the
 // caller holds the dump lock and writes the line's own text after it.

@@ -110,6 +110,9 @@ public:
     bool queryFlag1() override;
     bool queryFlag2() override;
 
+    // The core device, for the diagnostic dumps.
+    IMediaSystemStatus::ICuttingDevice* coreDevice() const { return core_; }
+
 private:
     struct Spec {
         using CoreElement = IMediaSystemStatus::ICuttingDevice;

@@ -1,0 +1,220 @@
+#include "vrelkit/PrinterVrel/dumps/StatusDumps.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <locale>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/DumpJournal.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+// An identification with fixed answers; a group not in `features` is not found.
+class StubIdentification : public IIdentificationVrel {
+public:
+    bool hasWidth = true;
+    int32_t width = 914400;
+    std::vector<std::string> groups = {"rendermodes", "licenses", "absent"};
+    std::map<std::string, std::map<std::string, bool>> features = {
+        {"rendermodes", {{"mono", false}, {"color", true}}}, {"licenses", {}}};
+
+    std::string getPrinterName() override { return "Printer A"; }
+    std::string getModelName() override { return "Model"; }
+    std::string getPartNumber() override { return "PN-1"; }
+    std::string getModelNumber() override { return "MN-2"; }
+    std::string getSerialNumber() override { return "SN3"; }
+    std::string getReleaseName() override { return "REL"; }
+    std::string getReleaseDate() override { return "2026-01-02"; }
+    bool getMachineWidth(int32_t& microns) override {
+        microns = width;
+        return hasWidth;
+    }
+    void getVersion(uint32_t* first, uint32_t* second, uint32_t* third) override {
+        *first = 2;
+        *second = 5;
+        *third = 13;
+    }
+    std::vector<std::string> getFeatureNames() override { return groups; }
+    bool getFeatures(const std::string& group, std::map<std::string, bool>& out) override {
+        auto found = features.find(group);
+        if (found == features.end()) {
+            return false;
+        }
+        out.insert(found->second.begin(), found->second.end());
+        return true;
+    }
+    bool subscribe(IStatusSubscriber*) override { return false; }
+    IStatusSubscriber* unsubscribe(IStatusSubscriber*) override { return nullptr; }
+};
+
+class StubOverview : public IDeviceStatusVrel::IStatusSnapshot::IStatusOverview {
+public:
+    int32_t status = IDeviceStatusVrel::PrinterStatusAwake;
+    int32_t severity = IDeviceStatusVrel::SeverityWarning;
+    std::vector<int32_t> statuses = {IDeviceStatusVrel::PrinterStatusAwake,
+                                     IDeviceStatusVrel::PrinterStatusWithAlerts,
+                                     IDeviceStatusVrel::PrinterStatusBusyWithActivities};
+
+    int32_t getMostRelevantStatus() override { return status; }
+    void getStatusList(std::vector<int32_t>& out) override { out = statuses; }
+    int32_t getSeverity() override { return severity; }
+    int32_t getUserReportedTopLevelStatus(std::string& message, int32_t& category) override {
+        message = "Out of paper";
+        category = IDeviceStatusVrel::LegacyCategoryWarning;
+        return 0;
+    }
+    bool isAllTreesRead() override { return true; }
+};
+
+class StubStatusSnapshot : public IDeviceStatusVrel::IStatusSnapshot {
+public:
+    bool hasMostRelevant = true;
+    DeviceActivityVrel mostRelevant{IDeviceStatusVrel::ActivityTypeUserInteractive,
+                                    IDeviceStatusVrel::ActivityNamePrinting, 0, 0};
+    std::vector<DeviceActivityVrel> activities = {
+        {IDeviceStatusVrel::ActivityTypeUserInteractive, IDeviceStatusVrel::ActivityNamePrinting, 0, 0},
+        {IDeviceStatusVrel::ActivityTypeSystem, IDeviceStatusVrel::ActivityNameDrying, 0, 0}};
+
+    IStatusOverview* getStatusOverview() override { return nullptr; }
+    void getActivities(std::vector<DeviceActivityVrel>& out) override { out = activities; }
+    DeviceActivityVrel* getMostRelevantActivity() override {
+        return hasMostRelevant ? &mostRelevant : nullptr;
+    }
+};
+
+class StubDiscovered : public IDiscovery::IDiscoveredPrinter {
+public:
+    const std::string& getUrl() const override { return url_; }
+    const std::string& getModel() const override { return model_; }
+    const std::string& getSerial() const override { return serial_; }
+    const std::string& getFw() const override { return fw_; }
+    const std::string& getIp() const override { return ip_; }
+
+private:
+    std::string url_ = "http://10.0.0.5/";
+    std::string model_ = "ZV 3000";
+    std::string serial_ = "SN9";
+    std::string fw_ = "1.2";
+    std::string ip_ = "10.0.0.5";
+};
+
+TEST(IdentificationDumpTest, WritesGoldenBlockWithSortedKeysAndGroupForms) {
+    DumpJournal journal;
+    StubIdentification identification;
+    showIdentification(&identification, "P1");
+    EXPECT_THAT(journal.take(), ElementsAreArray(DumpJournal::golden("identification.golden")));
+}
+
+TEST(IdentificationDumpTest, AbsentWidthAndNullIdentificationHaveTheirOwnLines) {
+    DumpJournal journal;
+    StubIdentification identification;
+    identification.hasWidth = false;
+    identification.groups.clear();
+    showIdentification(&identification, "P1");
+    const std::vector<std::string> lines = journal.take();
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[8], "vrel 1 (P1) (Ident )(P1)                 Machine width: unknown|");
+
+    showIdentification(nullptr, "P1");
+    EXPECT_THAT(journal.take(),
+                ElementsAre("vrel 1 (P1) (Ident )(P1)                 "
+                            "This printer does not implement the IIdentification interface.|"));
+}
+
+// A client's global locale that groups thousands and writes a decimal comma.
+struct GroupingPunct : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(IdentificationDumpTest, DigitsIgnoreTheGlobalLocale) {
+    DumpJournal journal;
+    StubIdentification identification;
+    identification.groups.clear();
+    identification.width = 1000000;
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new GroupingPunct));
+    showIdentification(&identification, "P1");
+    std::locale::global(previous);
+    const std::vector<std::string> lines = journal.take();
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[8], "vrel 1 (P1) (Ident )(P1)                 Machine Width:  1000000 (39.3701 in )|");
+}
+
+TEST(DeviceStatusDumpTest, OverviewAndActivitiesGolden) {
+    DumpJournal journal;
+    StubOverview overview;
+    StubStatusSnapshot snapshot;
+    showDeviceStatusOverview(&overview, "P1");
+    showDeviceStatusActivitiesOverview(&snapshot, true, "P1");
+    showDeviceStatusActivitiesOverview(&snapshot, false, "P1");
+    EXPECT_THAT(journal.take(), ElementsAreArray(DumpJournal::golden("device-status.golden")));
+}
+
+TEST(DeviceStatusDumpTest, LegacyStatusHidesTheListAndNullActivityEchoes) {
+    DumpJournal journal;
+    StubOverview overview;
+    overview.status = IDeviceStatusVrel::PrinterStatusLegacyUserReportedTopLevelStatus;
+    showDeviceStatusOverview(&overview, "P1");
+    EXPECT_THAT(journal.take(),
+                ElementsAre("vrel 1 (P1) (Status)(P1)                 Device most relevant status = "
+                            "LegacyUserReportedTopLevelStatus; severity = Warning|",
+                            "vrel 1 (P1) (Status)(P1)                 Legacy printer. Message = Out of paper "
+                            "category = user-reported-warning|"));
+
+    StubStatusSnapshot snapshot;
+    snapshot.hasMostRelevant = false;
+    snapshot.activities.clear();
+    showDeviceStatusActivitiesOverview(&snapshot, true, "P1");
+    EXPECT_THAT(journal.take(),
+                ElementsAre("vrel 2 (P1) (WARNING)                (TL    )(P1)                 "
+                            "Most relevant activity returns NULL!!!|",
+                            "vrel 1 (P1) (Status)(P1)                 Activities list ->|",
+                            "vrel 1 (P1) (Status)(P1)                 Activities list <-|"));
+}
+
+TEST(DeviceStatusDumpTest, UnknownClientStatusAssertsAndShowsTheUnknownWord) {
+    DumpJournal journal;
+    StubOverview overview;
+    overview.status = 9;
+    overview.statuses.clear();
+    showDeviceStatusOverview(&overview, "P1");
+    const std::vector<std::string> lines = journal.take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("core 2 ", 0), 0u) << lines.front();
+    EXPECT_NE(lines.front().find("ASSERT"), std::string::npos) << lines.front();
+    EXPECT_THAT(lines,
+                ::testing::Contains("vrel 1 (P1) (Status)(P1)                 Device most relevant status = "
+                                    "UnknownByTLH; severity = Warning|"));
+}
+
+TEST(DiscoveredPrinterDumpTest, BothFormsAtLevelZeroWithTheEmptyColumn) {
+    DumpJournal journal;
+    StubDiscovered printer;
+    showDiscoveredPrinter(&printer, true);
+    showDiscoveredPrinter(&printer, false);
+    const std::string prefix = "vrel 0 () (Discov)()" + std::string(19, ' ');
+    EXPECT_THAT(
+        journal.take(),
+        ElementsAre(prefix + "(tlz callback) Printer discovered! (url = http://10.0.0.5/)(ip = 10.0.0.5)"
+                             "(model = ZV 3000 serial = SN9 fw = 1.2)|",
+                    prefix + "Printer discovered! (url = http://10.0.0.5/)"
+                             "(model = ZV 3000 serial = SN9 fw = 1.2)|"));
+}
+
+TEST(DiscoveredPrinterDumpTest, ThresholdOneSuppressesBothForms) {
+    DumpJournal journal(1);
+    StubDiscovered printer;
+    showDiscoveredPrinter(&printer, true);
+    showDiscoveredPrinter(&printer, false);
+    EXPECT_THAT(journal.take(), IsEmpty());
+}
+
+}  // namespace
