@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "printer/core/CoreLog.h"
+#include "support/CaptureCopy.h"
 #include "vrelkit/PrinterVrel/core/VrelLog.h"
 
 class DumpJournal {
@@ -88,6 +89,7 @@ private:
             }
         }
         record << '|';
+        CaptureCopy::append("dump", text);
         std::lock_guard<std::mutex> guard(mutex());
         records().push_back(record.str());
     }

@@ -1,5 +1,6 @@
 // A log callback that records what it receives. Each N is a distinct callback
 // with its own record, for tests that tell two installed callbacks apart.
+// Every line also goes to the suite's secret scan (CaptureCopy).
 #ifndef ZVTL_TESTS_SUPPORT_RECORDINGCALLBACK_H
 #define ZVTL_TESTS_SUPPORT_RECORDINGCALLBACK_H
 
@@ -8,12 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "support/CaptureCopy.h"
+
 template <int N>
 class RecordingCallback {
 public:
     using Line = std::pair<int, std::string>;
 
     static void callback(int level, const char* line) {
+        CaptureCopy::append("callback", line);
         std::lock_guard<std::mutex> guard(mutex());
         lines().emplace_back(level, line);
     }
