@@ -220,11 +220,12 @@ void JobQueue::JobQueueSubscriberMgr::notifyOne(IJobQueueStatusSubscriber* subsc
     const char* name = queueName_.c_str();
     logger_->log(kLevelDetail, "JobQueue::JobQueueSubscriberMgr::callSubscriber(%s): num changes: %d", name,
                  static_cast<int>(changes.size()));
-    for (const auto* change : changes) {
+    // The texts of every record are made only for a log that keeps them.
+    for (auto change = changes.begin(); change != changes.end() && logger_->isEnabled(kLevelTrace); ++change) {
         logger_->log(kLevelTrace, "\tType: %s, status: %s, job: %s, refJob: %s, mod: %lld",
-                     change->getType().toString("").c_str(), change->getStatus().toString("").c_str(),
-                     change->getJob().toString().c_str(), change->getRefJob().toString().c_str(),
-                     static_cast<long long>(change->getVersion()));
+                     (*change)->getType().toString("").c_str(), (*change)->getStatus().toString("").c_str(),
+                     (*change)->getJob().toString().c_str(), (*change)->getRefJob().toString().c_str(),
+                     static_cast<long long>((*change)->getVersion()));
     }
     if (changes.empty()) {
         return;
