@@ -573,6 +573,22 @@ TEST_F(JobQueueTest, EachBatchCarriesOnlyItsOwnChanges) {
     queue->unsubscribe(s.status(), false);
 }
 
+// A log that keeps trace lines shows each delivered record.
+TEST_F(JobQueueTest, TraceLogShowsEveryDeliveredRecord) {
+    setOrder({1});
+    RecordingQueueSubscriber s;
+    queue->deleteJobQueueSnapshot(queue->subscribe(s.status(), queueMs(0), -1));
+    ASSERT_TRUE(flushQueueEvents());
+    LogCapture capture;
+    setOrder({2, 1});
+    ASSERT_TRUE(eventually([&] { return s.count() == 1; }));
+    ASSERT_TRUE(flushQueueEvents());
+    const std::vector<std::string> lines = capture.texts();
+    EXPECT_TRUE(logged(lines, "\tType: ")) << "no record line";
+    EXPECT_TRUE(logged(lines, ", job: " + jobUuid(2).text() + ", refJob: " + jobUuid(1).text() + ", mod: "));
+    queue->unsubscribe(s.status(), false);
+}
+
 TEST_F(JobQueueTest, JobChangesReachStatusSubscribers) {
     setOrder({1, 2, 3});
     RecordingQueueSubscriber all;
