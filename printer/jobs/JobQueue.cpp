@@ -617,13 +617,12 @@ void JobQueue::setStatus(const OptionalEnum<IJobQueueTypes::QueueStatus>& status
     loggerPtr()->log(kLevelDetail, "JobQueue::setStatus(%s, %s)", name_.c_str(), status.toString("").c_str());
     status_ = status;
     setModifiedFlag();
+    const TLUuid none;
     for (const auto& mgr : statusMgrs_) {
-        auto* change = new JobQueueChange(OptionalEnum<IJobQueueTypes::JobQueueChangeType>(
-                                              true, IJobQueueTypes::JobQueueChangeTypeQueueStatusChanged),
-                                          status, getVersion(), getTimestamp(), TLUuid(), TLUuid());
         ChangeLock changes(*this);
         MutexLock guard(mgr->managerMutex());
-        mgr->pending().push_back(change);
+        mgr->appendChange(IJobQueueTypes::JobQueueChangeTypeQueueStatusChanged, status, getVersion(),
+                          getTimestamp(), none, none);
     }
 }
 
@@ -860,10 +859,7 @@ void JobQueue::jobUpdated(Job& job) {
         if (!mgr->isReported(job.getUuid())) {
             continue;
         }
-        mgr->replaceJobChanged(new JobQueueChange(OptionalEnum<IJobQueueTypes::JobQueueChangeType>(
-                                                      true, IJobQueueTypes::JobQueueChangeTypeJobChanged),
-                                                  status, getVersion(), getTimestamp(), job.getUuid(),
-                                                  TLUuid()));
+        mgr->replaceJobChanged(status, getVersion(), getTimestamp(), job.getUuid());
     }
     // A changed status or priority can change what a selection shows.
     jobsChanged_ = true;

@@ -12,4 +12,16 @@ JobQueue::IJobQueueStatusSubscriber::IJobQueueChange* JobQueue::JobQueueChange::
     return new JobQueueChange(type_, status_, version_, timestamp_, job_, refJob_);
 }
 
+void JobQueue::JobQueueChange::assign(const OptionalEnum<IJobQueueTypes::JobQueueChangeType>& type,
+                                      const OptionalEnum<IJobQueueTypes::QueueStatus>& status,
+                                      uint64_t version, int64_t timestamp, const TLUuid& job,
+                                      const TLUuid& refJob) {
+    type_ = type;
+    status_ = status;
+    version_ = version;
+    timestamp_ = timestamp;
+    job_ = job;
+    refJob_ = refJob;
+}
+
 }  // namespace Tolvane

@@ -2,8 +2,9 @@
 // status, or a job added, changed, moved or deleted, with the queue's stamp
 // of that moment.
 //
-// Immutable; made under the queue lock and read on the queue event queue's
-// worker after the hand-over under the manager mutex.
+// Immutable while a subscriber can see it; made under the queue lock and read
+// on the queue event queue's worker after the hand-over under the manager
+// mutex. Its manager may take a delivered record back and reassign it.
 #ifndef ZVTL_PRINTER_JOBQUEUECHANGE_H
 #define ZVTL_PRINTER_JOBQUEUECHANGE_H
 
@@ -26,6 +27,12 @@ public:
     const TLUuid& getJob() const override { return job_; }
     const TLUuid& getRefJob() const override { return refJob_; }
     IJobQueueChange* clone() const override;
+
+    // Overwrites every field, keeping the UUIDs' storage: for a record its
+    // manager took back after delivery.
+    void assign(const OptionalEnum<IJobQueueTypes::JobQueueChangeType>& type,
+                const OptionalEnum<IJobQueueTypes::QueueStatus>& status, uint64_t version, int64_t timestamp,
+                const TLUuid& job, const TLUuid& refJob);
 
 private:
     OptionalEnum<IJobQueueTypes::JobQueueChangeType> type_;

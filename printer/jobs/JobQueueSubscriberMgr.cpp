@@ -1,6 +1,7 @@
 #include "printer/jobs/JobQueueSubscriberMgr.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -36,6 +37,7 @@ JobQueue::JobQueueSubscriberMgr::JobQueueSubscriberMgr(
 
 JobQueue::JobQueueSubscriberMgr::~JobQueueSubscriberMgr() {
     destroy(*pending_);
+    destroy(spare_);
 }
 
 void JobQueue::JobQueueSubscriberMgr::destroy(ChangeList& list) {
@@ -57,15 +59,39 @@ bool JobQueue::JobQueueSubscriberMgr::isReported(const TLUuid& job) const {
     return reportedIndex_.count(job.text()) != 0;
 }
 
-void JobQueue::JobQueueSubscriberMgr::replaceJobChanged(IJobQueueStatusSubscriber::IJobQueueChange* change) {
-    auto old = pendingJobChanged_.find(change->getJob().text());
-    if (old != pendingJobChanged_.end()) {
-        const ChangeList::iterator replaced = old->second;
-        pendingJobChanged_.erase(old);  // keyed by the record it points at
-        delete *replaced;
-        pending_->erase(replaced);
+JobQueue::JobQueueSubscriberMgr::ChangeList::iterator JobQueue::JobQueueSubscriberMgr::appendChange(
+    IJobQueueTypes::JobQueueChangeType type, const OptionalEnum<IJobQueueTypes::QueueStatus>& status,
+    uint64_t version, int64_t timestamp, const TLUuid& job, const TLUuid& refJob) {
+    if (spare_.empty()) {
+        return pending_->insert(pending_->end(),
+                                new JobQueueChange(changeType(type), status, version, timestamp, job, refJob));
     }
-    pendingJobChanged_.emplace(change->getJob().text(), pending_->insert(pending_->end(), change));
+    const ChangeList::iterator reused = spare_.begin();
+    pending_->splice(pending_->end(), spare_, reused);
+    // Every record of the list is one this manager made.
+    static_cast<JobQueueChange*>(*reused)->assign(changeType(type), status, version, timestamp, job, refJob);
+    return reused;
+}
+
+void JobQueue::JobQueueSubscriberMgr::replaceJobChanged(const OptionalEnum<IJobQueueTypes::QueueStatus>& status,
+                                                        uint64_t version, int64_t timestamp, const TLUuid& job) {
+    PendingIndex::node_type entry = pendingJobChanged_.extract(job.text());
+    if (!entry.empty()) {
+        // The replaced record is the next one reused.
+        spare_.splice(spare_.begin(), *pending_, entry.mapped());
+    } else if (!spareIndexNodes_.empty()) {
+        entry = std::move(spareIndexNodes_.back());
+        spareIndexNodes_.pop_back();
+    }
+    const ChangeList::iterator record =
+        appendChange(IJobQueueTypes::JobQueueChangeTypeJobChanged, status, version, timestamp, job, TLUuid());
+    if (entry.empty()) {
+        pendingJobChanged_.emplace((*record)->getJob().text(), record);
+        return;
+    }
+    entry.key() = (*record)->getJob().text();
+    entry.mapped() = record;
+    pendingJobChanged_.insert(std::move(entry));
 }
 
 void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
@@ -100,7 +126,7 @@ void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
     };
     auto record = [&](IJobQueueTypes::JobQueueChangeType type, const TLUuid& job,
                       const TLUuid& refJob) ZVTL_REQUIRES(managerMutex()) {
-        pending_->push_back(new JobQueueChange(changeType(type), status, version, timestamp, job, refJob));
+        appendChange(type, status, version, timestamp, job, refJob);
     };
     const TLUuid none;
     auto r = reported_.begin();
@@ -164,12 +190,27 @@ void JobQueue::JobQueueSubscriberMgr::notify() {
         logger_->log(kLevelTrace, "JobQueue::JobQueueSubscriberMgr::notify(): num changes: %d",
                      static_cast<int>(pending_->size()));
         inDelivery.swap(pending_);
-        pendingJobChanged_.clear();
+        while (!pendingJobChanged_.empty()) {
+            spareIndexNodes_.push_back(pendingJobChanged_.extract(pendingJobChanged_.begin()));
+        }
     }
     // A batch without records is no delivery: it neither calls anybody nor
     // counts.
     if (!inDelivery->empty()) {
         deliver(*inDelivery);
+    }
+    {
+        // The subscribers are done with the records: keep as many as the
+        // jobs a batch can change, for the next batches.
+        MutexLock guard(managerMutex());
+        const size_t keep = reported_.size();
+        spare_.splice(spare_.end(), *inDelivery);
+        while (spare_.size() > keep) {
+            inDelivery->splice(inDelivery->end(), spare_, std::prev(spare_.end()));
+        }
+        if (spareIndexNodes_.size() > keep) {
+            spareIndexNodes_.resize(keep);
+        }
     }
     destroy(*inDelivery);
 }
@@ -179,11 +220,12 @@ void JobQueue::JobQueueSubscriberMgr::notifyOne(IJobQueueStatusSubscriber* subsc
     const char* name = queueName_.c_str();
     logger_->log(kLevelDetail, "JobQueue::JobQueueSubscriberMgr::callSubscriber(%s): num changes: %d", name,
                  static_cast<int>(changes.size()));
-    for (const auto* change : changes) {
+    // The texts of every record are made only for a log that keeps them.
+    for (auto change = changes.begin(); change != changes.end() && logger_->isEnabled(kLevelTrace); ++change) {
         logger_->log(kLevelTrace, "\tType: %s, status: %s, job: %s, refJob: %s, mod: %lld",
-                     change->getType().toString("").c_str(), change->getStatus().toString("").c_str(),
-                     change->getJob().toString().c_str(), change->getRefJob().toString().c_str(),
-                     static_cast<long long>(change->getVersion()));
+                     (*change)->getType().toString("").c_str(), (*change)->getStatus().toString("").c_str(),
+                     (*change)->getJob().toString().c_str(), (*change)->getRefJob().toString().c_str(),
+                     static_cast<long long>((*change)->getVersion()));
     }
     if (changes.empty()) {
         return;

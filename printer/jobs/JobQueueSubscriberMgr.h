@@ -45,11 +45,17 @@ public:
 
     void notify() override;
 
-    // The caller holds managerMutex() for these five.
+    // The caller holds managerMutex() for these six.
     ChangeList& pending() ZVTL_REQUIRES(managerMutex()) { return *pending_; }
-    // Appends a JOB_CHANGED record, taking ownership, in place of a pending
-    // one of the same job.
-    void replaceJobChanged(IJobQueueStatusSubscriber::IJobQueueChange* change) ZVTL_REQUIRES(managerMutex());
+    // Appends a record, reusing one delivered before when there is one.
+    ChangeList::iterator appendChange(IJobQueueTypes::JobQueueChangeType type,
+                                      const OptionalEnum<IJobQueueTypes::QueueStatus>& status, uint64_t version,
+                                      int64_t timestamp, const TLUuid& job, const TLUuid& refJob)
+        ZVTL_REQUIRES(managerMutex());
+    // Appends a JOB_CHANGED record of job in place of a pending one of the
+    // same job.
+    void replaceJobChanged(const OptionalEnum<IJobQueueTypes::QueueStatus>& status, uint64_t version,
+                           int64_t timestamp, const TLUuid& job) ZVTL_REQUIRES(managerMutex());
     bool isReported(const TLUuid& job) const ZVTL_REQUIRES(managerMutex());
     // Appends the JOB_DELETED, JOB_ADDED and JOB_MOVED records that take the
     // reported jobs to current, each with the given queue status and stamp.
@@ -89,8 +95,13 @@ private:
     Index reportedIndex_ ZVTL_GUARDED_BY(managerMutex());
     // The pending JOB_CHANGED record of each job, keyed by the text of the
     // record's own job UUID.
-    std::unordered_map<std::string_view, ChangeList::iterator> pendingJobChanged_
-        ZVTL_GUARDED_BY(managerMutex());
+    using PendingIndex = std::unordered_map<std::string_view, ChangeList::iterator>;
+    PendingIndex pendingJobChanged_ ZVTL_GUARDED_BY(managerMutex());
+    // Delivered records with their list nodes, and the index nodes of the
+    // delivered batch, kept for the next changes (a change of every job then
+    // allocates nothing); at most one per reported job.
+    ChangeList spare_ ZVTL_GUARDED_BY(managerMutex());
+    std::vector<PendingIndex::node_type> spareIndexNodes_ ZVTL_GUARDED_BY(managerMutex());
     const std::string queueName_;
     const OptionalEnum<IJobQueueTypes::QueueType> queueType_;
     const std::shared_ptr<ILogging> logger_;

@@ -502,6 +502,93 @@ TEST_F(JobQueueTest, StatusChangesWithinOneIntervalComeInOneBatch) {
     EXPECT_TRUE(logged(lines, "JobQueue::JobQueueSubscriberMgr::notificationThread queue synced"));
 }
 
+// Batches in one interval each: a job changed twice keeps one record, at the
+// place of its last change; the records a delivery gives back carry nothing
+// of their former use into the next batches.
+TEST_F(JobQueueTest, EachBatchCarriesOnlyItsOwnChanges) {
+    setOrder({1, 2});
+    RecordingQueueSubscriber s;
+    queue->deleteJobQueueSnapshot(queue->subscribe(s.status(), queueMs(1000), -1));
+    ASSERT_TRUE(flushQueueEvents());
+    const TLUuid none;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<QueueRecord> records;
+    };
+    const std::vector<Case> cases = {
+        {"added, changed twice, queue paused",
+         [&] {
+             setOrder({3, 1, 2});
+             setJobStatus(1, IJobTypes::JobStatusPrinting);
+             setJobStatus(2, IJobTypes::JobStatusPrinting);
+             setJobStatus(1, IJobTypes::JobStatusPaused);
+             setQueueStatus(IJobQueueTypes::QueueStatusPaused);
+         },
+         {{kAdded, jobUuid(3), jobUuid(1), kRunning},
+          {kChanged, jobUuid(2), none, kRunning},
+          {kChanged, jobUuid(1), none, kRunning},
+          {kStatusChanged, none, none, kPaused}}},
+        {"changes only",
+         [&] {
+             setJobStatus(2, IJobTypes::JobStatusPaused);
+             setJobStatus(3, IJobTypes::JobStatusPrinting);
+             setJobStatus(2, IJobTypes::JobStatusPrinting);
+         },
+         {{kChanged, jobUuid(3), none, kPaused}, {kChanged, jobUuid(2), none, kPaused}}},
+        {"changed, deleted, added back and changed",
+         [&] {
+             setJobStatus(3, IJobTypes::JobStatusPaused);
+             setOrder({1, 2});
+             setOrder({1, 2, 3});
+             setJobStatus(3, IJobTypes::JobStatusPrinting);
+         },
+         {{kDeleted, jobUuid(3), none, kPaused},
+          {kAdded, jobUuid(3), none, kPaused},
+          {kChanged, jobUuid(3), none, kPaused}}},
+        {"more records than the batch before",
+         [&] {
+             setQueueStatus(IJobQueueTypes::QueueStatusRunning);
+             setJobStatus(1, IJobTypes::JobStatusPrinting);
+             setJobStatus(2, IJobTypes::JobStatusPaused);
+             setJobStatus(3, IJobTypes::JobStatusPaused);
+             setOrder({3, 2, 1});
+         },
+         {{kStatusChanged, none, none, kRunning},
+          {kChanged, jobUuid(1), none, kRunning},
+          {kChanged, jobUuid(2), none, kRunning},
+          {kChanged, jobUuid(3), none, kRunning},
+          {kMoved, jobUuid(3), jobUuid(1), kRunning},
+          {kMoved, jobUuid(2), jobUuid(1), kRunning}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = s.count();
+        c.change();
+        ASSERT_TRUE(flushQueueEvents());
+        clock->advance(1000);
+        ASSERT_TRUE(eventually([&] { return s.count() == before + 1; }));
+        EXPECT_EQ(s.calls().back().records, c.records);
+    }
+    queue->unsubscribe(s.status(), false);
+}
+
+// A log that keeps trace lines shows each delivered record.
+TEST_F(JobQueueTest, TraceLogShowsEveryDeliveredRecord) {
+    setOrder({1});
+    RecordingQueueSubscriber s;
+    queue->deleteJobQueueSnapshot(queue->subscribe(s.status(), queueMs(0), -1));
+    ASSERT_TRUE(flushQueueEvents());
+    LogCapture capture;
+    setOrder({2, 1});
+    ASSERT_TRUE(eventually([&] { return s.count() == 1; }));
+    ASSERT_TRUE(flushQueueEvents());
+    const std::vector<std::string> lines = capture.texts();
+    EXPECT_TRUE(logged(lines, "\tType: ")) << "no record line";
+    EXPECT_TRUE(logged(lines, ", job: " + jobUuid(2).text() + ", refJob: " + jobUuid(1).text() + ", mod: "));
+    queue->unsubscribe(s.status(), false);
+}
+
 TEST_F(JobQueueTest, JobChangesReachStatusSubscribers) {
     setOrder({1, 2, 3});
     RecordingQueueSubscriber all;
