@@ -63,8 +63,8 @@ JobQueue::JobQueueSubscriberMgr::ChangeList::iterator JobQueue::JobQueueSubscrib
     IJobQueueTypes::JobQueueChangeType type, const OptionalEnum<IJobQueueTypes::QueueStatus>& status,
     uint64_t version, int64_t timestamp, const TLUuid& job, const TLUuid& refJob) {
     if (spare_.empty()) {
-        return pending_->insert(pending_->end(),
-                                new JobQueueChange(changeType(type), status, version, timestamp, job, refJob));
+        return pending_->insert(
+            pending_->end(), new JobQueueChange(changeType(type), status, version, timestamp, job, refJob));
     }
     const ChangeList::iterator reused = spare_.begin();
     pending_->splice(pending_->end(), spare_, reused);
@@ -73,8 +73,9 @@ JobQueue::JobQueueSubscriberMgr::ChangeList::iterator JobQueue::JobQueueSubscrib
     return reused;
 }
 
-void JobQueue::JobQueueSubscriberMgr::replaceJobChanged(const OptionalEnum<IJobQueueTypes::QueueStatus>& status,
-                                                        uint64_t version, int64_t timestamp, const TLUuid& job) {
+void JobQueue::JobQueueSubscriberMgr::replaceJobChanged(
+    const OptionalEnum<IJobQueueTypes::QueueStatus>& status, uint64_t version, int64_t timestamp,
+    const TLUuid& job) {
     PendingIndex::node_type entry = pendingJobChanged_.extract(job.text());
     if (!entry.empty()) {
         // The replaced record is the next one reused.
@@ -124,10 +125,9 @@ void JobQueue::JobQueueSubscriberMgr::collectJobChanges(
         }
         return reported_.erase(entry);
     };
-    auto record = [&](IJobQueueTypes::JobQueueChangeType type, const TLUuid& job,
-                      const TLUuid& refJob) ZVTL_REQUIRES(managerMutex()) {
-        appendChange(type, status, version, timestamp, job, refJob);
-    };
+    auto record =
+        [&](IJobQueueTypes::JobQueueChangeType type, const TLUuid& job, const TLUuid& refJob)
+            ZVTL_REQUIRES(managerMutex()) { appendChange(type, status, version, timestamp, job, refJob); };
     const TLUuid none;
     auto r = reported_.begin();
     for (const TLUuid* currentJob : current) {
@@ -221,7 +221,8 @@ void JobQueue::JobQueueSubscriberMgr::notifyOne(IJobQueueStatusSubscriber* subsc
     logger_->log(kLevelDetail, "JobQueue::JobQueueSubscriberMgr::callSubscriber(%s): num changes: %d", name,
                  static_cast<int>(changes.size()));
     // The texts of every record are made only for a log that keeps them.
-    for (auto change = changes.begin(); change != changes.end() && logger_->isEnabled(kLevelTrace); ++change) {
+    for (auto change = changes.begin(); change != changes.end() && logger_->isEnabled(kLevelTrace);
+         ++change) {
         logger_->log(kLevelTrace, "\tType: %s, status: %s, job: %s, refJob: %s, mod: %lld",
                      (*change)->getType().toString("").c_str(), (*change)->getStatus().toString("").c_str(),
                      (*change)->getJob().toString().c_str(), (*change)->getRefJob().toString().c_str(),

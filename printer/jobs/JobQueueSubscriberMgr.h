@@ -49,9 +49,9 @@ public:
     ChangeList& pending() ZVTL_REQUIRES(managerMutex()) { return *pending_; }
     // Appends a record, reusing one delivered before when there is one.
     ChangeList::iterator appendChange(IJobQueueTypes::JobQueueChangeType type,
-                                      const OptionalEnum<IJobQueueTypes::QueueStatus>& status, uint64_t version,
-                                      int64_t timestamp, const TLUuid& job, const TLUuid& refJob)
-        ZVTL_REQUIRES(managerMutex());
+                                      const OptionalEnum<IJobQueueTypes::QueueStatus>& status,
+                                      uint64_t version, int64_t timestamp, const TLUuid& job,
+                                      const TLUuid& refJob) ZVTL_REQUIRES(managerMutex());
     // Appends a JOB_CHANGED record of job in place of a pending one of the
     // same job.
     void replaceJobChanged(const OptionalEnum<IJobQueueTypes::QueueStatus>& status, uint64_t version,

@@ -28,8 +28,18 @@ bool startsWith(const std::string& line, const std::string& prefix) {
 
 // Counts the lines after the first line of each block that come from the
 // same printer column, up to a line of another column or another block.
-std::vector<size_t> runsAfter(const std::vector<std::string>& lines, const std::string& column,
+// The updater's own change-log lines go to the core log, which a dump does
+// not hold, and may fall anywhere: they are passed over.
+std::vector<size_t> runsAfter(const std::vector<std::string>& all, const std::string& column,
                               const std::string& opener) {
+    std::vector<std::string> lines;
+    for (const std::string& line : all) {
+        const bool fromADump =
+            line.find("(PH-thread)") != std::string::npos || line.find("(Ink-thread)") != std::string::npos;
+        if (!startsWith(line, "core ") || fromADump) {
+            lines.push_back(line);
+        }
+    }
     std::vector<size_t> runs;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].find(column + opener) == std::string::npos) {
