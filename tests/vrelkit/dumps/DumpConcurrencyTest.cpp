@@ -28,15 +28,14 @@ bool startsWith(const std::string& line, const std::string& prefix) {
 
 // Counts the lines after the first line of each block that come from the
 // same printer column, up to a line of another column or another block.
-// The updater's own change-log lines go to the core log, which a dump does
-// not hold, and may fall anywhere: they are passed over.
+// The two logs are locked apart, so only the dump log's lines and the core
+// lines of the same column count: the updater's change-log lines and another
+// dump's core lines may fall anywhere.
 std::vector<size_t> runsAfter(const std::vector<std::string>& all, const std::string& column,
                               const std::string& opener) {
     std::vector<std::string> lines;
     for (const std::string& line : all) {
-        const bool fromADump =
-            line.find("(PH-thread)") != std::string::npos || line.find("(Ink-thread)") != std::string::npos;
-        if (!startsWith(line, "core ") || fromADump) {
+        if (!startsWith(line, "core ") || line.find(column) != std::string::npos) {
             lines.push_back(line);
         }
     }
