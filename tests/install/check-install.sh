@@ -62,7 +62,8 @@ awk -F'\t' -v soap="^($soap)\$" '
 # The API itself: each of these is declared and exported.
 api='initZvtlhost terminateZvtlhost zvtlSetLogLevel zvtlGetLogLevel TLBpub_setSDKLogCallback
   TLBpub_showMediaInputItem TLBpub_showMediaOutputItem
-  printerAbridgedCreate printerAbridgedDisconnect printerDisconnect discoverPrintersVrel cancelDiscoverPrintersVrel
+  printerAbridgedCreate printerAbridgedDisconnect printerDisconnect printerCreateVrel printerDisconnectVrel
+  discoverPrintersVrel cancelDiscoverPrintersVrel
   Distance::Distance Distance::valueAt Distance::operator+= Distance::operator< Distance::operator<=
   Distance::operator== Length::operator== Length::operator!='
 for name in $api; do

@@ -1,0 +1,40 @@
+// Connecting web-service and REST printers and hearing their changes.
+//
+//   PrinterVrelHandle handle;
+//   handle.connection.url = "192.0.2.7";
+//   handle.connection.treeMask = 0x1;       // every status tree
+//   printerCreateVrel(&handle);             // polling starts; no wait
+//   handle.deviceStatus->subscribe(&mySubscriber);
+//   ...
+//   printerDisconnectVrel(&handle);
+//
+// A printer that several connections share exists once: later connections
+// get the same interfaces, and their other parameters are ignored. A
+// create's handle stays valid until that connection is disconnected; the
+// creator's handle must stay at the same address until then.
+//
+// Threads: any client thread may call these functions, also several at
+// once, and so may the printer's subscriber callbacks. A create does not wait
+// for the printer. The last disconnect of a printer ends its polling and
+// joins its polling thread; made from that printer's own callback, the
+// printer is freed once the callback has returned.
+//
+// C++ interface: the client must be built with the same C++ standard library
+// ABI as the library.
+#ifndef ZVTLHOST_PRINTERCONNECTIONS_H
+#define ZVTLHOST_PRINTERCONNECTIONS_H
+
+#include "zvtlhost/Export.h"
+#include "zvtlhost/PrinterVrelHandle.h"
+
+// Connects the printer of handle->connection and fills the handle's
+// interface pointers. False for a null handle or an empty address. A
+// printer that does not answer is still connected (and reported
+// unreachable).
+ZVTL_API bool printerCreateVrel(PrinterVrelHandle* handle);
+
+// Releases the connection of handle; the last one destroys the printer.
+// False when no connected printer matches the handle's address and ports.
+ZVTL_API bool printerDisconnectVrel(PrinterVrelHandle* handle);
+
+#endif

@@ -1,0 +1,66 @@
+#include "src/registry/PrinterConnections.h"
+
+#include "printer/core/CoreLog.h"
+#include "src/registry/PrinterControllerList.h"
+#include "vrelkit/Connection/ConnectionSettings.h"
+
+namespace Tolvane {
+
+bool PrinterConnections::create(PrinterVrelHandle* handle) {
+    if (handle == nullptr) {
+        return false;
+    }
+    if (handle->connection.url.empty()) {
+        logCore("WS create printer. Trying to connect to an empty URL", "", kLogInfo);
+        return false;
+    }
+    ConnectionSettings settings("");
+    toConnectionSettings(handle->getConnectionParameters(), settings);
+    bool created = false;
+    const std::shared_ptr<PrinterController> entry =
+        PrinterControllerList::instance().findOrAdd(settings.url, settings.fallbackPort, created);
+    if (!created) {
+        entry->fillWhenBuilt(*handle);
+        logCore("WS create printer. Printer found", settings.url, kLogInfo);
+        return true;
+    }
+    logCore("WS create printer. Printer not found in printer list. Trying to connect ...", settings.url,
+            kLogInfo);
+    entry->build(settings, handle->connection.skipWakeUp, *handle);
+    return true;
+}
+
+bool PrinterConnections::disconnect(PrinterVrelHandle* handle) {
+    if (handle == nullptr) {
+        return false;
+    }
+    const ConnectionParameters& c = handle->connection;
+    return release(c.url, {c.fallbackPort, c.securePort, 8080, 443},
+                   "WS disconnect. Printer with URL " + c.url + " not found when removing printer!!!");
+}
+
+bool PrinterConnections::disconnectByAddress(const std::string& url) {
+    return release(url, {443, 8080},
+                   "WS disconnect. Printer with URL " + url + " and port -1 not found when removing printer!!!");
+}
+
+bool PrinterConnections::release(const std::string& url, std::initializer_list<uint32_t> ports,
+                                 const std::string& notFoundLine) {
+    const PrinterControllerList::Removal removal = PrinterControllerList::instance().remove(url, ports);
+    if (!removal.entry) {
+        logCore(notFoundLine, url, kLogError);
+        return false;
+    }
+    // The creator's handle may be gone from now on, whoever disconnects.
+    removal.entry->forgetCreator();
+    if (!removal.unlinked) {
+        logCore("WS disconnect printer. There are still instances connected. Not destroying the object", url,
+                kLogInfo);
+        return true;
+    }
+    logCore("WS disconnect printer. There are no instances connected. Destroying the object", url, kLogInfo);
+    removal.entry->teardown();
+    return true;
+}
+
+}  // namespace Tolvane
