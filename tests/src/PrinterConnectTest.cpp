@@ -1,0 +1,167 @@
+// Connecting a printer through the exports against the fake printer: what a
+// client subscriber hears, and which interface pointers the creator's handle
+// keeps after a first walk that left a tree unread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/Eventually.h"
+#include "support/FixtureDocument.h"
+#include "ws/support/WsRetrievalTestSupport.h"
+#include "zvtlhost/IDeviceStatusVrel.h"
+#include "zvtlhost/IInkSystemStatusVrel.h"
+#include "zvtlhost/IPrintheadsSystemVrel.h"
+#include "zvtlhost/PrinterConnections.h"
+
+namespace {
+
+std::string deviceStatus(const std::string& status) {
+    return "<tlws:DeviceStatus xmlns:tlws='urn:any'><tlws:StatusOverview><tlws:MostRelevantStatus>" + status +
+           "</tlws:MostRelevantStatus><tlws:StatusList><tlws:Status>" + status +
+           "</tlws:Status></tlws:StatusList><tlws:StatusSeverity>Ok</tlws:StatusSeverity></"
+           "tlws:StatusOverview></tlws:DeviceStatus>";
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// A fixture on one line, as the printer's script takes it.
+std::string fixture(const std::string& name) {
+    std::string text = fixtureDocument(name);
+    for (char& c : text) {
+        c = c == '\n' ? ' ' : c;
+    }
+    return text;
+}
+
+// Counts the calls of each kind of client subscriber.
+struct Counter : IDeviceStatusVrel::IDeviceStatusSubscriber,
+                 IInkSystemStatusVrel::ISlot::IStatusSubscriber,
+                 IPrintheadsSystemVrel::IPrintheadSlot::IPrintheadStatusSubscriber {
+    void onStatusChange(IDeviceStatusVrel::IStatusSnapshot*) override { ++status; }
+    void onStatusChange(IInkSystemStatusVrel::ISlotSnapshot*) override { ++ink; }
+    void onStatusChange(IPrintheadsSystemVrel::IPrintheadSlotSnapshot*) override { ++printhead; }
+    std::atomic<int> status{0};
+    std::atomic<int> ink{0};
+    std::atomic<int> printhead{0};
+};
+
+PrinterVrelHandle handleFor(const std::string& url) {
+    PrinterVrelHandle handle;
+    handle.connection.url = url;
+    handle.connection.timeout = 2000000;
+    handle.connection.pollingTime = 100;
+    // Every tree but the signed identification (which needs a signing key
+    // and has tests of its own): the identification is read in plain.
+    handle.connection.treeMask = 0x8FE;
+    handle.connection.skipWakeUp = true;
+    return handle;
+}
+
+class PrinterConnectTest : public FakePrinterTest {
+protected:
+    // Every tree but the alerts, so the creator's alerts observer is cleared
+    // after the first walk; from the eighth poll on the device status, the
+    // ink slot and the printhead slot change once.
+    void startScriptedPrinter() {
+        const auto tree = [](int mod) {
+            return discovery2({{"Identification", "/id", 1},
+                               {"InkSystem", "/ink", mod},
+                               {"MediaSystem", "/media", 1},
+                               {"PrintheadsStatus", "/ph", mod},
+                               {"DeviceStatus", "/ds", mod}});
+        };
+        const std::string ink = fixture("inksystem2.xml");
+        const std::string printheads = fixture("printheads2.xml");
+        startPrinter(script(
+            bodies(kDiscoveryRoute, {tree(1), tree(1), tree(1), tree(1), tree(1), tree(1), tree(1), tree(2)}) +
+            "," + bodies("GET /ds", {deviceStatus("Awake"), deviceStatus("WithAlerts")}) + "," +
+            bodies("GET /ink", {ink, replaced(ink, "<tlws:LevelPercentage>25<", "<tlws:LevelPercentage>20<")}) +
+            "," + bodies("GET /ph", {printheads, replaced(printheads, "PH-1", "PH-2")}) + "," +
+            bodies("GET /id", {identification2("<tlws:ModelName>M</tlws:ModelName>", "-")}) + "," +
+            bodies("GET /media", {fixture("mediasystem2.xml")}) + "," +
+            route(kWakePost, R"({"status": 200, "body": ""})")));
+    }
+
+    // Waits until the first walk has built the client's slot lists.
+    static bool slotsBuilt(PrinterVrelHandle& handle, std::vector<IInkSystemStatusVrel::ISlot*>& slots,
+                           std::vector<IPrintheadsSystemVrel::IPrintheadSlot*>& heads) {
+        IInkSystemStatusVrel* ink = handle.inkSystem;
+        IPrintheadsSystemVrel* printheads = handle.printheadsSystem;
+        return eventually([&] {
+            ink->getSlots(slots);
+            printheads->getPrintheadSlots(heads);
+            return slots.size() == 1 && heads.size() == 1;
+        });
+    }
+};
+
+TEST_F(PrinterConnectTest, EachChangeReachesAClientSubscriberOnceAndUnreadTreesLeaveTheCreatorsHandle) {
+    startScriptedPrinter();
+    PrinterVrelHandle creator = handleFor(address());
+    ASSERT_TRUE(printerCreateVrel(&creator));
+    IInkSystemStatusVrel* inkSystem = creator.inkSystem;
+    IPrintheadsSystemVrel* printheadsSystem = creator.printheadsSystem;
+    IDeviceStatusVrel* status = creator.deviceStatus;
+    std::vector<IInkSystemStatusVrel::ISlot*> slots;
+    std::vector<IPrintheadsSystemVrel::IPrintheadSlot*> heads;
+    ASSERT_TRUE(slotsBuilt(creator, slots, heads));
+    EXPECT_EQ(creator.alertsObserver, nullptr);
+    EXPECT_NE(creator.identification, nullptr);
+    EXPECT_EQ(creator.deviceStatus, status);
+    EXPECT_EQ(creator.inkSystem, inkSystem);
+    EXPECT_NE(creator.mediaSystem, nullptr);
+    EXPECT_EQ(creator.printheadsSystem, printheadsSystem);
+    EXPECT_NE(creator.paperList, nullptr);
+    EXPECT_NE(creator.jobQueueSystem, nullptr);
+    EXPECT_NE(creator.maintenance, nullptr);
+
+    PrinterVrelHandle later = handleFor(address());
+    ASSERT_TRUE(printerCreateVrel(&later));
+    EXPECT_NE(later.alertsObserver, nullptr);
+
+    Counter counter;
+    ASSERT_TRUE(status->subscribe(&counter));
+    ASSERT_TRUE(slots[0]->subscribe(&counter));
+    ASSERT_TRUE(heads[0]->subscribe(&counter));
+    const int statusBefore = counter.status;
+    ASSERT_TRUE(eventually([&] { return counter.ink == 1 && counter.printhead == 1; }));
+    // A few more polls of the same revisions tell nothing new.
+    const size_t discoveries = printer_.requestsTo(kDiscoveryPath);
+    ASSERT_TRUE(eventually([&] { return printer_.requestsTo(kDiscoveryPath) >= discoveries + 3; }));
+    EXPECT_EQ(counter.status - statusBefore, 1);
+    EXPECT_EQ(counter.ink, 1);
+    EXPECT_EQ(counter.printhead, 1);
+
+    status->unsubscribe(&counter);
+    slots[0]->unsubscribe(&counter);
+    heads[0]->unsubscribe(&counter);
+    EXPECT_TRUE(printerDisconnectVrel(&later));
+    EXPECT_TRUE(printerDisconnectVrel(&creator));
+}
+
+// The creator's handle is forgotten at the printer's first disconnect: a
+// creator that left (and freed its handle) before the first walk is not
+// written (the address sanitizer sees any write).
+TEST_F(PrinterConnectTest, ACreatorGoneBeforeTheFirstWalkIsNotWritten) {
+    startScriptedPrinter();
+    auto creator = std::make_unique<PrinterVrelHandle>(handleFor(address()));
+    ASSERT_TRUE(printerCreateVrel(creator.get()));
+    PrinterVrelHandle later = handleFor(address());
+    ASSERT_TRUE(printerCreateVrel(&later));
+    ASSERT_TRUE(printerDisconnectVrel(creator.get()));
+    creator.reset();
+    std::vector<IInkSystemStatusVrel::ISlot*> slots;
+    std::vector<IPrintheadsSystemVrel::IPrintheadSlot*> heads;
+    ASSERT_TRUE(slotsBuilt(later, slots, heads));
+    EXPECT_NE(later.alertsObserver, nullptr);
+    EXPECT_TRUE(printerDisconnectVrel(&later));
+}
+
+}  // namespace
