@@ -10,3 +10,11 @@ bool printerCreateVrel(PrinterVrelHandle* handle) {
 bool printerDisconnectVrel(PrinterVrelHandle* handle) {
     return Tolvane::PrinterConnections::disconnect(handle);
 }
+
+bool updateRlxCredentialsVrel(PrinterVrelHandle* handle) {
+    if (handle == nullptr) {
+        return false;
+    }
+    const ConnectionParameters& c = handle->connection;
+    return Tolvane::PrinterConnections::updateRlxCredentials(c.user, c.password, c.url, c.securePort);
+}

@@ -37,4 +37,9 @@ ZVTL_API bool printerCreateVrel(PrinterVrelHandle* handle);
 // False when no connected printer matches the handle's address and ports.
 ZVTL_API bool printerDisconnectVrel(PrinterVrelHandle* handle);
 
+// Gives the REST printer of handle (its url and securePort) the handle's
+// user and password for its next token requests. False, with an error line,
+// while the printer is not connected over REST. No line shows a password.
+ZVTL_API bool updateRlxCredentialsVrel(PrinterVrelHandle* handle);
+
 #endif

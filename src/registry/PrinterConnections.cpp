@@ -1,7 +1,9 @@
 #include "src/registry/PrinterConnections.h"
 
 #include "printer/core/CoreLog.h"
+#include "rlx/RlxRetrieval.h"
 #include "src/registry/PrinterControllerList.h"
+#include "updaterThread/TlwsRlxRetrievalManager.h"
 #include "vrelkit/Connection/ConnectionSettings.h"
 
 namespace Tolvane {
@@ -61,6 +63,35 @@ bool PrinterConnections::release(const std::string& url, std::initializer_list<u
     logCore("WS disconnect printer. There are no instances connected. Destroying the object", url, kLogInfo);
     removal.entry->teardown();
     return true;
+}
+
+bool PrinterConnections::updateRlxCredentials(const char* user, const char* password, const std::string& url,
+                                              uint32_t port) {
+    const std::string prefix = "IWSPrinter::updateRlxCredentials. ";
+    const std::string notFound = prefix + "No RLX printer found with URL " + url + " and port " + std::to_string(port);
+    // The lookup pins the entry; one torn down meanwhile has no chooser.
+    const std::shared_ptr<PrinterController> entry = PrinterControllerList::instance().find(url, port);
+    if (!entry) {
+        logCore(notFound, url, kLogError);
+        return false;
+    }
+    std::string failure;
+    {
+        std::unique_lock<std::mutex> lock = entry->lockObjects();
+        TlwsRlxRetrievalManager* manager = entry->manager();
+        if (manager == nullptr) {
+            failure = notFound;
+        } else if (manager->getState() != TlwsRlxRetrievalManager::kStateRest) {
+            failure = prefix + "Credentials can only be updated on RLX printers.";
+        } else if (manager->getFinalUpdater() == nullptr || entry->rest() == nullptr) {
+            failure = prefix + "The RLX retrieval is not set!";
+        } else {
+            entry->rest()->updateCredentials(user, password);
+            return true;
+        }
+    }
+    logCore(failure, url, kLogError);
+    return false;
 }
 
 }  // namespace Tolvane

@@ -10,6 +10,7 @@
 #ifndef ZVTL_SRC_REGISTRY_PRINTERCONNECTIONS_H
 #define ZVTL_SRC_REGISTRY_PRINTERCONNECTIONS_H
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -24,6 +25,11 @@ public:
     static bool disconnect(PrinterVrelHandle* handle);
     // Ports 443 and 8080 only.
     static bool disconnectByAddress(const std::string& url);
+    // New REST credentials for the printer registered under (url, port),
+    // once its chooser has taken the REST back-end. A null text keeps the
+    // one held.
+    static bool updateRlxCredentials(const char* user, const char* password, const std::string& url,
+                                     uint32_t port);
 
 private:
     static bool release(const std::string& url, std::initializer_list<uint32_t> ports,

@@ -60,6 +60,8 @@ PrinterVrelHandle handleFor(const std::string& url) {
     // Every tree but the signed identification (which needs a signing key
     // and has tests of its own): the identification is read in plain.
     handle.connection.treeMask = 0x8FE;
+    handle.connection.fallbackPort = 8080;
+    handle.connection.securePort = 443;
     handle.connection.skipWakeUp = true;
     return handle;
 }

@@ -155,4 +155,37 @@ TEST_F(PrinterRegistryTest, RacingCreatesAndDisconnectsOfOneKeyLeaveNothing) {
     EXPECT_TRUE(eventually([&] { return threadCount() == threads; }));
 }
 
+// Credentials go to REST printers only; a printer not (yet) on REST is
+// registered under its fallbackPort, so the secure port finds nothing, unless
+// both ports are the same.
+TEST_F(PrinterRegistryTest, CredentialsOfAPrinterNotOnRestAreRefused) {
+    const std::string prefix = "IWSPrinter::updateRlxCredentials. ";
+    struct Case {
+        bool connected;
+        uint32_t fallbackPort;
+        std::string line;
+    } cases[] = {
+        {false, 8080, prefix + "No RLX printer found with URL " + kSilent + " and port 443"},
+        {true, 8080, prefix + "No RLX printer found with URL " + kSilent + " and port 443"},
+        {true, 443, prefix + "Credentials can only be updated on RLX printers."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line + (c.connected ? " (connected)" : ""));
+        PrinterVrelHandle handle = handleFor(kSilent, c.fallbackPort, 443);
+        handle.connection.user = "someone";
+        handle.connection.password = "Secret-Pw-1";
+        ASSERT_TRUE(!c.connected || printerCreateVrel(&handle));
+        LogCapture capture(kLogError);
+        EXPECT_FALSE(updateRlxCredentialsVrel(&handle));
+        const std::vector<LogCapture::Line> lines = capture.take();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.front().second.find(c.line), std::string::npos) << lines.front().second;
+        for (const LogCapture::Line& line : lines) {
+            EXPECT_EQ(line.second.find("Secret-Pw-1"), std::string::npos) << line.second;
+        }
+        EXPECT_TRUE(!c.connected || printerDisconnectVrel(&handle));
+    }
+    EXPECT_FALSE(updateRlxCredentialsVrel(nullptr));
+}
+
 }  // namespace
