@@ -17,12 +17,15 @@
 // once, and so may the printer's subscriber callbacks. A create does not wait
 // for the printer. The last disconnect of a printer ends its polling and
 // joins its polling thread; made from that printer's own callback, the
-// printer is freed once the callback has returned.
+// printer is freed once the callback has returned. wakeUpVrel blocks its
+// caller for up to 60 s.
 //
 // C++ interface: the client must be built with the same C++ standard library
 // ABI as the library.
 #ifndef ZVTLHOST_PRINTERCONNECTIONS_H
 #define ZVTLHOST_PRINTERCONNECTIONS_H
+
+#include <string>
 
 #include "zvtlhost/Export.h"
 #include "zvtlhost/PrinterVrelHandle.h"
@@ -41,5 +44,15 @@ ZVTL_API bool printerDisconnectVrel(PrinterVrelHandle* handle);
 // user and password for its next token requests. False, with an error line,
 // while the printer is not connected over REST. No line shows a password.
 ZVTL_API bool updateRlxCredentialsVrel(PrinterVrelHandle* handle);
+
+// Wakes the sleeping printer at url through its web services (no connection
+// needed) and blocks until it is awake (true), the request is cancelled or
+// 60 s have passed (false). A second call for the same address meanwhile
+// waits for the first request and returns its result.
+ZVTL_API bool wakeUpVrel(const std::string& url);
+
+// Ends a pending wakeUpVrel of url (its callers get false); nothing when
+// none is pending. Call it from another thread.
+ZVTL_API void cancelWakeUpRequestVrel(const std::string& url);
 
 #endif

@@ -63,7 +63,7 @@ awk -F'\t' -v soap="^($soap)\$" '
 api='initZvtlhost terminateZvtlhost zvtlSetLogLevel zvtlGetLogLevel TLBpub_setSDKLogCallback
   TLBpub_showMediaInputItem TLBpub_showMediaOutputItem
   printerAbridgedCreate printerAbridgedDisconnect printerDisconnect printerCreateVrel printerDisconnectVrel
-  updateRlxCredentialsVrel discoverPrintersVrel cancelDiscoverPrintersVrel
+  updateRlxCredentialsVrel wakeUpVrel cancelWakeUpRequestVrel discoverPrintersVrel cancelDiscoverPrintersVrel
   Distance::Distance Distance::valueAt Distance::operator+= Distance::operator< Distance::operator<=
   Distance::operator== Length::operator== Length::operator!='
 for name in $api; do
