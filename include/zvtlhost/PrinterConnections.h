@@ -17,8 +17,10 @@
 // once, and so may the printer's subscriber callbacks. A create does not wait
 // for the printer. The last disconnect of a printer ends its polling and
 // joins its polling thread; made from that printer's own callback, the
-// printer is freed once the callback has returned. wakeUpVrel blocks its
-// caller for up to 60 s.
+// printer is freed once the callback has returned; made from a job-model
+// callback, a library thread finishes it, and terminateZvtlhost waits for
+// such disconnects (it starts none itself). wakeUpVrel blocks its caller
+// for up to 60 s.
 //
 // C++ interface: the client must be built with the same C++ standard library
 // ABI as the library.

@@ -1,7 +1,9 @@
 #include "src/registry/PrinterConnections.h"
 
 #include "printer/core/CoreLog.h"
+#include "printer/jobs/JobModelEventQueues.h"
 #include "rlx/RlxRetrieval.h"
+#include "src/registry/RegistryFinisher.h"
 #include "src/registry/PrinterControllerList.h"
 #include "updaterThread/TlwsRlxRetrievalManager.h"
 #include "vrelkit/Connection/ConnectionSettings.h"
@@ -61,7 +63,18 @@ bool PrinterConnections::release(const std::string& url, std::initializer_list<u
         return true;
     }
     logCore("WS disconnect printer. There are no instances connected. Destroying the object", url, kLogInfo);
-    removal.entry->teardown();
+    const JobModelEventQueues::Pair events = JobModelEventQueues::current();
+    const bool onEventWorker = (events.queueEvents && events.queueEvents->isWorkerThread()) ||
+                               (events.jobEvents && events.jobEvents->isWorkerThread());
+    if (onEventWorker) {
+        // The job model's worker runs the callback that called us, inside
+        // objects the teardown frees: the finisher does it.
+        RegistryFinisher::instance().post([entry = removal.entry] { entry->teardown(); });
+    } else {
+        // On the printer's own updater thread, teardown leaves the freeing
+        // to the end of its loop.
+        removal.entry->teardown();
+    }
     return true;
 }
 

@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "src/registry/PrinterControllerList.h"
 #include "support/Eventually.h"
 #include "support/FixtureDocument.h"
 #include "ws/support/WsRetrievalTestSupport.h"
 #include "zvtlhost/IDeviceStatusVrel.h"
 #include "zvtlhost/IInkSystemStatusVrel.h"
 #include "zvtlhost/IPrintheadsSystemVrel.h"
+#include "zvtlhost/LegacyPrinters.h"
 #include "zvtlhost/PrinterConnections.h"
 
 namespace {
@@ -164,6 +167,42 @@ TEST_F(PrinterConnectTest, ACreatorGoneBeforeTheFirstWalkIsNotWritten) {
     ASSERT_TRUE(slotsBuilt(later, slots, heads));
     EXPECT_NE(later.alertsObserver, nullptr);
     EXPECT_TRUE(printerDisconnectVrel(&later));
+}
+
+// The last disconnect from a device-status callback, on the printer's own
+// updater thread: it succeeds, and the printer is freed once the callback
+// has returned (the address sanitizer sees any use after).
+TEST_F(PrinterConnectTest, TheLastDisconnectFromAStatusCallbackFreesThePrinterAfterIt) {
+    struct Disconnecting : IDeviceStatusVrel::IDeviceStatusSubscriber {
+        void onStatusChange(IDeviceStatusVrel::IStatusSnapshot* snapshot) override {
+            if (!called.exchange(true)) {
+                result = disconnect();
+                // Still valid here: freed only after this callback.
+                snapshot->getStatusOverview()->getMostRelevantStatus();
+            }
+        }
+        std::function<bool()> disconnect;
+        std::atomic<bool> called{false};
+        std::atomic<bool> result{false};
+    };
+    startScriptedPrinter();
+    for (bool byAddress : {false, true}) {
+        SCOPED_TRACE(byAddress ? "by address" : "by handle");
+        PrinterVrelHandle handle = handleFor(address());
+        Disconnecting subscriber;
+        subscriber.disconnect = [&] {
+            return byAddress ? printerDisconnect(address()) : printerDisconnectVrel(&handle);
+        };
+        ASSERT_TRUE(printerCreateVrel(&handle));
+        ASSERT_TRUE(handle.deviceStatus->subscribe(&subscriber));
+        ASSERT_TRUE(eventually([&] { return subscriber.called.load(); }));
+        EXPECT_TRUE(eventually([&] {
+            return Tolvane::PrinterControllerList::instance().counters().teardowns ==
+                   Tolvane::PrinterControllerList::instance().counters().builds;
+        }));
+        EXPECT_TRUE(subscriber.result);
+        EXPECT_EQ(Tolvane::PrinterControllerList::instance().entriesOf(address()), 0u);
+    }
 }
 
 }  // namespace
