@@ -21,9 +21,9 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,22 +79,22 @@ private:
     const uint32_t id_;
 };
 
-// The names of the printer's active alerts, read afresh.
-std::set<std::string> activeAlerts(IAlertsManagerObserverVrel& observer) {
-    std::set<std::string> names;
-    observer.initAlerts();
-    for (IAlertVrel* alert : observer.alerts("")) {
-        IAlertSnapshotVrel* snapshot = alert->getSnapshot();
-        if (snapshot != nullptr) {
-            if (snapshot->isActive()) {
-                names.insert(alert->getName());
-            }
-            alert->deleteSnapshot(snapshot);
+// Prints each rise and fall of one alert.
+class AlertPrinter : public IAlertVrel::IStatusSubscriber {
+public:
+    explicit AlertPrinter(std::string name) : name_(std::move(name)) {}
+    void onStatusChange(IAlertSnapshotVrel* snapshot) override { report(snapshot->isActive()); }
+    void report(bool active) {
+        if (active != active_) {
+            active_ = active;
+            say((active ? "alert raised: " : "alert cleared: ") + name_);
         }
     }
-    observer.clear();
-    return names;
-}
+
+private:
+    const std::string name_;
+    bool active_ = false;  // written on the printer's polling thread
+};
 
 int monitor(const std::string& address, uint32_t pollMs, uint32_t seconds) {
     PrinterVrelHandle handle;
@@ -118,7 +118,12 @@ int monitor(const std::string& address, uint32_t pollMs, uint32_t seconds) {
     IAlertsManagerObserverVrel* alerts = handle.alertsObserver;
 
     std::vector<std::pair<IInkSystemStatusVrel::ISlot*, std::unique_ptr<InkPrinter>>> inks;
-    std::set<std::string> raised;
+    std::vector<std::pair<IAlertVrel*, std::unique_ptr<AlertPrinter>>> watched;
+    // The alert list is read by the first user: until the printer's alerts
+    // are known, each round reads it again.
+    if (alerts != nullptr) {
+        alerts->initAlerts();
+    }
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!interrupted && std::chrono::steady_clock::now() < end) {
         if (inks.empty() && inkSystem != nullptr) {
@@ -126,22 +131,25 @@ int monitor(const std::string& address, uint32_t pollMs, uint32_t seconds) {
             inkSystem->getSlots(slots);
             for (IInkSystemStatusVrel::ISlot* slot : slots) {
                 inks.emplace_back(slot, std::make_unique<InkPrinter>(slot->getId()));
+                // The level now, then each change.
+                if (IInkSystemStatusVrel::ISlotSnapshot* snapshot = slot->getSnapshot()) {
+                    inks.back().second->onStatusChange(snapshot);
+                    slot->deleteSnapshot(snapshot);
+                }
                 slot->subscribe(inks.back().second.get());
             }
         }
-        if (alerts != nullptr) {
-            const std::set<std::string> now = activeAlerts(*alerts);
-            for (const std::string& name : now) {
-                if (raised.count(name) == 0) {
-                    say("alert raised: " + name);
+        if (alerts != nullptr && watched.empty()) {
+            alerts->clear();
+            alerts->initAlerts();
+            for (IAlertVrel* alert : alerts->alerts("")) {
+                watched.emplace_back(alert, std::make_unique<AlertPrinter>(alert->getName()));
+                if (IAlertSnapshotVrel* snapshot = alert->getSnapshot()) {
+                    watched.back().second->report(snapshot->isActive());
+                    alert->deleteSnapshot(snapshot);
                 }
+                alert->subscribe(watched.back().second.get());
             }
-            for (const std::string& name : raised) {
-                if (now.count(name) == 0) {
-                    say("alert cleared: " + name);
-                }
-            }
-            raised = now;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
     }
@@ -150,6 +158,12 @@ int monitor(const std::string& address, uint32_t pollMs, uint32_t seconds) {
     }
     if (deviceStatus != nullptr) {
         deviceStatus->unsubscribe(&status);
+    }
+    for (auto& alert : watched) {
+        alert.first->unsubscribe(alert.second.get());
+    }
+    if (alerts != nullptr) {
+        alerts->clear();
     }
     printerDisconnectVrel(&handle);
     return 0;
@@ -221,7 +235,13 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, [](int) { interrupted = true; });
     std::signal(SIGTERM, [](int) { interrupted = true; });
-    initZvtlhost(nullptr);
+    // The library's own log goes to standard error, warnings and errors only.
+    initZvtlhost([](int level, const char* line) {
+        if (level >= 2) {
+            std::lock_guard<std::mutex> guard(outputMutex);
+            std::cerr << line << std::endl;
+        }
+    });
     const int result = discovery ? discover(filter) : monitor(address, pollMs, seconds);
     terminateZvtlhost();
     return result;
