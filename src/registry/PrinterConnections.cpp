@@ -3,8 +3,8 @@
 #include "printer/core/CoreLog.h"
 #include "printer/jobs/JobModelEventQueues.h"
 #include "rlx/RlxRetrieval.h"
-#include "src/registry/RegistryFinisher.h"
 #include "src/registry/PrinterControllerList.h"
+#include "src/registry/RegistryFinisher.h"
 #include "updaterThread/TlwsRlxRetrievalManager.h"
 #include "vrelkit/Connection/ConnectionSettings.h"
 
@@ -44,8 +44,9 @@ bool PrinterConnections::disconnect(PrinterVrelHandle* handle) {
 }
 
 bool PrinterConnections::disconnectByAddress(const std::string& url) {
-    return release(url, {443, 8080},
-                   "WS disconnect. Printer with URL " + url + " and port -1 not found when removing printer!!!");
+    return release(
+        url, {443, 8080},
+        "WS disconnect. Printer with URL " + url + " and port -1 not found when removing printer!!!");
 }
 
 bool PrinterConnections::release(const std::string& url, std::initializer_list<uint32_t> ports,
@@ -81,7 +82,8 @@ bool PrinterConnections::release(const std::string& url, std::initializer_list<u
 bool PrinterConnections::updateRlxCredentials(const char* user, const char* password, const std::string& url,
                                               uint32_t port) {
     const std::string prefix = "IWSPrinter::updateRlxCredentials. ";
-    const std::string notFound = prefix + "No RLX printer found with URL " + url + " and port " + std::to_string(port);
+    const std::string notFound =
+        prefix + "No RLX printer found with URL " + url + " and port " + std::to_string(port);
     // The lookup pins the entry; one torn down meanwhile has no chooser.
     const std::shared_ptr<PrinterController> entry = PrinterControllerList::instance().find(url, port);
     if (!entry) {

@@ -22,7 +22,8 @@ PrinterController::~PrinterController() {
     teardown();
 }
 
-void PrinterController::build(const ConnectionSettings& settings, bool skipWakeUp, PrinterVrelHandle& handle) {
+void PrinterController::build(const ConnectionSettings& settings, bool skipWakeUp,
+                              PrinterVrelHandle& handle) {
     {
         std::lock_guard<std::mutex> guard(creatorMutex_);
         creator_ = &handle;

@@ -81,7 +81,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable builtCondition_;
-    bool built_ = false;                               // guarded by mutex_
+    bool built_ = false;                                // guarded by mutex_
     std::unique_ptr<TlwsRlxRetrievalManager> manager_;  // guarded by mutex_
     std::unique_ptr<PrinterVrelImpl> root_;             // guarded by mutex_
     UpdaterThread* thread_ = nullptr;                   // owned by manager_

@@ -2,42 +2,34 @@
 // alert line while it runs, then a clean exit.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
-#include "support/FixtureDocument.h"
+#include "tests/src/PrinterScripts.h"
 #include "ws/support/WsRetrievalTestSupport.h"
 
 namespace {
-
-std::string deviceStatus(const std::string& status) {
-    return "<tlws:DeviceStatus xmlns:tlws='urn:any'><tlws:StatusOverview><tlws:MostRelevantStatus>" + status +
-           "</tlws:MostRelevantStatus><tlws:StatusList><tlws:Status>" + status +
-           "</tlws:Status></tlws:StatusList><tlws:StatusSeverity>Ok</tlws:StatusSeverity></"
-           "tlws:StatusOverview></tlws:DeviceStatus>";
-}
 
 using MonitorExampleTest = FakePrinterTest;
 
 TEST_F(MonitorExampleTest, PrintsStatusInkAndAlertLinesAndExitsCleanly) {
     // From the sixth poll on the status changes and an alert is raised.
     const auto tree = [](int mod) {
-        return discovery2({{"DeviceStatus", "/ds", mod}, {"InkSystem", "/ink", 1}, {"Alerts", "/A", mod + 2}});
+        return discovery2(
+            {{"DeviceStatus", "/ds", mod}, {"InkSystem", "/ink", 1}, {"Alerts", "/A", mod + 2}});
     };
     std::vector<std::string> discoveries(5, tree(1));
     discoveries.push_back(tree(2));
-    std::string ink = fixtureDocument("inksystem2.xml");
-    for (char& c : ink) {
-        c = c == '\n' ? ' ' : c;
-    }
-    startPrinter(script(bodies(kDiscoveryRoute, discoveries) + "," +
-                        bodies("GET /ds", {deviceStatus("Awake"), deviceStatus("WithAlerts")}) + "," +
-                        bodies("GET /ink", {ink}) + "," +
-                        route("GET /A/RegisteredAlerts", R"({"file": "registeredalerts2.xml"})") + "," +
-                        route("GET /A/ActiveAlerts", R"({"file": "activealerts2.xml"})") + "," +
-                        route(kWakePost, R"({"status": 200, "body": ""})")));
+    const std::string ink = oneLineFixture("inksystem2.xml");
+    startPrinter(
+        script(bodies(kDiscoveryRoute, discoveries) + "," +
+               bodies("GET /ds", {deviceStatusDocument("Awake"), deviceStatusDocument("WithAlerts")}) + "," +
+               bodies("GET /ink", {ink}) + "," +
+               route("GET /A/RegisteredAlerts", R"({"file": "registeredalerts2.xml"})") + "," +
+               route("GET /A/ActiveAlerts", R"({"file": "activealerts2.xml"})") + "," +
+               route(kWakePost, R"({"status": 200, "body": ""})")));
     const std::string command = std::string(ZVTL_MONITOR) + " " + address() + " --poll-ms 200 --seconds 4";
     FILE* out = popen(command.c_str(), "r");
     ASSERT_NE(out, nullptr);

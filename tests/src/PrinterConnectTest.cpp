@@ -11,7 +11,7 @@
 
 #include "src/registry/PrinterControllerList.h"
 #include "support/Eventually.h"
-#include "support/FixtureDocument.h"
+#include "tests/src/PrinterScripts.h"
 #include "ws/support/WsRetrievalTestSupport.h"
 #include "zvtlhost/IDeviceStatusVrel.h"
 #include "zvtlhost/IInkSystemStatusVrel.h"
@@ -21,26 +21,10 @@
 
 namespace {
 
-std::string deviceStatus(const std::string& status) {
-    return "<tlws:DeviceStatus xmlns:tlws='urn:any'><tlws:StatusOverview><tlws:MostRelevantStatus>" + status +
-           "</tlws:MostRelevantStatus><tlws:StatusList><tlws:Status>" + status +
-           "</tlws:Status></tlws:StatusList><tlws:StatusSeverity>Ok</tlws:StatusSeverity></"
-           "tlws:StatusOverview></tlws:DeviceStatus>";
-}
-
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
-// A fixture on one line, as the printer's script takes it.
-std::string fixture(const std::string& name) {
-    std::string text = fixtureDocument(name);
-    for (char& c : text) {
-        c = c == '\n' ? ' ' : c;
-    }
-    return text;
 }
 
 // Counts the calls of each kind of client subscriber.
@@ -82,15 +66,18 @@ protected:
                                {"PrintheadsStatus", "/ph", mod},
                                {"DeviceStatus", "/ds", mod}});
         };
-        const std::string ink = fixture("inksystem2.xml");
-        const std::string printheads = fixture("printheads2.xml");
+        const std::string ink = oneLineFixture("inksystem2.xml");
+        const std::string printheads = oneLineFixture("printheads2.xml");
         startPrinter(script(
-            bodies(kDiscoveryRoute, {tree(1), tree(1), tree(1), tree(1), tree(1), tree(1), tree(1), tree(2)}) +
-            "," + bodies("GET /ds", {deviceStatus("Awake"), deviceStatus("WithAlerts")}) + "," +
-            bodies("GET /ink", {ink, replaced(ink, "<tlws:LevelPercentage>25<", "<tlws:LevelPercentage>20<")}) +
+            bodies(kDiscoveryRoute,
+                   {tree(1), tree(1), tree(1), tree(1), tree(1), tree(1), tree(1), tree(2)}) +
+            "," + bodies("GET /ds", {deviceStatusDocument("Awake"), deviceStatusDocument("WithAlerts")}) +
+            "," +
+            bodies("GET /ink",
+                   {ink, replaced(ink, "<tlws:LevelPercentage>25<", "<tlws:LevelPercentage>20<")}) +
             "," + bodies("GET /ph", {printheads, replaced(printheads, "PH-1", "PH-2")}) + "," +
             bodies("GET /id", {identification2("<tlws:ModelName>M</tlws:ModelName>", "-")}) + "," +
-            bodies("GET /media", {fixture("mediasystem2.xml")}) + "," +
+            bodies("GET /media", {oneLineFixture("mediasystem2.xml")}) + "," +
             route(kWakePost, R"({"status": 200, "body": ""})")));
     }
 

@@ -30,7 +30,8 @@ const std::string kNotFound = "WS create printer. Printer not found in printer l
 const std::string kFound = "WS create printer. Printer found";
 const std::string kStillConnected =
     "WS disconnect printer. There are still instances connected. Not destroying the object";
-const std::string kDestroying = "WS disconnect printer. There are no instances connected. Destroying the object";
+const std::string kDestroying =
+    "WS disconnect printer. There are no instances connected. Destroying the object";
 
 PrinterVrelHandle handleFor(const std::string& url, uint32_t fallbackPort = 8080, uint32_t securePort = 443) {
     PrinterVrelHandle handle;
@@ -81,12 +82,12 @@ TEST_F(PrinterRegistryTest, CreatesOfOneKeyShareOnePrinterUntilTheLastDisconnect
     EXPECT_TRUE(printerDisconnectVrel(&second));
     EXPECT_FALSE(printerDisconnectVrel(&second));
     EXPECT_EQ(coreLines(capture),
-              (std::vector<LogCapture::Line>{
-                  {kLogInfo, kNotFound},
-                  {kLogInfo, kFound},
-                  {kLogInfo, kStillConnected},
-                  {kLogInfo, kDestroying},
-                  {kLogError, "WS disconnect. Printer with URL " + kSilent + " not found when removing printer!!!"}}));
+              (std::vector<LogCapture::Line>{{kLogInfo, kNotFound},
+                                             {kLogInfo, kFound},
+                                             {kLogInfo, kStillConnected},
+                                             {kLogInfo, kDestroying},
+                                             {kLogError, "WS disconnect. Printer with URL " + kSilent +
+                                                             " not found when removing printer!!!"}}));
     EXPECT_EQ(PrinterControllerList::instance().entriesOf(kSilent), 0u);
     EXPECT_TRUE(eventually([&] { return threadCount() == threads; }));
 }
@@ -115,8 +116,9 @@ TEST_F(PrinterRegistryTest, KeysAndRefusals) {
     PrinterVrelHandle empty = handleFor("");
     capture.take();
     EXPECT_FALSE(printerCreateVrel(&empty));
-    EXPECT_EQ(coreLines(capture), (std::vector<LogCapture::Line>{
-                                      {kLogInfo, "WS create printer. Trying to connect to an empty URL"}}));
+    EXPECT_EQ(
+        coreLines(capture),
+        (std::vector<LogCapture::Line>{{kLogInfo, "WS create printer. Trying to connect to an empty URL"}}));
     EXPECT_FALSE(printerCreateVrel(nullptr));
     EXPECT_FALSE(printerDisconnectVrel(nullptr));
     EXPECT_TRUE(capture.take().empty());

@@ -44,7 +44,9 @@ TEST_F(PrinterRestTest, ARestPrinterIsSharedFoundUnderBothPortsAndTakesNewCreden
     PrinterVrelHandle first = handle();
     ASSERT_TRUE(printerCreateVrel(&first));
     // The chooser took REST: the entry is keyed by the secure port now.
-    ASSERT_TRUE(eventually([&] { return PrinterControllerList::instance().find(printer_.address(), 443) != nullptr; })) << ::testing::PrintToString(capture.texts());
+    ASSERT_TRUE(eventually([&] {
+        return PrinterControllerList::instance().find(printer_.address(), 443) != nullptr;
+    })) << ::testing::PrintToString(capture.texts());
     std::vector<IInkSystemStatusVrel::ISlot*> slots;
     std::vector<IPrintheadsSystemVrel::IPrintheadSlot*> heads;
     std::vector<IMediaSystemStatusVrel::IInputDevice*> inputs;
@@ -53,8 +55,8 @@ TEST_F(PrinterRestTest, ARestPrinterIsSharedFoundUnderBothPortsAndTakesNewCreden
         first.printheadsSystem->getPrintheadSlots(heads);
         first.mediaSystem->getInputDevices(inputs);
         return slots.size() == 4 && heads.size() == 2 && inputs.size() == 3;
-    })) << slots.size() << " ink slots, " << heads.size() << " printhead slots, " << inputs.size()
-        << " input devices";
+    })) << slots.size()
+        << " ink slots, " << heads.size() << " printhead slots, " << inputs.size() << " input devices";
 
     // A create with the first connection's ports shares the printer.
     PrinterVrelHandle second = handle();

@@ -5,9 +5,9 @@
 
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
 #include <utility>
-#include <string>
 
 #include "src/registry/WakeupManager.h"
 #include "support/Eventually.h"
@@ -41,8 +41,9 @@ protected:
         if (asleepPolls >= 0) {
             steps += std::string(",") + kOnline;
         }
-        startPrinter(script("\"" + std::string(kDiscoveryRoute) + "\": [" + steps + "]," +
-                            route(kWakeRoute, "{\"status\": " + std::to_string(wakeStatus) + ", \"body\": \"\"}")));
+        startPrinter(
+            script("\"" + std::string(kDiscoveryRoute) + "\": [" + steps + "]," +
+                   route(kWakeRoute, "{\"status\": " + std::to_string(wakeStatus) + ", \"body\": \"\"}")));
     }
 
     size_t wakePosts() {
