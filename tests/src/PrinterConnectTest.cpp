@@ -11,7 +11,9 @@
 
 #include "src/registry/PrinterControllerList.h"
 #include "support/Eventually.h"
+#include "tests/legacy/PolledAgentFixture.h"
 #include "tests/src/PrinterScripts.h"
+#include "vrelkit/PrinterVrel/core/VrelLog.h"
 #include "ws/support/WsRetrievalTestSupport.h"
 #include "zvtlhost/IDeviceStatusVrel.h"
 #include "zvtlhost/IInkSystemStatusVrel.h"
@@ -173,6 +175,7 @@ TEST_F(PrinterConnectTest, TheLastDisconnectFromAStatusCallbackFreesThePrinterAf
         std::atomic<bool> result{false};
     };
     startScriptedPrinter();
+    const size_t threads = legacy_test::settledThreadCount();
     for (bool byAddress : {false, true}) {
         SCOPED_TRACE(byAddress ? "by address" : "by handle");
         PrinterVrelHandle handle = handleFor(address());
@@ -183,13 +186,15 @@ TEST_F(PrinterConnectTest, TheLastDisconnectFromAStatusCallbackFreesThePrinterAf
         ASSERT_TRUE(printerCreateVrel(&handle));
         ASSERT_TRUE(handle.deviceStatus->subscribe(&subscriber));
         ASSERT_TRUE(eventually([&] { return subscriber.called.load(); }));
-        EXPECT_TRUE(eventually([&] {
-            return Tolvane::PrinterControllerList::instance().counters().teardowns ==
-                   Tolvane::PrinterControllerList::instance().counters().builds;
-        }));
+        // The polling thread ends by itself once the objects are freed.
+        EXPECT_TRUE(eventually([&] { return legacy_test::threadCount() == threads; }));
         EXPECT_TRUE(subscriber.result);
         EXPECT_EQ(Tolvane::PrinterControllerList::instance().entriesOf(address()), 0u);
     }
+    // That thread was never joined: taking the client log's lock orders its
+    // last records before the log is destroyed at exit.
+    lockVrelLog();
+    flushVrelLogRecords();
 }
 
 }  // namespace
