@@ -3,7 +3,7 @@
 #include <string>
 
 #include "legacy/LegacyPrinterRegistry.h"
-#include "printer/core/CoreLog.h"
+#include "src/registry/PrinterConnections.h"
 #include "zvtlhost/LegacyPrinters.h"
 
 namespace {
@@ -21,11 +21,9 @@ bool fakeDisconnectPrinter(const std::string& /*address*/) {
     return false;
 }
 
-// No web-service or REST printer is registered by address yet.
+// The registry's printers, by address alone: ports 443 and 8080.
 bool wsDisconnect(const std::string& url) {
-    logCore("WS disconnect. Printer with URL " + url + " and port -1 not found when removing printer!!!", url,
-            kLogError);
-    return false;
+    return Tolvane::PrinterConnections::disconnectByAddress(url);
 }
 
 bool disconnectByUrl(const std::string& url) {

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "printer/core/CoreLog.h"
+#include "src/registry/RegistryFinisher.h"
 #include "src/tlhGlobal.h"
 #include "vrelkit/PrinterVrel/core/VrelLog.h"
 #include "zvtlhost/Lifetime.h"
@@ -17,6 +18,8 @@ bool initZvtlhost(LogCallback callback) {
 }
 
 bool terminateZvtlhost(void) {
+    // Disconnects asked for from job-model callbacks finish first.
+    Tolvane::RegistryFinisher::instance().drain();
     return terminateTlhGlobal();
 }
 

@@ -78,6 +78,29 @@ uint32_t qmowsRetrieval::enabledTrees() const {
     return mask;
 }
 
+int32_t qmowsRetrieval::lastRevisionRead(TreeMaskBit tree) const {
+    switch (tree) {
+        case MaskDeviceStatus:
+            return m_deviceStatusRevision;
+        case MaskMediaSystem:
+            return m_mediaSystemRevision;
+        case MaskIdentification:
+            return m_identificationRevision;
+        case MaskInkSystem:
+            return m_inkSystemRevision;
+        case MaskPaperList:
+            return m_paperListRevision;
+        case MaskAlerts:
+            return m_alertsRevision;
+        case MaskMaintenance:
+            return m_maintenanceRevision;
+        case MaskPrintheads:
+            return m_printheadsRevision;
+        default:
+            return 0;
+    }
+}
+
 void qmowsRetrieval::setUnreadTreesCallback(UnreadTreesCallback callback, void* clientHandle) {
     m_unreadTreesCallback = callback;
     m_unreadTreesContext = clientHandle;

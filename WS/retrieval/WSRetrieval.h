@@ -186,6 +186,9 @@ public:
     void applyTreeMask(uint32_t mask);
     // The enabled trees as mask bits (never MaskAllTrees).
     uint32_t enabledTrees() const;
+    // The revision last read of one tree (a single bit of the mask), 0 while
+    // it was never read; on the updater thread, or once it stopped.
+    int32_t lastRevisionRead(TreeMaskBit tree) const;
     void setUnreadTreesCallback(UnreadTreesCallback callback, void* clientHandle);
     void setTreesUpdatedCallback(TreesUpdatedCallback callback, void* clientRoot);
     void setMaintenanceSubscribers(MaintenanceSubscriber<LiquidTankList>* liquidTanks,

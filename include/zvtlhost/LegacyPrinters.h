@@ -68,9 +68,10 @@ ZVTL_API bool printerAbridgedCreate(const std::string& address, uint64_t timeout
 ZVTL_API bool printerAbridgedDisconnect(const std::string& address,
                                         IPrinterAbridged::IPrinterAbridgedSubscriber* subscriber);
 
-// Releases one connection of a web-service or REST printer by its address.
-// Addresses beginning with "fake://" or "sim://" name test printers, of which
-// this library has none: false.
+// Releases one connection of a web-service or REST printer by its address,
+// registered under port 443 or 8080 (printerDisconnectVrel knows the ports
+// of a handle). Addresses beginning with "fake://" or "sim://" name test
+// printers, of which this library has none: false.
 ZVTL_API bool printerDisconnect(const std::string& url);
 
 #endif

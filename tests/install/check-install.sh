@@ -2,7 +2,7 @@
 # Installs a configured build into a temporary prefix and checks the package
 # as a client sees it: the SONAME, the exported symbols against the installed
 # headers, and two small clients (C++ and C) built with pkg-config and with
-# find_package, then run.
+# find_package, then run; and the example client built against the package.
 # Usage: check-install.sh BUILD_DIR
 set -euo pipefail
 build_dir=$1
@@ -62,7 +62,8 @@ awk -F'\t' -v soap="^($soap)\$" '
 # The API itself: each of these is declared and exported.
 api='initZvtlhost terminateZvtlhost zvtlSetLogLevel zvtlGetLogLevel TLBpub_setSDKLogCallback
   TLBpub_showMediaInputItem TLBpub_showMediaOutputItem
-  printerAbridgedCreate printerAbridgedDisconnect printerDisconnect discoverPrintersVrel cancelDiscoverPrintersVrel
+  printerAbridgedCreate printerAbridgedDisconnect printerDisconnect printerCreateVrel printerDisconnectVrel
+  updateRlxCredentialsVrel wakeUpVrel cancelWakeUpRequestVrel discoverPrintersVrel cancelDiscoverPrintersVrel
   Distance::Distance Distance::valueAt Distance::operator+= Distance::operator< Distance::operator<=
   Distance::operator== Length::operator== Length::operator!='
 # The diagnostic dumps.
@@ -91,4 +92,8 @@ cmake -S "$here" -B "$work/client-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" 
 cmake --build "$work/client-build" >/dev/null
 "$work/client-build/client_cxx"
 "$work/client-build/client_c"
+# The example client, alone against the package.
+cmake -S "$here/../../examples/zvtl-monitor" -B "$work/monitor-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/monitor-build" >/dev/null
+LD_LIBRARY_PATH=$libdir "$work/monitor-build/zvtl-monitor" 2>/dev/null && exit 1 || [ $? -eq 2 ]
 echo "installed package: ok"

@@ -1,0 +1,60 @@
+// Connecting web-service and REST printers and hearing their changes.
+//
+//   PrinterVrelHandle handle;
+//   handle.connection.url = "192.0.2.7";
+//   handle.connection.treeMask = 0x1;       // every status tree
+//   printerCreateVrel(&handle);             // polling starts; no wait
+//   handle.deviceStatus->subscribe(&mySubscriber);
+//   ...
+//   printerDisconnectVrel(&handle);
+//
+// A printer that several connections share exists once: later connections
+// get the same interfaces, and their other parameters are ignored. A
+// create's handle stays valid until that connection is disconnected; the
+// creator's handle must stay at the same address until then.
+//
+// Threads: any client thread may call these functions, also several at
+// once, and so may the printer's subscriber callbacks. A create does not wait
+// for the printer. The last disconnect of a printer ends its polling and
+// joins its polling thread; made from that printer's own callback, the
+// printer is freed once the callback has returned; made from a job-model
+// callback, a library thread finishes it, and terminateZvtlhost waits for
+// such disconnects (it starts none itself). wakeUpVrel blocks its caller
+// for up to 60 s.
+//
+// C++ interface: the client must be built with the same C++ standard library
+// ABI as the library.
+#ifndef ZVTLHOST_PRINTERCONNECTIONS_H
+#define ZVTLHOST_PRINTERCONNECTIONS_H
+
+#include <string>
+
+#include "zvtlhost/Export.h"
+#include "zvtlhost/PrinterVrelHandle.h"
+
+// Connects the printer of handle->connection and fills the handle's
+// interface pointers. False for a null handle or an empty address. A
+// printer that does not answer is still connected (and reported
+// unreachable).
+ZVTL_API bool printerCreateVrel(PrinterVrelHandle* handle);
+
+// Releases the connection of handle; the last one destroys the printer.
+// False when no connected printer matches the handle's address and ports.
+ZVTL_API bool printerDisconnectVrel(PrinterVrelHandle* handle);
+
+// Gives the REST printer of handle (its url and securePort) the handle's
+// user and password for its next token requests. False, with an error line,
+// while the printer is not connected over REST. No line shows a password.
+ZVTL_API bool updateRlxCredentialsVrel(PrinterVrelHandle* handle);
+
+// Wakes the sleeping printer at url through its web services (no connection
+// needed) and blocks until it is awake (true), the request is cancelled or
+// 60 s have passed (false). A second call for the same address meanwhile
+// waits for the first request and returns its result.
+ZVTL_API bool wakeUpVrel(const std::string& url);
+
+// Ends a pending wakeUpVrel of url (its callers get false); nothing when
+// none is pending. Call it from another thread.
+ZVTL_API void cancelWakeUpRequestVrel(const std::string& url);
+
+#endif

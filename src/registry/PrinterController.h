@@ -1,0 +1,96 @@
+// One registry entry: a web-service or REST printer that one or more client
+// connections hold. Owns the printer's back-end chooser (with both back-ends
+// and the updater thread) and the client-layer root printer. Built once by
+// the connection that created the entry, shared by later ones, torn down by
+// the last disconnect.
+//
+// Threads: the key (url, port) and the count are guarded by the registry's
+// list mutex (PrinterControllerList). mutex_ guards building and taking the
+// objects out for teardown; it is never held with the list mutex nor across
+// a join. A connection that finds an entry still being built waits for it
+// (waitBuilt). The creator's handle is written by the tree-read callback on
+// the updater thread and forgotten by the first disconnect, both under
+// creatorMutex_. Entries are shared-owned: a lookup keeps its entry alive
+// while it uses it.
+#ifndef ZVTL_SRC_REGISTRY_PRINTERCONTROLLER_H
+#define ZVTL_SRC_REGISTRY_PRINTERCONTROLLER_H
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "zvtlhost/PrinterVrelHandle.h"
+
+struct ConnectionSettings;
+
+namespace WebServiceHost {
+class qmowsRetrieval;
+}
+
+namespace Tolvane {
+
+class PrinterVrelImpl;
+class RlxRetrieval;
+class TlwsRlxRetrievalManager;
+class UpdaterThread;
+
+class PrinterController : public std::enable_shared_from_this<PrinterController> {
+public:
+    PrinterController(std::string url, uint32_t port);
+    PrinterController(const PrinterController&) = delete;
+    PrinterController& operator=(const PrinterController&) = delete;
+    // Tears down what is still held.
+    ~PrinterController();
+
+    // Builds the whole chain for a new printer, fills handle and starts
+    // polling; then wakes connections waiting in waitBuilt. handle is the
+    // creator's: the tree-read callback may clear some of its pointers.
+    void build(const ConnectionSettings& settings, bool skipWakeUp, PrinterVrelHandle& handle);
+    // Waits until the entry is built, then fills handle from its root.
+    void fillWhenBuilt(PrinterVrelHandle& handle);
+    // The creator's handle is not written any more.
+    void forgetCreator();
+    // Ends polling and frees the objects: at once, or, on this printer's
+    // updater thread, once its loop has returned. Waits for a build under
+    // way first.
+    void teardown();
+
+    // True on this printer's updater thread.
+    bool onUpdaterThread();
+    // The chooser, for a caller that holds lockObjects; null once torn down.
+    TlwsRlxRetrievalManager* manager() { return manager_.get(); }
+    RlxRetrieval* rest() { return rest_; }
+    std::unique_lock<std::mutex> lockObjects() { return std::unique_lock<std::mutex>(mutex_); }
+
+    const std::string url;
+    // The fallbackPort the entry was created under: it keeps finding the
+    // entry after the chooser re-keyed it to the secure port.
+    const uint32_t createdPort;
+    // Guarded by the list mutex.
+    uint32_t port;
+    uint32_t count = 1;
+
+    // The back-ends' callbacks (context: this entry, or the root).
+    static void clearUnreadTrees(void* controller, WebServiceHost::qmowsRetrieval* retrieval);
+    static void rebuildClientCollections(void* root);
+
+private:
+    void clearUnreadTreesOfCreator(WebServiceHost::qmowsRetrieval& retrieval);
+
+    std::mutex mutex_;
+    std::condition_variable builtCondition_;
+    bool built_ = false;                                // guarded by mutex_
+    std::unique_ptr<TlwsRlxRetrievalManager> manager_;  // guarded by mutex_
+    std::unique_ptr<PrinterVrelImpl> root_;             // guarded by mutex_
+    UpdaterThread* thread_ = nullptr;                   // owned by manager_
+    RlxRetrieval* rest_ = nullptr;                      // owned by manager_
+
+    std::mutex creatorMutex_;
+    PrinterVrelHandle* creator_ = nullptr;  // guarded by creatorMutex_
+};
+
+}  // namespace Tolvane
+
+#endif

@@ -1,0 +1,45 @@
+// A worker that finishes disconnects asked for on threads that must not
+// join a printer's polling thread or free what they run in: the job model's
+// event workers. It only finishes disconnects already asked for; it starts
+// none. drain (from terminateZvtlhost, and at unload) returns once all
+// posted work has run.
+//
+// Threads: post and drain from any thread but the worker's own; the mutex
+// guards the queue and the worker's state and is never held while work
+// runs. The worker starts with the first post after a drain.
+#ifndef ZVTL_SRC_REGISTRY_REGISTRYFINISHER_H
+#define ZVTL_SRC_REGISTRY_REGISTRYFINISHER_H
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace Tolvane {
+
+class RegistryFinisher {
+public:
+    static RegistryFinisher& instance();
+
+    RegistryFinisher() = default;
+    RegistryFinisher(const RegistryFinisher&) = delete;
+    RegistryFinisher& operator=(const RegistryFinisher&) = delete;
+    ~RegistryFinisher() { drain(); }
+
+    void post(std::function<void()> work);
+    void drain();
+
+private:
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> queue_;  // guarded by mutex_
+    bool draining_ = false;                    // guarded by mutex_
+    std::thread worker_;                       // guarded by mutex_
+};
+
+}  // namespace Tolvane
+
+#endif

@@ -1,0 +1,200 @@
+// Connecting a printer through the exports against the fake printer: what a
+// client subscriber hears, and which interface pointers the creator's handle
+// keeps after a first walk that left a tree unread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "src/registry/PrinterControllerList.h"
+#include "support/Eventually.h"
+#include "tests/legacy/PolledAgentFixture.h"
+#include "tests/src/PrinterScripts.h"
+#include "vrelkit/PrinterVrel/core/VrelLog.h"
+#include "ws/support/WsRetrievalTestSupport.h"
+#include "zvtlhost/IDeviceStatusVrel.h"
+#include "zvtlhost/IInkSystemStatusVrel.h"
+#include "zvtlhost/IPrintheadsSystemVrel.h"
+#include "zvtlhost/LegacyPrinters.h"
+#include "zvtlhost/PrinterConnections.h"
+
+namespace {
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// Counts the calls of each kind of client subscriber.
+struct Counter : IDeviceStatusVrel::IDeviceStatusSubscriber,
+                 IInkSystemStatusVrel::ISlot::IStatusSubscriber,
+                 IPrintheadsSystemVrel::IPrintheadSlot::IPrintheadStatusSubscriber {
+    void onStatusChange(IDeviceStatusVrel::IStatusSnapshot*) override { ++status; }
+    void onStatusChange(IInkSystemStatusVrel::ISlotSnapshot*) override { ++ink; }
+    void onStatusChange(IPrintheadsSystemVrel::IPrintheadSlotSnapshot*) override { ++printhead; }
+    std::atomic<int> status{0};
+    std::atomic<int> ink{0};
+    std::atomic<int> printhead{0};
+};
+
+PrinterVrelHandle handleFor(const std::string& url) {
+    PrinterVrelHandle handle;
+    handle.connection.url = url;
+    handle.connection.timeout = 2000000;
+    handle.connection.pollingTime = 100;
+    // Every tree but the signed identification (which needs a signing key
+    // and has tests of its own): the identification is read in plain.
+    handle.connection.treeMask = 0x8FE;
+    handle.connection.fallbackPort = 8080;
+    handle.connection.securePort = 443;
+    handle.connection.skipWakeUp = true;
+    return handle;
+}
+
+class PrinterConnectTest : public FakePrinterTest {
+protected:
+    // Every tree but the alerts, so the creator's alerts observer is cleared
+    // after the first walk; from the eighth poll on the device status, the
+    // ink slot and the printhead slot change once.
+    void startScriptedPrinter() {
+        const auto tree = [](int mod) {
+            return discovery2({{"Identification", "/id", 1},
+                               {"InkSystem", "/ink", mod},
+                               {"MediaSystem", "/media", 1},
+                               {"PrintheadsStatus", "/ph", mod},
+                               {"DeviceStatus", "/ds", mod}});
+        };
+        const std::string ink = oneLineFixture("inksystem2.xml");
+        const std::string printheads = oneLineFixture("printheads2.xml");
+        startPrinter(script(
+            bodies(kDiscoveryRoute,
+                   {tree(1), tree(1), tree(1), tree(1), tree(1), tree(1), tree(1), tree(2)}) +
+            "," + bodies("GET /ds", {deviceStatusDocument("Awake"), deviceStatusDocument("WithAlerts")}) +
+            "," +
+            bodies("GET /ink",
+                   {ink, replaced(ink, "<tlws:LevelPercentage>25<", "<tlws:LevelPercentage>20<")}) +
+            "," + bodies("GET /ph", {printheads, replaced(printheads, "PH-1", "PH-2")}) + "," +
+            bodies("GET /id", {identification2("<tlws:ModelName>M</tlws:ModelName>", "-")}) + "," +
+            bodies("GET /media", {oneLineFixture("mediasystem2.xml")}) + "," +
+            route(kWakePost, R"({"status": 200, "body": ""})")));
+    }
+
+    // Waits until the first walk has built the client's slot lists.
+    static bool slotsBuilt(PrinterVrelHandle& handle, std::vector<IInkSystemStatusVrel::ISlot*>& slots,
+                           std::vector<IPrintheadsSystemVrel::IPrintheadSlot*>& heads) {
+        IInkSystemStatusVrel* ink = handle.inkSystem;
+        IPrintheadsSystemVrel* printheads = handle.printheadsSystem;
+        return eventually([&] {
+            ink->getSlots(slots);
+            printheads->getPrintheadSlots(heads);
+            return slots.size() == 1 && heads.size() == 1;
+        });
+    }
+};
+
+TEST_F(PrinterConnectTest, EachChangeReachesAClientSubscriberOnceAndUnreadTreesLeaveTheCreatorsHandle) {
+    startScriptedPrinter();
+    PrinterVrelHandle creator = handleFor(address());
+    ASSERT_TRUE(printerCreateVrel(&creator));
+    IInkSystemStatusVrel* inkSystem = creator.inkSystem;
+    IPrintheadsSystemVrel* printheadsSystem = creator.printheadsSystem;
+    IDeviceStatusVrel* status = creator.deviceStatus;
+    std::vector<IInkSystemStatusVrel::ISlot*> slots;
+    std::vector<IPrintheadsSystemVrel::IPrintheadSlot*> heads;
+    ASSERT_TRUE(slotsBuilt(creator, slots, heads));
+    EXPECT_EQ(creator.alertsObserver, nullptr);
+    EXPECT_NE(creator.identification, nullptr);
+    EXPECT_EQ(creator.deviceStatus, status);
+    EXPECT_EQ(creator.inkSystem, inkSystem);
+    EXPECT_NE(creator.mediaSystem, nullptr);
+    EXPECT_EQ(creator.printheadsSystem, printheadsSystem);
+    EXPECT_NE(creator.paperList, nullptr);
+    EXPECT_NE(creator.jobQueueSystem, nullptr);
+    EXPECT_NE(creator.maintenance, nullptr);
+
+    PrinterVrelHandle later = handleFor(address());
+    ASSERT_TRUE(printerCreateVrel(&later));
+    EXPECT_NE(later.alertsObserver, nullptr);
+
+    Counter counter;
+    ASSERT_TRUE(status->subscribe(&counter));
+    ASSERT_TRUE(slots[0]->subscribe(&counter));
+    ASSERT_TRUE(heads[0]->subscribe(&counter));
+    const int statusBefore = counter.status;
+    ASSERT_TRUE(eventually([&] { return counter.ink == 1 && counter.printhead == 1; }));
+    // A few more polls of the same revisions tell nothing new.
+    const size_t discoveries = printer_.requestsTo(kDiscoveryPath);
+    ASSERT_TRUE(eventually([&] { return printer_.requestsTo(kDiscoveryPath) >= discoveries + 3; }));
+    EXPECT_EQ(counter.status - statusBefore, 1);
+    EXPECT_EQ(counter.ink, 1);
+    EXPECT_EQ(counter.printhead, 1);
+
+    status->unsubscribe(&counter);
+    slots[0]->unsubscribe(&counter);
+    heads[0]->unsubscribe(&counter);
+    EXPECT_TRUE(printerDisconnectVrel(&later));
+    EXPECT_TRUE(printerDisconnectVrel(&creator));
+}
+
+// The creator's handle is forgotten at the printer's first disconnect: a
+// creator that left (and freed its handle) before the first walk is not
+// written (the address sanitizer sees any write).
+TEST_F(PrinterConnectTest, ACreatorGoneBeforeTheFirstWalkIsNotWritten) {
+    startScriptedPrinter();
+    auto creator = std::make_unique<PrinterVrelHandle>(handleFor(address()));
+    ASSERT_TRUE(printerCreateVrel(creator.get()));
+    PrinterVrelHandle later = handleFor(address());
+    ASSERT_TRUE(printerCreateVrel(&later));
+    ASSERT_TRUE(printerDisconnectVrel(creator.get()));
+    creator.reset();
+    std::vector<IInkSystemStatusVrel::ISlot*> slots;
+    std::vector<IPrintheadsSystemVrel::IPrintheadSlot*> heads;
+    ASSERT_TRUE(slotsBuilt(later, slots, heads));
+    EXPECT_NE(later.alertsObserver, nullptr);
+    EXPECT_TRUE(printerDisconnectVrel(&later));
+}
+
+// The last disconnect from a device-status callback, on the printer's own
+// updater thread: it succeeds, and the printer is freed once the callback
+// has returned (the address sanitizer sees any use after).
+TEST_F(PrinterConnectTest, TheLastDisconnectFromAStatusCallbackFreesThePrinterAfterIt) {
+    struct Disconnecting : IDeviceStatusVrel::IDeviceStatusSubscriber {
+        void onStatusChange(IDeviceStatusVrel::IStatusSnapshot* snapshot) override {
+            if (!called.exchange(true)) {
+                result = disconnect();
+                // Still valid here: freed only after this callback.
+                snapshot->getStatusOverview()->getMostRelevantStatus();
+            }
+        }
+        std::function<bool()> disconnect;
+        std::atomic<bool> called{false};
+        std::atomic<bool> result{false};
+    };
+    startScriptedPrinter();
+    const size_t threads = legacy_test::settledThreadCount();
+    for (bool byAddress : {false, true}) {
+        SCOPED_TRACE(byAddress ? "by address" : "by handle");
+        PrinterVrelHandle handle = handleFor(address());
+        Disconnecting subscriber;
+        subscriber.disconnect = [&] {
+            return byAddress ? printerDisconnect(address()) : printerDisconnectVrel(&handle);
+        };
+        ASSERT_TRUE(printerCreateVrel(&handle));
+        ASSERT_TRUE(handle.deviceStatus->subscribe(&subscriber));
+        ASSERT_TRUE(eventually([&] { return subscriber.called.load(); }));
+        // The polling thread ends by itself once the objects are freed.
+        EXPECT_TRUE(eventually([&] { return legacy_test::threadCount() == threads; }));
+        EXPECT_TRUE(subscriber.result);
+        EXPECT_EQ(Tolvane::PrinterControllerList::instance().entriesOf(address()), 0u);
+    }
+    // That thread was never joined: taking the client log's lock orders its
+    // last records before the log is destroyed at exit.
+    lockVrelLog();
+    flushVrelLogRecords();
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// A REST printer through the exports, against the fake REST printer on port
+// 443 of its own address (its web-service paths answer 404): the registry
+// entry moves to the secure port and is still found under the first
+// connection's ports, the client lists, and the credential update.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rlx/RlxTestSupport.h"
+#include "src/registry/PrinterControllerList.h"
+#include "support/LogCapture.h"
+#include "zvtlhost/IInkSystemStatusVrel.h"
+#include "zvtlhost/IMediaSystemStatusVrel.h"
+#include "zvtlhost/IPrintheadsSystemVrel.h"
+#include "zvtlhost/LegacyPrinters.h"
+#include "zvtlhost/PrinterConnections.h"
+
+namespace {
+
+using Tolvane::PrinterControllerList;
+
+class PrinterRestTest : public rlxtest::FakeRestTest {
+protected:
+    PrinterVrelHandle handle() {
+        PrinterVrelHandle h;
+        h.connection.url = printer_.address();
+        h.connection.timeout = 2000000;
+        h.connection.pollingTime = 100;
+        h.connection.treeMask = 0x1;
+        h.connection.fallbackPort = 8080;
+        h.connection.securePort = 443;
+        h.connection.useTls = true;
+        h.connection.user = user_.c_str();
+        h.connection.password = password_.c_str();
+        h.connection.skipWakeUp = true;
+        return h;
+    }
+};
+
+TEST_F(PrinterRestTest, ARestPrinterIsSharedFoundUnderBothPortsAndTakesNewCredentials) {
+    LogCapture capture;
+    startRest(rlxtest::routes() + R"(, "token_expire_after": 12)", "server", 443);
+    PrinterVrelHandle first = handle();
+    ASSERT_TRUE(printerCreateVrel(&first));
+    // The chooser took REST: the entry is keyed by the secure port now.
+    ASSERT_TRUE(eventually([&] {
+        return PrinterControllerList::instance().find(printer_.address(), 443) != nullptr;
+    })) << ::testing::PrintToString(capture.texts());
+    std::vector<IInkSystemStatusVrel::ISlot*> slots;
+    std::vector<IPrintheadsSystemVrel::IPrintheadSlot*> heads;
+    std::vector<IMediaSystemStatusVrel::IInputDevice*> inputs;
+    ASSERT_TRUE(eventually([&] {
+        first.inkSystem->getSlots(slots);
+        first.printheadsSystem->getPrintheadSlots(heads);
+        first.mediaSystem->getInputDevices(inputs);
+        return slots.size() == 4 && heads.size() == 2 && inputs.size() == 3;
+    })) << slots.size()
+        << " ink slots, " << heads.size() << " printhead slots, " << inputs.size() << " input devices";
+
+    // A create with the first connection's ports shares the printer.
+    PrinterVrelHandle second = handle();
+    ASSERT_TRUE(printerCreateVrel(&second));
+    EXPECT_EQ(second.inkSystem, first.inkSystem);
+    EXPECT_EQ(PrinterControllerList::instance().entriesOf(printer_.address()), 1u);
+
+    const std::string newUser = "renamed-operator";
+    const std::string newPassword = "New-Pw-0815-secret";
+    first.connection.user = newUser.c_str();
+    first.connection.password = newPassword.c_str();
+    ASSERT_TRUE(updateRlxCredentialsVrel(&first));
+    // Once the token is revoked, the next grant carries the new credentials.
+    ASSERT_TRUE(eventually(
+        [&] {
+            for (const auto& request : requestsTo("POST", "/rlx/oauth2/v1/token")) {
+                if (request.body.find(newUser) != std::string::npos &&
+                    request.body.find(newPassword) != std::string::npos) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        std::chrono::seconds(10)));
+
+    EXPECT_TRUE(printerDisconnectVrel(&first));
+    EXPECT_TRUE(printerDisconnect(printer_.address()));
+    EXPECT_EQ(PrinterControllerList::instance().entriesOf(printer_.address()), 0u);
+    for (const std::string& line : capture.texts()) {
+        EXPECT_EQ(line.find(password_), std::string::npos) << line;
+        EXPECT_EQ(line.find(newPassword), std::string::npos) << line;
+    }
+}
+
+}  // namespace
