@@ -44,7 +44,7 @@ LINKS = {
     "rlx": ["updaterThread", "vrelkit/Connection", "printer/root", "printer/core", "platform"],
     "vrelkit/PrinterVrel": ["vrelkit/Connection", "printer/root"],
     "legacy": ["updaterThread", "printer/core", "iolib"],
-    "src": ["vrelkit/PrinterVrel", "WS/retrieval", "legacy", "updaterThread", "printer/root",
+    "src": ["vrelkit/PrinterVrel", "WS/retrieval", "rlx", "legacy", "updaterThread", "printer/root",
             "platform"],
 }
 

@@ -49,6 +49,10 @@ public:
     }
     void onDiscoveryFinished(bool byTimeOut) override {
         if (discoverFromFinish_) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait_for(lock, std::chrono::seconds(5), [&] { return !held_; });
+            }
             discoverResult_ = DiscoveryLargeFormat::getInstance()->discover({}, 1000, 1000, nullptr);
         }
         std::lock_guard<std::mutex> guard(mutex_);
@@ -68,6 +72,12 @@ public:
         std::lock_guard<std::mutex> guard(mutex_);
         return printers_;
     }
+    // While held, a discover from onDiscoveryFinished waits (5 s at most).
+    void hold(bool on) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        held_ = on;
+        changed_.notify_all();
+    }
     size_t finishedCount() {
         std::lock_guard<std::mutex> guard(mutex_);
         return finished_.size();
@@ -79,6 +89,7 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
+    bool held_ = false;
     std::vector<Reported> printers_;
     std::vector<bool> finished_;
 };
@@ -340,6 +351,9 @@ TEST_F(DiscoveryDriverTest, CancelEndsTheDiscoveryAtOnceAndOnlyOneRunsAtATime) {
     LogCapture log;
     RecordingListener listener;
     listener.discoverFromFinish_ = true;
+    // The rediscovery waits until both cancels are in, so the second one
+    // meets the first one's end signal.
+    listener.hold(true);
     bool started = false;
     bool second = true;
     net.client.run([&] {
@@ -354,6 +368,7 @@ TEST_F(DiscoveryDriverTest, CancelEndsTheDiscoveryAtOnceAndOnlyOneRunsAtATime) {
     const auto cancelled = Clock::now();
     EXPECT_TRUE(discovery->cancel());
     EXPECT_TRUE(discovery->cancel());
+    listener.hold(false);
     EXPECT_FALSE(listener.waitFinished(1000ms));
     EXPECT_LT(Clock::now() - cancelled, 1000ms);
     EXPECT_TRUE(listener.discoverResult_) << "a discover from onDiscoveryFinished starts a new discovery";

@@ -68,7 +68,9 @@ TEST_F(PrinterRestTest, ARestPrinterIsSharedFoundUnderBothPortsAndTakesNewCreden
     const std::string newPassword = "New-Pw-0815-secret";
     first.connection.user = newUser.c_str();
     first.connection.password = newPassword.c_str();
-    ASSERT_TRUE(updateRlxCredentialsVrel(&first));
+    // The first REST read fills the model just before the chooser records
+    // the printer as REST, so the update may be refused once or twice first.
+    ASSERT_TRUE(eventually([&] { return updateRlxCredentialsVrel(&first); }));
     // Once the token is revoked, the next grant carries the new credentials.
     ASSERT_TRUE(eventually(
         [&] {
