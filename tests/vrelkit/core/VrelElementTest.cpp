@@ -19,6 +19,7 @@
 #include "vrelkit/PrinterVrel/core/PerCallSnapshots.h"
 #include "vrelkit/PrinterVrel/core/RenewedSnapshotCache.h"
 #include "vrelkit/PrinterVrel/core/VrelLog.h"
+#include "vrelkit/core/VrelLinesSink.h"
 
 namespace {
 
@@ -71,14 +72,7 @@ const PolicyCase kPolicies[] = {
 };
 
 // Routes the client layer's log to VrelLines for its lifetime.
-class VrelLinesSink {
-public:
-    VrelLinesSink() {
-        VrelLogSink::set(&VrelLines::callback, 0);
-        VrelLines::take();
-    }
-    ~VrelLinesSink() { VrelLogSink::set(nullptr, 0); }
-};
+using VrelLinesSink = VrelLinesSinkOf<VrelLines>;
 
 class ElementPolicyTest : public ::testing::TestWithParam<PolicyCase>, protected VrelLinesSink {
 protected:

@@ -16,20 +16,13 @@
 #include "support/RecordingCallback.h"
 #include "vrelkit/PrinterVrel/core/VrelLog.h"
 #include "vrelkit/core/AssertionTraces.h"
+#include "vrelkit/core/VrelLinesSink.h"
 
 namespace {
 
 using VrelLines = RecordingCallback<37>;
 
-class VrelLinesSink {
-public:
-    VrelLinesSink() {
-        VrelLogSink::set(&VrelLines::callback, 0);
-        VrelLines::take();
-    }
-    ~VrelLinesSink() { VrelLogSink::set(nullptr, 0); }
-    std::vector<VrelLines::Line> lines() { return VrelLines::take(); }
-};
+using VrelLinesSink = VrelLinesSinkOf<VrelLines>;
 
 class MediaElementTest : public ::testing::Test, protected VrelLinesSink {
 protected:

@@ -17,6 +17,7 @@
 #include "support/RecordingCallback.h"
 #include "vrelkit/PrinterVrel/core/VrelLog.h"
 #include "vrelkit/core/AssertionTraces.h"
+#include "vrelkit/core/VrelLinesSink.h"
 
 namespace {
 
@@ -46,14 +47,8 @@ public:
     IAlertVrel* lastAlert = nullptr;
 };
 
-class AlertsVrelTest : public ::testing::Test {
+class AlertsVrelTest : public ::testing::Test, protected VrelLinesSinkOf<VrelLines> {
 protected:
-    AlertsVrelTest() {
-        VrelLogSink::set(&VrelLines::callback, 0);
-        VrelLines::take();
-    }
-    ~AlertsVrelTest() override { VrelLogSink::set(nullptr, 0); }
-
     LogCapture core_;  // the core log, kept off standard output
 };
 

@@ -15,6 +15,7 @@
 #include "support/RecordingCallback.h"
 #include "support/RecordingPrinterUpdater.h"
 #include "vrelkit/PrinterVrel/core/VrelLog.h"
+#include "vrelkit/core/VrelLinesSink.h"
 
 // Field by field, for the expectations below.
 bool operator==(const DeviceActivityVrel& a, const DeviceActivityVrel& b) {
@@ -48,14 +49,8 @@ public:
     std::function<void()> hook;
 };
 
-class DeviceStatusVrelTest : public ::testing::Test {
+class DeviceStatusVrelTest : public ::testing::Test, protected VrelLinesSinkOf<VrelLines> {
 protected:
-    DeviceStatusVrelTest() {
-        VrelLogSink::set(&VrelLines::callback, 0);
-        VrelLines::take();
-    }
-    ~DeviceStatusVrelTest() override { VrelLogSink::set(nullptr, 0); }
-
     void write(int32_t status, std::vector<DeviceActivity> activities = {},
                const DeviceActivity* mostRelevant = nullptr) {
         updater_.deviceStatus->setDeviceStatus(
