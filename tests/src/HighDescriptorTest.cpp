@@ -17,9 +17,11 @@
 #include "support/HighDescriptors.h"
 #include "tests/legacy/PolledAgentFixture.h"
 #include "tests/src/PrinterScripts.h"
+#include "ws/support/JobQueueTestSupport.h"
 #include "ws/support/WsRetrievalTestSupport.h"
 #include "zvtlhost/Distance.h"
 #include "zvtlhost/IDeviceStatusVrel.h"
+#include "zvtlhost/IJobQueueSystemStatusVrel.h"
 #include "zvtlhost/IMediaSystemStatusVrel.h"
 #include "zvtlhost/LegacyPrinters.h"
 #include "zvtlhost/PrinterConnections.h"
@@ -64,7 +66,8 @@ PrinterVrelHandle handleFor(const std::string& address) {
     h.connection.url = address;
     h.connection.timeout = 2000000;
     h.connection.pollingTime = 100;
-    h.connection.treeMask = 0x1;
+    // Every tree but the signed identification, which the fakes lack.
+    h.connection.treeMask = 0x8FE;
     h.connection.fallbackPort = 8080;
     h.connection.securePort = 443;
     h.connection.skipWakeUp = true;
@@ -93,16 +96,19 @@ using HighDescriptorWebServiceTest = FakePrinterTest;
 TEST_F(HighDescriptorWebServiceTest, APrinterConnectsPollsNotifiesAndDisconnects) {
     HighDescriptors filler;
     ASSERT_TRUE(filler.enough());
-    // From the eighth poll on the device status changes.
+    // From the eighth poll on the device status changes; one job queue.
     const auto tree = [](int mod) {
-        return discovery2({{"DeviceStatus", "/ds", mod}, {"Identification", "/id", 1}});
+        return discovery2(
+            {{"DeviceStatus", "/ds", mod}, {"Identification", "/id", 1}, {"JobQueueSystem", "/jq", 1}});
     };
     std::vector<std::string> discoveries(7, tree(1));
     discoveries.push_back(tree(2));
     startPrinter(script(
         bodies(kDiscoveryRoute, discoveries) + "," +
         bodies("GET /ds", {deviceStatusDocument("Awake"), deviceStatusDocument("WithAlerts")}) + "," +
-        bodies("GET /id", {identification2("<tlws:ModelName>M</tlws:ModelName>", "-")})));
+        bodies("GET /id", {identification2("<tlws:ModelName>M</tlws:ModelName>", "-")}) + "," +
+        bodies("GET /jq/JobQueueCollection", {queueCollection2({{"P", "Print", "Persistent", "/jq/P"}})}) +
+        "," + bodies(jobsGet("/jq/P", 0), {jobs2(7, "Running", {printJob2(kJobA)})})));
     const Baseline baseline;
 
     PrinterVrelHandle handle = handleFor(address());
@@ -115,6 +121,8 @@ TEST_F(HighDescriptorWebServiceTest, APrinterConnectsPollsNotifiesAndDisconnects
     })) << ::testing::PrintToString(journal.statuses());
     const std::vector<int32_t> seen = journal.statuses();
     EXPECT_NE(std::find(seen.begin(), seen.end(), IDeviceStatusVrel::PrinterStatusAwake), seen.end());
+    // Reading the queues starts the job model's shared workers.
+    EXPECT_EQ(handle.jobQueueSystem->getJobQueues("").size(), 1u);
     EXPECT_TRUE(baseline.newDescriptorsAreHigh());
 
     handle.deviceStatus->unsubscribe(&journal);
