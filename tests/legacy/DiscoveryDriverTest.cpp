@@ -257,7 +257,8 @@ TEST_F(DiscoveryDriverTest, PrintersAreFoundWithEveryDescriptorAbove1023) {
         models.insert(r.model);
     }
     EXPECT_EQ(models, (std::set<std::string>{"ZV-1", "ZV-2"}));
-    EXPECT_TRUE(eventually([&] { return legacy_test::threadCount() == threads && HighDescriptors::open() == descriptors; }));
+    EXPECT_TRUE(eventually(
+        [&] { return legacy_test::threadCount() == threads && HighDescriptors::open() == descriptors; }));
 }
 
 TEST_F(DiscoveryDriverTest, AnEmptyFilterKeepsNothingAndAnEmptyPrefixKeepsEverything) {

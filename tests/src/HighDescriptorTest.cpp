@@ -48,10 +48,11 @@ public:
 
     // Threads and descriptors back as they were (within 5 s).
     ::testing::AssertionResult restored() const {
-        if (!eventually([&] { return threadCount() == threads_ && HighDescriptors::open() == descriptors_; })) {
-            return ::testing::AssertionFailure() << threadCount() << " threads (" << threads_ << " before), "
-                                                 << HighDescriptors::openCount() << " descriptors ("
-                                                 << descriptors_.size() << " before)";
+        if (!eventually(
+                [&] { return threadCount() == threads_ && HighDescriptors::open() == descriptors_; })) {
+            return ::testing::AssertionFailure()
+                   << threadCount() << " threads (" << threads_ << " before), "
+                   << HighDescriptors::openCount() << " descriptors (" << descriptors_.size() << " before)";
         }
         return ::testing::AssertionSuccess();
     }
@@ -163,7 +164,8 @@ TEST_F(HighDescriptorRestTest, APrinterConnectsPollsNotifiesAndDisconnects) {
     ASSERT_TRUE(eventually([&] {
         handle.mediaSystem->getInputDevices(inputs);
         return inputs.size() == 3;
-    })) << inputs.size() << " input devices";
+    })) << inputs.size()
+        << " input devices";
     InputJournal journal;
     for (IMediaSystemStatusVrel::IInputDevice* input : inputs) {
         ASSERT_TRUE(input->subscribe(&journal));
