@@ -16,6 +16,7 @@
 #include "support/Eventually.h"
 #include "support/HighDescriptors.h"
 #include "tests/legacy/PolledAgentFixture.h"
+#include "tests/src/PrinterHandles.h"
 #include "tests/src/PrinterScripts.h"
 #include "ws/support/JobQueueTestSupport.h"
 #include "ws/support/WsRetrievalTestSupport.h"
@@ -61,19 +62,6 @@ private:
     const size_t threads_;
     const std::set<int> descriptors_;
 };
-
-PrinterVrelHandle handleFor(const std::string& address) {
-    PrinterVrelHandle h;
-    h.connection.url = address;
-    h.connection.timeout = 2000000;
-    h.connection.pollingTime = 100;
-    // Every tree but the signed identification, which the fakes lack.
-    h.connection.treeMask = 0x8FE;
-    h.connection.fallbackPort = 8080;
-    h.connection.securePort = 443;
-    h.connection.skipWakeUp = true;
-    return h;
-}
 
 // The most relevant status of each device-status notification.
 class StatusJournal : public IDeviceStatusVrel::IDeviceStatusSubscriber {
