@@ -1,4 +1,4 @@
-// The connection the export tests give a web-service printer of the fake.
+// The connection the export tests give a printer of the fakes.
 #ifndef ZVTL_TESTS_SRC_PRINTERHANDLES_H
 #define ZVTL_TESTS_SRC_PRINTERHANDLES_H
 
