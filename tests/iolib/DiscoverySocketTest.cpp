@@ -1,5 +1,4 @@
 #include <arpa/inet.h>
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "iolib/discovery_socket.h"
+#include "support/HighDescriptors.h"
 #include "support/IolibLogCapture.h"
 #include "support/NetworkNamespace.h"
 #include "support/RecordingFirewall.h"
@@ -35,18 +35,6 @@ sockaddr_in boundAddress(int fd) {
     socklen_t length = sizeof(address);
     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     return address;
-}
-
-int openDescriptors() {
-    int count = 0;
-    DIR* dir = opendir("/proc/self/fd");
-    while (dir != nullptr && readdir(dir) != nullptr) {
-        ++count;
-    }
-    if (dir != nullptr) {
-        closedir(dir);
-    }
-    return count;
 }
 
 std::string groups() {
@@ -132,7 +120,7 @@ TEST_F(DiscoverySocketTest, FirewallOpensThePortOnlyWhenUnicastRepliesCannotBeAl
             RecordingFirewall firewall;
             firewall.unicastAnswer = c.unicast;
             firewall.portAnswer = c.port;
-            const int descriptors = openDescriptors();
+            const size_t descriptors = HighDescriptors::openCount();
             const sockaddr_in local = inet4("192.0.2.1");
             const int fd = iolib::open_discovery_socket(reinterpret_cast<const sockaddr*>(&local), 4, 358400,
                                                         &firewall, kRule);
@@ -144,7 +132,7 @@ TEST_F(DiscoverySocketTest, FirewallOpensThePortOnlyWhenUnicastRepliesCannotBeAl
             } else {
                 EXPECT_EQ(fd, iolib::INVALID_SOCKET);
                 EXPECT_TRUE(log.has("cannot open firewall")) << log.dump();
-                EXPECT_EQ(openDescriptors(), descriptors) << "the socket was left open";
+                EXPECT_EQ(HighDescriptors::openCount(), descriptors) << "the socket was left open";
             }
             if (c.portCalls == 1) {
                 const auto& call = firewall.portCalls[0];

@@ -1,7 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +11,7 @@
 
 #include "iolib/StreamFixtures.h"
 #include "iolib/socket_stream.h"
+#include "support/HighDescriptors.h"
 #include "support/NetworkNamespace.h"
 
 namespace {
@@ -62,41 +61,6 @@ TEST(StreamTest, OperationsFollowTheStreamsOpenState) {
         EXPECT_EQ(received, 0u) << "a send of 0 bytes sent something";
     });
 }
-
-// Keeps descriptors below 1024 taken for a scope, so that the next socket
-// gets a number that select's fd_set cannot hold.
-class HighDescriptors {
-public:
-    HighDescriptors() {
-        rlimit limit{};
-        getrlimit(RLIMIT_NOFILE, &limit);
-        if (limit.rlim_cur < 2048 && limit.rlim_max >= 2048) {
-            limit.rlim_cur = 2048;
-            setrlimit(RLIMIT_NOFILE, &limit);
-        }
-        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (null < 0) {
-            return;
-        }
-        fds_.push_back(null);
-        while (fds_.size() < 1100) {
-            const int fd = ::fcntl(null, F_DUPFD_CLOEXEC, 0);
-            if (fd < 0) {
-                break;
-            }
-            fds_.push_back(fd);
-        }
-    }
-    ~HighDescriptors() {
-        for (const int fd : fds_) {
-            ::close(fd);
-        }
-    }
-    bool enough() const { return !fds_.empty() && fds_.back() >= 1024; }
-
-private:
-    std::vector<int> fds_;
-};
 
 TEST(StreamTest, ReceiveFromASilentPeerTimesOutOnTime) {
     ZVTL_REQUIRE_NETNS();

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,8 +23,11 @@
 #include "support/DiscoveryNetwork.h"
 #include "support/DiscoveryPrinters.h"
 #include "support/DiscoveryResponder.h"
+#include "support/Eventually.h"
+#include "support/HighDescriptors.h"
 #include "support/LogCapture.h"
 #include "support/NamespaceSnmpAgent.h"
+#include "tests/legacy/PolledAgentFixture.h"
 
 namespace {
 
@@ -228,6 +232,33 @@ TEST_F(DiscoveryDriverTest, PrintersAreReportedOnceWithTheirAddressAndTheSummary
                 line.find("Accepted!!!(ZV-2)Printer is reachable by SNMP. Adding it!!!") != std::string::npos;
     }
     EXPECT_TRUE(found);
+}
+
+// Every socket of the discovery above select's range: both protocols' answers
+// and the reachability checks still come through, and the sockets and the
+// discovery's thread are gone once it has finished.
+TEST_F(DiscoveryDriverTest, PrintersAreFoundWithEveryDescriptorAbove1023) {
+    DiscoveryNetwork net;
+    ASSERT_TRUE(net.ok());
+    startPeers(net,
+               printers({slpPrinter("192.0.2.2", "(x-zv-hn=plotter1),(x-zv-p1=MDL:ZV-1;)"),
+                         wsdPrinter("fd00:db8::2", "<p:DeviceId>MDL:ZV-2;</p:DeviceId>")}),
+               {"192.0.2.2:161"}, {"[fd00:db8::2]:161"}, "192.0.2.2");
+    HighDescriptors filler;
+    ASSERT_TRUE(filler.enough());
+    // The discovery keeps one eventfd for the process's life, from its first use.
+    (void)DiscoveryLargeFormat::getInstance();
+    const size_t threads = legacy_test::settledThreadCount();
+    const std::set<int> descriptors = HighDescriptors::open();
+    RecordingListener listener;
+    ASSERT_TRUE(discover(net, kPrefixZv, 300000, 1000000, listener));
+    std::set<std::string> models;
+    for (const Reported& r : listener.printers()) {
+        models.insert(r.model);
+    }
+    EXPECT_EQ(models, (std::set<std::string>{"ZV-1", "ZV-2"}));
+    EXPECT_TRUE(eventually(
+        [&] { return legacy_test::threadCount() == threads && HighDescriptors::open() == descriptors; }));
 }
 
 TEST_F(DiscoveryDriverTest, AnEmptyFilterKeepsNothingAndAnEmptyPrefixKeepsEverything) {

@@ -12,6 +12,7 @@
 #include "src/registry/PrinterControllerList.h"
 #include "support/Eventually.h"
 #include "tests/legacy/PolledAgentFixture.h"
+#include "tests/src/PrinterHandles.h"
 #include "tests/src/PrinterScripts.h"
 #include "vrelkit/PrinterVrel/core/VrelLog.h"
 #include "ws/support/WsRetrievalTestSupport.h"
@@ -40,20 +41,6 @@ struct Counter : IDeviceStatusVrel::IDeviceStatusSubscriber,
     std::atomic<int> ink{0};
     std::atomic<int> printhead{0};
 };
-
-PrinterVrelHandle handleFor(const std::string& url) {
-    PrinterVrelHandle handle;
-    handle.connection.url = url;
-    handle.connection.timeout = 2000000;
-    handle.connection.pollingTime = 100;
-    // Every tree but the signed identification (which needs a signing key
-    // and has tests of its own): the identification is read in plain.
-    handle.connection.treeMask = 0x8FE;
-    handle.connection.fallbackPort = 8080;
-    handle.connection.securePort = 443;
-    handle.connection.skipWakeUp = true;
-    return handle;
-}
 
 class PrinterConnectTest : public FakePrinterTest {
 protected:
