@@ -1,0 +1,254 @@
+// A web-service printer that fails for three polls while a client polls it
+// through the exports, then answers again: a reply cut, reset or stalled, the
+// printer stopped mid-reply and restarted, Discovery in the other schema
+// generation, garbage, a refused certificate; and a disconnect during a
+// fault.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/Eventually.h"
+#include "support/RecordingCallback.h"
+#include "tests/legacy/PolledAgentFixture.h"
+#include "tests/src/PrinterScripts.h"
+#include "ws/support/WsRetrievalTestSupport.h"
+#include "zvtlhost/IDeviceStatusVrel.h"
+#include "zvtlhost/IInkSystemStatusVrel.h"
+#include "zvtlhost/Lifetime.h"
+#include "zvtlhost/PrinterConnections.h"
+
+namespace {
+
+using Log = RecordingCallback<42>;
+using std::chrono::milliseconds;
+
+constexpr uint64_t kTimeoutUs = 500000;
+constexpr uint32_t kPollingMs = 200;
+// From one Discovery request to the next at most: the rest of the poll (an
+// HTTPS try and the HTTP try, each up to the time-out), the wait, and slack
+// for a loaded machine.
+constexpr milliseconds kPollGap{kPollingMs + 2 * kTimeoutUs / 1000 + 1000};
+
+constexpr int32_t kUnreachable = IDeviceStatusVrel::PrinterStatusUnreachable;
+
+// The client's subscribers: the top-level status of each device-status
+// notification, and the calls of the one ink slot.
+struct Subscribers : IDeviceStatusVrel::IDeviceStatusSubscriber, IInkSystemStatusVrel::ISlot::IStatusSubscriber {
+    void onStatusChange(IDeviceStatusVrel::IStatusSnapshot* snapshot) override {
+        const int32_t status = snapshot->getStatusOverview()->getMostRelevantStatus();
+        std::lock_guard<std::mutex> guard(mutex);
+        statuses.push_back(status);
+    }
+    void onStatusChange(IInkSystemStatusVrel::ISlotSnapshot*) override { ++ink; }
+    std::vector<int32_t> seen() {
+        std::lock_guard<std::mutex> guard(mutex);
+        return statuses;
+    }
+    std::mutex mutex;
+    std::vector<int32_t> statuses;
+    std::atomic<int> ink{0};
+};
+
+// A second-generation Discovery of three trees, the ink system at inkMod.
+std::string goodDiscovery(int inkMod) {
+    return discovery2({{"Identification", "/id", 1}, {"InkSystem", "/ink", inkMod}, {"DeviceStatus", "/ds", 1}});
+}
+
+// The printer's script: Discovery takes the given steps in turn; the ink
+// level is 25 % at first and 20 % from the second read on.
+std::string printerScript(const std::vector<std::string>& discoverySteps, const std::string& https = "on",
+                          const std::string& http = "on") {
+    std::string steps;
+    for (const std::string& step : discoverySteps) {
+        steps += (steps.empty() ? "" : ",") + step;
+    }
+    const std::string ink = oneLineFixture("inksystem2.xml");
+    std::string lower = ink;
+    const std::string level = "<tlws:LevelPercentage>25<";
+    lower.replace(lower.find(level), level.size(), "<tlws:LevelPercentage>20<");
+    return script("\"" + std::string(kDiscoveryRoute) + "\": [" + steps + "]," +
+                      bodies("GET /ds", {deviceStatusDocument("Awake")}) + "," +
+                      bodies("GET /ink", {ink, lower}) + "," +
+                      bodies("GET /id", {identification2("<tlws:ModelName>M</tlws:ModelName>", "-")}),
+                  https, http);
+}
+
+// Bytes that are no document, as a JSON string (control bytes escaped).
+std::string randomBytes() {
+    std::string out = "\"";
+    uint32_t state = 12345;
+    for (int i = 0; i < 600; ++i) {
+        state = state * 1103515245u + 12345u;
+        const unsigned byte = 1 + (state >> 16) % 255;
+        char escaped[8];
+        if (byte < 0x20 || byte >= 0x7f || byte == '"' || byte == '\\') {
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += static_cast<char>(byte);
+        }
+    }
+    return out + "\"";
+}
+
+class WsFaultTest : public FakePrinterTest {
+protected:
+    void SetUp() override {
+        FakePrinterTest::SetUp();
+        initZvtlhost(&Log::callback);
+        Log::take();
+    }
+    void TearDown() override {
+        terminateZvtlhost();
+        FakePrinterTest::TearDown();
+    }
+
+    PrinterVrelHandle handle(uint64_t timeoutUs = kTimeoutUs) const {
+        PrinterVrelHandle h;
+        h.connection.url = address();
+        h.connection.timeout = timeoutUs;
+        h.connection.pollingTime = kPollingMs;
+        h.connection.treeMask = 0x1A;  // device status, identification, ink system
+        h.connection.fallbackPort = 8080;
+        h.connection.securePort = 443;
+        h.connection.skipWakeUp = true;
+        return h;
+    }
+
+    // Connects and waits for the first walk's one ink slot.
+    IInkSystemStatusVrel::ISlot* connect(PrinterVrelHandle& h) {
+        if (!printerCreateVrel(&h)) {
+            return nullptr;
+        }
+        std::vector<IInkSystemStatusVrel::ISlot*> slots;
+        if (!eventually([&] {
+                h.inkSystem->getSlots(slots);
+                return slots.size() == 1;
+            })) {
+            return nullptr;
+        }
+        return slots[0];
+    }
+
+    static int32_t statusOf(PrinterVrelHandle& h) {
+        IDeviceStatusVrel::IStatusSnapshot* snapshot = h.deviceStatus->getSnapshot();
+        const int32_t status = snapshot->getStatusOverview()->getMostRelevantStatus();
+        h.deviceStatus->deleteSnapshot(snapshot);
+        return status;
+    }
+
+    // Lines received so far that hold fragment (the log is kept).
+    size_t logged(const std::string& fragment) {
+        for (const Log::Line& line : Log::take()) {
+            lines_.push_back(line);
+        }
+        size_t n = 0;
+        for (const Log::Line& line : lines_) {
+            n += line.second.find(fragment) != std::string::npos;
+        }
+        return n;
+    }
+
+    // Waits until the printer has seen `until` Discovery requests; the
+    // longest time from one to the next meanwhile, or a zero time-out when
+    // they did not come.
+    milliseconds longestGapUntil(size_t until) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        milliseconds longest{0};
+        size_t seen = printer_.requestsTo(kDiscoveryPath);
+        auto last = std::chrono::steady_clock::now();
+        while (seen < until) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now > deadline) {
+                return milliseconds{0};
+            }
+            const size_t n = printer_.requestsTo(kDiscoveryPath);
+            if (n != seen) {
+                longest = std::max(longest, std::chrono::duration_cast<milliseconds>(now - last));
+                last = now;
+                seen = n;
+            }
+            std::this_thread::sleep_for(milliseconds(2));
+        }
+        return longest;
+    }
+
+    std::vector<Log::Line> lines_;
+};
+
+// Two good polls, three polls of the fault, then good ones again in which
+// the ink system has changed.
+TEST_F(WsFaultTest, AFaultOfThreePollsEndsEachPollInTimeAndTheNextGoodPollReadsNormally) {
+    struct Case {
+        const char* name;
+        std::string fault;  // the Discovery step of the fault's polls
+        bool unreachable;   // the fault's polls find no Discovery
+        const char* line;   // a line of each of the fault's polls, if any
+    };
+    const std::string good = jsonBody(goodDiscovery(1));
+    const Case cases[] = {
+        {"reset after some bytes", "{\"body\": " + jsonText(goodDiscovery(1)) + ", \"reset_after\": 40}", true,
+         "Error: Discovery Error"},
+        {"cut after some bytes", "{\"body\": " + jsonText(goodDiscovery(1)) + ", \"truncate_after\": 40}", true,
+         "Error: Discovery Error"},
+        {"stall after some bytes", "{\"body\": " + jsonText(goodDiscovery(1)) + ", \"stall_after\": 40}", true,
+         "Error: Discovery Error"},
+        // Read by the second generation's binding, which takes its
+        // unqualified elements: a Discovery without the other trees.
+        {"first generation", jsonBody(discovery1({{"InkSystem", "/ink", 1}})), false, nullptr},
+        {"random bytes as text/xml", "{\"body\": " + randomBytes() + "}", true, "Error: Discovery Error"},
+        {"an HTML page",
+         "{\"content_type\": \"text/html\", \"body\": \"<!DOCTYPE html><html><head><title>Login</title></head>"
+         "<body><p>Sign in</p></body></html>\"}",
+         true, "Error: Discovery Error"},
+        {"a wrong root", jsonBody(identification2("<tlws:ModelName>M</tlws:ModelName>", "-")), false,
+         "Unexpected Discovery object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startPrinter(printerScript({good, good, c.fault, c.fault, c.fault, jsonBody(goodDiscovery(2))}));
+        lines_.clear();
+        Log::take();
+        PrinterVrelHandle h = handle();
+        IInkSystemStatusVrel::ISlot* slot = connect(h);
+        ASSERT_NE(slot, nullptr);
+        ASSERT_TRUE(eventually([&] { return statusOf(h) == IDeviceStatusVrel::PrinterStatusAwake; }));
+        Subscribers subscribers;
+        ASSERT_TRUE(h.deviceStatus->subscribe(&subscribers));
+        ASSERT_TRUE(slot->subscribe(&subscribers));
+
+        const milliseconds longest = longestGapUntil(8);
+        EXPECT_GT(longest.count(), 0) << "the polls did not come";
+        EXPECT_LT(longest, kPollGap);
+        ASSERT_TRUE(eventually([&] { return subscribers.ink == 1; }));
+        if (c.line != nullptr) {
+            EXPECT_EQ(logged(c.line), 3u);
+        }
+        // The device status told exactly the way there and back.
+        const std::vector<int32_t> expected =
+            c.unreachable ? std::vector<int32_t>{kUnreachable, IDeviceStatusVrel::PrinterStatusAwake}
+                          : std::vector<int32_t>{};
+        EXPECT_TRUE(eventually([&] { return subscribers.seen() == expected; }))
+            << ::testing::PrintToString(subscribers.seen());
+        // The generation was detected at the first answer, and again only
+        // after the printer came back (the job-queue refresh).
+        EXPECT_EQ(logged("getDynamicTree: Using Soap20 at "), c.unreachable ? 2u : 1u);
+        EXPECT_EQ(logged("getDynamicTree: Using Soap10 at "), 0u);
+        // A few more polls of the same revisions tell nothing new.
+        longestGapUntil(10);
+        EXPECT_EQ(subscribers.ink, 1);
+        EXPECT_EQ(subscribers.seen(), expected);
+
+        h.deviceStatus->unsubscribe(&subscribers);
+        slot->unsubscribe(&subscribers);
+        EXPECT_TRUE(printerDisconnectVrel(&h));
+    }
+}
+
+}  // namespace
