@@ -5,6 +5,7 @@
 // fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -61,8 +62,9 @@ std::string goodDiscovery(int inkMod) {
 }
 
 // The printer's script: Discovery takes the given steps in turn; the ink
-// level is 25 % at first and 20 % from the second read on.
-std::string printerScript(const std::vector<std::string>& discoverySteps, const std::string& https = "on",
+// level is 25 % at first and 20 % from the second read on (at once for a
+// printer restarted after a fault).
+std::string printerScript(const std::vector<std::string>& discoverySteps, bool restarted = false,
                           const std::string& http = "on") {
     std::string steps;
     for (const std::string& step : discoverySteps) {
@@ -74,9 +76,14 @@ std::string printerScript(const std::vector<std::string>& discoverySteps, const 
     lower.replace(lower.find(level), level.size(), "<tlws:LevelPercentage>20<");
     return script("\"" + std::string(kDiscoveryRoute) + "\": [" + steps + "]," +
                       bodies("GET /ds", {deviceStatusDocument("Awake")}) + "," +
-                      bodies("GET /ink", {ink, lower}) + "," +
+                      (restarted ? bodies("GET /ink", {lower}) : bodies("GET /ink", {ink, lower})) + "," +
                       bodies("GET /id", {identification2("<tlws:ModelName>M</tlws:ModelName>", "-")}),
-                  https, http);
+                  "on", http);
+}
+
+// A Discovery step that sends a few bytes and then stops sending.
+std::string stalledDiscovery() {
+    return "{\"body\": " + jsonText(goodDiscovery(1)) + ", \"stall_after\": 40}";
 }
 
 // Bytes that are no document, as a JSON string (control bytes escaped).
@@ -197,8 +204,7 @@ TEST_F(WsFaultTest, AFaultOfThreePollsEndsEachPollInTimeAndTheNextGoodPollReadsN
          "Error: Discovery Error"},
         {"cut after some bytes", "{\"body\": " + jsonText(goodDiscovery(1)) + ", \"truncate_after\": 40}", true,
          "Error: Discovery Error"},
-        {"stall after some bytes", "{\"body\": " + jsonText(goodDiscovery(1)) + ", \"stall_after\": 40}", true,
-         "Error: Discovery Error"},
+        {"stall after some bytes", stalledDiscovery(), true, "Error: Discovery Error"},
         // Read by the second generation's binding, which takes its
         // unqualified elements: a Discovery without the other trees.
         {"first generation", jsonBody(discovery1({{"InkSystem", "/ink", 1}})), false, nullptr},
@@ -248,6 +254,139 @@ TEST_F(WsFaultTest, AFaultOfThreePollsEndsEachPollInTimeAndTheNextGoodPollReadsN
         h.deviceStatus->unsubscribe(&subscribers);
         slot->unsubscribe(&subscribers);
         EXPECT_TRUE(printerDisconnectVrel(&h));
+    }
+}
+
+TEST_F(WsFaultTest, APrinterStoppedMidReplyAndRestartedIsUnreachableThenReadNormally) {
+    const std::string good = jsonBody(goodDiscovery(1));
+    startPrinter(printerScript({good, good, stalledDiscovery()}));
+    PrinterVrelHandle h = handle();
+    IInkSystemStatusVrel::ISlot* slot = connect(h);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(eventually([&] { return statusOf(h) == IDeviceStatusVrel::PrinterStatusAwake; }));
+    Subscribers subscribers;
+    ASSERT_TRUE(h.deviceStatus->subscribe(&subscribers));
+    ASSERT_TRUE(slot->subscribe(&subscribers));
+
+    // The third reply is under way when the printer goes.
+    ASSERT_TRUE(eventually([&] { return printer_.requestsTo(kDiscoveryPath) == 3; }));
+    std::this_thread::sleep_for(milliseconds(50));
+    printer_.stop();
+    ASSERT_TRUE(eventually([&] { return logged("Error: Discovery Error") >= 3; }, 3 * kPollGap));
+    EXPECT_EQ(statusOf(h), kUnreachable);
+
+    startPrinter(printerScript({jsonBody(goodDiscovery(2))}, true));
+    ASSERT_TRUE(eventually([&] { return subscribers.ink == 1; }));
+    const std::vector<int32_t> expected = {kUnreachable, IDeviceStatusVrel::PrinterStatusAwake};
+    EXPECT_TRUE(eventually([&] { return subscribers.seen() == expected; }))
+        << ::testing::PrintToString(subscribers.seen());
+    EXPECT_EQ(logged("getDynamicTree: Using Soap20 at "), 2u);
+    longestGapUntil(printer_.requestsTo(kDiscoveryPath) + 2);
+    EXPECT_EQ(subscribers.ink, 1);
+    EXPECT_EQ(subscribers.seen(), expected);
+
+    h.deviceStatus->unsubscribe(&subscribers);
+    slot->unsubscribe(&subscribers);
+    EXPECT_TRUE(printerDisconnectVrel(&h));
+}
+
+// Three polls meet a certificate that does not chain to the trusted CA,
+// with the fall-back port closed or open, at first contact or after the
+// printer was read over HTTPS; then the printer's own certificate is back.
+TEST_F(WsFaultTest, ARefusedCertificateSendsNothingUnverifiedAndWarnsOfAFallBack) {
+    struct Case {
+        const char* name;
+        bool readFirst;  // read over HTTPS before the fault
+        const char* http;
+        bool plain;  // the fault's polls are answered over plain HTTP
+    };
+    const Case cases[] = {
+        {"fall-back port closed", false, "off", false},
+        {"fall-back port open", false, "on", true},
+        {"fall-back port open after HTTPS was confirmed", true, "on", false},
+    };
+    const std::string warning = "WARNING the printer's certificate was refused (";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines_.clear();
+        Log::take();
+        Subscribers subscribers;
+        PrinterVrelHandle h = handle();
+        if (c.readFirst) {
+            startPrinter(printerScript({jsonBody(goodDiscovery(1))}));
+            ASSERT_NE(connect(h), nullptr);
+            ASSERT_TRUE(eventually([&] { return statusOf(h) == IDeviceStatusVrel::PrinterStatusAwake; }));
+            ASSERT_TRUE(h.deviceStatus->subscribe(&subscribers));
+            startPrinter(printerScript({jsonBody(goodDiscovery(1))}, false, c.http), "rogue");
+        } else {
+            startPrinter(printerScript({jsonBody(goodDiscovery(1))}, false, c.http), "rogue");
+            // Subscribed before the first poll, which waits for the period.
+            ASSERT_TRUE(printerCreateVrel(&h));
+            ASSERT_TRUE(h.deviceStatus->subscribe(&subscribers));
+        }
+        ASSERT_TRUE(eventually([&] { return printer_.handshakes("fail") >= (c.plain ? 1u : 3u); },
+                               3 * kPollGap));
+        if (c.plain) {
+            ASSERT_TRUE(eventually([&] { return printer_.requestsTo(kDiscoveryPath) >= 3; }, 3 * kPollGap));
+        }
+        for (const FakePrinterProcess::Request& request : printer_.requests()) {
+            EXPECT_EQ(request.listener, "http") << request.path;
+        }
+        EXPECT_EQ(printer_.requests().empty(), !c.plain);
+        EXPECT_EQ(logged(warning) > 0, c.plain);
+        EXPECT_EQ(logged("Let's try HTTP:8080") > 0, !c.readFirst);
+
+        startPrinter(printerScript({jsonBody(goodDiscovery(2))}, true));
+        std::vector<IInkSystemStatusVrel::ISlot*> slots;
+        EXPECT_TRUE(eventually([&] {
+            h.inkSystem->getSlots(slots);
+            return slots.size() == 1 && statusOf(h) == IDeviceStatusVrel::PrinterStatusAwake &&
+                   printer_.requestsTo(kDiscoveryPath) >= 2;
+        }));
+        // Over HTTP once it was taken, over HTTPS otherwise.
+        for (const FakePrinterProcess::Request& request : printer_.requests()) {
+            EXPECT_EQ(request.listener, c.plain ? "http" : "https") << request.path;
+        }
+        // Unreachable is told once for the three polls; the first reads
+        // may tell Awake more than once, as the rest of the status fills.
+        const std::vector<int32_t> seen = subscribers.seen();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), kUnreachable), c.plain ? 0 : 1)
+            << ::testing::PrintToString(seen);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), IDeviceStatusVrel::PrinterStatusAwake);
+        EXPECT_LE(logged(warning), 2u);  // the line and its echo, once
+
+        h.deviceStatus->unsubscribe(&subscribers);
+        EXPECT_TRUE(printerDisconnectVrel(&h));
+    }
+}
+
+// A long time-out, so that only the stop can end the request in time.
+TEST_F(WsFaultTest, ADisconnectDuringAStalledRequestReturnsWithinASecond) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::function<bool(FakePrinterProcess&)> stalled;
+    };
+    const Case cases[] = {
+        {"reply stalled", printerScript({jsonBody(goodDiscovery(1)), stalledDiscovery()}),
+         [](FakePrinterProcess& p) { return p.requestsTo(kDiscoveryPath) == 2; }},
+        {"handshake stalled", script(route(kDiscoveryRoute, jsonBody(goodDiscovery(1))), "stall"),
+         [](FakePrinterProcess& p) { return p.handshakes("stalled") == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startPrinter(c.script);
+        const size_t threads = legacy_test::settledThreadCount();
+        PrinterVrelHandle h = handle(10000000);
+        ASSERT_TRUE(printerCreateVrel(&h));
+        ASSERT_TRUE(eventually([&] { return c.stalled(printer_); }));
+        std::this_thread::sleep_for(milliseconds(50));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(printerDisconnectVrel(&h));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_TRUE(eventually([&] { return legacy_test::threadCount() == threads; }))
+            << legacy_test::threadCount() << " threads, " << threads << " before";
     }
 }
 
