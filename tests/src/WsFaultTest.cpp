@@ -40,7 +40,8 @@ constexpr int32_t kUnreachable = IDeviceStatusVrel::PrinterStatusUnreachable;
 
 // The client's subscribers: the top-level status of each device-status
 // notification, and the calls of the one ink slot.
-struct Subscribers : IDeviceStatusVrel::IDeviceStatusSubscriber, IInkSystemStatusVrel::ISlot::IStatusSubscriber {
+struct Subscribers : IDeviceStatusVrel::IDeviceStatusSubscriber,
+                     IInkSystemStatusVrel::ISlot::IStatusSubscriber {
     void onStatusChange(IDeviceStatusVrel::IStatusSnapshot* snapshot) override {
         const int32_t status = snapshot->getStatusOverview()->getMostRelevantStatus();
         std::lock_guard<std::mutex> guard(mutex);
@@ -58,7 +59,8 @@ struct Subscribers : IDeviceStatusVrel::IDeviceStatusSubscriber, IInkSystemStatu
 
 // A second-generation Discovery of three trees, the ink system at inkMod.
 std::string goodDiscovery(int inkMod) {
-    return discovery2({{"Identification", "/id", 1}, {"InkSystem", "/ink", inkMod}, {"DeviceStatus", "/ds", 1}});
+    return discovery2(
+        {{"Identification", "/id", 1}, {"InkSystem", "/ink", inkMod}, {"DeviceStatus", "/ds", 1}});
 }
 
 // The printer's script: Discovery takes the given steps in turn; the ink
@@ -200,17 +202,18 @@ TEST_F(WsFaultTest, AFaultOfThreePollsEndsEachPollInTimeAndTheNextGoodPollReadsN
     };
     const std::string good = jsonBody(goodDiscovery(1));
     const Case cases[] = {
-        {"reset after some bytes", "{\"body\": " + jsonText(goodDiscovery(1)) + ", \"reset_after\": 40}", true,
-         "Error: Discovery Error"},
-        {"cut after some bytes", "{\"body\": " + jsonText(goodDiscovery(1)) + ", \"truncate_after\": 40}", true,
-         "Error: Discovery Error"},
+        {"reset after some bytes", "{\"body\": " + jsonText(goodDiscovery(1)) + ", \"reset_after\": 40}",
+         true, "Error: Discovery Error"},
+        {"cut after some bytes", "{\"body\": " + jsonText(goodDiscovery(1)) + ", \"truncate_after\": 40}",
+         true, "Error: Discovery Error"},
         {"stall after some bytes", stalledDiscovery(), true, "Error: Discovery Error"},
         // Read by the second generation's binding, which takes its
         // unqualified elements: a Discovery without the other trees.
         {"first generation", jsonBody(discovery1({{"InkSystem", "/ink", 1}})), false, nullptr},
         {"random bytes as text/xml", "{\"body\": " + randomBytes() + "}", true, "Error: Discovery Error"},
         {"an HTML page",
-         "{\"content_type\": \"text/html\", \"body\": \"<!DOCTYPE html><html><head><title>Login</title></head>"
+         "{\"content_type\": \"text/html\", \"body\": \"<!DOCTYPE "
+         "html><html><head><title>Login</title></head>"
          "<body><p>Sign in</p></body></html>\"}",
          true, "Error: Discovery Error"},
         {"a wrong root", jsonBody(identification2("<tlws:ModelName>M</tlws:ModelName>", "-")), false,
@@ -324,8 +327,8 @@ TEST_F(WsFaultTest, ARefusedCertificateSendsNothingUnverifiedAndWarnsOfAFallBack
             ASSERT_TRUE(printerCreateVrel(&h));
             ASSERT_TRUE(h.deviceStatus->subscribe(&subscribers));
         }
-        ASSERT_TRUE(eventually([&] { return printer_.handshakes("fail") >= (c.plain ? 1u : 3u); },
-                               3 * kPollGap));
+        ASSERT_TRUE(
+            eventually([&] { return printer_.handshakes("fail") >= (c.plain ? 1u : 3u); }, 3 * kPollGap));
         if (c.plain) {
             ASSERT_TRUE(eventually([&] { return printer_.requestsTo(kDiscoveryPath) >= 3; }, 3 * kPollGap));
         }
