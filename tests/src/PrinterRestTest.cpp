@@ -10,6 +10,7 @@
 #include "rlx/RlxTestSupport.h"
 #include "src/registry/PrinterControllerList.h"
 #include "support/LogCapture.h"
+#include "tests/src/ClientTestSupport.h"
 #include "zvtlhost/IInkSystemStatusVrel.h"
 #include "zvtlhost/IMediaSystemStatusVrel.h"
 #include "zvtlhost/IPrintheadsSystemVrel.h"
@@ -22,20 +23,7 @@ using Tolvane::PrinterControllerList;
 
 class PrinterRestTest : public rlxtest::FakeRestTest {
 protected:
-    PrinterVrelHandle handle() {
-        PrinterVrelHandle h;
-        h.connection.url = printer_.address();
-        h.connection.timeout = 2000000;
-        h.connection.pollingTime = 100;
-        h.connection.treeMask = 0x1;
-        h.connection.fallbackPort = 8080;
-        h.connection.securePort = 443;
-        h.connection.useTls = true;
-        h.connection.user = user_.c_str();
-        h.connection.password = password_.c_str();
-        h.connection.skipWakeUp = true;
-        return h;
-    }
+    PrinterVrelHandle handle() { return restPrinterHandle(printer_.address(), user_, password_); }
 };
 
 TEST_F(PrinterRestTest, ARestPrinterIsSharedFoundUnderBothPortsAndTakesNewCredentials) {

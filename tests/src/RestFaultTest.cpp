@@ -8,14 +8,13 @@
 #include <chrono>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "rlx/RlxTestSupport.h"
-#include "support/RecordingCallback.h"
 #include "tests/legacy/PolledAgentFixture.h"
+#include "tests/src/ClientTestSupport.h"
 #include "zvtlhost/IDeviceStatusVrel.h"
 #include "zvtlhost/IMediaSystemStatusVrel.h"
 #include "zvtlhost/Lifetime.h"
@@ -23,7 +22,6 @@
 
 namespace {
 
-using Log = RecordingCallback<43>;
 using std::chrono::milliseconds;
 using MediaSystem = IMediaSystemStatusVrel;
 
@@ -64,7 +62,7 @@ class RestFaultTest : public rlxtest::FakeRestTest {
 protected:
     void SetUp() override {
         FakeRestTest::SetUp();
-        initZvtlhost(&Log::callback);
+        initZvtlhost(&KeptLog<43>::callback);
     }
     void TearDown() override {
         terminateZvtlhost();
@@ -72,17 +70,8 @@ protected:
     }
 
     PrinterVrelHandle handle(uint64_t timeoutUs = kTimeoutUs) const {
-        PrinterVrelHandle h;
-        h.connection.url = printer_.address();
-        h.connection.timeout = timeoutUs;
+        PrinterVrelHandle h = restPrinterHandle(printer_.address(), user_, password_, timeoutUs);
         h.connection.pollingTime = 200;
-        h.connection.treeMask = 0x1;
-        h.connection.fallbackPort = 8080;
-        h.connection.securePort = 443;
-        h.connection.useTls = true;
-        h.connection.user = user_.c_str();
-        h.connection.password = password_.c_str();
-        h.connection.skipWakeUp = true;
         return h;
     }
 
@@ -107,25 +96,6 @@ protected:
         return inputs[1];
     }
 
-    static int32_t statusOf(PrinterVrelHandle& h) {
-        IDeviceStatusVrel::IStatusSnapshot* snapshot = h.deviceStatus->getSnapshot();
-        const int32_t status = snapshot->getStatusOverview()->getMostRelevantStatus();
-        h.deviceStatus->deleteSnapshot(snapshot);
-        return status;
-    }
-
-    // Core lines received so far that hold fragment (the log is kept).
-    size_t logged(const std::string& fragment) {
-        std::lock_guard<std::mutex> guard(linesMutex_);
-        for (const Log::Line& line : Log::take()) {
-            lines_.push_back(line);
-        }
-        size_t n = 0;
-        for (const Log::Line& line : lines_) {
-            n += line.second.find(fragment) != std::string::npos;
-        }
-        return n;
-    }
     // Client messages that hold fragment.
     size_t said(const std::string& fragment) {
         size_t n = 0;
@@ -135,8 +105,7 @@ protected:
         return n;
     }
 
-    std::mutex linesMutex_;
-    std::vector<Log::Line> lines_;
+    KeptLog<43> log_;
 };
 
 TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
@@ -179,15 +148,11 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
         startWithMedia(restart ? "[" + good + "]"
                                : "[" + good + "," + c.fault + "," + c.fault + "," + c.fault + "," + changed +
                                      "]");
-        {
-            std::lock_guard<std::mutex> guard(linesMutex_);
-            lines_.clear();
-        }
-        Log::take();
+        log_.clear();
         PrinterVrelHandle h = handle(c.timeoutUs);
         MediaSystem::IInputDevice* roll = connect(h);
         ASSERT_NE(roll, nullptr);
-        ASSERT_TRUE(eventually([&] { return statusOf(h) == IDeviceStatusVrel::PrinterStatusAwake; }));
+        ASSERT_TRUE(eventually([&] { return clientStatusOf(h) == IDeviceStatusVrel::PrinterStatusAwake; }));
         Subscribers subscribers;
         ASSERT_TRUE(h.deviceStatus->subscribe(&subscribers));
         ASSERT_TRUE(roll->subscribe(&subscribers));
@@ -197,11 +162,11 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
         if (restart) {
             startWithMedia("[" + good + "]", c.cert);
         }
-        ASSERT_TRUE(eventually([&] { return logged(c.line) >= 1; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(eventually([&] { return log_.count(c.line) >= 1; }, std::chrono::seconds(10)));
         // One read does not hold a body whole: the 100 MB one is refused
         // beyond the client's cap (its buffer's growth included).
         EXPECT_LT(peakResidentBytes() - peak, size_t{96} << 20);
-        ASSERT_TRUE(eventually([&] { return logged(kMediaFailed) >= 3; }, std::chrono::seconds(20)));
+        ASSERT_TRUE(eventually([&] { return log_.count(kMediaFailed) >= 3; }, std::chrono::seconds(20)));
         if (c.message != nullptr) {
             EXPECT_GT(said(c.message), messagesBefore);
         }
@@ -217,7 +182,7 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
         EXPECT_EQ(subscribers.input, 1);
         // The reads failed, the printer is still Awake.
         EXPECT_EQ(subscribers.status, 0);
-        EXPECT_EQ(statusOf(h), IDeviceStatusVrel::PrinterStatusAwake);
+        EXPECT_EQ(clientStatusOf(h), IDeviceStatusVrel::PrinterStatusAwake);
         std::vector<MediaSystem::IInputDevice*> inputs;
         h.mediaSystem->getInputDevices(inputs);
         EXPECT_EQ(inputs.size(), 3u);

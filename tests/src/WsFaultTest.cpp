@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "support/Eventually.h"
-#include "support/RecordingCallback.h"
 #include "tests/legacy/PolledAgentFixture.h"
+#include "tests/src/ClientTestSupport.h"
 #include "tests/src/PrinterScripts.h"
 #include "ws/support/WsRetrievalTestSupport.h"
 #include "zvtlhost/IDeviceStatusVrel.h"
@@ -26,7 +26,6 @@
 
 namespace {
 
-using Log = RecordingCallback<42>;
 using std::chrono::milliseconds;
 
 constexpr uint64_t kTimeoutUs = 500000;
@@ -110,8 +109,7 @@ class WsFaultTest : public FakePrinterTest {
 protected:
     void SetUp() override {
         FakePrinterTest::SetUp();
-        initZvtlhost(&Log::callback);
-        Log::take();
+        initZvtlhost(&KeptLog<42>::callback);
     }
     void TearDown() override {
         terminateZvtlhost();
@@ -145,25 +143,6 @@ protected:
         return slots[0];
     }
 
-    static int32_t statusOf(PrinterVrelHandle& h) {
-        IDeviceStatusVrel::IStatusSnapshot* snapshot = h.deviceStatus->getSnapshot();
-        const int32_t status = snapshot->getStatusOverview()->getMostRelevantStatus();
-        h.deviceStatus->deleteSnapshot(snapshot);
-        return status;
-    }
-
-    // Lines received so far that hold fragment (the log is kept).
-    size_t logged(const std::string& fragment) {
-        for (const Log::Line& line : Log::take()) {
-            lines_.push_back(line);
-        }
-        size_t n = 0;
-        for (const Log::Line& line : lines_) {
-            n += line.second.find(fragment) != std::string::npos;
-        }
-        return n;
-    }
-
     // Waits until the printer has seen `until` Discovery requests; the
     // longest time from one to the next meanwhile, or a zero time-out when
     // they did not come.
@@ -188,7 +167,7 @@ protected:
         return longest;
     }
 
-    std::vector<Log::Line> lines_;
+    KeptLog<42> log_;
 };
 
 // Two good polls, three polls of the fault, then good ones again in which
@@ -199,9 +178,13 @@ TEST_F(WsFaultTest, AFaultOfThreePollsEndsEachPollInTimeAndTheNextGoodPollReadsN
         std::string fault;  // the Discovery step of the fault's polls
         bool unreachable;   // the fault's polls find no Discovery
         const char* line;   // a line of each of the fault's polls, if any
+        // The printer is stopped during the first reply of the fault and
+        // restarted on its address three polls later.
+        bool stopped = false;
     };
     const std::string good = jsonBody(goodDiscovery(1));
     const Case cases[] = {
+        {"stopped mid-reply", stalledDiscovery(), true, "Error: Discovery Error", true},
         {"reset after some bytes", "{\"body\": " + jsonText(goodDiscovery(1)) + ", \"reset_after\": 40}",
          true, "Error: Discovery Error"},
         {"cut after some bytes", "{\"body\": " + jsonText(goodDiscovery(1)) + ", \"truncate_after\": 40}",
@@ -212,32 +195,42 @@ TEST_F(WsFaultTest, AFaultOfThreePollsEndsEachPollInTimeAndTheNextGoodPollReadsN
         {"first generation", jsonBody(discovery1({{"InkSystem", "/ink", 1}})), false, nullptr},
         {"random bytes as text/xml", "{\"body\": " + randomBytes() + "}", true, "Error: Discovery Error"},
         {"an HTML page",
-         "{\"content_type\": \"text/html\", \"body\": \"<!DOCTYPE "
-         "html><html><head><title>Login</title></head>"
-         "<body><p>Sign in</p></body></html>\"}",
+         "{\"content_type\": \"text/html\", \"body\": \"<!DOCTYPE html><html><head><title>Login</title>"
+         "</head><body><p>Sign in</p></body></html>\"}",
          true, "Error: Discovery Error"},
         {"a wrong root", jsonBody(identification2("<tlws:ModelName>M</tlws:ModelName>", "-")), false,
          "Unexpected Discovery object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        startPrinter(printerScript({good, good, c.fault, c.fault, c.fault, jsonBody(goodDiscovery(2))}));
-        lines_.clear();
-        Log::take();
+        const std::string back = jsonBody(goodDiscovery(2));
+        startPrinter(
+            printerScript(c.stopped ? std::vector<std::string>{good, good, c.fault}
+                                    : std::vector<std::string>{good, good, c.fault, c.fault, c.fault, back}));
+        log_.clear();
         PrinterVrelHandle h = handle();
         IInkSystemStatusVrel::ISlot* slot = connect(h);
         ASSERT_NE(slot, nullptr);
-        ASSERT_TRUE(eventually([&] { return statusOf(h) == IDeviceStatusVrel::PrinterStatusAwake; }));
+        ASSERT_TRUE(eventually([&] { return clientStatusOf(h) == IDeviceStatusVrel::PrinterStatusAwake; }));
         Subscribers subscribers;
         ASSERT_TRUE(h.deviceStatus->subscribe(&subscribers));
         ASSERT_TRUE(slot->subscribe(&subscribers));
 
-        const milliseconds longest = longestGapUntil(8);
-        EXPECT_GT(longest.count(), 0) << "the polls did not come";
-        EXPECT_LT(longest, kPollGap);
+        if (c.stopped) {
+            ASSERT_TRUE(eventually([&] { return printer_.requestsTo(kDiscoveryPath) == 3; }));
+            std::this_thread::sleep_for(milliseconds(50));  // some bytes of the reply are out
+            printer_.stop();
+            ASSERT_TRUE(eventually([&] { return log_.count(c.line) >= 3; }, 3 * kPollGap));
+            EXPECT_EQ(clientStatusOf(h), kUnreachable);
+            startPrinter(printerScript({back}, true));
+        } else {
+            const milliseconds longest = longestGapUntil(8);
+            EXPECT_GT(longest.count(), 0) << "the polls did not come";
+            EXPECT_LT(longest, kPollGap);
+        }
         ASSERT_TRUE(eventually([&] { return subscribers.ink == 1; }));
-        if (c.line != nullptr) {
-            EXPECT_EQ(logged(c.line), 3u);
+        if (c.line != nullptr && !c.stopped) {
+            EXPECT_EQ(log_.count(c.line), 3u);
         }
         // The device status told exactly the way there and back.
         const std::vector<int32_t> expected =
@@ -247,10 +240,10 @@ TEST_F(WsFaultTest, AFaultOfThreePollsEndsEachPollInTimeAndTheNextGoodPollReadsN
             << ::testing::PrintToString(subscribers.seen());
         // The generation was detected at the first answer, and again only
         // after the printer came back (the job-queue refresh).
-        EXPECT_EQ(logged("getDynamicTree: Using Soap20 at "), c.unreachable ? 2u : 1u);
-        EXPECT_EQ(logged("getDynamicTree: Using Soap10 at "), 0u);
+        EXPECT_EQ(log_.count("getDynamicTree: Using Soap20 at "), c.unreachable ? 2u : 1u);
+        EXPECT_EQ(log_.count("getDynamicTree: Using Soap10 at "), 0u);
         // A few more polls of the same revisions tell nothing new.
-        longestGapUntil(10);
+        longestGapUntil(printer_.requestsTo(kDiscoveryPath) + 2);
         EXPECT_EQ(subscribers.ink, 1);
         EXPECT_EQ(subscribers.seen(), expected);
 
@@ -258,39 +251,6 @@ TEST_F(WsFaultTest, AFaultOfThreePollsEndsEachPollInTimeAndTheNextGoodPollReadsN
         slot->unsubscribe(&subscribers);
         EXPECT_TRUE(printerDisconnectVrel(&h));
     }
-}
-
-TEST_F(WsFaultTest, APrinterStoppedMidReplyAndRestartedIsUnreachableThenReadNormally) {
-    const std::string good = jsonBody(goodDiscovery(1));
-    startPrinter(printerScript({good, good, stalledDiscovery()}));
-    PrinterVrelHandle h = handle();
-    IInkSystemStatusVrel::ISlot* slot = connect(h);
-    ASSERT_NE(slot, nullptr);
-    ASSERT_TRUE(eventually([&] { return statusOf(h) == IDeviceStatusVrel::PrinterStatusAwake; }));
-    Subscribers subscribers;
-    ASSERT_TRUE(h.deviceStatus->subscribe(&subscribers));
-    ASSERT_TRUE(slot->subscribe(&subscribers));
-
-    // The third reply is under way when the printer goes.
-    ASSERT_TRUE(eventually([&] { return printer_.requestsTo(kDiscoveryPath) == 3; }));
-    std::this_thread::sleep_for(milliseconds(50));
-    printer_.stop();
-    ASSERT_TRUE(eventually([&] { return logged("Error: Discovery Error") >= 3; }, 3 * kPollGap));
-    EXPECT_EQ(statusOf(h), kUnreachable);
-
-    startPrinter(printerScript({jsonBody(goodDiscovery(2))}, true));
-    ASSERT_TRUE(eventually([&] { return subscribers.ink == 1; }));
-    const std::vector<int32_t> expected = {kUnreachable, IDeviceStatusVrel::PrinterStatusAwake};
-    EXPECT_TRUE(eventually([&] { return subscribers.seen() == expected; }))
-        << ::testing::PrintToString(subscribers.seen());
-    EXPECT_EQ(logged("getDynamicTree: Using Soap20 at "), 2u);
-    longestGapUntil(printer_.requestsTo(kDiscoveryPath) + 2);
-    EXPECT_EQ(subscribers.ink, 1);
-    EXPECT_EQ(subscribers.seen(), expected);
-
-    h.deviceStatus->unsubscribe(&subscribers);
-    slot->unsubscribe(&subscribers);
-    EXPECT_TRUE(printerDisconnectVrel(&h));
 }
 
 // Three polls meet a certificate that does not chain to the trusted CA,
@@ -311,14 +271,14 @@ TEST_F(WsFaultTest, ARefusedCertificateSendsNothingUnverifiedAndWarnsOfAFallBack
     const std::string warning = "WARNING the printer's certificate was refused (";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        lines_.clear();
-        Log::take();
+        log_.clear();
         Subscribers subscribers;
         PrinterVrelHandle h = handle();
         if (c.readFirst) {
             startPrinter(printerScript({jsonBody(goodDiscovery(1))}));
             ASSERT_NE(connect(h), nullptr);
-            ASSERT_TRUE(eventually([&] { return statusOf(h) == IDeviceStatusVrel::PrinterStatusAwake; }));
+            ASSERT_TRUE(
+                eventually([&] { return clientStatusOf(h) == IDeviceStatusVrel::PrinterStatusAwake; }));
             ASSERT_TRUE(h.deviceStatus->subscribe(&subscribers));
             startPrinter(printerScript({jsonBody(goodDiscovery(1))}, false, c.http), "rogue");
         } else {
@@ -336,14 +296,14 @@ TEST_F(WsFaultTest, ARefusedCertificateSendsNothingUnverifiedAndWarnsOfAFallBack
             EXPECT_EQ(request.listener, "http") << request.path;
         }
         EXPECT_EQ(printer_.requests().empty(), !c.plain);
-        EXPECT_EQ(logged(warning) > 0, c.plain);
-        EXPECT_EQ(logged("Let's try HTTP:8080") > 0, !c.readFirst);
+        EXPECT_EQ(log_.count(warning) > 0, c.plain);
+        EXPECT_EQ(log_.count("Let's try HTTP:8080") > 0, !c.readFirst);
 
         startPrinter(printerScript({jsonBody(goodDiscovery(2))}, true));
         std::vector<IInkSystemStatusVrel::ISlot*> slots;
         EXPECT_TRUE(eventually([&] {
             h.inkSystem->getSlots(slots);
-            return slots.size() == 1 && statusOf(h) == IDeviceStatusVrel::PrinterStatusAwake &&
+            return slots.size() == 1 && clientStatusOf(h) == IDeviceStatusVrel::PrinterStatusAwake &&
                    printer_.requestsTo(kDiscoveryPath) >= 2;
         }));
         // Over HTTP once it was taken, over HTTPS otherwise.
@@ -357,7 +317,7 @@ TEST_F(WsFaultTest, ARefusedCertificateSendsNothingUnverifiedAndWarnsOfAFallBack
             << ::testing::PrintToString(seen);
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen.back(), IDeviceStatusVrel::PrinterStatusAwake);
-        EXPECT_LE(logged(warning), 2u);  // the line and its echo, once
+        EXPECT_LE(log_.count(warning), 2u);  // the line and its echo, once
 
         h.deviceStatus->unsubscribe(&subscribers);
         EXPECT_TRUE(printerDisconnectVrel(&h));
