@@ -156,6 +156,11 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
         Subscribers subscribers;
         ASSERT_TRUE(h.deviceStatus->subscribe(&subscribers));
         ASSERT_TRUE(roll->subscribe(&subscribers));
+        // The first read's last notifications may still have reached them;
+        // the next poll's request comes after all of them.
+        ASSERT_TRUE(eventually([&] { return count("GET", rlxtest::paths::kIdentityPath) >= 2; }));
+        subscribers.status = 0;
+        subscribers.input = 0;
         const size_t peak = peakResidentBytes();
         const size_t messagesBefore = c.message != nullptr ? said(c.message) : 0;
 

@@ -28,6 +28,8 @@ namespace {
 
 using std::chrono::milliseconds;
 
+// Below a second: the session logs that its time-outs have 0 seconds and
+// keeps them bounded in microseconds.
 constexpr uint64_t kTimeoutUs = 500000;
 constexpr uint32_t kPollingMs = 200;
 // From one Discovery request to the next at most: the rest of the poll (an
@@ -50,6 +52,11 @@ struct Subscribers : IDeviceStatusVrel::IDeviceStatusSubscriber,
     std::vector<int32_t> seen() {
         std::lock_guard<std::mutex> guard(mutex);
         return statuses;
+    }
+    void forget() {
+        std::lock_guard<std::mutex> guard(mutex);
+        statuses.clear();
+        ink = 0;
     }
     std::mutex mutex;
     std::vector<int32_t> statuses;
@@ -215,6 +222,10 @@ TEST_F(WsFaultTest, AFaultOfThreePollsEndsEachPollInTimeAndTheNextGoodPollReadsN
         Subscribers subscribers;
         ASSERT_TRUE(h.deviceStatus->subscribe(&subscribers));
         ASSERT_TRUE(slot->subscribe(&subscribers));
+        // The first walk's last notifications may still have reached them;
+        // the next poll's request comes after all of them.
+        ASSERT_TRUE(eventually([&] { return printer_.requestsTo(kDiscoveryPath) >= 2; }));
+        subscribers.forget();
 
         if (c.stopped) {
             ASSERT_TRUE(eventually([&] { return printer_.requestsTo(kDiscoveryPath) == 3; }));
