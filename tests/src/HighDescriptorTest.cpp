@@ -16,7 +16,7 @@
 #include "support/Eventually.h"
 #include "support/HighDescriptors.h"
 #include "tests/legacy/PolledAgentFixture.h"
-#include "tests/src/PrinterHandles.h"
+#include "tests/src/ClientTestSupport.h"
 #include "tests/src/PrinterScripts.h"
 #include "ws/support/JobQueueTestSupport.h"
 #include "ws/support/WsRetrievalTestSupport.h"
@@ -143,10 +143,8 @@ TEST_F(HighDescriptorRestTest, APrinterConnectsPollsNotifiesAndDisconnects) {
     startRest(rlxtest::routes({{rlxtest::paths::kMediaPath, media}}), "server", 443);
     const Baseline baseline;
 
-    PrinterVrelHandle handle = handleFor(printer_.address());
-    handle.connection.useTls = true;
-    handle.connection.user = user_.c_str();
-    handle.connection.password = password_.c_str();
+    PrinterVrelHandle handle = restPrinterHandle(printer_.address(), user_, password_);
+    handle.connection.treeMask = 0x8FE;
     ASSERT_TRUE(printerCreateVrel(&handle));
     std::vector<IMediaSystemStatusVrel::IInputDevice*> inputs;
     ASSERT_TRUE(eventually([&] {

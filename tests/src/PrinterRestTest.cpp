@@ -10,7 +10,7 @@
 #include "rlx/RlxTestSupport.h"
 #include "src/registry/PrinterControllerList.h"
 #include "support/LogCapture.h"
-#include "tests/src/PrinterHandles.h"
+#include "tests/src/ClientTestSupport.h"
 #include "zvtlhost/IInkSystemStatusVrel.h"
 #include "zvtlhost/IMediaSystemStatusVrel.h"
 #include "zvtlhost/IPrintheadsSystemVrel.h"
@@ -23,14 +23,7 @@ using Tolvane::PrinterControllerList;
 
 class PrinterRestTest : public rlxtest::FakeRestTest {
 protected:
-    PrinterVrelHandle handle() {
-        PrinterVrelHandle h = handleFor(printer_.address());
-        h.connection.treeMask = 0x1;
-        h.connection.useTls = true;
-        h.connection.user = user_.c_str();
-        h.connection.password = password_.c_str();
-        return h;
-    }
+    PrinterVrelHandle handle() { return restPrinterHandle(printer_.address(), user_, password_); }
 };
 
 TEST_F(PrinterRestTest, ARestPrinterIsSharedFoundUnderBothPortsAndTakesNewCredentials) {
