@@ -404,7 +404,10 @@ TEST_F(DiscoveryDriverTest, CancelEndsTheDiscoveryAtOnceAndOnlyOneRunsAtATime) {
     EXPECT_LT(Clock::now() - cancelled, 1000ms);
     EXPECT_TRUE(listener.discoverResult_) << "a discover from onDiscoveryFinished starts a new discovery";
     EXPECT_TRUE(hasLine(log, ("Discovery::cancel - end signal was 0(that is expected)")));
-    EXPECT_TRUE(hasLine(log, ("Discovery::cancel - WARNING end signal was not 0!!!!!!!!")));
+    // Under load the thread can end between the two cancels; the second one
+    // then finds it gone rather than meeting its end signal.
+    EXPECT_TRUE(hasLine(log, ("Discovery::cancel - WARNING end signal was not 0!!!!!!!!")) ||
+                hasLine(log, ("Discovery::cancel - Thread is not running!")));
     EXPECT_TRUE(log.contains("run<- Discovery by cancel total = 0"));
 
     // Accepted again as soon as the thread has let go.
