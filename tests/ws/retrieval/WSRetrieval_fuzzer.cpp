@@ -103,7 +103,8 @@ void readAlerts(qmowsRetrieval& retrieval, Tolvane::Printer& printer, int genera
     WebServiceHost::qmowsAlertRetrieval alerts("P", "/Alerts", &session, &printer.alertsObserver());
     Tolvane::AlertList list;
     int type = 0;
-    alerts.applyRegisteredAlerts(parse(session, generation, part(body, true), type), type, list);
+    void* registered = parse(session, generation, part(body, true), type);
+    alerts.applyRegisteredAlerts(registered, type, list);
     session.cleanTreeContext();
     printer.alertsObserver().setAlerts(list);
     const std::string active = part(body, false);
@@ -119,19 +120,19 @@ void readAlerts(qmowsRetrieval& retrieval, Tolvane::Printer& printer, int genera
 void readJobQueues(qmowsRetrieval& retrieval, int generation, const std::string& body) {
     qmowsSession& session = retrieval.session();
     int type = 0;
-    const bool collection =
-        retrieval.applyJobQueueCollection(parse(session, generation, part(body, true), type), type);
+    void* root = parse(session, generation, part(body, true), type);
+    const bool collection = retrieval.applyJobQueueCollection(root, type);
     session.cleanTreeContext();
     Tolvane::JobQueueImpl* queue = nullptr;
     if (collection) {
-        // The queues are made: no request goes out.
+        // The queues are made: this sends no request for the collection.
         Tolvane::IJobQueueSystemStatus::JobQueueList queues;
         retrieval.getJobQueues(queues, "");
         queue = queues.empty() ? nullptr : dynamic_cast<Tolvane::JobQueueImpl*>(queues.front());
     }
     const std::string jobs = part(body, false);
     for (int pass = 0; pass < 2; ++pass) {
-        void* root = parse(session, generation, jobs, type);
+        root = parse(session, generation, jobs, type);
         if (root != nullptr) {
             retrieval.applyJobs(root, type, queue != nullptr ? queue->getJobsUrl() : "/q/jobs/all", queue);
         }
