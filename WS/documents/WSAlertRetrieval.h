@@ -12,7 +12,8 @@
 // Threads: loading and releasing run on client threads (the session's
 // alerts holder serialises the reads); updating runs on the updater thread
 // with the tree context and holds the alert list's write lock for its whole
-// pass, so no alert is destroyed under it. The fields never change.
+// pass, so no alert is destroyed under it. The apply steps run where the
+// read they follow runs. The fields never change.
 #ifndef ZVTL_WS_WSALERTRETRIEVAL_H
 #define ZVTL_WS_WSALERTRETRIEVAL_H
 

@@ -189,14 +189,17 @@ def ws_document(source):
     return seeds
 
 
+# The length of a signature as the targets fill it in: Base64 of the 256
+# bytes of an RSA-2048 signature (TestSigningKey).
+SIGNATURE_TEXT_LENGTH = 344
+
+
 def http_reply(body, status=b"200 OK", headers=b"Content-Type: text/xml\r\nConnection: close\r\n"):
-    """A reply with its Content-Length; one whose body the target still signs
-    (its length changes) has none and ends with the stream."""
-    length = b"Content-Length: " + str(len(body)).encode() + b"\r\n"
-    if b"{{signature}}" in body:
-        length = b""
-        headers = headers.replace(b"Connection: close\r\n", b"")
-    return b"HTTP/1.1 " + status + b"\r\n" + headers + length + b"\r\n" + body
+    """A reply with its Content-Length, counted for the body the target
+    sends (a "{{signature}}" filled in)."""
+    length = len(body) + body.count(b"{{signature}}") * (SIGNATURE_TEXT_LENGTH - len(b"{{signature}}"))
+    return b"HTTP/1.1 " + status + b"\r\n" + headers + b"Content-Length: " + str(length).encode() + \
+        b"\r\n\r\n" + body
 
 
 def framed(replies):
