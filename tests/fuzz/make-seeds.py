@@ -225,8 +225,9 @@ def ws_poll(source):
     """Whole polls as the printer answers them, in the order the retrieval
     asks: Discovery, the wake request (accepted), the device status, the
     trees in Discovery order (the identification signed), the registered
-    alerts a client loads, then the second poll with the device status and
-    the alerts changed."""
+    alerts and the queue collection with each queue's jobs that a client
+    loads, then the second poll with the device status and the alerts
+    changed and the jobs of the queues it follows now."""
     docs = filled_fixtures(source)
     accepted = http_reply(b"", headers=b"Content-Type: text/xml\r\n")
     trees2 = [(b"DeviceStatus", b"/ws/DeviceStatus", 3), (b"MediaSystem", b"/ws/MediaSystem", 1),
@@ -238,9 +239,10 @@ def ws_poll(source):
     poll2 = [http_reply(discovery(2, trees2)), accepted, http_reply(docs["devicestatus2.xml"]),
              http_reply(docs["mediasystem2.xml"]), http_reply(sign_v1(2, identification2())),
              http_reply(docs["inksystem2.xml"]), http_reply(docs["printheads2.xml"]),
-             http_reply(docs["registeredalerts2.xml"]),
+             http_reply(docs["registeredalerts2.xml"]), http_reply(docs["jobqueuecollection2.xml"]),
+             http_reply(docs["jobqueuesnapshot2.xml"]), http_reply(docs["jobqueuesnapshot2.xml"]),
              http_reply(discovery(2, again2)), http_reply(docs["devicestatus2.xml"]),
-             http_reply(docs["activealerts2.xml"])]
+             http_reply(docs["activealerts2.xml"])] + [http_reply(docs["jobqueuesnapshot2.xml"])] * 2
     trees1 = [(b"DeviceStatus", b"/ws/DeviceStatus", 5), (b"MediaSystem", b"/ws/MediaSystem", 1),
               (b"Identification", b"/ws/Identification", 1), (b"SignV1", b"/ws/SignV1", 1),
               (b"InkSystem", b"/ws/InkSystem", 2), (b"Alerts", b"/ws/Alerts", 1)]
@@ -249,7 +251,8 @@ def ws_poll(source):
     poll1 = [http_reply(discovery(1, trees1)), accepted, http_reply(docs["devicestatus1.xml"]),
              http_reply(docs["mediasystem1.xml"]), http_reply(sign_v1(1, docs["identification1.xml"])),
              http_reply(docs["inksystem1.xml"]), http_reply(docs["registeredalerts1.xml"]),
-             http_reply(discovery(1, again1)), http_reply(docs["devicestatus1.xml"]),
+             http_reply(docs["jobqueuecollection1.xml"]), http_reply(docs["jobqueuesnapshot1.xml"]),
+             http_reply(docs["jobqueuesnapshot1.xml"]), http_reply(discovery(1, again1)), http_reply(docs["devicestatus1.xml"]),
              http_reply(docs["activealerts1.xml"])]
     # A printer asleep at first contact: the wake request refused, a sleeping
     # Discovery, the wake request accepted, then awake (two power queries and

@@ -4,7 +4,8 @@
 // so the session falls back to plain HTTP on 8080 as with a printer without
 // TLS; the first-contact wake-up, its power queries and the on-demand trees
 // connect through the same peer, and nothing reaches the network. Between
-// the polls a client loads the alerts. A "{{signature}}" in a reply is
+// the polls a client loads the alerts and the job queues (the collection,
+// then each new queue's jobs). A "{{signature}}" in a reply is
 // signed for the printer (FuzzSigner). The wake-up's waits are bounded by a
 // few milliseconds.
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include "WS/transport/ConnectionCache.h"
 #include "fuzz/FuzzSigner.h"
 #include "fuzz/FuzzSupport.h"
+#include "printer/jobs/IJobQueueSystemStatus.h"
 #include "printer/root/Printer.h"
 #include "support/ReplyPeer.h"
 
@@ -52,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     retrieval.update(true);
     printer.alertsObserver().loadAlerts();
+    Tolvane::IJobQueueSystemStatus::JobQueueList queues;
+    printer.getJobQueues(queues, "0f8fad5b-d9cb-469f-a165-70867728950e");
     retrieval.update(false);
     printer.alertsObserver().releaseAlerts();
     return 0;
