@@ -547,6 +547,9 @@ public:
     // The identification tree at path (its URI or the signed path); 0, or 5
     // when no usable document came back.
     int updateIdentification(const std::string& path, bool alreadyRead);
+    // Its steps after the read, on a parsed root of the given binding type
+    // (null after a failed read); 0, or 5 for no or another root.
+    int applyIdentification(const void* root, int type, bool alreadyRead);
     // The readers of the parsed roots; 0, or 5 without a root.
     int updateIdentification_20(const void* root, bool alreadyRead);
     int updateIdentification_10(const void* root, bool alreadyRead);

@@ -71,10 +71,8 @@ void readTree(qmowsRetrieval& retrieval, WebServiceHost::qmowsDeviceStatusRetrie
             retrieval.updatePrinterMaintenance_20(root);
             break;
         case SOAP_TYPE_soap20_qmows2ns__Identification:
-            retrieval.updateIdentification_20(root, false);
-            break;
         case SOAP_TYPE_soap10_qmowsns16__Identification:
-            retrieval.updateIdentification_10(root, false);
+            retrieval.applyIdentification(root, type, false);
             break;
         default:
             break;
@@ -153,11 +151,7 @@ void readSigned(qmowsRetrieval& retrieval, int generation, const std::string& bo
                              ? nullptr
                              : session.checkSignedReply(root, type, "/SignV1/Identification;" + nonce, nonce,
                                                         key, documentType);
-        if (documentType == SOAP_TYPE_soap20_qmows2ns__Identification) {
-            retrieval.updateIdentification_20(document, pass == 1);
-        } else if (documentType == SOAP_TYPE_soap10_qmowsns16__Identification) {
-            retrieval.updateIdentification_10(document, pass == 1);
-        }
+        retrieval.applyIdentification(document, documentType, pass == 1);
         session.cleanTreeContext();
     }
 }
