@@ -15,6 +15,7 @@
 #include "WS/transport/ConnectionCache.h"
 #include "printer/core/RegistrySettings.h"
 #include "printer/root/Printer.h"
+#include "support/LogCapture.h"
 #include "support/ReplyPeer.h"
 #include "support/TempRegistry.h"
 #include "support/TestSigningKey.h"
@@ -36,11 +37,14 @@ std::string reply(const std::string& body, const std::string& status = "200 OK")
            "\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
-std::string discovery(const std::string& powerMode) {
+// A Discovery listing the identification and its signed form, both at
+// modification number.
+std::string discovery(const std::string& powerMode, int number = 1) {
     std::string trees;
     for (const char* name : {"Identification", "SignV1"}) {
         trees += std::string("<tlws:Tree><tlws:Name>") + name + "</tlws:Name><tlws:URI>/ws/" + name +
-                 "</tlws:URI><tlws:ModificationNumber>1</tlws:ModificationNumber></tlws:Tree>";
+                 "</tlws:URI><tlws:ModificationNumber>" + std::to_string(number) +
+                 "</tlws:ModificationNumber></tlws:Tree>";
     }
     return "<tlws:Discovery xmlns:tlws='urn:any'><tlws:SchemaVersion><tlws:Major>2</tlws:Major><tlws:Minor>7"
            "</tlws:Minor></tlws:SchemaVersion><tlws:PowerState><tlws:PowerMode>" +
@@ -61,14 +65,23 @@ protected:
         TempRegistry::TearDown();
     }
 
-    std::string signedIdentification() const {
+    std::string signedIdentification(const std::string& model = "Z9") const {
         const std::string payload = "<!--\nCODE[" + kNonce +
                                     "]\n--><tlws:Identification xmlns:tlws='urn:any'><tlws:Fields>"
-                                    "<tlws:ModelName>Z9</tlws:ModelName></tlws:Fields></tlws:Identification>";
+                                    "<tlws:ModelName>" +
+                                    model + "</tlws:ModelName></tlws:Fields></tlws:Identification>";
         return "<tlws:SignV1 "
                "xmlns:tlws='urn:any'><tlws:Version>1</tlws:Version><tlws:Response><tlws:Payload>" +
                TestSigningKey::base64(payload) + "</tlws:Payload><tlws:Signature>" +
                key_.signBase64(payload) + "</tlws:Signature></tlws:Response></tlws:SignV1>";
+    }
+
+    // A retrieval whose session connects through peer only.
+    static void connect(qmowsRetrieval& retrieval, ReplyPeer& peer) {
+        qmowsSession& session = retrieval.session();
+        session.connections().setConnectorForTesting(peer.connector());
+        session.setRandomSource(&fixedRandom);
+        session.setWakeTiming(qmowsSession::WakeTiming{0, 2000, 0});
     }
 
     TestSigningKey key_;
@@ -98,16 +111,37 @@ TEST_F(InMemoryPollTest, EveryConnectionOfAFirstContactComesFromTheConnector) {
         SCOPED_TRACE(c.name);
         ReplyPeer peer(c.replies);
         qmowsRetrieval retrieval("127.0.0.1", 2000000, 8080, false);
-        qmowsSession& session = retrieval.session();
-        session.connections().setConnectorForTesting(peer.connector());
-        session.setRandomSource(&fixedRandom);
-        session.setWakeTiming(qmowsSession::WakeTiming{0, 2000, 0});
+        connect(retrieval, peer);
         Tolvane::Printer printer("P", &retrieval, retrieval.getGetters());
         retrieval.update(true);
         EXPECT_EQ(peer.served(), c.replies.size());
         EXPECT_EQ(peer.ports(), c.ports);
         EXPECT_EQ(printer.getModelName(), "Z9");
     }
+}
+
+// A reply declaring more than the reply limit fails that poll's read (the
+// runtime would allocate its declared length first); the model keeps what
+// it had and the next poll reads normally.
+TEST_F(InMemoryPollTest, AReplyOverTheLimitFailsAloneAndTheNextPollReads) {
+    const std::string overLimit =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 200777777799\r\n\r\n<tlws:SignV1/>";
+    ReplyPeer peer({reply(discovery("Online", 1)), reply(""), reply(signedIdentification("Z9")),
+                    reply(discovery("Online", 2)), overLimit, reply(discovery("Online", 3)),
+                    reply(signedIdentification("Z10"))});
+    qmowsRetrieval retrieval("127.0.0.1", 2000000, 8080, false);
+    connect(retrieval, peer);
+    Tolvane::Printer printer("P", &retrieval, retrieval.getGetters());
+    retrieval.update(true);
+    EXPECT_EQ(printer.getModelName(), "Z9");
+    LogCapture capture;
+    retrieval.update(false);
+    LogCapture::flushPending();
+    EXPECT_TRUE(capture.contains("soap_get_element failed to get tree SignedIdentification"));
+    EXPECT_EQ(printer.getModelName(), "Z9");
+    retrieval.update(false);
+    EXPECT_EQ(printer.getModelName(), "Z10");
+    EXPECT_EQ(peer.served(), 7u);
 }
 
 }  // namespace
