@@ -109,9 +109,14 @@ std::vector<qmowsAlertRetrieval::AlertEntry> qmowsAlertRetrieval::entriesOf(stru
 }
 
 void qmowsAlertRetrieval::loadRegisteredAlerts(Tolvane::AlertList& alerts) {
-    alerts.clear();
     int type = 0;
     void* document = session_->getAlertsTree(registeredAlertsUri_, type);
+    applyRegisteredAlerts(document, type, alerts);
+    session_->holder(qmowsSession::AlertsHolder).releaseSession();
+}
+
+void qmowsAlertRetrieval::applyRegisteredAlerts(const void* document, int type, Tolvane::AlertList& alerts) {
+    alerts.clear();
     if (document == nullptr) {
         logAlert("Invalid or unknown Alert object", printerName_, kLogInfo);
     } else if (type == SOAP_TYPE_soap10_qmowsns22__RegisteredAlerts ||
@@ -123,10 +128,11 @@ void qmowsAlertRetrieval::loadRegisteredAlerts(Tolvane::AlertList& alerts) {
         // The holder's context is busy with the document: the look-ups get
         // one of their own.
         SoapLookUpContext lookUp = newSoapLookUpContext();
-        const void* list =
-            first
-                ? static_cast<const void*>(static_cast<soap10::qmowsns22__RegisteredAlerts*>(document)->List)
-                : static_cast<const void*>(static_cast<soap20::qmows2ns__RegisteredAlerts*>(document)->List);
+        const void* list = first
+                               ? static_cast<const void*>(
+                                     static_cast<const soap10::qmowsns22__RegisteredAlerts*>(document)->List)
+                               : static_cast<const void*>(
+                                     static_cast<const soap20::qmows2ns__RegisteredAlerts*>(document)->List);
         if (lookUp) {
             buildAlerts(
                 entriesOf(lookUp.get(), list, first ? 1 : 2, "qmowsAlertRetrieval::loadRegisteredAlerts"),
@@ -135,7 +141,6 @@ void qmowsAlertRetrieval::loadRegisteredAlerts(Tolvane::AlertList& alerts) {
     } else {
         logAlert("Unexpected Alert object", printerName_, kLogWarning);
     }
-    session_->holder(qmowsSession::AlertsHolder).releaseSession();
 }
 
 void qmowsAlertRetrieval::buildAlerts(const std::vector<AlertEntry>& entries,
@@ -159,27 +164,31 @@ void qmowsAlertRetrieval::releaseAlerts(Tolvane::AlertList& alerts) {
 int qmowsAlertRetrieval::updateActiveAlerts() {
     int type = 0;
     void* document = session_->getTree(activeAlertsUri_, type, "Alerts");
+    return applyActiveAlerts(session_->getTreeContext(), document, type);
+}
+
+int qmowsAlertRetrieval::applyActiveAlerts(struct soap* soap, const void* document, int type) {
     if (document == nullptr) {
         logAlert("Invalid or unknown Alert object", printerName_, kLogInfo);
         return Unusable;
     }
-    struct soap* soap = session_->getTreeContext();
     if (type == SOAP_TYPE_soap10_qmowsns22__ActiveAlerts) {
         logAlert("Using SOAP_TYPE__qmowsns22__ActiveAlerts", printerName_, kLogInfo);
-        return applyActiveAlerts(entriesOf(soap,
-                                           static_cast<soap10::qmowsns22__ActiveAlerts*>(document)->List, 1,
-                                           "qmowsAlertRetrieval::updateActiveAlerts"));
+        return switchAlerts(entriesOf(soap,
+                                      static_cast<const soap10::qmowsns22__ActiveAlerts*>(document)->List, 1,
+                                      "qmowsAlertRetrieval::updateActiveAlerts"));
     }
     if (type == SOAP_TYPE_soap20_qmows2ns__ActiveAlerts) {
         logAlert("Using SOAP_TYPE_soap20__qmows2ns__ActiveAlerts", printerName_, kLogInfo);
-        return applyActiveAlerts(entriesOf(soap, static_cast<soap20::qmows2ns__ActiveAlerts*>(document)->List,
-                                           2, "qmowsAlertRetrieval::updateActiveAlerts"));
+        return switchAlerts(entriesOf(soap,
+                                      static_cast<const soap20::qmows2ns__ActiveAlerts*>(document)->List, 2,
+                                      "qmowsAlertRetrieval::updateActiveAlerts"));
     }
     logAlert("Unexpected Alert object", printerName_, kLogWarning);
     return Unusable;
 }
 
-int qmowsAlertRetrieval::applyActiveAlerts(const std::vector<AlertEntry>& entries) {
+int qmowsAlertRetrieval::switchAlerts(const std::vector<AlertEntry>& entries) {
     // Loading, releasing and replacing the alerts wait until the pass is
     // done: every alert taken from the lists below lives until then.
     std::unique_lock<std::mutex> writes = setter_->lockAlertWrites();

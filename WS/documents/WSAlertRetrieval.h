@@ -12,7 +12,8 @@
 // Threads: loading and releasing run on client threads (the session's
 // alerts holder serialises the reads); updating runs on the updater thread
 // with the tree context and holds the alert list's write lock for its whole
-// pass, so no alert is destroyed under it. The fields never change.
+// pass, so no alert is destroyed under it. The apply steps run where the
+// read they follow runs. The fields never change.
 #ifndef ZVTL_WS_WSALERTRETRIEVAL_H
 #define ZVTL_WS_WSALERTRETRIEVAL_H
 
@@ -59,6 +60,14 @@ public:
     // 0 when an active-alerts document was read and applied, 5 otherwise.
     int updateActiveAlerts();
 
+    // The steps after the reads, on a parsed tree of the given binding type
+    // (document may be null, as after a failed read). A registered-alerts
+    // tree fills alerts as loadRegisteredAlerts does (the list is emptied
+    // first); an active-alerts tree, its enumerations looked up on soap, is
+    // applied as updateActiveAlerts does (0, or 5 for no or another tree).
+    void applyRegisteredAlerts(const void* document, int type, Tolvane::AlertList& alerts);
+    int applyActiveAlerts(struct soap* soap, const void* document, int type);
+
 private:
     // The alerts of a document of either generation, in document order; the
     // ones without a full name are left out. soap: the context of the
@@ -66,7 +75,7 @@ private:
     std::vector<AlertEntry> entriesOf(struct soap* soap, const void* list, int generation,
                                       const char* context) const;
     void buildAlerts(const std::vector<AlertEntry>& entries, Tolvane::AlertList& alerts) const;
-    int applyActiveAlerts(const std::vector<AlertEntry>& entries);
+    int switchAlerts(const std::vector<AlertEntry>& entries);
 
     const std::string printerName_;
     const std::string registeredAlertsUri_;

@@ -57,6 +57,13 @@ std::string bodyText(SoapSession* context, bool hasBody, bool& ok) {
         ok = true;
         return std::string();
     }
+    // The runtime sizes its buffer by the declared length before it reads a
+    // byte: a length over the reply limit is refused unread.
+    if (soap->length > SoapSession::kMaxReply) {
+        ok = false;
+        soap->error = SOAP_EOM;
+        return std::string();
+    }
     size_t length = 0;
     char* data = soap_http_get_body(soap, &length);
     ok = data != nullptr && soap->error == SOAP_OK;

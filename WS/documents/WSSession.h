@@ -121,6 +121,14 @@ public:
     // version, nonce, signature) and returns the identification parsed from
     // its payload with its binding type, or null after an assertion.
     void* getSignedTree(const std::string& path, int& documentType);
+    // The checks getSignedTree makes on a parsed reply (replyType its
+    // binding type; path, the request's path, names it in the assertions):
+    // no error, version 1, a response with payload and signature, the nonce
+    // in the payload and its signature under key. The identification parsed
+    // from the payload on the tree context, with its binding type, or null
+    // after an assertion.
+    void* checkSignedReply(void* reply, int replyType, const std::string& path, const std::string& nonce,
+                           const std::vector<unsigned char>& key, int& documentType);
     // The source of the nonces (the platform's by default); an empty one
     // makes every signed request fail before it is sent.
     void setRandomSource(SignatureVerifier::RandomSource random);
@@ -227,9 +235,6 @@ private:
     void log(const std::string& text, int level) const;
     // Sleeps up to ms, or less when the session stops.
     void sleepWhileRunning(uint64_t ms);
-    // The checks of a signed reply; the identification or null.
-    void* checkSignedReply(void* reply, int replyType, const std::string& path, const std::string& nonce,
-                           const std::vector<unsigned char>& key, int& documentType);
     OptionalEnum<PowerMode> readPowerMode(const char* assertText, bool& configured);
     // The power mode of a Discovery document, its texts looked up on lookUp.
     OptionalEnum<PowerMode> powerModeOf(struct soap* lookUp, void* document, int documentType) const;

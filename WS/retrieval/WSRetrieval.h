@@ -547,6 +547,9 @@ public:
     // The identification tree at path (its URI or the signed path); 0, or 5
     // when no usable document came back.
     int updateIdentification(const std::string& path, bool alreadyRead);
+    // Its steps after the read, on a parsed root of the given binding type
+    // (null after a failed read); 0, or 5 for no or another root.
+    int applyIdentification(const void* root, int type, bool alreadyRead);
     // The readers of the parsed roots; 0, or 5 without a root.
     int updateIdentification_20(const void* root, bool alreadyRead);
     int updateIdentification_10(const void* root, bool alreadyRead);
@@ -582,6 +585,14 @@ public:
     };
     // A copy of the registry, in registry order.
     std::vector<JobQueueEntry> jobQueueEntries();
+    // The steps after the reads, on a parsed tree of the given binding type.
+    // A queue collection (root may be null, as after a failed read) makes
+    // the queue objects as getJobQueues does while there are none; false
+    // (logged) for no or another tree. A job list (root not null) goes to
+    // setter (may be null) as getJobs does; the low 32 bits of its
+    // modification number, 0 for another tree.
+    bool applyJobQueueCollection(const void* root, int type);
+    uint32_t applyJobs(void* root, int type, const std::string& jobsUri, Tolvane::IJobQueueSetter* setter);
     // jobsUri + "?fromModificationNumber=" + number, then the encoded client
     // UUID behind "&withPagesFromClientUUID=" when there is one.
     std::string buildJobsQuery(const std::string& jobsUri, uint32_t number) const;
@@ -597,6 +608,7 @@ private:
     // Reads the collection under the collection slot; false (logged)
     // without a collection document.
     bool readJobQueueCollection(std::vector<JobQueueItem>& items);
+    bool jobQueueItemsOf(const void* root, int type, std::vector<JobQueueItem>& items) const;
     // Keeps the items whose URI is a path on the printer (the others logged).
     std::vector<JobQueueItem> printerPathItems(const std::vector<JobQueueItem>& items) const;
     void createJobQueues(const std::vector<JobQueueItem>& items) ZVTL_REQUIRES(m_jobQueueEntriesMutex);

@@ -76,6 +76,10 @@ int qmowsRetrieval::updateIdentification(const std::string& path, bool alreadyRe
     int type = 0;
     void* root = m_signedIdentificationEnabled ? m_session->getSignedTree(path, type)
                                                : m_session->getTree(path, type, "Identification");
+    return applyIdentification(root, type, alreadyRead);
+}
+
+int qmowsRetrieval::applyIdentification(const void* root, int type, bool alreadyRead) {
     if (root == nullptr) {
         logIdent("Invalid or unknown Identification object", m_printerAddress);
         return ReadFailed;

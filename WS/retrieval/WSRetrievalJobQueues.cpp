@@ -82,6 +82,22 @@ bool qmowsRetrieval::readJobQueueCollection(std::vector<JobQueueItem>& items) {
     int type = 0;
     void* root = m_session->getHolderTree(qmowsSession::JobQueuesHolder, path, type, "JobQueuesCollection");
     SlotRelease release(m_session->holder(qmowsSession::JobQueuesHolder));
+    return jobQueueItemsOf(root, type, items);
+}
+
+bool qmowsRetrieval::applyJobQueueCollection(const void* root, int type) {
+    RecursiveMutexLock registry(m_jobQueueEntriesMutex);
+    std::vector<JobQueueItem> items;
+    if (!jobQueueItemsOf(root, type, items)) {
+        return false;
+    }
+    if (m_jobQueues.empty()) {
+        createJobQueues(items);
+    }
+    return true;
+}
+
+bool qmowsRetrieval::jobQueueItemsOf(const void* root, int type, std::vector<JobQueueItem>& items) const {
     if (root == nullptr) {
         logJobQue("WS is not reporting queues", m_printerAddress, kLogWarning);
         return false;
@@ -91,7 +107,7 @@ bool qmowsRetrieval::readJobQueueCollection(std::vector<JobQueueItem>& items) {
     SoapLookUpContext lookUp = newSoapLookUpContext();
     if (type == SOAP_TYPE_soap10_qmowsns24__JobQueueCollection && lookUp) {
         logJobQue("Using qmowsns24__JobQueueCollection", m_printerAddress, kLogInfo);
-        for (const auto& queue : static_cast<soap10::qmowsns24__JobQueueCollection*>(root)->Queue) {
+        for (const auto& queue : static_cast<const soap10::qmowsns24__JobQueueCollection*>(root)->Queue) {
             const auto typeCode = qmowsConverter::schemaCode(lookUp.get(), textOf(queue.Type),
                                                              soap10::soap_s2qmowsns24__JobQueueType);
             const auto persistence = qmowsConverter::schemaCode(lookUp.get(), textOf(queue.Persistence),
@@ -104,7 +120,7 @@ bool qmowsRetrieval::readJobQueueCollection(std::vector<JobQueueItem>& items) {
     }
     if (type == SOAP_TYPE_soap20_qmows2ns__JobQueueCollection && lookUp) {
         logJobQue("Using qmows2ns__JobQueueCollection", m_printerAddress, kLogInfo);
-        for (const auto& queue : static_cast<soap20::qmows2ns__JobQueueCollection*>(root)->Queue) {
+        for (const auto& queue : static_cast<const soap20::qmows2ns__JobQueueCollection*>(root)->Queue) {
             OptionalEnum<Tolvane::IJobQueueTypes::QueueType> queueType(
                 true, Tolvane::IJobQueueTypes::QueueTypeUnknownByTLH);
             soap20::qmows2ns__JobQueueTypeValues code;
@@ -227,6 +243,11 @@ uint32_t qmowsRetrieval::getJobs(const std::string& jobsUri, Tolvane::IJobQueueS
         logJobQue("No jobs info returned at queue " + url, m_printerAddress, kLogWarning);
         return 0;
     }
+    return applyJobs(root, type, jobsUri, setter);
+}
+
+uint32_t qmowsRetrieval::applyJobs(void* root, int type, const std::string& jobsUri,
+                                   Tolvane::IJobQueueSetter* setter) {
     size_t jobs = 0;
     uint64_t number = 0;
     if (type == SOAP_TYPE_soap10_qmowsns24__JobQueueSnapshot) {

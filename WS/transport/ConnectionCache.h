@@ -18,13 +18,18 @@
 // connections are dropped when the trust (the settings "CAFile" / "CAPath")
 // is no longer the one they were verified with.
 //
+// New connections are opened by the contexts themselves over the network,
+// unless a connector was set (tests and fuzz targets): then every new
+// connection of the printer's contexts comes from it instead.
+//
 // Threads: any thread (the updater thread, client threads of the on-demand
 // trees, plain requests, a stopping thread). mutex_ guards kept_, sessions_,
 // leads_, trustKey_, trustContext_, closed_ and idleLimit_ (checked by
 // clang); sessionChanged_ is notified when a session is kept or dropped, a
 // lead ends or closeAll() runs. The connections taken out under mutex_ are
 // closed after it is released (CloseAfterUnlock). It takes no other lock
-// while holding mutex_.
+// while holding mutex_. The connector is set before the first request and
+// not changed afterwards (read without a lock).
 #ifndef ZVTL_WS_CONNECTIONCACHE_H
 #define ZVTL_WS_CONNECTIONCACHE_H
 
@@ -32,6 +37,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,12 +48,18 @@
 #include "WS/transport/KeptConnection.h"
 #include "platform/Mutex.h"
 #include "platform/ThreadAnnotations.h"
+#include "platform/UniqueFd.h"
 
 class ConnectionCache {
 public:
     // The kind of a context that never keeps its connection (plain requests).
     static constexpr int kNoKind = -1;
     static constexpr std::chrono::milliseconds kIdleLimit{60000};
+
+    // Opens a connection to host and port for a context: a connected,
+    // non-blocking stream descriptor, or an empty one (errno set) when the
+    // printer cannot be reached.
+    using Connector = std::function<UniqueFd(const char* host, int port)>;
 
     ConnectionCache();
     ~ConnectionCache();
@@ -80,6 +92,11 @@ public:
     void endLead(const SSL* ssl);
 
     void closeAll();
+    // For tests only, before the first request: new connections come from
+    // connector instead of the network.
+    void setConnectorForTesting(Connector connector) { connector_ = std::move(connector); }
+    // The connector set, or an empty one (the network).
+    const Connector& connector() const { return connector_; }
     void setIdleLimit(std::chrono::milliseconds limit);
 
     size_t keptConnections();
@@ -108,6 +125,7 @@ private:
     const SSL_CTX* trustContext_ ZVTL_GUARDED_BY(mutex_);
     bool closed_ ZVTL_GUARDED_BY(mutex_);
     std::chrono::milliseconds idleLimit_ ZVTL_GUARDED_BY(mutex_);
+    Connector connector_;
 };
 
 #endif

@@ -197,6 +197,18 @@ public:
         return UniqueFd();
     }
 
+    // A connection from the cache's connector when one is set, else over
+    // the network.
+    static UniqueFd connect(struct soap* soap, const char* host, int port) {
+        SoapSession* self = owner(soap);
+        if (self->cache_ == nullptr || !self->cache_->connector()) {
+            return connectTcp(soap, host, port);
+        }
+        UniqueFd fd = self->cache_->connector()(host, port);
+        soap->errnum = fd.valid() ? 0 : errno;
+        return fd;
+    }
+
     // Keeps the verifier's reason when the handshake failed on the certificate.
     static void noteRefusal(struct soap* soap, SSL* ssl) {
         const long result = SSL_get_verify_result(ssl);
@@ -269,7 +281,7 @@ public:
         SoapSession* self = owner(soap);
         self->reused_ = false;
         self->verified_ = false;
-        UniqueFd fd = connectTcp(soap, host, self->port_);
+        UniqueFd fd = connect(soap, host, self->port_);
         if (!fd.valid()) {
             return fail(soap, SOAP_TCP_ERROR);
         }

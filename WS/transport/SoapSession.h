@@ -14,7 +14,8 @@
 //
 // The context's socket I/O (connect, TLS handshake, send, receive) runs
 // through our own hooks, which wait on the data socket and on the wake-up
-// eventfd together; wake() makes that eventfd readable for good, so the
+// eventfd together (a new connection comes from the cache's connector when
+// one is set); wake() makes that eventfd readable for good, so the
 // current wait and every later one of this context fail at once. The eventfd
 // is closed only by the destructor, so a concurrent wake() never touches a
 // reused descriptor. Every wait is also bounded by the request's own limit

@@ -2,6 +2,7 @@
 """Writes the seeds of one fuzz target into OUT_DIR, made from the fake
 printers' fixtures and from a few hand-made forms the parsers accept.
 Usage: make-seeds.py TARGET SOURCE_DIR OUT_DIR"""
+import base64
 import os
 import re
 import shutil
@@ -118,21 +119,152 @@ def wsd_reply(source):
     return seeds
 
 
+def filled_fixtures(source):
+    """The fake printer's documents with their namespaces filled in as the
+    fake printer fills them (generated/namespaces.txt)."""
+    uris = {}
+    with open(os.path.join(source, "generated", "namespaces.txt"), "rb") as f:
+        for line in f:
+            fields = line.split()
+            if len(fields) >= 2 and not line.startswith(b"#"):
+                uris[fields[0]] = fields[1]
+    return {name: re.sub(rb"\{\{ns:([A-Za-z0-9_]+)\}\}", lambda m: uris.get(m.group(1), b"urn:test:" + m.group(1)),
+                         content)
+            for name, content in fixtures(source, "fakeprinter").items()}
+
+
+# The nonce of the fuzz targets' signed requests (FuzzSigner).
+NONCE = b"a5" * 16
+NS2 = b"xmlns:tlws=\"urn:test:qmows2ns\""
+
+
+def identification2():
+    return (b"<tlws:Identification " + NS2 + b"><tlws:Fields><tlws:ModelName>Z9</tlws:ModelName>"
+            b"<tlws:SerialNumber>SN2</tlws:SerialNumber><tlws:DeviceRegion>emea</tlws:DeviceRegion>"
+            b"<tlws:PrinterWidth><tlws:Value>2.5</tlws:Value><tlws:Unit>cm</tlws:Unit></tlws:PrinterWidth>"
+            b"<tlws:InterfaceVersion>2.5.13</tlws:InterfaceVersion></tlws:Fields><tlws:FeatureDictionaries>"
+            b"<tlws:Interpreters><tlws:Interpreter><tlws:Name>tiff</tlws:Name></tlws:Interpreter></tlws:Interpreters>"
+            b"<tlws:RenderModes><tlws:RenderMode><tlws:Name>color-print</tlws:Name><tlws:Supported>true"
+            b"</tlws:Supported></tlws:RenderMode></tlws:RenderModes></tlws:FeatureDictionaries></tlws:Identification>")
+
+
+def sign_v1(generation, payload, comment=None):
+    """A signed reply around payload (the nonce's comment put in front); its
+    signature is left to the target ("{{signature}}")."""
+    if comment is None:
+        comment = b"<!--\nCODE[" + NONCE + b"]\n-->"
+    encoded = base64.b64encode(comment + payload)
+    if generation == 1:
+        return (b"<s:SignV1 xmlns:s=\"urn:test:qmowsns18\"><Version>1</Version><Response><Payload>" + encoded +
+                b"</Payload><Signature>{{signature}}</Signature></Response></s:SignV1>")
+    return (b"<tlws:SignV1 " + NS2 + b"><tlws:Version>1</tlws:Version><tlws:Response><tlws:Payload>" + encoded +
+            b"</tlws:Payload><tlws:Signature>{{signature}}</tlws:Signature></tlws:Response></tlws:SignV1>")
+
+
 def ws_document(source):
-    """The fake printer's trees, namespaces filled in, with the generation
-    their name ends in (byte 0: 0 second, 1 first); ResponseStatus replies
-    (byte 0: 2)."""
+    """Byte 0: bit 0 the generation (clear 2, set 1), the bits above it the
+    kind: trees (0), ResponseStatus replies (1), registered NUL active alerts
+    (2), a queue collection NUL a job list (3), signed identifications (4)."""
+    def selector(kind, generation):
+        return bytes([kind << 1 | (1 if generation == 1 else 0)])
+    docs = filled_fixtures(source)
     seeds = []
-    for name, content in fixtures(source, "fakeprinter").items():
-        match = re.search(rb"([12])(-[a-z]+)?\.xml$", name.encode())
-        if not match:
-            continue
-        content = re.sub(rb"\{\{ns:([A-Za-z0-9_]+)\}\}", rb"urn:test:\1", content)
-        seeds.append((b"\1" if match.group(1) == b"1" else b"\0") + content)
+    for name, content in docs.items():
+        match = re.search(r"([12])(-[a-z]+)?\.xml$", name)
+        if match:
+            seeds.append(selector(0, int(match.group(1))) + content)
     seeds += [b"\2<Any><ResponseStatus>Ok</ResponseStatus><URI>/x</URI></Any>",
               b"\2<R><ResponseStatus>Ok</ResponseStatus><Checksum>AB12</Checksum></R>",
               b"\2<?xml version=\"1.0\"?><!-- nothing -->"]
+    for generation in (1, 2):
+        seeds.append(selector(2, generation) + docs["registeredalerts%d.xml" % generation] + b"\0" +
+                     docs["activealerts%d.xml" % generation])
+        seeds.append(selector(3, generation) + docs["jobqueuecollection%d.xml" % generation] + b"\0" +
+                     docs["jobqueuesnapshot%d.xml" % generation])
+    seeds.append(selector(4, 1) + sign_v1(1, docs["identification1.xml"]))
+    seeds.append(selector(4, 2) + sign_v1(2, identification2()))
+    seeds.append(selector(4, 2) + sign_v1(2, identification2(), b"<!--CODE[" + NONCE + b"]-->"))
+    seeds.append(selector(4, 2) + sign_v1(2, identification2()).replace(b"<tlws:Version>1", b"<tlws:Error>busy"
+                                                                         b"</tlws:Error><tlws:Version>1"))
     return seeds
+
+
+# The length of a signature as the targets fill it in: Base64 of the 256
+# bytes of an RSA-2048 signature (TestSigningKey).
+SIGNATURE_TEXT_LENGTH = 344
+
+
+def http_reply(body, status=b"200 OK", headers=b"Content-Type: text/xml\r\nConnection: close\r\n"):
+    """A reply with its Content-Length, counted for the body the target
+    sends (a "{{signature}}" filled in)."""
+    length = len(body) + body.count(b"{{signature}}") * (SIGNATURE_TEXT_LENGTH - len(b"{{signature}}"))
+    return b"HTTP/1.1 " + status + b"\r\n" + headers + b"Content-Length: " + str(length).encode() + \
+        b"\r\n\r\n" + body
+
+
+def framed(replies):
+    return b"".join(len(reply).to_bytes(4, "big") + reply for reply in replies)
+
+
+def discovery(generation, trees):
+    """A Discovery of the generation listing (name, URI, number) trees."""
+    if generation == 1:
+        nodes = b"".join(b"<Tree><Name>%s</Name><URI>%s</URI><ModificationNumber>%d</ModificationNumber></Tree>" %
+                         tree for tree in trees)
+        return (b"<?xml version=\"1.0\"?><Discovery><SchemaVersion><Major>1</Major><Minor>4</Minor>"
+                b"</SchemaVersion><PowerState><PowerMode>Online</PowerMode></PowerState><Trees>" + nodes +
+                b"</Trees></Discovery>")
+    nodes = b"".join(b"<tlws:Tree><tlws:Name>%s</tlws:Name><tlws:URI>%s</tlws:URI><tlws:ModificationNumber>%d"
+                     b"</tlws:ModificationNumber></tlws:Tree>" % tree for tree in trees)
+    return (b"<?xml version=\"1.0\"?><tlws:Discovery " + NS2 + b"><tlws:SchemaVersion><tlws:Major>2</tlws:Major>"
+            b"<tlws:Minor>7</tlws:Minor></tlws:SchemaVersion><tlws:PowerState><tlws:PowerMode>Online"
+            b"</tlws:PowerMode></tlws:PowerState><tlws:Trees>" + nodes + b"</tlws:Trees></tlws:Discovery>")
+
+
+def ws_poll(source):
+    """Whole polls as the printer answers them, in the order the retrieval
+    asks: Discovery, the wake request (accepted), the device status, the
+    trees in Discovery order (the identification signed), the registered
+    alerts and the queue collection with each queue's jobs that a client
+    loads, then the second poll with the device status and the alerts
+    changed and the jobs of the queues it follows now."""
+    docs = filled_fixtures(source)
+    accepted = http_reply(b"", headers=b"Content-Type: text/xml\r\n")
+    trees2 = [(b"DeviceStatus", b"/ws/DeviceStatus", 3), (b"MediaSystem", b"/ws/MediaSystem", 1),
+              (b"Identification", b"/ws/Identification", 1), (b"SignV1", b"/ws/SignV1", 1),
+              (b"InkSystem", b"/ws/InkSystem", 2), (b"PrintheadsStatus", b"/ws/Printheads", 2),
+              (b"Alerts", b"/ws/Alerts", 1), (b"JobQueueSystem", b"/ws/JQ", 1)]
+    again2 = [(name, uri, number + (1 if name in (b"DeviceStatus", b"Alerts") else 0))
+              for name, uri, number in trees2]
+    poll2 = [http_reply(discovery(2, trees2)), accepted, http_reply(docs["devicestatus2.xml"]),
+             http_reply(docs["mediasystem2.xml"]), http_reply(sign_v1(2, identification2())),
+             http_reply(docs["inksystem2.xml"]), http_reply(docs["printheads2.xml"]),
+             http_reply(docs["registeredalerts2.xml"]), http_reply(docs["jobqueuecollection2.xml"]),
+             http_reply(docs["jobqueuesnapshot2.xml"]), http_reply(docs["jobqueuesnapshot2.xml"]),
+             http_reply(discovery(2, again2)), http_reply(docs["devicestatus2.xml"]),
+             http_reply(docs["activealerts2.xml"])] + [http_reply(docs["jobqueuesnapshot2.xml"])] * 2
+    trees1 = [(b"DeviceStatus", b"/ws/DeviceStatus", 5), (b"MediaSystem", b"/ws/MediaSystem", 1),
+              (b"Identification", b"/ws/Identification", 1), (b"SignV1", b"/ws/SignV1", 1),
+              (b"InkSystem", b"/ws/InkSystem", 2), (b"Alerts", b"/ws/Alerts", 1)]
+    again1 = [(name, uri, number + (1 if name in (b"DeviceStatus", b"Alerts") else 0))
+              for name, uri, number in trees1]
+    poll1 = [http_reply(discovery(1, trees1)), accepted, http_reply(docs["devicestatus1.xml"]),
+             http_reply(docs["mediasystem1.xml"]), http_reply(sign_v1(1, docs["identification1.xml"])),
+             http_reply(docs["inksystem1.xml"]), http_reply(docs["registeredalerts1.xml"]),
+             http_reply(docs["jobqueuecollection1.xml"]), http_reply(docs["jobqueuesnapshot1.xml"]),
+             http_reply(docs["jobqueuesnapshot1.xml"]), http_reply(discovery(1, again1)), http_reply(docs["devicestatus1.xml"]),
+             http_reply(docs["activealerts1.xml"])]
+    # A printer asleep at first contact: the wake request refused, a sleeping
+    # Discovery, the wake request accepted, then awake (two power queries and
+    # the Discovery read again).
+    asleep = docs["discovery2-sleep.xml"]
+    waking = [http_reply(discovery(2, trees2[:1])), http_reply(b"", b"503 Service Unavailable"),
+              http_reply(asleep), accepted] + [http_reply(discovery(2, trees2[:1]))] * 3 + \
+        [http_reply(docs["devicestatus2.xml"])]
+    kept = [reply.replace(b"Connection: close\r\n", b"") for reply in poll2]
+    return [framed(poll2), framed(poll1), framed(waking), framed(kept),
+            framed([http_reply(b"<html><body>busy</body></html>", headers=b"Content-Type: text/html\r\n")]),
+            framed([http_reply(docs["discovery2.xml"][:200])]), b""]
 
 
 def snmp_values(source):
@@ -164,6 +296,7 @@ TARGETS = {
     "slp_reply": slp_reply,
     "wsd_reply": wsd_reply,
     "ws_document": ws_document,
+    "ws_poll": ws_poll,
     "snmp_values": snmp_values,
 }
 

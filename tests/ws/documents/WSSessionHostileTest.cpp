@@ -75,6 +75,11 @@ TEST_F(WSSessionHostileTest, EachFailsAloneAndTheNextPollWorks) {
          R"({"raw": "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n)"
          R"(7FFFFFFFFFFFFFFF\r\n<tlws:Discovery xmlns:tlws='urn:any'><tlws:Trees/></tlws:Discovery>"})",
          "soap_get_element failed to get tree Discovery"},
+        // Refused before the runtime allocates a buffer of that size.
+        {"Content-Length of 200 GB",
+         R"({"raw": "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 200777777799\r\n\r\n)"
+         R"(<tlws:Discovery xmlns:tlws='urn:any'><tlws:Trees/></tlws:Discovery>"})",
+         "soap_get_element failed to get tree Discovery"},
         // The TLS layer writes to the reset connection (its close): that must
         // not raise SIGPIPE in the client's process.
         {"connection reset", R"({"reset": true})", "Error trying to send request to get tree"},

@@ -9,15 +9,21 @@
 #include <vector>
 
 #include "WS/documents/WSSession.h"
+#include "WS/retrieval/JobQueueImpl.h"
 #include "WS/retrieval/WSRetrieval.h"
+#include "WS/transport/ConnectionCache.h"
+#include "WS/transport/SoapBindings.h"
 #include "WsNamespaceUris.h"
 #include "printer/root/Printer.h"
+#include "support/ReplyPeer.h"
+#include "support/TempRegistry.h"
 #include "ws/support/WsJsonText.h"
 #include "ws/support/WsTestSupport.h"
 
 namespace {
 
 using WebServiceHost::qmowsRetrieval;
+using WebServiceHost::qmowsSession;
 
 std::string treeDocument(const std::string& name, const std::string& body) {
     return "<qmows2ns:" + name + " xmlns:qmows2ns=\"" + std::string(WsNamespaceUris::kQmows2) + "\">" + body +
@@ -76,6 +82,53 @@ TEST_F(TreeEntryPointsTest, ResultsOfEachReader) {
             EXPECT_TRUE(log.contains(reader.missingText));
         }
     }
+}
+
+class JobQueueEntryPointsTest : public TempRegistry {};
+
+// The queues are made from the first collection applied: the only
+// connections asked for (the session's connector refuses and counts them)
+// are the new queue's first job read, HTTPS then HTTP, and no collection
+// request. A queue whose URI is not a path on the printer is left out; a
+// later collection makes none; another tree or none is refused. A job list
+// applied to a queue gives the low 32 bits of its modification number.
+TEST_F(JobQueueEntryPointsTest, CollectionsMakeTheQueuesOnceAndJobListsGiveTheirNumber) {
+    ReplyPeer nobody({});
+    qmowsRetrieval retrieval("127.0.0.1", 1000000, 8080, true);
+    qmowsSession& session = retrieval.session();
+    session.connections().setConnectorForTesting(nobody.connector());
+    auto queue = [](const std::string& name, const std::string& uri) {
+        return "<qmows2ns:Queue><qmows2ns:Name>" + name +
+               "</qmows2ns:Name><qmows2ns:Type>Print</qmows2ns:Type>" + "<qmows2ns:URI>" + uri +
+               "</qmows2ns:URI></qmows2ns:Queue>";
+    };
+    auto apply = [&](const std::string& text) {
+        int type = 0;
+        void* root = SoapBindings::readRoot(session.getTreeContext(), 2, text.data(), text.size(), type);
+        const bool applied = retrieval.applyJobQueueCollection(root, type);
+        session.cleanTreeContext();
+        return applied;
+    };
+    EXPECT_FALSE(retrieval.applyJobQueueCollection(nullptr, 0));
+    EXPECT_FALSE(apply(treeDocument("DeviceStatus", "")));
+    EXPECT_TRUE(apply(treeDocument("JobQueueCollection",
+                                   queue("Print", "/jq/print") + queue("Away", "http://192.0.2.1/jq"))));
+    EXPECT_TRUE(apply(treeDocument("JobQueueCollection", queue("Later", "/jq/later"))));
+    Tolvane::IJobQueueSystemStatus::JobQueueList queues;
+    retrieval.getJobQueues(queues, "");
+    ASSERT_EQ(queues.size(), 1u);
+    auto* print = dynamic_cast<Tolvane::JobQueueImpl*>(queues[0]);
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->getName(), "Print");
+    EXPECT_EQ(nobody.ports(), (std::vector<int>{443, 8080}));
+
+    const std::string jobs = treeDocument(
+        "JobQueueSnapshot", "<qmows2ns:ModificationNumber>4294967302</qmows2ns:ModificationNumber>");
+    int type = 0;
+    void* root = SoapBindings::readRoot(session.getTreeContext(), 2, jobs.data(), jobs.size(), type);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(retrieval.applyJobs(root, type, print->getJobsUrl(), print), 6u);
+    session.cleanTreeContext();
 }
 
 }  // namespace
