@@ -10,6 +10,7 @@
 #include "rlx/RlxTestSupport.h"
 #include "src/registry/PrinterControllerList.h"
 #include "support/LogCapture.h"
+#include "tests/legacy/PolledAgentFixture.h"
 #include "zvtlhost/IInkSystemStatusVrel.h"
 #include "zvtlhost/IMediaSystemStatusVrel.h"
 #include "zvtlhost/IPrintheadsSystemVrel.h"
@@ -41,6 +42,7 @@ protected:
 TEST_F(PrinterRestTest, ARestPrinterIsSharedFoundUnderBothPortsAndTakesNewCredentials) {
     LogCapture capture;
     startRest(rlxtest::routes() + R"(, "token_expire_after": 12)", "server", 443);
+    const size_t threads = legacy_test::settledThreadCount();
     PrinterVrelHandle first = handle();
     ASSERT_TRUE(printerCreateVrel(&first));
     // The chooser took REST: the entry is keyed by the secure port now.
@@ -87,6 +89,8 @@ TEST_F(PrinterRestTest, ARestPrinterIsSharedFoundUnderBothPortsAndTakesNewCreden
     EXPECT_TRUE(printerDisconnectVrel(&first));
     EXPECT_TRUE(printerDisconnect(printer_.address()));
     EXPECT_EQ(PrinterControllerList::instance().entriesOf(printer_.address()), 0u);
+    // The polling thread and the REST client's task threads are joined too.
+    EXPECT_EQ(legacy_test::threadCount(), threads);
     for (const std::string& line : capture.texts()) {
         EXPECT_EQ(line.find(password_), std::string::npos) << line;
         EXPECT_EQ(line.find(newPassword), std::string::npos) << line;
