@@ -72,9 +72,10 @@ echo "Fake printer on https://$address (its certificate checked against a test C
 echo "zvtl-monitor $address --poll-ms 1000 --seconds 12:"
 "$monitor" "$address" --poll-ms 1000 --seconds 12 2>"$work/warnings.log"
 if [ -s "$work/warnings.log" ]; then
-  # The demo printer offers three of the trees the example asks for, so the
-  # library warns at each poll: shown once each, with their count.
-  echo "The library's warnings and errors (zvtl-monitor's standard error), each once:"
+  # Shown once each with their count: the demo printer serves three of the
+  # trees the example asks for, so the library warns at every poll.
+  echo "Warnings and errors the library logged (zvtl-monitor's standard error), counted;"
+  echo "\"not all WS trees are OK\" is expected: the demo printer serves only the status, ink and alert trees."
   sort "$work/warnings.log" | uniq -c | sort -rn | head -n 5
 fi
 echo "Demo finished."
