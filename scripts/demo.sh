@@ -28,6 +28,11 @@ fi
 if [ "$(id -u)" -ne 0 ] && [ -z "${ZVTL_DEMO_NAMESPACE:-}" ]; then
   # Mapped to root in a new user namespace, the demo may bind the printer's
   # ports in the new network namespace, which only this process tree sees.
+  if ! unshare --user --map-root-user --net true 2>/dev/null; then
+    echo "cannot make a user and network namespace (unshare): run the demo as root," >&2
+    echo "or allow unprivileged user namespaces (sysctl kernel.unprivileged_userns_clone=1)" >&2
+    exit 1
+  fi
   ZVTL_DEMO_NAMESPACE=1 exec unshare --user --map-root-user --net bash "$0" "$build"
 fi
 if [ -n "${ZVTL_DEMO_NAMESPACE:-}" ]; then
@@ -70,12 +75,17 @@ fi
 
 echo "Fake printer on https://$address (its certificate checked against a test CA)."
 echo "zvtl-monitor $address --poll-ms 1000 --seconds 12:"
-"$monitor" "$address" --poll-ms 1000 --seconds 12 2>"$work/warnings.log"
+status=0
+"$monitor" "$address" --poll-ms 1000 --seconds 12 2>"$work/warnings.log" || status=$?
 if [ -s "$work/warnings.log" ]; then
   # Shown once each with their count: the demo printer serves three of the
   # trees the example asks for, so the library warns at every poll.
   echo "Warnings and errors the library logged (zvtl-monitor's standard error), counted;"
   echo "\"not all WS trees are OK\" is expected: the demo printer serves only the status, ink and alert trees."
   sort "$work/warnings.log" | uniq -c | sort -rn | head -n 5
+fi
+if [ "$status" -ne 0 ]; then
+  echo "zvtl-monitor failed (exit status $status)" >&2
+  exit "$status"
 fi
 echo "Demo finished."

@@ -28,5 +28,9 @@ cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -D
 cmake --build "$root/build/release" -j"$jobs"
 echo "Built $root/build/release/src/libzvtlhost.so"
 if [ "$demo" -eq 1 ]; then
-  "$root/scripts/demo.sh" "$root/build/release"
+  if ! "$root/scripts/demo.sh" "$root/build/release"; then
+    echo "The demo did not run through; the build in $root/build/release is complete" >&2
+    echo "(scripts/setup.sh --no-demo builds without it)." >&2
+    exit 1
+  fi
 fi
