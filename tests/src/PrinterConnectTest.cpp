@@ -217,23 +217,30 @@ TEST_F(PrinterConnectTest, TheLastDisconnectFromAStatusCallbackFreesThePrinterAf
     flushVrelLogRecords();
 }
 
-// A printer with one job queue, read by a handle with only that tree: its
-// job changes from Processing to Printing at the second read.
+// A printer with one job queue, read by a handle with only that tree: from
+// the second read on, its job changes at each poll for some seconds (between
+// Processing and Printing), so a subscriber made after the first read hears
+// of a change.
 class PrinterJobQueueTest : public PrinterConnectTest {
 protected:
     void SetUp() override {
         PrinterConnectTest::SetUp();
-        const auto withStatus = [](const char* status) {
-            return printJob2(kJobA, std::string("<tlws:Status><tlws:JobStatus>") + status +
-                                        "</tlws:JobStatus></tlws:Status>");
+        const auto jobs = [](uint32_t modification) {
+            const char* status = modification % 2 == 0 ? "Printing" : "Processing";
+            return jobs2(modification, "Running",
+                         {printJob2(kJobA, std::string("<tlws:Status><tlws:JobStatus>") + status +
+                                               "</tlws:JobStatus></tlws:Status>")});
         };
-        const std::string printing = jobs2(8, "Running", {withStatus("Printing")});
-        startPrinter(script(
-            bodies(kDiscoveryRoute, {discovery2({{"JobQueueSystem", "/jq", 1}})}) + "," +
-            bodies("GET /jq/JobQueueCollection",
-                   {queueCollection2({{"P", "Print", "Persistent", "/jq/P"}})}) +
-            "," + bodies(jobsGet("/jq/P", 0), {jobs2(7, "Running", {withStatus("Processing")})}) + "," +
-            bodies(jobsGet("/jq/P", 7), {printing}) + "," + bodies(jobsGet("/jq/P", 8), {printing})));
+        constexpr uint32_t kFirst = 7;
+        constexpr uint32_t kLast = 80;
+        std::string routes = bodies(jobsGet("/jq/P", 0), {jobs(kFirst)});
+        for (uint32_t from = kFirst; from <= kLast; ++from) {
+            routes += "," + bodies(jobsGet("/jq/P", from), {jobs(from < kLast ? from + 1 : from)});
+        }
+        startPrinter(script(bodies(kDiscoveryRoute, {discovery2({{"JobQueueSystem", "/jq", 1}})}) + "," +
+                            bodies("GET /jq/JobQueueCollection",
+                                   {queueCollection2({{"P", "Print", "Persistent", "/jq/P"}})}) +
+                            "," + routes));
         // A finisher left running by an earlier test would count as a thread.
         Tolvane::RegistryFinisher::instance().drain();
         threads_ = legacy_test::settledThreadCount();
