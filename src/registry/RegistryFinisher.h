@@ -1,6 +1,7 @@
 // A worker that finishes disconnects asked for on threads that must not
 // join a printer's polling thread or free what they run in: the job model's
-// event workers. It only finishes disconnects already asked for; it starts
+// event workers and the REST client's task threads (the polling thread may
+// wait for such a task). It only finishes disconnects already asked for; it starts
 // none. drain (from terminateZvtlhost, and at unload) returns once all
 // posted work has run.
 //
