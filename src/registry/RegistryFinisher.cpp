@@ -47,6 +47,9 @@ void RegistryFinisher::run(uint64_t generation) {
         queue_.pop_front();
         lock.unlock();
         work();
+        // What the work holds (a printer's last reference, say) goes
+        // without the lock too.
+        work = nullptr;
         lock.lock();
     }
 }

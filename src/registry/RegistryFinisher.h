@@ -7,8 +7,9 @@
 //
 // Threads: post and drain from any thread but the worker's own; the mutex
 // guards the queue and the worker's state and is never held while work
-// runs. The worker starts with the first post after a drain; only the
-// worker a drain took ends, so work posted during a drain still runs.
+// runs or is destroyed. The worker starts with the first post after a
+// drain; only the worker a drain took ends, so work posted during a drain
+// still runs.
 #ifndef ZVTL_SRC_REGISTRY_REGISTRYFINISHER_H
 #define ZVTL_SRC_REGISTRY_REGISTRYFINISHER_H
 
