@@ -25,7 +25,7 @@ std::future<RlxClient::ResourceHandler::OperationResponse> ResourceHandlerPrinte
     RlxTaskTracker::Task task = tasks_.begin();
     try {
         return std::async(std::launch::async, [this, request, task = std::move(task)]() mutable {
-            RlxTaskTracker::Task running(std::move(task));
+            RlxTaskTracker::Running running(std::move(task));
             return getTask(request);
         });
     } catch (const std::system_error&) {

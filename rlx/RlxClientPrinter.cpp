@@ -88,7 +88,7 @@ std::future<RlxClient::ConnectionStatus> RlxClientPrinter::connect() {
     RlxTaskTracker::Task task = tasks_.begin();
     try {
         return std::async(std::launch::async, [this, task = std::move(task)]() mutable {
-            RlxTaskTracker::Task running(std::move(task));
+            RlxTaskTracker::Running running(std::move(task));
             return connectTask();
         });
     } catch (const std::system_error&) {

@@ -1,14 +1,32 @@
 #include "rlx/RlxTaskTracker.h"
 
+#include <utility>
+
 namespace quarn {
 namespace ws {
 namespace rlx {
 namespace trevisk {
 
+namespace {
+thread_local int runningBodies = 0;
+}
+
 RlxTaskTracker::Task::~Task() {
     if (tracker_ != nullptr) {
         tracker_->end();
     }
+}
+
+RlxTaskTracker::Running::Running(Task&& task) : task_(std::move(task)) {
+    ++runningBodies;
+}
+
+RlxTaskTracker::Running::~Running() {
+    --runningBodies;
+}
+
+bool RlxTaskTracker::onTaskThread() {
+    return runningBodies > 0;
 }
 
 RlxTaskTracker::Task RlxTaskTracker::begin() {

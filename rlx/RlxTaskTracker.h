@@ -2,17 +2,20 @@
 // can wait for them: a task's future may outlive the object that made it.
 // The Task must be moved out of the lambda's captures into the body: the
 // captures live as long as the future, the body only as long as the task.
+// While a body runs, its thread counts as a task thread (onTaskThread): code
+// called back from a task (a connection-status listener, say) can tell that
+// it must not wait for the task's owner to end.
 //
 //   RlxTaskTracker::Task task = tracker_.begin();   // before std::async
 //   std::async(std::launch::async, [this, task = std::move(task)]() mutable {
-//       RlxTaskTracker::Task running(std::move(task));  // ends with the body
+//       RlxTaskTracker::Running running(std::move(task));  // ends with the body
 //       ...
 //   });
 //   ...
 //   ~Owner() { tracker_.waitForAll(); }
 //
-// Threads: any thread; one mutex guards the count. A task touches the tracker
-// last when its Task ends.
+// Threads: any thread; one mutex guards the count, the task-thread mark is
+// the thread's own. A task touches the tracker last when its Task ends.
 #ifndef ZVTL_RLX_RLXTASKTRACKER_H
 #define ZVTL_RLX_RLXTASKTRACKER_H
 
@@ -41,6 +44,19 @@ public:
         RlxTaskTracker* tracker_;
     };
 
+    // A task's body: marks its thread as a task thread and ends the task
+    // when it goes.
+    class Running {
+    public:
+        explicit Running(Task&& task);
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+        ~Running();
+
+    private:
+        Task task_;
+    };
+
     RlxTaskTracker() = default;
     RlxTaskTracker(const RlxTaskTracker&) = delete;
     RlxTaskTracker& operator=(const RlxTaskTracker&) = delete;
@@ -48,6 +64,8 @@ public:
     Task begin();
     // Returns once every task begun so far has ended.
     void waitForAll();
+    // True while the calling thread runs the body of a task of any tracker.
+    static bool onTaskThread();
 
 private:
     void end();

@@ -18,7 +18,9 @@
 // for the printer. The last disconnect of a printer ends its polling and
 // joins its polling thread; made from that printer's own callback, the
 // printer is freed once the callback has returned; made from a job-model
-// callback, a library thread finishes it, and terminateZvtlhost waits for
+// callback, or from a device-status callback a REST printer makes on its
+// connection's request thread, a library thread finishes it (once the
+// callback has returned), and terminateZvtlhost waits for
 // such disconnects (it starts none itself). wakeUpVrel blocks its caller
 // for up to 60 s.
 //

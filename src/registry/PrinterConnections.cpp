@@ -3,6 +3,7 @@
 #include "printer/core/CoreLog.h"
 #include "printer/jobs/JobModelEventQueues.h"
 #include "rlx/RlxRetrieval.h"
+#include "rlx/RlxTaskTracker.h"
 #include "src/registry/PrinterControllerList.h"
 #include "src/registry/RegistryFinisher.h"
 #include "updaterThread/TlwsRlxRetrievalManager.h"
@@ -67,9 +68,10 @@ bool PrinterConnections::release(const std::string& url, std::initializer_list<u
     const JobModelEventQueues::Pair events = JobModelEventQueues::current();
     const bool onEventWorker = (events.queueEvents && events.queueEvents->isWorkerThread()) ||
                                (events.jobEvents && events.jobEvents->isWorkerThread());
-    if (onEventWorker) {
-        // The job model's worker runs the callback that called us, inside
-        // objects the teardown frees: the finisher does it.
+    if (onEventWorker || quarn::ws::rlx::trevisk::RlxTaskTracker::onTaskThread()) {
+        // The job model's worker or a REST task runs the callback that
+        // called us, inside objects the teardown frees (and the polling
+        // thread may wait for that task): the finisher does it.
         RegistryFinisher::instance().post([entry = removal.entry] { entry->teardown(); });
     } else {
         // On the printer's own updater thread, teardown leaves the freeing

@@ -6,7 +6,9 @@
 // (its updater thread included). A create never waits for the printer; a
 // create that finds the printer still being built waits for the build. The
 // last disconnect ends the printer's polling and joins its updater thread,
-// except on that thread itself, where the objects go once its loop returned.
+// except on that thread itself, where the objects go once its loop returned,
+// and on a job-model worker or a REST task thread, where the registry
+// finisher does it.
 #ifndef ZVTL_SRC_REGISTRY_PRINTERCONNECTIONS_H
 #define ZVTL_SRC_REGISTRY_PRINTERCONNECTIONS_H
 

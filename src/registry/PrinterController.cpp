@@ -92,6 +92,9 @@ void PrinterController::teardown() {
     forgetCreator();
     PrinterControllerList::instance().countTeardown();
     manager->end();
+    // The client's job queues wrap the web-service back-end's: they end
+    // while those still exist (and once their callbacks under way return).
+    root->jobQueues().releaseQueues();
     if (thread->isWorkerThread()) {
         // From a callback of this printer's own poll: the chooser keeps the
         // thread and the back-ends until the loop has returned; the root,

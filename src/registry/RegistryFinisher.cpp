@@ -13,31 +13,33 @@ void RegistryFinisher::post(std::function<void()> work) {
     std::lock_guard<std::mutex> guard(mutex_);
     queue_.push_back(std::move(work));
     if (!worker_.joinable()) {
-        worker_ = std::thread([this] { run(); });
+        worker_ = std::thread([this, generation = ++started_] { run(generation); });
     }
     changed_.notify_all();
 }
 
 void RegistryFinisher::drain() {
-    std::thread worker;
-    {
-        std::lock_guard<std::mutex> guard(mutex_);
-        if (!worker_.joinable()) {
-            return;
+    // Work posted while a worker is being joined starts the next one: that
+    // one is stopped and joined too.
+    for (;;) {
+        std::thread worker;
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            if (!worker_.joinable()) {
+                return;
+            }
+            stopping_ = started_;
+            worker = std::move(worker_);
+            changed_.notify_all();
         }
-        draining_ = true;
-        worker = std::move(worker_);
-        changed_.notify_all();
+        worker.join();
     }
-    worker.join();
-    std::lock_guard<std::mutex> guard(mutex_);
-    draining_ = false;
 }
 
-void RegistryFinisher::run() {
+void RegistryFinisher::run(uint64_t generation) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return !queue_.empty() || draining_; });
+        changed_.wait(lock, [this, generation] { return !queue_.empty() || stopping_ == generation; });
         if (queue_.empty()) {
             return;
         }
@@ -45,6 +47,9 @@ void RegistryFinisher::run() {
         queue_.pop_front();
         lock.unlock();
         work();
+        // What the work holds (a printer's last reference, say) goes
+        // without the lock too.
+        work = nullptr;
         lock.lock();
     }
 }

@@ -1,16 +1,20 @@
 // A worker that finishes disconnects asked for on threads that must not
 // join a printer's polling thread or free what they run in: the job model's
-// event workers. It only finishes disconnects already asked for; it starts
+// event workers and the REST client's task threads (the polling thread may
+// wait for such a task). It only finishes disconnects already asked for; it starts
 // none. drain (from terminateZvtlhost, and at unload) returns once all
 // posted work has run.
 //
 // Threads: post and drain from any thread but the worker's own; the mutex
 // guards the queue and the worker's state and is never held while work
-// runs. The worker starts with the first post after a drain.
+// runs or is destroyed. The worker starts with the first post after a
+// drain; only the worker a drain took ends, so work posted during a drain
+// still runs.
 #ifndef ZVTL_SRC_REGISTRY_REGISTRYFINISHER_H
 #define ZVTL_SRC_REGISTRY_REGISTRYFINISHER_H
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -31,12 +35,13 @@ public:
     void drain();
 
 private:
-    void run();
+    void run(uint64_t generation);
 
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::function<void()>> queue_;  // guarded by mutex_
-    bool draining_ = false;                    // guarded by mutex_
+    uint64_t started_ = 0;                     // workers started; guarded by mutex_
+    uint64_t stopping_ = 0;                    // the worker asked to end; guarded by mutex_
     std::thread worker_;                       // guarded by mutex_
 };
 

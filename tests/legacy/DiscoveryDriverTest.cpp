@@ -108,22 +108,6 @@ bool hasLine(LogCapture& log, const std::string& message) {
     return log.contains(discovLine(message));
 }
 
-// Waits until the agent answers the device status at the address, from the
-// calling thread's namespace.
-bool agentAnswers(const std::string& address) {
-    const auto deadline = Clock::now() + 10s;
-    while (Clock::now() < deadline) {
-        LegacyHost::SNMPSession session(address, 250000);
-        LegacyHost::SNMPDeviceStatus status(&session);
-        OptionalEnum<AbridgedPrinterStatus> ignored;
-        uint32_t uncertain = 0;
-        if (status.update(ignored, uncertain)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // A UDP socket bound in the calling thread's namespace; it keeps that
 // namespace after the thread has left.
 int recordingSocket(int family, const std::string& address, uint16_t port) {
@@ -159,7 +143,7 @@ protected:
         agent_ = std::make_unique<NamespaceSnmpAgent>(net.peer.name(), udp4, udp6);
         ASSERT_TRUE(agent_->started());
         bool answered = false;
-        net.client.run([&] { answered = agentAnswers(waitAt); });
+        net.client.run([&] { answered = NamespaceSnmpAgent::answers(waitAt); });
         ASSERT_TRUE(answered) << "the SNMP agent did not answer at " << waitAt;
     }
 

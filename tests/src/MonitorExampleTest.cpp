@@ -1,49 +1,113 @@
-// The example client against the fake printer: a status, an ink and an
-// alert line while it runs, then a clean exit.
+// The example client as a program: against the demo printer it prints each
+// status, ink and alert change once, in order, then exits cleanly; its
+// discovery, in a network of the test's own, lists the printers its filter
+// keeps, then the end.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/src/PrinterScripts.h"
-#include "ws/support/WsRetrievalTestSupport.h"
+#include "support/DiscoveryNetwork.h"
+#include "support/DiscoveryPrinters.h"
+#include "support/DiscoveryResponder.h"
+#include "support/NamespaceSnmpAgent.h"
+#include "ws/support/WsTestSupport.h"
 
 namespace {
 
-using MonitorExampleTest = FakePrinterTest;
+struct MonitorRun {
+    int status = -1;  // as waitpid gives it
+    std::vector<std::string> lines;
+};
 
-TEST_F(MonitorExampleTest, PrintsStatusInkAndAlertLinesAndExitsCleanly) {
-    // From the sixth poll on the status changes and an alert is raised.
-    const auto tree = [](int mod) {
-        return discovery2(
-            {{"DeviceStatus", "/ds", mod}, {"InkSystem", "/ink", 1}, {"Alerts", "/A", mod + 2}});
-    };
-    std::vector<std::string> discoveries(5, tree(1));
-    discoveries.push_back(tree(2));
-    const std::string ink = oneLineFixture("inksystem2.xml");
-    startPrinter(
-        script(bodies(kDiscoveryRoute, discoveries) + "," +
-               bodies("GET /ds", {deviceStatusDocument("Awake"), deviceStatusDocument("WithAlerts")}) + "," +
-               bodies("GET /ink", {ink}) + "," +
-               route("GET /A/RegisteredAlerts", R"({"file": "registeredalerts2.xml"})") + "," +
-               route("GET /A/ActiveAlerts", R"({"file": "activealerts2.xml"})") + "," +
-               route(kWakePost, R"({"status": 200, "body": ""})")));
-    const std::string command = std::string(ZVTL_MONITOR) + " " + address() + " --poll-ms 200 --seconds 4";
+// Runs zvtl-monitor with arguments behind prefix (a command that runs it,
+// or nothing) and collects its standard output.
+MonitorRun runMonitor(const std::string& prefix, const std::string& arguments) {
+    MonitorRun run;
+    const std::string command = prefix + std::string(ZVTL_MONITOR) + " " + arguments;
     FILE* out = popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string text;
+    if (out == nullptr) {
+        ADD_FAILURE() << "cannot run " << command;
+        return run;
+    }
     char buffer[512];
     while (fgets(buffer, sizeof buffer, out) != nullptr) {
-        text += buffer;
+        std::string line = buffer;
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+        }
+        run.lines.push_back(line);
     }
-    const int status = pclose(out);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_NE(text.find("status: Awake severity 0\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("status: WithAlerts severity 0\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("ink slot 20: 25%\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("alert raised: "), std::string::npos) << text;
+    run.status = pclose(out);
+    return run;
+}
+
+bool exitedCleanly(const MonitorRun& run) {
+    return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+}
+
+using MonitorExampleTest = FakePrinterTest;
+
+// The printer of scripts/demo.sh: one change per poll, from the third on.
+TEST_F(MonitorExampleTest, FollowsTheDemoPrinterLineByLineAndExitsCleanly) {
+    const std::string demo = FakePrinterProcess::sourceDir() + "/demo";
+    std::ifstream file(demo + "/script.json");
+    std::stringstream demoScript;
+    demoScript << file.rdbuf();
+    ASSERT_TRUE(printer_.startProgram(FakePrinterProcess::sourceDir() + "/fakeprinter.py",
+                                      {"--fixtures", demo}, demoScript.str()));
+    const MonitorRun run = runMonitor("", address() + " --poll-ms 500 --seconds 6");
+    EXPECT_TRUE(exitedCleanly(run)) << run.status;
+    EXPECT_EQ(run.lines, (std::vector<std::string>{
+                             "status: Awake severity 0",
+                             "ink slot 1: 80%",
+                             "status: BusyWithActivities severity 0",
+                             "ink slot 1: 78%",
+                             "alert raised: InkLow",
+                             "status: Awake severity 0",
+                             "alert cleared: InkLow",
+                         }));
+}
+
+TEST(MonitorDiscoveryTest, ListsThePrintersItsFilterKeepsThenTheEnd) {
+    ZVTL_REQUIRE_NETNS();
+    DiscoveryNetwork net;
+    ASSERT_TRUE(net.ok());
+    DiscoveryResponder responder(
+        net.peer.name(), DiscoveryNetwork::peerDevice,
+        printers(
+            {slpPrinter("192.0.2.2", "(x-zv-hn=plotter1),(x-zv-ip=192.0.2.2),(x-zv-p1=MDL:ZV-1;SN:S1;)"),
+             slpPrinter("192.0.2.2", "(x-zv-hn=scanner2),(x-zv-ip=192.0.2.2),(x-zv-p1=MDL:XY-9;SN:S2;)")}));
+    ASSERT_TRUE(responder.ok());
+    NamespaceSnmpAgent agent(net.peer.name(), {"192.0.2.2:161"}, {});
+    ASSERT_TRUE(agent.started());
+    bool answered = false;
+    net.client.run([&] { answered = NamespaceSnmpAgent::answers("192.0.2.2"); });
+    ASSERT_TRUE(answered);
+
+    const struct {
+        const char* arguments;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"--discover --filter ZV", {"found: plotter1 model ZV-1 serial S1"}},
+        // No filter keeps every model.
+        {"--discover", {"found: plotter1 model ZV-1 serial S1", "found: scanner2 model XY-9 serial S2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const MonitorRun run = runMonitor("ip netns exec " + net.client.name() + " ", c.arguments);
+        EXPECT_TRUE(exitedCleanly(run)) << run.status;
+        ASSERT_FALSE(run.lines.empty());
+        EXPECT_EQ(run.lines.back(), "discovery finished");
+        std::vector<std::string> found(run.lines.begin(), run.lines.end() - 1);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.found);
+    }
 }
 
 }  // namespace

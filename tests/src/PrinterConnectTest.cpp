@@ -4,25 +4,33 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "src/registry/PrinterControllerList.h"
+#include "src/registry/RegistryFinisher.h"
 #include "support/Eventually.h"
 #include "tests/legacy/PolledAgentFixture.h"
 #include "tests/src/PrinterHandles.h"
 #include "tests/src/PrinterScripts.h"
 #include "vrelkit/PrinterVrel/core/VrelLog.h"
+#include "ws/support/JobQueueTestSupport.h"
 #include "ws/support/WsRetrievalTestSupport.h"
 #include "zvtlhost/IDeviceStatusVrel.h"
 #include "zvtlhost/IInkSystemStatusVrel.h"
+#include "zvtlhost/IJobQueueSystemStatusVrel.h"
 #include "zvtlhost/IPrintheadsSystemVrel.h"
 #include "zvtlhost/LegacyPrinters.h"
 #include "zvtlhost/PrinterConnections.h"
 
 namespace {
+
+using Tolvane::PrinterControllerList;
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
@@ -145,21 +153,33 @@ TEST_F(PrinterConnectTest, ACreatorGoneBeforeTheFirstWalkIsNotWritten) {
     EXPECT_TRUE(printerDisconnectVrel(&later));
 }
 
+// Disconnects once, from the first callback that calls run, and tells what
+// the disconnect returned.
+struct DisconnectOnce {
+    bool run() {
+        if (called.exchange(true)) {
+            return false;
+        }
+        result = disconnect();
+        return true;
+    }
+    std::function<bool()> disconnect;
+    std::atomic<bool> called{false};
+    std::atomic<bool> result{false};
+};
+
 // The last disconnect from a device-status callback, on the printer's own
 // updater thread: it succeeds, and the printer is freed once the callback
 // has returned (the address sanitizer sees any use after).
 TEST_F(PrinterConnectTest, TheLastDisconnectFromAStatusCallbackFreesThePrinterAfterIt) {
     struct Disconnecting : IDeviceStatusVrel::IDeviceStatusSubscriber {
         void onStatusChange(IDeviceStatusVrel::IStatusSnapshot* snapshot) override {
-            if (!called.exchange(true)) {
-                result = disconnect();
+            if (once.run()) {
                 // Still valid here: freed only after this callback.
                 snapshot->getStatusOverview()->getMostRelevantStatus();
             }
         }
-        std::function<bool()> disconnect;
-        std::atomic<bool> called{false};
-        std::atomic<bool> result{false};
+        DisconnectOnce once;
     };
     startScriptedPrinter();
     const size_t threads = legacy_test::settledThreadCount();
@@ -167,21 +187,148 @@ TEST_F(PrinterConnectTest, TheLastDisconnectFromAStatusCallbackFreesThePrinterAf
         SCOPED_TRACE(byAddress ? "by address" : "by handle");
         PrinterVrelHandle handle = handleFor(address());
         Disconnecting subscriber;
-        subscriber.disconnect = [&] {
+        subscriber.once.disconnect = [&] {
             return byAddress ? printerDisconnect(address()) : printerDisconnectVrel(&handle);
         };
         ASSERT_TRUE(printerCreateVrel(&handle));
         ASSERT_TRUE(handle.deviceStatus->subscribe(&subscriber));
-        ASSERT_TRUE(eventually([&] { return subscriber.called.load(); }));
+        ASSERT_TRUE(eventually([&] { return subscriber.once.called.load(); }));
         // The polling thread ends by itself once the objects are freed.
         EXPECT_TRUE(eventually([&] { return legacy_test::threadCount() == threads; }));
-        EXPECT_TRUE(subscriber.result);
-        EXPECT_EQ(Tolvane::PrinterControllerList::instance().entriesOf(address()), 0u);
+        EXPECT_TRUE(subscriber.once.result);
+        EXPECT_EQ(PrinterControllerList::instance().entriesOf(address()), 0u);
     }
     // That thread was never joined: taking the client log's lock orders its
     // last records before the log is destroyed at exit.
     lockVrelLog();
     flushVrelLogRecords();
+}
+
+// A printer with one job queue, read by a handle with only that tree: from
+// the second read on, its job changes at each poll for some seconds (between
+// Processing and Printing), so a subscriber made after the first read hears
+// of a change.
+class PrinterJobQueueTest : public PrinterConnectTest {
+protected:
+    void SetUp() override {
+        PrinterConnectTest::SetUp();
+        const auto jobs = [](uint32_t modification) {
+            const char* status = modification % 2 == 0 ? "Printing" : "Processing";
+            return jobs2(modification, "Running",
+                         {printJob2(kJobA, std::string("<tlws:Status><tlws:JobStatus>") + status +
+                                               "</tlws:JobStatus></tlws:Status>")});
+        };
+        constexpr uint32_t kFirst = 7;
+        constexpr uint32_t kLast = 80;
+        std::string routes = bodies(jobsGet("/jq/P", 0), {jobs(kFirst)});
+        for (uint32_t from = kFirst; from <= kLast; ++from) {
+            routes += "," + bodies(jobsGet("/jq/P", from), {jobs(from < kLast ? from + 1 : from)});
+        }
+        startPrinter(script(bodies(kDiscoveryRoute, {discovery2({{"JobQueueSystem", "/jq", 1}})}) + "," +
+                            bodies("GET /jq/JobQueueCollection",
+                                   {queueCollection2({{"P", "Print", "Persistent", "/jq/P"}})}) +
+                            "," + routes));
+        // A finisher left running by an earlier test would count as a thread.
+        Tolvane::RegistryFinisher::instance().drain();
+        threads_ = legacy_test::settledThreadCount();
+        before_ = PrinterControllerList::instance().counters();
+    }
+
+    PrinterVrelHandle handle_ = jobQueueHandle();
+    static PrinterVrelHandle jobQueueHandle() {
+        PrinterVrelHandle handle = handleFor("");
+        handle.connection.treeMask = 0x40;
+        return handle;
+    }
+
+    // Connects handle_ and waits for the printer's one queue.
+    IJobQueueSystemStatusVrel::IJobQueue* connectQueue() {
+        handle_.connection.url = address();
+        EXPECT_TRUE(printerCreateVrel(&handle_));
+        std::vector<IJobQueueSystemStatusVrel::IJobQueue*> queues;
+        EXPECT_TRUE(eventually([&] {
+            queues = handle_.jobQueueSystem->getJobQueues("");
+            return queues.size() == 1;
+        }));
+        return queues.empty() ? nullptr : queues[0];
+    }
+
+    // Once the finisher's work is done: one printer built and freed, its
+    // polling thread, the finisher and the job model's workers ended.
+    void expectFreed() {
+        Tolvane::RegistryFinisher::instance().drain();
+        const PrinterControllerList::Counters after = PrinterControllerList::instance().counters();
+        EXPECT_EQ(after.builds - before_.builds, 1u);
+        EXPECT_EQ(after.teardowns - before_.teardowns, 1u);
+        EXPECT_EQ(PrinterControllerList::instance().entriesOf(address()), 0u);
+        EXPECT_TRUE(eventually([&] { return legacy_test::threadCount() == threads_; }));
+    }
+
+    size_t threads_ = 0;
+    PrinterControllerList::Counters before_;
+};
+
+// The last disconnect from a job-queue callback, on the job model's queue
+// worker: it succeeds, and the finisher frees the printer (its job queues
+// and their workers included) only once the callback has returned: after a
+// pause the callback still uses its queue and its changes.
+TEST_F(PrinterJobQueueTest, TheLastDisconnectFromAJobQueueCallbackFreesThePrinterAfterIt) {
+    struct Disconnecting : IJobQueueSystemStatusVrel::IJobQueue::IJobQueueStatusSubscriber {
+        void onQueueChange(uint64_t, IJobQueueSystemStatusVrel::QueueType,
+                           const std::list<IJobQueueChange*>& changes) override {
+            if (!once.run()) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            for (IJobQueueChange* change : changes) {
+                uuids.push_back(change->getJobUuid());
+            }
+            name = queue->getName();
+            returned = true;
+        }
+        DisconnectOnce once;
+        IJobQueueSystemStatusVrel::IJobQueue* queue = nullptr;
+        std::vector<std::string> uuids;  // written before returned
+        std::string name;
+        std::atomic<bool> returned{false};
+    };
+    for (bool byAddress : {false, true}) {
+        SCOPED_TRACE(byAddress ? "by address" : "by handle");
+        before_ = PrinterControllerList::instance().counters();
+        Disconnecting subscriber;
+        subscriber.once.disconnect = [&] {
+            return byAddress ? printerDisconnect(address()) : printerDisconnectVrel(&handle_);
+        };
+        subscriber.queue = connectQueue();
+        ASSERT_NE(subscriber.queue, nullptr);
+        subscriber.queue->deleteJobQueueSnapshot(subscriber.queue->subscribe(&subscriber, 0, -1));
+        ASSERT_TRUE(eventually([&] { return subscriber.returned.load(); }));
+        EXPECT_TRUE(subscriber.once.result);
+        EXPECT_EQ(subscriber.uuids, std::vector<std::string>{kJobA});
+        EXPECT_EQ(subscriber.name, "P");
+        expectFreed();
+    }
+}
+
+// What a client still holds of the job queues at the last disconnect (a
+// subscription, an acquired job, a queue snapshot) ends with the printer,
+// before the back-end's queues it wraps go.
+TEST_F(PrinterJobQueueTest, TheLastDisconnectEndsWhatTheClientStillHoldsOfTheQueues) {
+    struct Counting : IJobQueueSystemStatusVrel::IJobQueue::IJobQueueStatusSubscriber {
+        void onQueueChange(uint64_t, IJobQueueSystemStatusVrel::QueueType,
+                           const std::list<IJobQueueChange*>&) override {
+            ++calls;
+        }
+        std::atomic<int> calls{0};
+    };
+    IJobQueueSystemStatusVrel::IJobQueue* queue = connectQueue();
+    ASSERT_NE(queue, nullptr);
+    Counting subscriber;
+    ASSERT_NE(queue->subscribe(&subscriber, 0, -1), nullptr);
+    ASSERT_NE(queue->acquireJob(kJobA), nullptr);
+    ASSERT_TRUE(eventually([&] { return subscriber.calls > 0; }));
+    EXPECT_TRUE(printerDisconnectVrel(&handle_));
+    expectFreed();
 }
 
 }  // namespace

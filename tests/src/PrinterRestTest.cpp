@@ -4,13 +4,20 @@
 // connection's ports, the client lists, and the credential update.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rlx/RlxTestSupport.h"
 #include "src/registry/PrinterControllerList.h"
+#include "src/registry/RegistryFinisher.h"
 #include "support/LogCapture.h"
+#include "tests/legacy/PolledAgentFixture.h"
 #include "tests/src/ClientTestSupport.h"
+#include "zvtlhost/IDeviceStatusVrel.h"
 #include "zvtlhost/IInkSystemStatusVrel.h"
 #include "zvtlhost/IMediaSystemStatusVrel.h"
 #include "zvtlhost/IPrintheadsSystemVrel.h"
@@ -29,6 +36,7 @@ protected:
 TEST_F(PrinterRestTest, ARestPrinterIsSharedFoundUnderBothPortsAndTakesNewCredentials) {
     LogCapture capture;
     startRest(rlxtest::routes() + R"(, "token_expire_after": 12)", "server", 443);
+    const size_t threads = legacy_test::settledThreadCount();
     PrinterVrelHandle first = handle();
     ASSERT_TRUE(printerCreateVrel(&first));
     // The chooser took REST: the entry is keyed by the secure port now.
@@ -75,9 +83,52 @@ TEST_F(PrinterRestTest, ARestPrinterIsSharedFoundUnderBothPortsAndTakesNewCreden
     EXPECT_TRUE(printerDisconnectVrel(&first));
     EXPECT_TRUE(printerDisconnect(printer_.address()));
     EXPECT_EQ(PrinterControllerList::instance().entriesOf(printer_.address()), 0u);
+    // The polling thread and the REST client's task threads are joined too.
+    EXPECT_EQ(legacy_test::threadCount(), threads);
     for (const std::string& line : capture.texts()) {
         EXPECT_EQ(line.find(password_), std::string::npos) << line;
         EXPECT_EQ(line.find(newPassword), std::string::npos) << line;
+    }
+}
+
+// The last disconnect from a device-status callback on the REST client's
+// connect task (the printer reported Awake once connected), by handle and
+// by address: it succeeds without waiting for the task it runs in (which
+// the polling thread waits for), and the printer is freed only after the
+// callback (the address sanitizer sees any use after).
+TEST_F(PrinterRestTest, TheLastDisconnectFromACallbackOnTheRestConnectTaskFreesThePrinterAfterIt) {
+    struct Disconnecting : IDeviceStatusVrel::IDeviceStatusSubscriber {
+        void onStatusChange(IDeviceStatusVrel::IStatusSnapshot* snapshot) override {
+            if (snapshot->getStatusOverview()->getMostRelevantStatus() != 0 || called.exchange(true)) {
+                return;
+            }
+            result = disconnect();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            snapshot->getStatusOverview()->getMostRelevantStatus();
+            returned = true;
+        }
+        std::function<bool()> disconnect;
+        std::atomic<bool> called{false};
+        std::atomic<bool> result{false};
+        std::atomic<bool> returned{false};
+    };
+    startRest(rlxtest::routes(), "server", 443);
+    Tolvane::RegistryFinisher::instance().drain();
+    const size_t threads = legacy_test::settledThreadCount();
+    for (bool byAddress : {false, true}) {
+        SCOPED_TRACE(byAddress ? "by address" : "by handle");
+        PrinterVrelHandle h = handle();
+        Disconnecting subscriber;
+        subscriber.disconnect = [&] {
+            return byAddress ? printerDisconnect(printer_.address()) : printerDisconnectVrel(&h);
+        };
+        ASSERT_TRUE(printerCreateVrel(&h));
+        ASSERT_TRUE(h.deviceStatus->subscribe(&subscriber));
+        ASSERT_TRUE(eventually([&] { return subscriber.returned.load(); }, std::chrono::seconds(10)));
+        EXPECT_TRUE(subscriber.result);
+        Tolvane::RegistryFinisher::instance().drain();
+        EXPECT_EQ(PrinterControllerList::instance().entriesOf(printer_.address()), 0u);
+        EXPECT_TRUE(eventually([&] { return legacy_test::threadCount() == threads; }));
     }
 }
 

@@ -6,7 +6,7 @@
 //
 // A direct child of the test ("ip netns exec" execs it), stopped with SIGTERM
 // and always waited for. The test waits for its first answer itself, from
-// the client's namespace. Threads: the test's main thread.
+// the client's namespace (answers). Threads: the test's main thread.
 #ifndef ZVTL_TESTS_SUPPORT_NAMESPACESNMPAGENT_H
 #define ZVTL_TESTS_SUPPORT_NAMESPACESNMPAGENT_H
 
@@ -16,11 +16,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "legacy/SNMPDeviceStatus.h"
+#include "legacy/SNMPSession.h"
 #include "tests/support/ChildProcess.h"
 
 class NamespaceSnmpAgent {
@@ -75,6 +78,22 @@ public:
     NamespaceSnmpAgent& operator=(const NamespaceSnmpAgent&) = delete;
 
     bool started() const { return process_.running(); }
+
+    // Waits (10 s at most) until an agent answers the device status at
+    // address, from the calling thread's namespace.
+    static bool answers(const std::string& address) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            LegacyHost::SNMPSession session(address, 250000);
+            LegacyHost::SNMPDeviceStatus status(&session);
+            OptionalEnum<AbridgedPrinterStatus> ignored;
+            uint32_t uncertain = 0;
+            if (status.update(ignored, uncertain)) {
+                return true;
+            }
+        }
+        return false;
+    }
 
 private:
     std::string dir_;

@@ -209,6 +209,7 @@ public:
     AlertsManagerObserverVrelImpl* alertsObserver() { return alertsObserver_.get(); }
     InkSystemStatusVrelImpl& ink() { return *ink_; }
     PrintheadsSystemVrelImpl& printheads() { return *printheads_; }
+    JobQueueSystemVrelImpl& jobQueues() { return *jobQueues_; }
 
 private:
     struct IdentificationTraits {
