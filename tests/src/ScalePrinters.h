@@ -50,7 +50,7 @@ inline size_t descriptorCount() {
 
 // scale.json with its timed routes changing every `every` seconds.
 inline std::string scaleScript(double every) {
-    std::ifstream in(ManyAddressFake::fakeDir() + "/scale.json");
+    std::ifstream in(FakePrinterProcess::sourceDir() + "/scale.json");
     std::stringstream text;
     text << in.rdbuf();
     std::string script = text.str();
@@ -98,6 +98,7 @@ class ScalePrinterTest : public TempRegistry {
 protected:
     void SetUp() override {
         TempRegistry::SetUp();
+        ASSERT_TRUE(fake_.locked()) << "the 127.1.x.y range stayed in use by another process";
         ASSERT_TRUE(writeRegistryValue(registryKeyPath(), "CAFile", fake_.caFile()));
     }
     void TearDown() override {
