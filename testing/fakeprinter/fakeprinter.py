@@ -173,6 +173,11 @@ class Printer:
         return text.encode("utf-8")
 
 
+def whole_body(repeat):
+    """A repeat step's generated body, built whole."""
+    return (repeat.get("prefix", "") + repeat.get("unit", "") * repeat["count"] + repeat.get("suffix", "")).encode()
+
+
 def reply_of(printer, step, keep):
     """The reply to a request that took step: (step, head bytes, body bytes,
     repeat). repeat is the step's large generated body, left to be sent in
@@ -180,8 +185,7 @@ def reply_of(printer, step, keep):
     data, repeat = printer.body_of(step)
     if step.get("gzip"):
         if repeat is not None:
-            data = (repeat.get("prefix", "") + repeat.get("unit", "") * repeat["count"] +
-                    repeat.get("suffix", "")).encode()
+            data = whole_body(repeat)
             repeat = None
         data = gzip.compress(data, 9)
         step = dict(step, headers=dict(step.get("headers", {}), **{"Content-Encoding": "gzip"}))

@@ -221,8 +221,7 @@ class Connection:
         else:
             step, head, data, repeat = fakeprinter.reply_of(printer, step, keep)
             if repeat is not None:
-                data = (repeat.get("prefix", "") + repeat.get("unit", "") * repeat["count"] +
-                        repeat.get("suffix", "")).encode()
+                data = fakeprinter.whole_body(repeat)
             reply = head if step.get("status", 200) in (204, 304) else head + data
         self.outbuf += reply
         self.ends.append(len(self.outbuf))
