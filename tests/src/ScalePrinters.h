@@ -1,11 +1,10 @@
 // The scale tests' fixture: many printers of the many-address fake
 // (testing/fakeprinter/scale.json), connected through the exports with a
-// settings store that trusts the fake's test CA, and what the tests count:
-// threads, descriptors and device-status callbacks.
+// settings store that trusts the fake's test CA, and a device-status
+// subscriber that records its callbacks.
 #ifndef ZVTL_TESTS_SRC_SCALEPRINTERS_H
 #define ZVTL_TESTS_SRC_SCALEPRINTERS_H
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <time.h>
 
@@ -35,17 +34,6 @@ inline double monotonicSeconds() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-inline size_t descriptorCount() {
-    size_t n = 0;
-    if (DIR* dir = ::opendir("/proc/self/fd")) {
-        while (struct dirent* e = ::readdir(dir)) {
-            n += e->d_name[0] != '.';
-        }
-        ::closedir(dir);
-    }
-    return n - 1;  // the listing's own
 }
 
 // scale.json with its timed routes changing every `every` seconds.

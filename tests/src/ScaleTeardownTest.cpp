@@ -20,6 +20,11 @@ constexpr size_t kPrinters = 100;
 constexpr size_t kThreads = 8;
 constexpr uint32_t kPollingMs = 500;
 
+// Descriptors of this process.
+size_t descriptorCount() {
+    return legacy_test::procSelfEntries("fd") - 1;
+}  // the listing's own
+
 class ScaleTeardownTest : public ScalePrinterTest {};
 
 TEST_F(ScaleTeardownTest, PrintersDisconnectedFromEightThreadsLeaveNoThreadDescriptorOrConnection) {
@@ -30,7 +35,7 @@ TEST_F(ScaleTeardownTest, PrintersDisconnectedFromEightThreadsLeaveNoThreadDescr
     ASSERT_TRUE(identified(kPrinters, 1));
     ASSERT_TRUE(disconnect(kPrinters));
     const size_t threads = legacy_test::settledThreadCount();
-    const size_t descriptors = scale_test::descriptorCount();
+    const size_t descriptors = descriptorCount();
 
     connect(0, kPrinters, kPollingMs);
     ASSERT_TRUE(identified(0, kPrinters));
@@ -53,8 +58,8 @@ TEST_F(ScaleTeardownTest, PrintersDisconnectedFromEightThreadsLeaveNoThreadDescr
     EXPECT_EQ(found, kPrinters);
     EXPECT_TRUE(eventually([&] { return legacy_test::threadCount() == threads; }))
         << legacy_test::threadCount() << " threads, " << threads << " before";
-    EXPECT_TRUE(eventually([&] { return scale_test::descriptorCount() == descriptors; }))
-        << scale_test::descriptorCount() << " descriptors, " << descriptors << " before";
+    EXPECT_TRUE(eventually([&] { return descriptorCount() == descriptors; }))
+        << descriptorCount() << " descriptors, " << descriptors << " before";
     ManyAddressFake::Counters counters;
     EXPECT_TRUE(eventually([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
