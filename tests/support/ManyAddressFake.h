@@ -110,6 +110,9 @@ public:
                const std::string& oddScriptJson = "", const std::vector<std::string>& extraArgs = {},
                const std::string& program = "") {
         stop();
+        if (lockFd_ < 0) {
+            std::fprintf(stderr, "the 127.1.x.y range stayed in use by another process\n");
+        }
         if (lockFd_ < 0 || folder_.path().empty() || count == 0 || processes == 0 ||
             !write(folder_.path() + "/script.json", scriptJson) ||
             (!oddScriptJson.empty() && !write(folder_.path() + "/odd.json", oddScriptJson))) {
