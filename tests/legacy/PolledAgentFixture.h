@@ -128,15 +128,19 @@ inline size_t settledThreadCount() {
     std::thread([] {}).join();
     return threadCount();
 }
-inline size_t threadCount() {
+// The entries of a folder of /proc/self ("task", "fd"), while it is listed.
+inline size_t procSelfEntries(const char* folder) {
     size_t n = 0;
-    if (DIR* dir = ::opendir("/proc/self/task")) {
+    if (DIR* dir = ::opendir((std::string("/proc/self/") + folder).c_str())) {
         while (struct dirent* e = ::readdir(dir)) {
             n += e->d_name[0] != '.';
         }
         ::closedir(dir);
     }
     return n;
+}
+inline size_t threadCount() {
+    return procSelfEntries("task");
 }
 
 class PolledAgentTest : public TempRegistry {
