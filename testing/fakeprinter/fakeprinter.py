@@ -3,6 +3,8 @@
 
 Listens on one loopback address only: HTTPS on 443, the HTTP fall-back on
 8080 and plain HTTP (wake-up) on 80 (all three can be moved with options).
+With --addresses FIRST-LAST (and --counters) it serves a range of addresses
+from one event loop instead (manyaddress.py says how that mode differs).
 A JSON script says how each listener behaves and what each request gets:
 
 {
@@ -102,46 +104,134 @@ class Printer:
         self.address = args.address
         self.fixtures = args.fixtures
         self.namespaces = load_namespaces(args.namespaces)
-        self.log_file = open(args.log, "a", encoding="ascii")
+        # No log (None): the many-address mode keeps counters instead.
+        self.log_file = open(args.log, "a", encoding="ascii") if args.log else None
         self.counters = {}
         self.lock = threading.Lock()
+        # Fixture bodies by file name, once read; None reads them every time.
+        self.fixture_cache = None
+        # The clock of the timed routes (many-address mode), or None.
+        self.timeline = None
 
     def record(self, line):
+        if self.log_file is None:
+            return
         with LOG_LOCK:
             self.log_file.write(line + "\n")
             self.log_file.flush()
 
-    def next_step(self, listener, method, path, query):
+    def note_request(self, raw_headers, body):
+        """Hands a request's header lines (as received) and body to a
+        printer that answers by them, before next_step is asked."""
+
+    def route_of(self, listener, method, path, query):
+        """The script's most specific route key for a request, or None."""
         routes = self.script.get("routes", {})
-        keys = []
         full = method + " " + path + ("?" + query if query else "")
         plain = method + " " + path
-        keys += [listener + " " + full, listener + " " + plain, full, plain]
-        for key in keys:
+        for key in (listener + " " + full, listener + " " + plain, full, plain):
             if key in routes:
-                steps = routes[key]
-                with self.lock:
-                    i = self.counters.get(key, 0)
-                    self.counters[key] = i + 1
-                return steps[min(i, len(steps) - 1)]
-        return {"status": 404, "body": ""}
+                return key
+        return None
+
+    def next_step(self, listener, method, path, query):
+        key = self.route_of(listener, method, path, query)
+        if key is None:
+            return {"status": 404, "body": ""}
+        steps = self.script["routes"][key]
+        if self.timeline is not None and any("every" in step for step in steps):
+            return steps[self.timeline.step(len(steps))]
+        with self.lock:
+            i = self.counters.get(key, 0)
+            self.counters[key] = i + 1
+        return steps[min(i, len(steps) - 1)]
 
     def body_of(self, step):
         if "repeat" in step:
             r = step["repeat"]
             return None, r
         if "file" in step:
-            with open(os.path.join(self.fixtures, step["file"]), "rb") as f:
-                data = f.read()
-            try:
-                text = data.decode("utf-8")
-            except UnicodeDecodeError:
-                return data, None
-            for prefix, uri in self.namespaces.items():
-                text = text.replace("{{ns:%s}}" % prefix, uri)
-            text = text.replace("{{address}}", self.address)
-            return text.encode("utf-8"), None
+            name = step["file"]
+            if self.fixture_cache is None:
+                return self.read_fixture(name), None
+            if name not in self.fixture_cache:
+                self.fixture_cache[name] = self.read_fixture(name)
+            return self.fixture_cache[name], None
         return step.get("body", "").encode("utf-8"), None
+
+    def read_fixture(self, name):
+        """A fixture's bytes, with the namespaces and the address put in."""
+        with open(os.path.join(self.fixtures, name), "rb") as f:
+            data = f.read()
+        try:
+            text = data.decode("utf-8")
+        except UnicodeDecodeError:
+            return data
+        for prefix, uri in self.namespaces.items():
+            text = text.replace("{{ns:%s}}" % prefix, uri)
+        text = text.replace("{{address}}", self.address)
+        return text.encode("utf-8")
+
+
+def reply_of(printer, step, keep):
+    """The reply to a request that took step: (step, head bytes, body bytes,
+    repeat). repeat is the step's large generated body, left to be sent in
+    blocks (body None then); step gains the headers the reply adds."""
+    data, repeat = printer.body_of(step)
+    if step.get("gzip"):
+        if repeat is not None:
+            data = (repeat.get("prefix", "") + repeat.get("unit", "") * repeat["count"] +
+                    repeat.get("suffix", "")).encode()
+            repeat = None
+        data = gzip.compress(data, 9)
+        step = dict(step, headers=dict(step.get("headers", {}), **{"Content-Encoding": "gzip"}))
+    if repeat is not None and repeat.get("numbered"):
+        # Small enough to build whole.
+        data = (repeat.get("prefix", "") +
+                "".join(repeat["unit"].replace("{n}", str(i)) for i in range(repeat["count"])) +
+                repeat.get("suffix", "")).encode()
+        repeat = None
+    if repeat is not None:
+        length = (len(repeat.get("prefix", "").encode()) +
+                  len(repeat.get("unit", "").encode()) * repeat["count"] + len(repeat.get("suffix", "").encode()))
+    else:
+        length = len(data)
+    status = step.get("status", 200)
+    head = "HTTP/1.1 %d %s\r\n" % (status, "OK" if status == 200 else "Status")
+    ctype = step.get("content_type", "text/xml")
+    if ctype is not None:
+        head += "Content-Type: %s\r\n" % ctype
+    for k, v in step.get("headers", {}).items():
+        head += "%s: %s\r\n" % (k, v.replace("{{address}}", printer.address))
+    if status not in (204, 304):
+        head += "Content-Length: %d\r\n" % length
+    if not keep:
+        head += "Connection: close\r\n"
+    head += "\r\n"
+    return step, head.encode("latin-1"), data, repeat
+
+
+def parse_request_line(line):
+    """(method, path, query) of a request line, or None when it has no
+    target."""
+    parts = line.decode("latin-1").rstrip("\r\n").split(" ")
+    if len(parts) < 2:
+        return None
+    path, _, query = parts[1].partition("?")
+    return parts[0], path, query
+
+
+def parse_header_line(line):
+    name, _, value = line.decode("latin-1").rstrip("\r\n").partition(":")
+    return name.strip(), value.strip()
+
+
+def request_record(listener, method, path, query, headers, body):
+    """The log line of a request."""
+    header_text = "".join("%s: %s\r\n" % (k, v) for k, v in headers)
+    return "REQ %s %s %s %s %s %s" % (
+        listener, method, path.encode().hex() or "-", query.encode().hex() or "-",
+        header_text.encode("latin-1").hex() or "-", body.hex() or "-")
 
 
 def stall_forever(conn):
@@ -224,19 +314,16 @@ class Handler(socketserver.BaseRequestHandler):
         request_line = reader.readline(65537)
         if not request_line:
             return None
-        parts = request_line.decode("latin-1").rstrip("\r\n").split(" ")
-        if len(parts) < 2:
+        parsed = parse_request_line(request_line)
+        if parsed is None:
             return False
-        method, target = parts[0], parts[1]
-        path, _, query = target.partition("?")
+        method, path, query = parsed
         headers = []
         while True:
             line = reader.readline(65537)
             if not line or line in (b"\r\n", b"\n"):
                 break
-            text = line.decode("latin-1").rstrip("\r\n")
-            name, _, value = text.partition(":")
-            headers.append((name.strip(), value.strip()))
+            headers.append(parse_header_line(line))
         lower = {k.lower(): v for k, v in headers}
         if lower.get("connection", "").lower() == "close":
             keep = False
@@ -251,10 +338,7 @@ class Handler(socketserver.BaseRequestHandler):
                     break
                 body += reader.read(size)
                 reader.readline()
-        header_text = "".join("%s: %s\r\n" % (k, v) for k, v in headers)
-        printer.record("REQ %s %s %s %s %s %s" % (
-            self.listener, method, path.encode().hex() or "-", query.encode().hex() or "-",
-            header_text.encode("latin-1").hex() or "-", body.hex() or "-"))
+        printer.record(request_record(self.listener, method, path, query, headers, body))
         step = printer.next_step(self.listener, method, path, query)
         if step.get("delay"):
             time.sleep(step["delay"])
@@ -266,40 +350,13 @@ class Handler(socketserver.BaseRequestHandler):
         if "raw" in step:
             conn.sendall(step["raw"].encode("latin-1"))
             return False
-        data, repeat = printer.body_of(step)
-        if step.get("gzip"):
-            if repeat is not None:
-                data = (repeat.get("prefix", "") + repeat.get("unit", "") * repeat["count"] +
-                        repeat.get("suffix", "")).encode()
-                repeat = None
-            data = gzip.compress(data, 9)
-            step = dict(step, headers=dict(step.get("headers", {}), **{"Content-Encoding": "gzip"}))
-        if repeat is not None and repeat.get("numbered"):
-            # Small enough to build whole.
-            data = (repeat.get("prefix", "") +
-                    "".join(repeat["unit"].replace("{n}", str(i)) for i in range(repeat["count"])) +
-                    repeat.get("suffix", "")).encode()
-            repeat = None
+        step, head, data, repeat = reply_of(printer, step, keep)
         if repeat is not None:
             prefix = repeat.get("prefix", "").encode()
             unit = repeat.get("unit", "").encode()
             suffix = repeat.get("suffix", "").encode()
-            length = len(prefix) + len(unit) * repeat["count"] + len(suffix)
-        else:
-            length = len(data)
         status = step.get("status", 200)
-        head = "HTTP/1.1 %d %s\r\n" % (status, "OK" if status == 200 else "Status")
-        ctype = step.get("content_type", "text/xml")
-        if ctype is not None:
-            head += "Content-Type: %s\r\n" % ctype
-        for k, v in step.get("headers", {}).items():
-            head += "%s: %s\r\n" % (k, v.replace("{{address}}", printer.address))
-        if status not in (204, 304):
-            head += "Content-Length: %d\r\n" % length
-        if not keep:
-            head += "Connection: close\r\n"
-        head += "\r\n"
-        conn.sendall(head.encode("latin-1"))
+        conn.sendall(head)
         if status in (204, 304):
             return keep
         stall_after = step.get("stall_after")
@@ -376,11 +433,31 @@ def serve(printer, servers, parent):
     return 0
 
 
+def serve_many(args, printer_class, listeners):
+    """The many-address mode: printer_class(args) serves each address;
+    listeners(script) names an address's listeners."""
+    if not args.counters:
+        print("--addresses needs --counters", file=sys.stderr)
+        return 2
+    # manyaddress uses this module's helpers: one copy, also when it runs
+    # as the main program.
+    sys.modules.setdefault("fakeprinter", sys.modules[__name__])
+    import manyaddress
+
+    def make_printer(address, script):
+        return printer_class(argparse.Namespace(**dict(vars(args), address=address, script=script, log=None)))
+
+    return manyaddress.serve(args, make_printer, listeners)
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--address", required=True)
+    parser.add_argument("--address")
+    parser.add_argument("--addresses", help="FIRST-LAST: the many-address mode (manyaddress.py)")
     parser.add_argument("--script", required=True)
-    parser.add_argument("--log", required=True)
+    parser.add_argument("--odd-script", help="many-address mode: the script of the odd addresses")
+    parser.add_argument("--log")
+    parser.add_argument("--counters", help="many-address mode: where the counters are written")
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--fixtures", default=os.path.join(os.path.dirname(__file__), "fixtures"))
@@ -390,6 +467,12 @@ def main():
     parser.add_argument("--http-port", type=int, default=8080)
     parser.add_argument("--wake-port", type=int, default=80)
     args = parser.parse_args()
+    if args.addresses:
+        return serve_many(args, Printer, lambda script: (
+            ([("https", args.https_port, True)] if script.get("https", "on") != "off" else []) +
+            ([("http", args.http_port, False)] if script.get("http", "off") == "on" else [])))
+    if not args.address or not args.log:
+        parser.error("--address and --log are needed (or --addresses)")
     if not args.address.startswith("127."):
         print("refusing to bind a non-loopback address", file=sys.stderr)
         return 2

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """A scriptable fake REST printer (the data-model service) for the tests.
 
-HTTPS only, on one loopback address and one port (--port, 443 by default).
+HTTPS only, on one loopback address and one port (--port, 443 by default);
+with --addresses FIRST-LAST (and --counters) on every address of a range, each
+with its own tokens (the many-address mode of ../fakeprinter/manyaddress.py).
 It is built on the web-service fake (testing/fakeprinter/fakeprinter.py):
 the same options (without the HTTP ports), the same step fields, the same
 log format (REQ and TLS lines, recorded before the reply). The script adds:
@@ -83,6 +85,10 @@ class RestPrinter(fakeprinter.Printer):
             self.request.headers = unhex(fields[5]).decode("latin-1")
             self.request.body = unhex(fields[6])
         super().record(line)
+
+    def note_request(self, raw_headers, body):
+        self.request.headers = raw_headers.decode("latin-1")
+        self.request.body = body
 
     def header(self, name):
         for line in getattr(self.request, "headers", "").split("\r\n"):
@@ -179,15 +185,22 @@ class RestHandler(fakeprinter.Handler):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser()
-    parser.add_argument("--address", required=True)
+    parser.add_argument("--address")
+    parser.add_argument("--addresses", help="FIRST-LAST: the many-address mode")
     parser.add_argument("--script", required=True)
-    parser.add_argument("--log", required=True)
+    parser.add_argument("--odd-script", help="many-address mode: the script of the odd addresses")
+    parser.add_argument("--log")
+    parser.add_argument("--counters", help="many-address mode: where the counters are written")
     parser.add_argument("--cert", required=True)
     parser.add_argument("--key", required=True)
     parser.add_argument("--fixtures", default=os.path.join(here, "fixtures"))
     parser.add_argument("--namespaces", default=os.path.join(here, "..", "..", "generated", "namespaces.txt"))
     parser.add_argument("--port", type=int, default=443)
     args = parser.parse_args()
+    if args.addresses:
+        return fakeprinter.serve_many(args, RestPrinter, lambda script: [("https", args.port, True)])
+    if not args.address or not args.log:
+        parser.error("--address and --log are needed (or --addresses)")
     if not args.address.startswith("127."):
         print("refusing to bind a non-loopback address", file=sys.stderr)
         return 2

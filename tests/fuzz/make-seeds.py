@@ -12,6 +12,9 @@ def fixtures(source, peer):
     folder = os.path.join(source, "testing", peer, "fixtures")
     out = {}
     for name in sorted(os.listdir(folder)):
+        # Subfolders (scale/) hold copies of these documents.
+        if not os.path.isfile(os.path.join(folder, name)):
+            continue
         with open(os.path.join(folder, name), "rb") as f:
             out[name] = f.read()
     return out

@@ -87,6 +87,13 @@ public:
         return false;
     }
 
+    // Sends sig to the child while it runs.
+    void signal(int sig) const {
+        if (pid_ > 0) {
+            ::kill(pid_, sig);
+        }
+    }
+
     void stop() {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
