@@ -18,10 +18,10 @@
 #include <sstream>
 #include <thread>
 
-#include "bench/scale/FakeFleet.h"
 #include "bench/scale/ProcessFigures.h"
 #include "bench/scale/TimedSubscriber.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ManyAddressFake.h"
 #include "zvtlhost/IDeviceStatusVrel.h"
 #include "zvtlhost/LegacyPrinters.h"
 #include "zvtlhost/PrinterConnections.h"
@@ -39,6 +39,12 @@ constexpr size_t kFakeProcesses = 4;
 constexpr uint64_t kTimeoutUs = 5000000;
 constexpr uint64_t kSnmpTimeoutUs = 1000000;
 constexpr double kMissing = -1;
+// Every tree bit but the signed identification's (0x200), which mask 0x1
+// includes: the fakes cannot sign a reply to each request's nonce, and a
+// printer asked for it without a "SignV1" tree never has its identification
+// read (so never every tree), with assertion lines in every poll. The
+// identification is read unsigned.
+constexpr uint64_t kTreeMask = 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40 | 0x80 | 0x400 | 0x800;
 
 double now() {
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
@@ -55,21 +61,83 @@ std::string fileText(const std::string& path) {
     return text.str();
 }
 
-// The script every address plays: the repository's scale script with the
-// case's connection mode.
-std::string printerScript(bool keepAlive) {
+const char* const kDiscoveryRoute = "GET /QMOWebServices/TL/Discovery.xml";
+const char* const kPaperListRoute = "GET /QMOWebServices/TL/PaperListStatus.xml/PaperListVersion";
+
+// The two trees of a second-generation printer that the repository's scale
+// printer does not list. Without them a client that asks for every tree
+// (mask 0x1) never has every tree read: each poll logs the unread trees and
+// no first walk ever completes.
+const char* const kExtraTrees =
+    "<tlws:Tree><tlws:Name>Alerts</tlws:Name><tlws:URI>/QMOWebServices/TL/Alerts.xml</tlws:URI>"
+    "<tlws:RootNode>Alerts</tlws:RootNode><tlws:ModificationNumber>1</tlws:ModificationNumber></tlws:Tree>"
+    "<tlws:Tree><tlws:Name>PaperListStatus</tlws:Name><tlws:URI>/QMOWebServices/TL/PaperListStatus.xml</"
+    "tlws:URI>"
+    "<tlws:RootNode>PaperListStatus</tlws:RootNode><tlws:ModificationNumber>1</tlws:ModificationNumber>"
+    "</tlws:Tree>";
+const char* const kPaperListVersion =
+    "<tlws:PaperListVersion "
+    "xmlns:tlws=\"{{ns:qmows2ns}}\"><tlws:Version>1</tlws:Version></tlws:PaperListVersion>";
+
+bool writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// The script every address plays: the repository's scale printer
+// (testing/fakeprinter/scale.json) with the case's connection mode, and with
+// its Discovery documents also listing the alerts and the paper list, whose
+// version document is served; the fixtures that differ are written to dir.
+// Empty when the scale script cannot be read.
+struct PrinterScript {
+    std::string text;
+    double changeEvery = 0;  // seconds between two changes of one address
+};
+PrinterScript printerScript(bool keepAlive, const std::string& dir) {
+    const std::string fixtures = std::string(ZVTL_SOURCE_DIR) + "/testing/fakeprinter/fixtures/";
     rapidjson::Document script;
     script.Parse(fileText(std::string(ZVTL_SOURCE_DIR) + "/testing/fakeprinter/scale.json").c_str());
-    if (script.HasParseError() || !script.IsObject()) {
-        return std::string();
+    if (script.HasParseError() || !script.IsObject() || !script.HasMember("routes") ||
+        !script["routes"].IsObject() || !script["routes"].HasMember(kDiscoveryRoute)) {
+        return PrinterScript{};
     }
-    rapidjson::Value mode(keepAlive ? "keep-alive" : "close", script.GetAllocator());
+    rapidjson::Document::AllocatorType& allocator = script.GetAllocator();
+    rapidjson::Value& discovery = script["routes"][kDiscoveryRoute];
+    double changeEvery = 0;
+    for (rapidjson::SizeType i = 0; discovery.IsArray() && i < discovery.Size(); ++i) {
+        rapidjson::Value& step = discovery[i];
+        if (!step.IsObject() || !step.HasMember("file") || !step["file"].IsString()) {
+            return PrinterScript{};
+        }
+        std::string document = fileText(fixtures + step["file"].GetString());
+        const size_t end = document.find("</tlws:Trees>");
+        const std::string path = dir + "/discovery-" + std::to_string(i) + ".xml";
+        if (end == std::string::npos || !writeText(path, document.insert(end, kExtraTrees))) {
+            return PrinterScript{};
+        }
+        step["file"].SetString(path.c_str(), allocator);
+        if (step.HasMember("every") && step["every"].IsNumber()) {
+            changeEvery = step["every"].GetDouble();
+        }
+    }
+    const std::string paperList = dir + "/paperlistversion.xml";
+    if (!writeText(paperList, kPaperListVersion)) {
+        return PrinterScript{};
+    }
+    rapidjson::Value steps(rapidjson::kArrayType);
+    rapidjson::Value step(rapidjson::kObjectType);
+    step.AddMember("file", rapidjson::Value(paperList.c_str(), allocator), allocator);
+    steps.PushBack(step, allocator);
+    script["routes"].RemoveMember(kPaperListRoute);
+    script["routes"].AddMember(rapidjson::Value(kPaperListRoute, allocator), steps, allocator);
     script.RemoveMember("connection");
-    script.AddMember("connection", mode, script.GetAllocator());
+    script.AddMember("connection", rapidjson::Value(keepAlive ? "keep-alive" : "close", allocator),
+                     allocator);
     rapidjson::StringBuffer text;
     rapidjson::Writer<rapidjson::StringBuffer> writer(text);
     script.Accept(writer);
-    return text.GetString();
+    return PrinterScript{text.GetString(), changeEvery};
 }
 
 const char* const kRestPaths[] = {"/rlx/system/v1/identity",
@@ -170,13 +238,13 @@ bool startSnmpAgent(ChildProcess& agent, const std::string& dir, size_t n) {
         args.push_back("--process-group=nogroup");
     }
     for (size_t i = 0; i < n; ++i) {
-        args.push_back("--agent-udpv4-endpoint=" + FakeFleet::address(i) + ":161");
+        args.push_back("--agent-udpv4-endpoint=" + ManyAddressFake::address(i) + ":161");
     }
     if (!agent.startQuiet(args)) {
         return false;
     }
     for (size_t i : {size_t{0}, n - 1}) {
-        const std::string probe = "snmpget -v1 -c public -t 0.5 -r 0 " + FakeFleet::address(i) +
+        const std::string probe = "snmpget -v1 -c public -t 0.5 -r 0 " + ManyAddressFake::address(i) +
                                   " 1.3.6.1.2.1.25.3.2.1.5.1 >/dev/null 2>&1";
         const auto deadline = Clock::now() + std::chrono::seconds(60);
         while (std::system(probe.c_str()) != 0) {
@@ -201,16 +269,16 @@ struct FleetTotals {
     uint64_t requests = 0, connections = 0, full = 0, resumed = 0, open = 0, maxFull = 0;
 };
 
-FleetTotals totalsOf(const FakeFleet::Counters& c) {
+FleetTotals totalsOf(const ManyAddressFake::Counters& c) {
     FleetTotals t;
     for (const auto& entry : c.addresses) {
-        const FakeFleet::AddressCounters& a = entry.second;
+        const ManyAddressFake::AddressCounters& a = entry.second;
         t.requests += a.requests;
         t.connections += a.connections;
         t.full += a.fullHandshakes;
         t.resumed += a.resumedHandshakes;
         t.open += a.openConnections;
-        t.maxFull = std::max(t.maxFull, a.fullHandshakes);
+        t.maxFull = std::max<uint64_t>(t.maxFull, a.fullHandshakes);
     }
     return t;
 }
@@ -222,7 +290,7 @@ public:
         : spec_(spec), vrel_(spec.printers), abridged_(spec.printers), subscribers_(spec.printers) {}
 
     bool create(size_t i) {
-        const std::string address = FakeFleet::address(i);
+        const std::string address = ManyAddressFake::address(i);
         if (spec_.kind == ScaleCase::Kind::Legacy) {
             abridged_[i].address = address;
             return printerAbridgedCreate(address, kSnmpTimeoutUs, abridged_[i], PrinterAbridgedTreeAll,
@@ -232,7 +300,7 @@ public:
         c.url = address;
         c.timeout = kTimeoutUs;
         c.pollingTime = spec_.periodMs;
-        c.treeMask = 0x1;
+        c.treeMask = kTreeMask;
         c.fallbackPort = 8080;
         c.securePort = spec_.kind == ScaleCase::Kind::Rest ? kRestPort : 443;
         c.useTls = true;
@@ -306,10 +374,11 @@ ScaleCase::Result ScaleCase::run() {
     figure("period_ms", spec_.periodMs);
 
     // The peers.
-    FakeFleet fleet;
+    ManyAddressFake fleet;
     ChildProcess snmpAgent;
-    if (!fleet.problem().empty()) {
-        result.problem = fleet.problem();
+    double changeEvery = 0;
+    if (fleet.dir().empty()) {
+        result.problem = "no temporary folder for the fakes";
         return result;
     }
     if (spec_.kind == Kind::Legacy) {
@@ -318,20 +387,20 @@ ScaleCase::Result ScaleCase::run() {
             return result;
         }
     } else {
-        if (!fleet.makeCertificates(n)) {
-            result.problem = "make-certs.sh failed";
-            return result;
-        }
         const bool rest = spec_.kind == Kind::Rest;
-        const std::string script = rest ? restScript() : printerScript(spec_.keepAlive);
+        const PrinterScript printer = rest ? PrinterScript{} : printerScript(spec_.keepAlive, fleet.dir());
+        const std::string script = rest ? restScript() : printer.text;
+        changeEvery = printer.changeEvery;
         const std::vector<std::string> extra =
             rest ? std::vector<std::string>{"--port", std::to_string(kRestPort)} : std::vector<std::string>{};
-        if (script.empty() || !fleet.start(rest ? FakeFleet::restProgram() : FakeFleet::printerProgram(),
-                                           extra, script, n, kFakeProcesses)) {
+        const std::string program =
+            rest ? std::string(ZVTL_SOURCE_DIR) + "/testing/fakerest/fakerest.py" : "";
+        if (script.empty() || !fleet.start(n, kFakeProcesses, script, "", extra, program)) {
             result.problem = "the fakes did not start";
             return result;
         }
     }
+    const Clock::time_point fakesReady = Clock::now();
     std::string caFile = fleet.caFile();
     if (spec_.systemBundle) {
         caFile = fleet.dir() + "/system-and-test-ca.pem";
@@ -380,9 +449,16 @@ ScaleCase::Result ScaleCase::run() {
     figure("first_walks_done", static_cast<double>(walks));
     figure("first_walk_all_s", allWalked ? lastWalk : kMissing);
 
-    // The steady window.
+    // The steady window. An address's changes come every changeEvery
+    // seconds from its fake's start, staggered by up to that much: from one
+    // period of them after the start on, a window of that length holds one
+    // change of every address.
+    if (spec_.everyPrinterChanges && changeEvery > 0) {
+        std::this_thread::sleep_until(fakesReady + std::chrono::duration_cast<Clock::duration>(
+                                                       std::chrono::duration<double>(changeEvery + 0.5)));
+    }
     const ProcessFigures before = ProcessFigures::read();
-    const FakeFleet::Counters atSteady = fleet.counters();
+    const ManyAddressFake::Counters atSteady = fleet.counters();
     const uint64_t linesBefore = g_lines.load();
     const double windowStart = now();
     sleepSeconds(spec_.windowSeconds);
@@ -390,7 +466,7 @@ ScaleCase::Result ScaleCase::run() {
     const ProcessFigures after = ProcessFigures::read();
     const ProcessFigures::Stacks stacks = ProcessFigures::threadStacks();
     const uint64_t linesAfter = g_lines.load();
-    const FakeFleet::Counters atEnd = fleet.counters();
+    const ManyAddressFake::Counters atEnd = fleet.counters();
     const double window = windowEnd - windowStart;
     const double minutes = window / 60.0;
 
@@ -441,7 +517,7 @@ ScaleCase::Result ScaleCase::run() {
     std::vector<double> latencies;
     size_t changes = 0, missed = 0, callbacks = 0;
     for (size_t i = 0; i < n && counted; ++i) {
-        auto found = atEnd.addresses.find(FakeFleet::address(i));
+        auto found = atEnd.addresses.find(ManyAddressFake::address(i));
         if (found == atEnd.addresses.end()) {
             continue;
         }
@@ -449,7 +525,7 @@ ScaleCase::Result ScaleCase::run() {
         callbacks += static_cast<size_t>(std::count_if(times.begin(), times.end(), [&](double t) {
             return t >= windowStart && t <= windowEnd + period + 1.5;
         }));
-        const std::vector<FakeFleet::Change>& list = found->second.changes;
+        const std::vector<ManyAddressFake::Change>& list = found->second.changes;
         for (size_t c = 0; c < list.size(); ++c) {
             const double scheduled = list[c].scheduled;
             if (scheduled < windowStart || scheduled > windowEnd) {

@@ -36,7 +36,8 @@ public:
         bool allAtOnce = false;     // false: creates spread over one period
         bool systemBundle = false;  // "CAFile": the system's bundle plus the test CA
         int windowSeconds = 60;
-        bool targets = false;  // check the targets of the reference case
+        bool everyPrinterChanges = true;  // wait until the window holds a change of each
+        bool targets = false;             // check the targets of the reference case
     };
 
     struct Result {

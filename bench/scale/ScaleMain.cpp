@@ -22,9 +22,9 @@ namespace {
 
 using Kind = ScaleCase::Kind;
 
-// The matrix; the reference case (1000 printers, 5000 ms, kept connections)
-// is held to the targets, the others are reported. The smoke case is the one
-// scripts/test.sh runs.
+// The matrix, the reference case first (1000 printers, 5000 ms, kept
+// connections): it is held to the targets, the others are reported. The
+// smoke case is the one scripts/test.sh runs; it does not wait for changes.
 std::vector<ScaleCase::Spec> cases() {
     auto spec = [](const std::string& name, Kind kind, size_t printers, uint32_t periodMs) {
         ScaleCase::Spec s;
@@ -35,21 +35,22 @@ std::vector<ScaleCase::Spec> cases() {
         return s;
     };
     std::vector<ScaleCase::Spec> all = {
+        spec("ws_kept_1000_5000", Kind::WebServices, 1000, 5000),
+        spec("ws_close_1000_5000", Kind::WebServices, 1000, 5000),
+        spec("ws_kept_1000_1000", Kind::WebServices, 1000, 1000),
         spec("ws_kept_100_5000", Kind::WebServices, 100, 5000),
         spec("ws_kept_100_1000", Kind::WebServices, 100, 1000),
-        spec("ws_kept_1000_5000", Kind::WebServices, 1000, 5000),
-        spec("ws_kept_1000_1000", Kind::WebServices, 1000, 1000),
-        spec("ws_close_1000_5000", Kind::WebServices, 1000, 5000),
         spec("ws_kept_1000_5000_all_at_once", Kind::WebServices, 1000, 5000),
         spec("ws_kept_1000_5000_system_bundle", Kind::WebServices, 1000, 5000),
         spec("rest_100_5000", Kind::Rest, 100, 5000),
         spec("legacy_100_5000", Kind::Legacy, 100, 5000),
         spec("smoke_ws_kept_100_1000", Kind::WebServices, 100, 1000)};
-    all[2].targets = true;
-    all[4].keepAlive = false;
+    all[0].targets = true;
+    all[1].keepAlive = false;
     all[5].allAtOnce = true;
     all[6].systemBundle = true;
     all[9].windowSeconds = 20;
+    all[9].everyPrinterChanges = false;
     return all;
 }
 
