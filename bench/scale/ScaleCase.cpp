@@ -512,19 +512,19 @@ ScaleCase::Result ScaleCase::run() {
     const bool fakeValid = counted && atEnd.serviceP99Ms < 10.0;
     figure("fake_valid", counted ? fakeValid : kMissing);
 
-    // Changes that fell into the window: late callbacks still count.
+    // The window's changes, each with the callbacks up to the next change;
+    // late callbacks still count.
     sleepSeconds(period + 1.5);
+    const ManyAddressFake::Counters afterWindow = fleet.counters();
+    const double observedUntil = now();
     std::vector<double> latencies;
     size_t changes = 0, missed = 0, callbacks = 0;
-    for (size_t i = 0; i < n && counted; ++i) {
-        auto found = atEnd.addresses.find(ManyAddressFake::address(i));
-        if (found == atEnd.addresses.end()) {
+    for (size_t i = 0; i < n && afterWindow.read; ++i) {
+        auto found = afterWindow.addresses.find(ManyAddressFake::address(i));
+        if (found == afterWindow.addresses.end()) {
             continue;
         }
         const std::vector<double> times = p.subscriber(i).times();
-        callbacks += static_cast<size_t>(std::count_if(times.begin(), times.end(), [&](double t) {
-            return t >= windowStart && t <= windowEnd + period + 1.5;
-        }));
         const std::vector<ManyAddressFake::Change>& list = found->second.changes;
         for (size_t c = 0; c < list.size(); ++c) {
             const double scheduled = list[c].scheduled;
@@ -532,9 +532,11 @@ ScaleCase::Result ScaleCase::run() {
                 continue;
             }
             ++changes;
-            const double next = c + 1 < list.size() ? list[c + 1].scheduled : INFINITY;
+            const double next = c + 1 < list.size() ? list[c + 1].scheduled : observedUntil;
             auto heard = std::lower_bound(times.begin(), times.end(), scheduled);
-            if (heard == times.end() || *heard >= next) {
+            const auto before = std::lower_bound(heard, times.end(), next);
+            callbacks += static_cast<size_t>(before - heard);
+            if (heard == before) {
                 ++missed;
             } else {
                 latencies.push_back((*heard - scheduled) * 1000);
