@@ -187,12 +187,17 @@ run_case "failed ASan build" 1 FAIL_BUILD=asan
 expect_last "result: FAILED (ASan build, ASan tests, secret scan)"
 grep -q "^secret scan" "$work/calls" && fail "a secret scan without tests"
 
-# A failed fuzz run fails the run and stops nothing after it.
-make_tree
-run_case "failed fuzz run" 1 FAIL_CHECK=fuzz
-expect_last "result: FAILED (fuzz)"
-expect_line "fuzz: stub failure"
-grep -q "install check of" "$work/calls" || fail "the install check did not run after a failed fuzz run"
+# A failed fuzz run or scale smoke run fails the run and stops nothing after
+# it: "stub:stage" rows.
+for row in "fuzz:fuzz" "scale:scale smoke"; do
+  check=${row%%:*}
+  name=${row#*:}
+  make_tree
+  run_case "failed $name" 1 FAIL_CHECK=$check
+  expect_last "result: FAILED ($name)"
+  expect_line "$check: stub failure"
+  grep -q "install check of" "$work/calls" || fail "the install check did not run after a failed $name"
+done
 
 # A Release build that fails skips the benchmarks and the install check.
 make_tree
@@ -200,13 +205,6 @@ run_case "failed release build" 1 FAIL_BUILD=bench
 expect_last "result: FAILED (Release build, benchmarks, scale smoke, install check)"
 grep -q "install check of" "$work/calls" && fail "install check ran without a build"
 grep -q "^scale " "$work/calls" && fail "scale smoke ran without a build"
-
-# A failed scale smoke run fails the run and stops nothing after it.
-make_tree
-run_case "failed scale smoke" 1 FAIL_CHECK=scale
-expect_last "result: FAILED (scale smoke)"
-expect_line "scale: stub failure"
-grep -q "install check of" "$work/calls" || fail "the install check did not run after a failed scale smoke run"
 
 make_tree
 run_case "bad ZVTL_JOBS" 1 ZVTL_JOBS=many
