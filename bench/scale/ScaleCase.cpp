@@ -415,7 +415,7 @@ ScaleCase::Result ScaleCase::run() {
 
     // Connecting.
     const ProcessFigures baseline = ProcessFigures::read();
-    std::unique_ptr<Printers> fleetPrinters(new Printers(spec_));
+    auto fleetPrinters = std::make_unique<Printers>(spec_);
     Printers& p = *fleetPrinters;
     const Clock::time_point start = Clock::now();
     size_t created = 0;
@@ -458,19 +458,23 @@ ScaleCase::Result ScaleCase::run() {
                                                        std::chrono::duration<double>(changeEvery + 0.5)));
     }
     const ProcessFigures before = ProcessFigures::read();
-    const ManyAddressFake::Counters atSteady = fleet.counters();
+    const double measuredFrom = now();
     const uint64_t linesBefore = g_lines.load();
+    const uint64_t warningsBefore = g_warnings.load();
+    const ManyAddressFake::Counters atSteady = fleet.counters();
     const double windowStart = now();
     sleepSeconds(spec_.windowSeconds);
     const double windowEnd = now();
     const ProcessFigures after = ProcessFigures::read();
-    const ProcessFigures::Stacks stacks = ProcessFigures::threadStacks();
+    const double measured = now() - measuredFrom;
     const uint64_t linesAfter = g_lines.load();
+    const uint64_t warningsAfter = g_warnings.load();
+    const ProcessFigures::Stacks stacks = ProcessFigures::threadStacks();
     const ManyAddressFake::Counters atEnd = fleet.counters();
     const double window = windowEnd - windowStart;
     const double minutes = window / 60.0;
 
-    const double cpu = (after.cpuSeconds - before.cpuSeconds) / window * 100.0 / (printers / 100.0);
+    const double cpu = (after.cpuSeconds - before.cpuSeconds) / measured * 100.0 / (printers / 100.0);
     const double heapPerPrinterKb =
         (static_cast<double>(after.heapBytes) - baseline.heapBytes) / printers / 1024;
     const double rssPerPrinterKb =
@@ -491,9 +495,10 @@ ScaleCase::Result ScaleCase::run() {
     figure("fds_per_printer", fdsPerPrinter);
     figure("stack_rss_kb_per_thread",
            stacks.count > 0 ? static_cast<double>(stacks.residentBytes) / stacks.count / 1024 : kMissing);
-    figure("context_switches_per_s", (after.contextSwitches - before.contextSwitches) / window);
-    figure("wakeups_per_s", (after.voluntarySwitches - before.voluntarySwitches) / window);
-    figure("log_lines_per_printer_min", (linesAfter - linesBefore) / printers / minutes);
+    figure("context_switches_per_s", (after.contextSwitches - before.contextSwitches) / measured);
+    figure("wakeups_per_s", (after.voluntarySwitches - before.voluntarySwitches) / measured);
+    figure("log_lines_per_printer_min", (linesAfter - linesBefore) / printers / (measured / 60));
+    figure("log_warnings_per_printer_min", (warningsAfter - warningsBefore) / printers / (measured / 60));
 
     // The fakes' view of the window (web-service and REST printers).
     const bool counted = atSteady.read && atEnd.read;
