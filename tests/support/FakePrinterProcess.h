@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ScratchFolder.h"
 
 class FakePrinterProcess {
 public:
@@ -81,20 +82,15 @@ public:
                 ::close(fd);
             }
         }
-        std::string pattern = (std::filesystem::temp_directory_path() / "zvtl-fakeprinter-XXXXXX").string();
-        if (mkdtemp(&pattern[0]) != nullptr) {
-            dir_ = pattern;
-            std::string command = "bash '" + sourceDir() + "/make-certs.sh' '" + dir_ + "' " + address_;
+        if (!folder_.path().empty()) {
+            std::string command =
+                "bash '" + sourceDir() + "/make-certs.sh' '" + folder_.path() + "' " + address_;
             certsMade_ = std::system(command.c_str()) == 0;
         }
     }
 
     ~FakePrinterProcess() {
         stop();
-        if (!dir_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(dir_, ignored);
-        }
         if (lockFd_ >= 0) {
             ::close(lockFd_);
         }
@@ -105,9 +101,9 @@ public:
 
     bool usable() const { return lockFd_ >= 0 && certsMade_; }
     const std::string& address() const { return address_; }
-    const std::string& dir() const { return dir_; }
-    std::string caFile() const { return dir_ + "/ca.pem"; }
-    std::string rogueCaFile() const { return dir_ + "/rogueca.pem"; }
+    const std::string& dir() const { return folder_.path(); }
+    std::string caFile() const { return folder_.path() + "/ca.pem"; }
+    std::string rogueCaFile() const { return folder_.path() + "/rogueca.pem"; }
 
     // Starts the printer with a JSON script; cert is "server", "other" or
     // "rogue". True once all its listeners are bound.
@@ -124,16 +120,16 @@ public:
             return false;
         }
         {
-            std::ofstream script(dir_ + "/script.json", std::ios::trunc);
+            std::ofstream script(folder_.path() + "/script.json", std::ios::trunc);
             script << scriptJson;
         }
         std::remove(logPath().c_str());
         const std::string python =
             std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-        const std::string script = dir_ + "/script.json";
+        const std::string script = folder_.path() + "/script.json";
         const std::string log = logPath();
-        const std::string certFile = dir_ + "/" + cert + ".pem";
-        const std::string keyFile = dir_ + "/" + cert + ".key";
+        const std::string certFile = folder_.path() + "/" + cert + ".pem";
+        const std::string keyFile = folder_.path() + "/" + cert + ".key";
         std::vector<std::string> args = {python,  program, "--address", address_, "--script", script,
                                          "--log", log,     "--cert",    certFile, "--key",    keyFile};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
@@ -190,9 +186,10 @@ public:
         return logLines("CONN " + event + " " + listener);
     }
 
-private:
+    // Where the test peers' address lock files are.
     static std::string lockDir() { return "/tmp/zvtl-fakeprinter-locks"; }
 
+private:
     // A printer left behind by a test process that died still holds its
     // address although the lock is free: skip such addresses.
     static bool portsFree(const std::string& address) {
@@ -215,7 +212,7 @@ private:
         }
         return true;
     }
-    std::string logPath() const { return dir_ + "/requests.log"; }
+    std::string logPath() const { return folder_.path() + "/requests.log"; }
 
     size_t logLines(const std::string& text) const {
         std::ifstream in(logPath());
@@ -240,7 +237,7 @@ private:
 
     int lockFd_ = -1;
     std::string address_;
-    std::string dir_;
+    ScratchFolder folder_{"zvtl-fakeprinter"};
     bool certsMade_ = false;
     ChildProcess process_;
 };

@@ -8,10 +8,11 @@
 //   ManyAddressFake::Counters c = fake.counters();
 //
 // The whole 127.1.x.y range is one exclusive lock file, so tests that use it
-// run one after the other (the one-address tests' 127.0.0.x locks are
-// separate). One certificate, signed by the test CA (caFile()), names every
-// address started. The fakes are direct children of the test and always
-// waited for. Threads: the test's main thread.
+// run one after the other, each waiting up to a minute for it (the
+// one-address tests' 127.0.0.x locks are separate). One certificate, signed
+// by the test CA (caFile()), names every address started. The fakes are
+// direct children of the test and always waited for. Threads: the test's
+// main thread.
 #ifndef ZVTL_TESTS_SUPPORT_MANYADDRESSFAKE_H
 #define ZVTL_TESTS_SUPPORT_MANYADDRESSFAKE_H
 
@@ -36,6 +37,8 @@
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FakePrinterProcess.h"
+#include "tests/support/ScratchFolder.h"
 
 class ManyAddressFake {
 public:
@@ -59,24 +62,23 @@ public:
     };
 
     ManyAddressFake() {
-        std::filesystem::create_directories(lockDir());
-        lockFd_ = ::open((lockDir() + "/127.1.range.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX) != 0) {
-            ::close(lockFd_);
-            lockFd_ = -1;
-        }
-        std::string pattern = (std::filesystem::temp_directory_path() / "zvtl-manyaddress-XXXXXX").string();
-        if (mkdtemp(&pattern[0]) != nullptr) {
-            dir_ = pattern;
+        const std::string lockDir = FakePrinterProcess::lockDir();
+        std::filesystem::create_directories(lockDir);
+        lockFd_ = ::open((lockDir + "/127.1.range.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // Another test or a benchmark run may hold the range for a while;
+        // wait for it, but fail within the test's time limit.
+        const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+        while (lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::close(lockFd_);
+                lockFd_ = -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
 
     ~ManyAddressFake() {
         stop();
-        if (!dir_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(dir_, ignored);
-        }
         if (lockFd_ >= 0) {
             ::close(lockFd_);
         }
@@ -94,12 +96,10 @@ public:
         return text;
     }
 
-    static std::string fakeDir() {
-        return (std::filesystem::path(ZVTL_SOURCE_DIR) / "testing" / "fakeprinter").string();
-    }
-
-    const std::string& dir() const { return dir_; }
-    std::string caFile() const { return dir_ + "/ca.pem"; }
+    // False when the range stayed in use by another process.
+    bool locked() const { return lockFd_ >= 0; }
+    const std::string& dir() const { return folder_.path(); }
+    std::string caFile() const { return folder_.path() + "/ca.pem"; }
 
     // Serves addresses 0 .. count-1 from `processes` processes of program
     // (the fake printer unless given; the REST fake takes the same options),
@@ -110,13 +110,14 @@ public:
                const std::string& oddScriptJson = "", const std::vector<std::string>& extraArgs = {},
                const std::string& program = "") {
         stop();
-        if (lockFd_ < 0 || dir_.empty() || count == 0 || processes == 0 ||
-            !write(dir_ + "/script.json", scriptJson) ||
-            (!oddScriptJson.empty() && !write(dir_ + "/odd.json", oddScriptJson))) {
+        if (lockFd_ < 0 || folder_.path().empty() || count == 0 || processes == 0 ||
+            !write(folder_.path() + "/script.json", scriptJson) ||
+            (!oddScriptJson.empty() && !write(folder_.path() + "/odd.json", oddScriptJson))) {
             return false;
         }
         const std::string range = address(0) + "-" + address(count - 1);
-        const std::string certs = "bash '" + fakeDir() + "/make-certs.sh' '" + dir_ + "' " + range;
+        const std::string certs =
+            "bash '" + FakePrinterProcess::sourceDir() + "/make-certs.sh' '" + folder_.path() + "' " + range;
         if (std::system(certs.c_str()) != 0) {
             return false;
         }
@@ -127,14 +128,20 @@ public:
             const size_t first = count * p / processes;
             const size_t last = count * (p + 1) / processes - 1;
             std::vector<std::string> args = {
-                python,        program.empty() ? fakeDir() + "/fakeprinter.py" : program,
-                "--addresses", address(first) + "-" + address(last),
-                "--script",    dir_ + "/script.json",
-                "--cert",      dir_ + "/range.pem",
-                "--key",       dir_ + "/range.key",
-                "--counters",  countersPath(p)};
+                python,
+                program.empty() ? FakePrinterProcess::sourceDir() + "/fakeprinter.py" : program,
+                "--addresses",
+                address(first) + "-" + address(last),
+                "--script",
+                folder_.path() + "/script.json",
+                "--cert",
+                folder_.path() + "/range.pem",
+                "--key",
+                folder_.path() + "/range.key",
+                "--counters",
+                countersPath(p)};
             if (!oddScriptJson.empty()) {
-                args.insert(args.end(), {"--odd-script", dir_ + "/odd.json"});
+                args.insert(args.end(), {"--odd-script", folder_.path() + "/odd.json"});
             }
             args.insert(args.end(), extraArgs.begin(), extraArgs.end());
             processes_.push_back(std::make_unique<ChildProcess>());
@@ -164,9 +171,11 @@ public:
 
 private:
     static constexpr uint32_t kFirst = 0x7F010001;  // 127.1.0.1
+    static constexpr std::chrono::seconds kLockWait{60};
 
-    static std::string lockDir() { return "/tmp/zvtl-fakeprinter-locks"; }
-    std::string countersPath(size_t p) const { return dir_ + "/counters-" + std::to_string(p) + ".json"; }
+    std::string countersPath(size_t p) const {
+        return folder_.path() + "/counters-" + std::to_string(p) + ".json";
+    }
 
     static bool write(const std::string& path, const std::string& text) {
         std::ofstream out(path, std::ios::trunc);
@@ -217,7 +226,7 @@ private:
     }
 
     int lockFd_ = -1;
-    std::string dir_;
+    ScratchFolder folder_{"zvtl-manyaddress"};
     std::vector<std::unique_ptr<ChildProcess>> processes_;
 };
 
