@@ -377,8 +377,8 @@ ScaleCase::Result ScaleCase::run() {
     ManyAddressFake fleet;
     ChildProcess snmpAgent;
     double changeEvery = 0;
-    if (fleet.dir().empty()) {
-        result.problem = "no temporary folder for the fakes";
+    if (!fleet.locked() || fleet.dir().empty()) {
+        result.problem = "the 127.1 range stayed in use by another process, or no temporary folder";
         return result;
     }
     if (spec_.kind == Kind::Legacy) {
