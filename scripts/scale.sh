@@ -98,11 +98,11 @@ columns = [("case", "case"), ("cpu_pct_core_per_100", "CPU %/100"), ("heap_kb_pe
            ("rss_kb_per_printer", "RSS KB/p"), ("heap_growth_window_pct", "heap growth %"),
            ("threads_steady", "threads"), ("fds_steady", "fds"), ("threads_after", "threads after"),
            ("fds_after", "fds after"), ("latency_p50_ms", "lat p50 ms"), ("latency_p99_ms", "lat p99 ms"),
-           ("latency_max_ms", "lat max ms"), ("changes_missed", "missed"),
+           ("latency_max_ms", "lat max ms"), ("changes_missed", "missed"), ("callbacks_per_change", "cb/change"),
            ("connections_per_printer_min", "conn/p/min"), ("full_handshakes_per_printer_min", "full/p/min"),
            ("resumed_handshakes_per_printer_min", "resumed/p/min"),
            ("first_contact_full_handshakes_max", "first full max"), ("first_walk_all_s", "first walks s"),
-           ("disconnect_all_s", "disconnect s"), ("fake_service_p99_ms", "fake p99 ms"), ("fake_valid", "valid"),
+           ("disconnect_all_s", "disconnect s"), ("log_lines_per_printer_min", "log/p/min"), ("fake_service_p99_ms", "fake p99 ms"), ("fake_valid", "valid"),
            ("targets_met", "targets")]
 
 def cell(row, key):
