@@ -6,7 +6,7 @@
 # runs once more with MALLOC_ARENA_MAX=2 (glibc's per-thread arenas) as an
 # extra row.
 #
-#   scripts/scale.sh                 the whole matrix (about 15 minutes)
+#   scripts/scale.sh                 the whole matrix (about 20 minutes)
 #   scripts/scale.sh --smoke         the smoke case only: 100 printers at
 #                                    1000 ms, a 20 s window; passes when it
 #                                    completes and tears down
