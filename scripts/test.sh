@@ -4,7 +4,8 @@
 # ASan+UBSan and under TSan, scans what the ASan run captured for the tests'
 # secrets (tests/scripts/secret-scan.sh), builds the library with clang to check its
 # thread-safety annotations, runs every fuzz target for 60 s (scripts/fuzz.sh),
-# runs the benchmarks briefly and checks the installed package. Both sanitizer builds and the clang build treat warnings
+# runs the benchmarks briefly and the scale benchmark's smoke case
+# (scripts/scale.sh --smoke), and checks the installed package. Both sanitizer builds and the clang build treat warnings
 # as errors; any sanitizer report fails its run. Ends with a summary: one line
 # per stage with its result and time, the names of the failed tests, and the
 # overall result as the last line; the exit status is 0 only when every stage
@@ -126,9 +127,13 @@ if stage dependencies "$root/scripts/install-deps.sh"; then
   fi
   if stage "Release build" build_release; then
     stage benchmarks run_benchmarks "$release"
+    # One case of the scale benchmark (scripts/scale.sh has the matrix):
+    # 100 printers through the public API complete and tear down.
+    stage "scale smoke" "$root/scripts/scale.sh" --smoke --build "$release"
     stage "install check" "$root/tests/install/check-install.sh" "$release"
   else
     skip benchmarks "the build failed"
+    skip "scale smoke" "the build failed"
     skip "install check" "the build failed"
   fi
 else

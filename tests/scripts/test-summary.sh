@@ -37,6 +37,13 @@ echo "fuzz \$* with \$ZVTL_JOBS jobs" >>"$work/calls"
 [[ " \${FAIL_CHECK:-} " == *" fuzz "* ]] && { echo "fuzz: stub failure"; exit 1; }
 exit 0
 EOF
+  # The scale smoke run fails when FAIL_CHECK names scale.
+  cat >"$work/root/scripts/scale.sh" <<EOF
+#!/bin/bash
+echo "scale \$*" >>"$work/calls"
+[[ " \${FAIL_CHECK:-} " == *" scale "* ]] && { echo "scale: stub failure"; exit 1; }
+exit 0
+EOF
   # The source checks fail when their name is in FAIL_CHECK.
   local check file
   for check in format layering; do
@@ -105,7 +112,7 @@ summary() {
 }
 
 stages=(dependencies "format check" "layering check" "ASan build" "ASan tests" "secret scan" "TSan build" "TSan tests"
-  "thread safety" fuzz "Release build" benchmarks "install check")
+  "thread safety" fuzz "Release build" benchmarks "scale smoke" "install check")
 
 # A failing ASan test far above the end of a run whose last ctest passed.
 make_tree
@@ -151,6 +158,7 @@ grep -q "build/bench" "$work/calls" && fail "a build of its own was made"
 grep -qx "cmake --build $work/root/build/release -j3" "$work/calls" || fail "build/release not brought up to date"
 grep -qx "benchmark of $work/root/build/release" "$work/calls" || fail "benchmarks not from build/release"
 grep -qx "install check of $work/root/build/release" "$work/calls" || fail "install check not of build/release"
+grep -qx "scale --smoke --build $work/root/build/release" "$work/calls" || fail "scale smoke not of build/release"
 [ "$(summary | grep -c ' passed ')" -eq ${#stages[@]} ] || fail "not every stage passed: $(summary)"
 
 # A build that fails skips its tests and fails the run.
@@ -179,18 +187,24 @@ run_case "failed ASan build" 1 FAIL_BUILD=asan
 expect_last "result: FAILED (ASan build, ASan tests, secret scan)"
 grep -q "^secret scan" "$work/calls" && fail "a secret scan without tests"
 
-# A failed fuzz run fails the run and stops nothing after it.
-make_tree
-run_case "failed fuzz run" 1 FAIL_CHECK=fuzz
-expect_last "result: FAILED (fuzz)"
-expect_line "fuzz: stub failure"
-grep -q "install check of" "$work/calls" || fail "the install check did not run after a failed fuzz run"
+# A failed fuzz run or scale smoke run fails the run and stops nothing after
+# it: "stub:stage" rows.
+for row in "fuzz:fuzz" "scale:scale smoke"; do
+  check=${row%%:*}
+  name=${row#*:}
+  make_tree
+  run_case "failed $name" 1 FAIL_CHECK=$check
+  expect_last "result: FAILED ($name)"
+  expect_line "$check: stub failure"
+  grep -q "install check of" "$work/calls" || fail "the install check did not run after a failed $name"
+done
 
 # A Release build that fails skips the benchmarks and the install check.
 make_tree
 run_case "failed release build" 1 FAIL_BUILD=bench
-expect_last "result: FAILED (Release build, benchmarks, install check)"
+expect_last "result: FAILED (Release build, benchmarks, scale smoke, install check)"
 grep -q "install check of" "$work/calls" && fail "install check ran without a build"
+grep -q "^scale " "$work/calls" && fail "scale smoke ran without a build"
 
 make_tree
 run_case "bad ZVTL_JOBS" 1 ZVTL_JOBS=many
