@@ -174,7 +174,9 @@ public:
 
 private:
     static constexpr uint32_t kFirst = 0x7F010001;  // 127.1.0.1
-    static constexpr std::chrono::seconds kLockWait{60};
+    // The tests that share the range run one after the other; under TSan and
+    // a loaded machine the last of them may wait most of ctest's 120 s.
+    static constexpr std::chrono::seconds kLockWait{100};
 
     std::string countersPath(size_t p) const {
         return folder_.path() + "/counters-" + std::to_string(p) + ".json";
