@@ -1,12 +1,16 @@
 // Many printers in one process keep apart: of 50, the odd ones speak the
 // first generation over plain HTTP only, the even ones the second over HTTPS.
 // Each keeps its own model, generation and protocol, and disconnecting the
-// odd ones leaves the even ones polling.
+// odd ones leaves the even ones polling. Printers asking for every tree read
+// the identification the fake signs for each request's nonce.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 
+#include "WS/documents/SignatureVerifier.h"
+#include "support/LogCapture.h"
+#include "support/TestSigningKey.h"
 #include "tests/src/ScalePrinters.h"
 
 namespace {
@@ -129,6 +133,63 @@ TEST_F(ScaleIsolationTest, EachPrinterKeepsItsGenerationAndProtocolAndTheOthersP
         EXPECT_EQ(after.addresses.at(a).openConnections, 0) << a;
     }
     expectEachPrinterItsOwn(false);
+}
+
+// Every tree (mask 0x1) of the scale printer, the signed identification
+// included: checked with the fake's key, the first walk reads them all and no
+// poll reports unread trees; with another key the signature is refused, the
+// identification stays empty and every poll reports unread trees.
+TEST_F(ScaleIsolationTest, EveryTreeIsReadWithTheFakesSigningKeyAndTheSignedIdentificationRefusedWithAnother) {
+    constexpr size_t kSigned = 4;
+    TestSigningKey other;
+    ASSERT_TRUE(other.usable());
+    struct Case {
+        const char* name;
+        bool fakesKey;
+    };
+    for (const Case& c : {Case{"the fake's key", true}, Case{"another key", false}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(fake_.start(kSigned, 1, scale_test::scaleScript(3600)));
+        ASSERT_FALSE(fake_.signatureKey().empty());
+        ASSERT_TRUE(writeRegistryValue(registryKeyPath(), "SignatureKeyV1",
+                                       c.fakesKey ? fake_.signatureKey() : other.publicKeyBase64()));
+        SignatureVerifier::forgetKeyForTesting();
+        LogCapture capture;
+        connect(0, kSigned, kPollingMs, 0x1);
+        // Several polls each after the first walk.
+        ASSERT_TRUE(eventually(
+            [&] {
+                const auto counters = fake_.counters();
+                for (size_t i = 0; i < kSigned; ++i) {
+                    if (counters.addresses.at(ManyAddressFake::address(i)).requests < 20) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            std::chrono::seconds(20)));
+        for (size_t i = 0; i < kSigned; ++i) {
+            SCOPED_TRACE(ManyAddressFake::address(i));
+            const Seen s = seen(i);
+            EXPECT_EQ(s.model, c.fakesKey ? "Scale Printer" : "");
+            EXPECT_EQ(s.serial, c.fakesKey ? "SN-" + ManyAddressFake::address(i) : "");
+            EXPECT_EQ(s.allTreesRead, c.fakesKey);
+        }
+        LogCapture::flushPending();
+        const size_t unread = capture.count("not all WS trees are OK");
+        const size_t refused = capture.count("invalid signature");
+        if (c.fakesKey) {
+            EXPECT_EQ(unread, 0u);
+            EXPECT_EQ(refused, 0u);
+        } else {
+            EXPECT_GE(unread, kSigned);
+            EXPECT_GE(refused, kSigned);
+        }
+        for (size_t i = 0; i < kSigned; ++i) {
+            EXPECT_TRUE(disconnect(i));
+        }
+    }
+    SignatureVerifier::forgetKeyForTesting();
 }
 
 }  // namespace
