@@ -70,6 +70,22 @@ protected:
         }
     }
 
+    // True once the fake has had `requests` requests or more at each of the
+    // first `count` addresses (within 20 s).
+    bool eachAsked(size_t count, int requests) {
+        return eventually(
+            [&] {
+                const auto counters = fake_.counters();
+                for (size_t i = 0; i < count; ++i) {
+                    if (counters.addresses.at(ManyAddressFake::address(i)).requests < requests) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            std::chrono::seconds(20));
+    }
+
     int32_t statusOne_ = -1;
     int32_t statusTwo_ = -1;
 };
@@ -80,17 +96,7 @@ TEST_F(ScaleIsolationTest, EachPrinterKeepsItsGenerationAndProtocolAndTheOthersP
     ASSERT_TRUE(identified(0, kPrinters));
     // A few more polls each, so that every printer has polled with the
     // others' state around it.
-    ASSERT_TRUE(eventually(
-        [&] {
-            const auto counters = fake_.counters();
-            for (size_t i = 0; i < kPrinters; ++i) {
-                if (counters.addresses.at(ManyAddressFake::address(i)).requests < 10) {
-                    return false;
-                }
-            }
-            return true;
-        },
-        std::chrono::seconds(20)));
+    ASSERT_TRUE(eachAsked(kPrinters, 10));
     expectEachPrinterItsOwn(true);
 
     const ManyAddressFake::Counters before = fake_.counters();
@@ -139,7 +145,8 @@ TEST_F(ScaleIsolationTest, EachPrinterKeepsItsGenerationAndProtocolAndTheOthersP
 // included: checked with the fake's key, the first walk reads them all and no
 // poll reports unread trees; with another key the signature is refused, the
 // identification stays empty and every poll reports unread trees.
-TEST_F(ScaleIsolationTest, EveryTreeIsReadWithTheFakesSigningKeyAndTheSignedIdentificationRefusedWithAnother) {
+TEST_F(ScaleIsolationTest,
+       EveryTreeIsReadWithTheFakesSigningKeyAndTheSignedIdentificationRefusedWithAnother) {
     constexpr size_t kSigned = 4;
     TestSigningKey other;
     ASSERT_TRUE(other.usable());
@@ -157,17 +164,7 @@ TEST_F(ScaleIsolationTest, EveryTreeIsReadWithTheFakesSigningKeyAndTheSignedIden
         LogCapture capture;
         connect(0, kSigned, kPollingMs, 0x1);
         // Several polls each after the first walk.
-        ASSERT_TRUE(eventually(
-            [&] {
-                const auto counters = fake_.counters();
-                for (size_t i = 0; i < kSigned; ++i) {
-                    if (counters.addresses.at(ManyAddressFake::address(i)).requests < 20) {
-                        return false;
-                    }
-                }
-                return true;
-            },
-            std::chrono::seconds(20)));
+        ASSERT_TRUE(eachAsked(kSigned, 20));
         for (size_t i = 0; i < kSigned; ++i) {
             SCOPED_TRACE(ManyAddressFake::address(i));
             const Seen s = seen(i);
