@@ -28,8 +28,10 @@ bool firstGeneration(size_t i) {
 class ScaleIsolationTest : public ScalePrinterTest {
 protected:
     // Model, serial number, most relevant status and all-trees-read of
-    // printer i, as its client sees them.
+    // printer i, as its client sees them. A first walk that could not read
+    // the identification takes it from the creator's handle.
     struct Seen {
+        bool identification = false;
         std::string model;
         std::string serial;
         int32_t status = -1;
@@ -37,8 +39,11 @@ protected:
     };
     Seen seen(size_t i) {
         Seen s;
-        s.model = handle(i).identification->getModelName();
-        s.serial = handle(i).identification->getSerialNumber();
+        if (IIdentificationVrel* identification = handle(i).identification) {
+            s.identification = true;
+            s.model = identification->getModelName();
+            s.serial = identification->getSerialNumber();
+        }
         IDeviceStatusVrel* deviceStatus = handle(i).deviceStatus;
         IDeviceStatusVrel::IStatusSnapshot* snapshot = deviceStatus->getSnapshot();
         s.status = snapshot->getStatusOverview()->getMostRelevantStatus();
@@ -144,7 +149,8 @@ TEST_F(ScaleIsolationTest, EachPrinterKeepsItsGenerationAndProtocolAndTheOthersP
 // Every tree (mask 0x1) of the scale printer, the signed identification
 // included: checked with the fake's key, the first walk reads them all and no
 // poll reports unread trees; with another key the signature is refused, the
-// identification stays empty and every poll reports unread trees.
+// creator's handle is left without an identification and every poll reports
+// unread trees.
 TEST_F(ScaleIsolationTest,
        EveryTreeIsReadWithTheFakesSigningKeyAndTheSignedIdentificationRefusedWithAnother) {
     constexpr size_t kSigned = 4;
@@ -168,6 +174,7 @@ TEST_F(ScaleIsolationTest,
         for (size_t i = 0; i < kSigned; ++i) {
             SCOPED_TRACE(ManyAddressFake::address(i));
             const Seen s = seen(i);
+            EXPECT_EQ(s.identification, c.fakesKey);
             EXPECT_EQ(s.model, c.fakesKey ? "Scale Printer" : "");
             EXPECT_EQ(s.serial, c.fakesKey ? "SN-" + ManyAddressFake::address(i) : "");
             EXPECT_EQ(s.allTreesRead, c.fakesKey);
