@@ -39,12 +39,9 @@ constexpr size_t kFakeProcesses = 4;
 constexpr uint64_t kTimeoutUs = 5000000;
 constexpr uint64_t kSnmpTimeoutUs = 1000000;
 constexpr double kMissing = -1;
-// Every tree bit but the signed identification's (0x200), which mask 0x1
-// includes: the fakes cannot sign a reply to each request's nonce, and a
-// printer asked for it without a "SignV1" tree never has its identification
-// read (so never every tree), with assertion lines in every poll. The
-// identification is read unsigned.
-constexpr uint64_t kTreeMask = 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40 | 0x80 | 0x400 | 0x800;
+// Every tree, the signed identification included: the fakes sign it with the
+// key of their "SignatureKeyV1" setting.
+constexpr uint64_t kTreeMask = 0x1;
 
 double now() {
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
@@ -62,75 +59,29 @@ std::string fileText(const std::string& path) {
 }
 
 const char* const kDiscoveryRoute = "GET /QMOWebServices/TL/Discovery.xml";
-const char* const kPaperListRoute = "GET /QMOWebServices/TL/PaperListStatus.xml/PaperListVersion";
-
-// The two trees of a second-generation printer that the repository's scale
-// printer does not list. Without them a client that asks for every tree
-// (mask 0x1) never has every tree read: each poll logs the unread trees and
-// no first walk ever completes.
-const char* const kExtraTrees =
-    "<tlws:Tree><tlws:Name>Alerts</tlws:Name><tlws:URI>/QMOWebServices/TL/Alerts.xml</tlws:URI>"
-    "<tlws:RootNode>Alerts</tlws:RootNode><tlws:ModificationNumber>1</tlws:ModificationNumber></tlws:Tree>"
-    "<tlws:Tree><tlws:Name>PaperListStatus</tlws:Name><tlws:URI>/QMOWebServices/TL/PaperListStatus.xml</"
-    "tlws:URI>"
-    "<tlws:RootNode>PaperListStatus</tlws:RootNode><tlws:ModificationNumber>1</tlws:ModificationNumber>"
-    "</tlws:Tree>";
-const char* const kPaperListVersion =
-    "<tlws:PaperListVersion "
-    "xmlns:tlws=\"{{ns:qmows2ns}}\"><tlws:Version>1</tlws:Version></tlws:PaperListVersion>";
-
-bool writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
-}
 
 // The script every address plays: the repository's scale printer
-// (testing/fakeprinter/scale.json) with the case's connection mode, and with
-// its Discovery documents also listing the alerts and the paper list, whose
-// version document is served; the fixtures that differ are written to dir.
-// Empty when the scale script cannot be read.
+// (testing/fakeprinter/scale.json) with the case's connection mode. Empty
+// when the scale script cannot be read.
 struct PrinterScript {
     std::string text;
     double changeEvery = 0;  // seconds between two changes of one address
 };
-PrinterScript printerScript(bool keepAlive, const std::string& dir) {
-    const std::string fixtures = std::string(ZVTL_SOURCE_DIR) + "/testing/fakeprinter/fixtures/";
+PrinterScript printerScript(bool keepAlive) {
     rapidjson::Document script;
     script.Parse(fileText(std::string(ZVTL_SOURCE_DIR) + "/testing/fakeprinter/scale.json").c_str());
     if (script.HasParseError() || !script.IsObject() || !script.HasMember("routes") ||
-        !script["routes"].IsObject() || !script["routes"].HasMember(kDiscoveryRoute)) {
+        !script["routes"].IsObject() || !script["routes"].HasMember(kDiscoveryRoute) ||
+        !script["routes"][kDiscoveryRoute].IsArray()) {
         return PrinterScript{};
     }
-    rapidjson::Document::AllocatorType& allocator = script.GetAllocator();
-    rapidjson::Value& discovery = script["routes"][kDiscoveryRoute];
     double changeEvery = 0;
-    for (rapidjson::SizeType i = 0; discovery.IsArray() && i < discovery.Size(); ++i) {
-        rapidjson::Value& step = discovery[i];
-        if (!step.IsObject() || !step.HasMember("file") || !step["file"].IsString()) {
-            return PrinterScript{};
-        }
-        std::string document = fileText(fixtures + step["file"].GetString());
-        const size_t end = document.find("</tlws:Trees>");
-        const std::string path = dir + "/discovery-" + std::to_string(i) + ".xml";
-        if (end == std::string::npos || !writeText(path, document.insert(end, kExtraTrees))) {
-            return PrinterScript{};
-        }
-        step["file"].SetString(path.c_str(), allocator);
-        if (step.HasMember("every") && step["every"].IsNumber()) {
+    for (const rapidjson::Value& step : script["routes"][kDiscoveryRoute].GetArray()) {
+        if (step.IsObject() && step.HasMember("every") && step["every"].IsNumber()) {
             changeEvery = step["every"].GetDouble();
         }
     }
-    const std::string paperList = dir + "/paperlistversion.xml";
-    if (!writeText(paperList, kPaperListVersion)) {
-        return PrinterScript{};
-    }
-    rapidjson::Value steps(rapidjson::kArrayType);
-    rapidjson::Value step(rapidjson::kObjectType);
-    step.AddMember("file", rapidjson::Value(paperList.c_str(), allocator), allocator);
-    steps.PushBack(step, allocator);
-    script["routes"].RemoveMember(kPaperListRoute);
-    script["routes"].AddMember(rapidjson::Value(kPaperListRoute, allocator), steps, allocator);
+    rapidjson::Document::AllocatorType& allocator = script.GetAllocator();
     script.RemoveMember("connection");
     script.AddMember("connection", rapidjson::Value(keepAlive ? "keep-alive" : "close", allocator),
                      allocator);
@@ -160,16 +111,43 @@ std::string restScript() {
            "], \"routes\": {" + routes + "}}";
 }
 
+// A value as a line of the settings file holds it: backslash, tab and line
+// ends escaped.
+std::string settingsValue(const std::string& value) {
+    std::string out;
+    for (char c : value) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
 // The settings file of ZVTLHOST_REGISTRY: the case's polling time (which
-// legacy printers take from it) and CA file.
-bool writeSettings(uint32_t periodMs, const std::string& caFile) {
+// legacy printers take from it), CA file and the key the signed
+// identification is checked with.
+bool writeSettings(uint32_t periodMs, const std::string& caFile, const std::string& signatureKey) {
     const char* path = std::getenv("ZVTLHOST_REGISTRY");
     if (path == nullptr) {
         return false;
     }
     std::ofstream out(path, std::ios::trunc);
     out << "SOFTWARE\\\\ZV\\\\\tPollingTime\t" << periodMs << "\n"
-        << "SOFTWARE\\\\ZV\\\\\tCAFile\t" << caFile << "\n";
+        << "SOFTWARE\\\\ZV\\\\\tCAFile\t" << settingsValue(caFile) << "\n"
+        << "SOFTWARE\\\\ZV\\\\\tSignatureKeyV1\t" << settingsValue(signatureKey) << "\n";
     return static_cast<bool>(out);
 }
 
@@ -388,7 +366,7 @@ ScaleCase::Result ScaleCase::run() {
         }
     } else {
         const bool rest = spec_.kind == Kind::Rest;
-        const PrinterScript printer = rest ? PrinterScript{} : printerScript(spec_.keepAlive, fleet.dir());
+        const PrinterScript printer = rest ? PrinterScript{} : printerScript(spec_.keepAlive);
         const std::string script = rest ? restScript() : printer.text;
         changeEvery = printer.changeEvery;
         const std::vector<std::string> extra =
@@ -408,7 +386,7 @@ ScaleCase::Result ScaleCase::run() {
         bundle << std::ifstream("/etc/ssl/certs/ca-certificates.crt").rdbuf()
                << std::ifstream(fleet.caFile()).rdbuf();
     }
-    if (!writeSettings(spec_.periodMs, caFile)) {
+    if (!writeSettings(spec_.periodMs, caFile, fleet.signatureKey())) {
         result.problem = "ZVTLHOST_REGISTRY is not set or not writable";
         return result;
     }

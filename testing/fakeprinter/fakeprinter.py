@@ -464,6 +464,7 @@ def main():
     parser.add_argument("--counters", help="many-address mode: where the counters are written")
     parser.add_argument("--cert")
     parser.add_argument("--key")
+    parser.add_argument("--sign-key", help="many-address mode: the RSA key of the signed steps")
     parser.add_argument("--fixtures", default=os.path.join(os.path.dirname(__file__), "fixtures"))
     parser.add_argument("--namespaces", default=os.path.join(
         os.path.dirname(__file__), "..", "..", "generated", "namespaces.txt"))

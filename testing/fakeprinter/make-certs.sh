@@ -9,6 +9,12 @@
 #   ca.pem/.key       the test CA
 #   range.pem/.key    one certificate whose subjectAltName lists every address
 #                     of the range, signed by the test CA
+#   sign.key          an RSA key (PKCS #1 PEM) the fake signs its signed trees
+#                     with: 1024 bits, as the fake signs in pure Python, where
+#                     a 2048-bit signature holds its event loop about 10 ms
+#   sign.pub          its public half in the "SignatureKeyV1" form: Base64 of
+#                     the DER SubjectPublicKeyInfo, lines of 64 characters
+#                     ended by CR LF
 # EC keys keep this well under a second.
 set -euo pipefail
 dir=$1
@@ -42,6 +48,8 @@ if [[ $address == *-* ]]; then
   done
   ca ca
   leaf range ca "$(dotted "$first")" "$names"
+  openssl genrsa -traditional -out sign.key 1024 2>/dev/null
+  openssl rsa -in sign.key -pubout -outform DER 2>/dev/null | base64 -w64 | sed 's/$/\r/' >sign.pub
   exit 0
 fi
 ca ca

@@ -21,8 +21,16 @@ their one-address mode:
   and at exit (a temporary file renamed over it).
 - --odd-script: the addresses whose last number is odd play this script, the
   others --script.
+- A path's parameter (";NONCE" after the last segment) is not part of its
+  route key. A step field "signed": true answers as a printer's signed tree
+  (SignV1) does: the step's body, with "<!--\nCODE[NONCE]\n-->" put behind
+  its XML declaration, goes Base64-encoded into a SignV1 reply with its
+  RSA PKCS #1 v1.5 / SHA-1 signature, made with the key of --sign-key
+  (make-certs.sh's sign.key). A signed route requested without a nonce gets
+  400.
 """
 
+import base64
 import json
 import math
 import os
@@ -35,6 +43,7 @@ import sys
 import time
 
 import fakeprinter
+import signing
 
 # The range a process may serve: outside the unit tests' 127.0.0.x.
 RANGE_BASE = 0x7F010000
@@ -206,6 +215,7 @@ class Connection:
         del self.inbuf[:end + 4 + length]
         read_at = monotonic()
         method, path, query = parsed
+        path, _, nonce = path.partition(";")
         printer = self.address.printer
         keep = (printer.script.get("connection", "keep-alive") == "keep-alive" and
                 lower.get("connection", "").lower() != "close")
@@ -219,6 +229,8 @@ class Connection:
             reply = step["raw"].encode("latin-1")
             keep = False
         else:
+            if step.get("signed"):
+                step = signed_step(printer, step, nonce, self.loop.signing_key)
             step, head, data, repeat = fakeprinter.reply_of(printer, step, keep)
             if repeat is not None:
                 data = fakeprinter.whole_body(repeat)
@@ -263,9 +275,34 @@ class Connection:
         self.address.open_connections -= 1
 
 
+def signed_step(printer, step, nonce, key):
+    """The step that answers a signed route's request for nonce: its body
+    signed in a SignV1 reply, or 400 without a nonce."""
+    if not nonce:
+        return {"status": 400, "body": ""}
+    data, repeat = printer.body_of(step)
+    if repeat is not None:
+        data = fakeprinter.whole_body(repeat)
+    mark = ("<!--\nCODE[%s]\n-->" % nonce).encode("latin-1")
+    declared = data.find(b"?>") + 2 if data.startswith(b"<?xml") else 0
+    payload = data[:declared] + mark + data[declared:]
+    document = ('<tlws:SignV1 xmlns:tlws="%s"><tlws:Version>1</tlws:Version><tlws:Response>'
+                "<tlws:Payload>%s</tlws:Payload><tlws:Signature>%s</tlws:Signature>"
+                "</tlws:Response></tlws:SignV1>" % (
+                    printer.namespaces.get("qmows2ns", ""), base64.b64encode(payload).decode("ascii"),
+                    base64.b64encode(key.sign(payload)).decode("ascii")))
+    kept = {k: v for k, v in step.items() if k not in ("file", "repeat", "signed")}
+    return dict(kept, body=document)
+
+
+def has_signed_step(script):
+    return any(step.get("signed") for steps in script.get("routes", {}).values() for step in steps)
+
+
 class Loop:
-    def __init__(self, counters_path):
+    def __init__(self, counters_path, signing_key=None):
         self.selector = selectors.DefaultSelector()
+        self.signing_key = signing_key
         self.addresses = {}
         self.service_ms = []
         self.counters_path = counters_path
@@ -371,12 +408,22 @@ def serve(args, make_printer, listeners):
     if args.cert:
         tls_context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         tls_context.load_cert_chain(args.cert, args.key)
-    loop = Loop(args.counters)
+    signing_key = None
+    if getattr(args, "sign_key", None):
+        try:
+            signing_key = signing.SigningKey.from_pem(args.sign_key)
+        except (OSError, ValueError) as e:
+            print("cannot read the signing key: %s" % e, file=sys.stderr)
+            return 2
+    loop = Loop(args.counters, signing_key)
     start = monotonic()
     for index, address in enumerate(addresses):
         odd = int(address.rsplit(".", 1)[1]) % 2 == 1
         printer = make_printer(address, args.odd_script if odd and args.odd_script else args.script)
         printer.fixture_cache = {}
+        if signing_key is None and has_signed_step(printer.script):
+            print("a signed step needs --sign-key", file=sys.stderr)
+            return 2
         every = period_of(printer.script)
         printer.timeline = None if every is None else Timeline(every, every * index / len(addresses), start)
         loop.addresses[address] = Address(printer)

@@ -1,12 +1,16 @@
 // Many printers in one process keep apart: of 50, the odd ones speak the
 // first generation over plain HTTP only, the even ones the second over HTTPS.
 // Each keeps its own model, generation and protocol, and disconnecting the
-// odd ones leaves the even ones polling.
+// odd ones leaves the even ones polling. Printers asking for every tree read
+// the identification the fake signs for each request's nonce.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 
+#include "WS/documents/SignatureVerifier.h"
+#include "support/LogCapture.h"
+#include "support/TestSigningKey.h"
 #include "tests/src/ScalePrinters.h"
 
 namespace {
@@ -24,8 +28,10 @@ bool firstGeneration(size_t i) {
 class ScaleIsolationTest : public ScalePrinterTest {
 protected:
     // Model, serial number, most relevant status and all-trees-read of
-    // printer i, as its client sees them.
+    // printer i, as its client sees them. A first walk that could not read
+    // the identification takes it from the creator's handle.
     struct Seen {
+        bool identification = false;
         std::string model;
         std::string serial;
         int32_t status = -1;
@@ -33,8 +39,11 @@ protected:
     };
     Seen seen(size_t i) {
         Seen s;
-        s.model = handle(i).identification->getModelName();
-        s.serial = handle(i).identification->getSerialNumber();
+        if (IIdentificationVrel* identification = handle(i).identification) {
+            s.identification = true;
+            s.model = identification->getModelName();
+            s.serial = identification->getSerialNumber();
+        }
         IDeviceStatusVrel* deviceStatus = handle(i).deviceStatus;
         IDeviceStatusVrel::IStatusSnapshot* snapshot = deviceStatus->getSnapshot();
         s.status = snapshot->getStatusOverview()->getMostRelevantStatus();
@@ -66,6 +75,22 @@ protected:
         }
     }
 
+    // True once the fake has had `requests` requests or more at each of the
+    // first `count` addresses (within 20 s).
+    bool eachAsked(size_t count, int requests) {
+        return eventually(
+            [&] {
+                const auto counters = fake_.counters();
+                for (size_t i = 0; i < count; ++i) {
+                    if (counters.addresses.at(ManyAddressFake::address(i)).requests < requests) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            std::chrono::seconds(20));
+    }
+
     int32_t statusOne_ = -1;
     int32_t statusTwo_ = -1;
 };
@@ -76,17 +101,7 @@ TEST_F(ScaleIsolationTest, EachPrinterKeepsItsGenerationAndProtocolAndTheOthersP
     ASSERT_TRUE(identified(0, kPrinters));
     // A few more polls each, so that every printer has polled with the
     // others' state around it.
-    ASSERT_TRUE(eventually(
-        [&] {
-            const auto counters = fake_.counters();
-            for (size_t i = 0; i < kPrinters; ++i) {
-                if (counters.addresses.at(ManyAddressFake::address(i)).requests < 10) {
-                    return false;
-                }
-            }
-            return true;
-        },
-        std::chrono::seconds(20)));
+    ASSERT_TRUE(eachAsked(kPrinters, 10));
     expectEachPrinterItsOwn(true);
 
     const ManyAddressFake::Counters before = fake_.counters();
@@ -129,6 +144,56 @@ TEST_F(ScaleIsolationTest, EachPrinterKeepsItsGenerationAndProtocolAndTheOthersP
         EXPECT_EQ(after.addresses.at(a).openConnections, 0) << a;
     }
     expectEachPrinterItsOwn(false);
+}
+
+// Every tree (mask 0x1) of the scale printer, the signed identification
+// included: checked with the fake's key, the first walk reads them all and no
+// poll reports unread trees; with another key the signature is refused, the
+// creator's handle is left without an identification and every poll reports
+// unread trees.
+TEST_F(ScaleIsolationTest,
+       EveryTreeIsReadWithTheFakesSigningKeyAndTheSignedIdentificationRefusedWithAnother) {
+    constexpr size_t kSigned = 4;
+    TestSigningKey other;
+    ASSERT_TRUE(other.usable());
+    struct Case {
+        const char* name;
+        bool fakesKey;
+    };
+    for (const Case& c : {Case{"the fake's key", true}, Case{"another key", false}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(fake_.start(kSigned, 1, scale_test::scaleScript(3600)));
+        ASSERT_FALSE(fake_.signatureKey().empty());
+        ASSERT_TRUE(writeRegistryValue(registryKeyPath(), "SignatureKeyV1",
+                                       c.fakesKey ? fake_.signatureKey() : other.publicKeyBase64()));
+        SignatureVerifier::forgetKeyForTesting();
+        LogCapture capture;
+        connect(0, kSigned, kPollingMs, 0x1);
+        // Several polls each after the first walk.
+        ASSERT_TRUE(eachAsked(kSigned, 20));
+        for (size_t i = 0; i < kSigned; ++i) {
+            SCOPED_TRACE(ManyAddressFake::address(i));
+            const Seen s = seen(i);
+            EXPECT_EQ(s.identification, c.fakesKey);
+            EXPECT_EQ(s.model, c.fakesKey ? "Scale Printer" : "");
+            EXPECT_EQ(s.serial, c.fakesKey ? "SN-" + ManyAddressFake::address(i) : "");
+            EXPECT_EQ(s.allTreesRead, c.fakesKey);
+        }
+        LogCapture::flushPending();
+        const size_t unread = capture.count("not all WS trees are OK");
+        const size_t refused = capture.count("invalid signature");
+        if (c.fakesKey) {
+            EXPECT_EQ(unread, 0u);
+            EXPECT_EQ(refused, 0u);
+        } else {
+            EXPECT_GE(unread, kSigned);
+            EXPECT_GE(refused, kSigned);
+        }
+        for (size_t i = 0; i < kSigned; ++i) {
+            EXPECT_TRUE(disconnect(i));
+        }
+    }
+    SignatureVerifier::forgetKeyForTesting();
 }
 
 }  // namespace

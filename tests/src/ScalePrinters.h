@@ -98,8 +98,9 @@ protected:
     }
 
     // Connects printers first .. first+count-1 (web services, HTTPS on 443,
-    // plain HTTP on 8080 second), polled every pollingMs.
-    void connect(size_t first, size_t count, uint32_t pollingMs) {
+    // plain HTTP on 8080 second), polled every pollingMs, asking for the
+    // trees of treeMask.
+    void connect(size_t first, size_t count, uint32_t pollingMs, uint64_t treeMask = kScaleTrees) {
         if (handles_.size() < first + count) {
             handles_.resize(first + count);
         }
@@ -108,7 +109,7 @@ protected:
             handle->connection.url = ManyAddressFake::address(i);
             handle->connection.timeout = 3000000;
             handle->connection.pollingTime = pollingMs;
-            handle->connection.treeMask = kScaleTrees;
+            handle->connection.treeMask = treeMask;
             handle->connection.fallbackPort = 8080;
             handle->connection.securePort = 443;
             handle->connection.skipWakeUp = true;

@@ -10,7 +10,9 @@
 // The whole 127.1.x.y range is one exclusive lock file, so tests that use it
 // run one after the other, each waiting up to a minute for it (the
 // one-address tests' 127.0.0.x locks are separate). One certificate, signed
-// by the test CA (caFile()), names every address started. The fakes are
+// by the test CA (caFile()), names every address started; the fake printer
+// signs its signed trees with one RSA key, whose public half signatureKey()
+// gives in the form of the "SignatureKeyV1" setting. The fakes are
 // direct children of the test and always waited for. Threads: the test's
 // main thread.
 #ifndef ZVTL_TESTS_SUPPORT_MANYADDRESSFAKE_H
@@ -100,6 +102,13 @@ public:
     bool locked() const { return lockFd_ >= 0; }
     const std::string& dir() const { return folder_.path(); }
     std::string caFile() const { return folder_.path() + "/ca.pem"; }
+    // The public key of the signed trees, once started; empty before.
+    std::string signatureKey() const {
+        std::ifstream in(folder_.path() + "/sign.pub", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
 
     // Serves addresses 0 .. count-1 from `processes` processes of program
     // (the fake printer unless given; the REST fake takes the same options),
@@ -145,6 +154,9 @@ public:
                 countersPath(p)};
             if (!oddScriptJson.empty()) {
                 args.insert(args.end(), {"--odd-script", folder_.path() + "/odd.json"});
+            }
+            if (program.empty()) {
+                args.insert(args.end(), {"--sign-key", folder_.path() + "/sign.key"});
             }
             args.insert(args.end(), extraArgs.begin(), extraArgs.end());
             processes_.push_back(std::make_unique<ChildProcess>());
