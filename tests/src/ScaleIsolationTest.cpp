@@ -37,9 +37,13 @@ protected:
         int32_t status = -1;
         bool allTreesRead = false;
     };
-    Seen seen(size_t i) {
+    // The identification is left out when a first walk may still take it
+    // from the handle: that write is ordered before a reader only by the
+    // printer's disconnect.
+    Seen seen(size_t i, bool withIdentification = true) {
         Seen s;
-        if (IIdentificationVrel* identification = handle(i).identification) {
+        IIdentificationVrel* identification = withIdentification ? handle(i).identification : nullptr;
+        if (identification != nullptr) {
             s.identification = true;
             s.model = identification->getModelName();
             s.serial = identification->getSerialNumber();
@@ -173,7 +177,7 @@ TEST_F(ScaleIsolationTest,
         ASSERT_TRUE(eachAsked(kSigned, 20));
         for (size_t i = 0; i < kSigned; ++i) {
             SCOPED_TRACE(ManyAddressFake::address(i));
-            const Seen s = seen(i);
+            const Seen s = seen(i, c.fakesKey);
             EXPECT_EQ(s.identification, c.fakesKey);
             EXPECT_EQ(s.model, c.fakesKey ? "Scale Printer" : "");
             EXPECT_EQ(s.serial, c.fakesKey ? "SN-" + ManyAddressFake::address(i) : "");
@@ -190,7 +194,9 @@ TEST_F(ScaleIsolationTest,
             EXPECT_GE(refused, kSigned);
         }
         for (size_t i = 0; i < kSigned; ++i) {
-            EXPECT_TRUE(disconnect(i));
+            PrinterVrelHandle last;
+            EXPECT_TRUE(disconnect(i, &last));
+            EXPECT_EQ(last.identification != nullptr, c.fakesKey) << ManyAddressFake::address(i);
         }
     }
     SignatureVerifier::forgetKeyForTesting();

@@ -133,11 +133,16 @@ protected:
             timeout);
     }
 
-    bool disconnect(size_t i) {
+    // Disconnects printer i; last, when given, gets its handle as the
+    // disconnect left it (the library no longer writes it from then on).
+    bool disconnect(size_t i, PrinterVrelHandle* last = nullptr) {
         if (!handles_[i]) {
             return false;
         }
         const bool found = printerDisconnectVrel(handles_[i].get());
+        if (last != nullptr) {
+            *last = *handles_[i];
+        }
         handles_[i].reset();
         return found;
     }
