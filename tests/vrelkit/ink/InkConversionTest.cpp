@@ -1,74 +1,142 @@
-// The ink and printhead conversions: the colour's shift both ways, the
-// printhead sets' reordered bits, volumes in picolitres.
+// The ink and printhead conversions, one table per operation and direction:
+// the enumerations by their first, an interior and their last listed value
+// and the first unlisted one; the reordered printhead sets bit by bit; the
+// sets kept in place by their edges and the first bit above them, dropped
+// silently; volumes in picolitres.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "vrelkit/PrinterVrel/core/TLHconverter.h"
 #include "vrelkit/core/ConversionRow.h"
 
 namespace {
 
-// The model value with its valid flag: -100 marks an invalid result.
-template <class E>
-int64_t checkedValue(const OptionalEnum<E>& value) {
-    return value.valid ? value.value : -100;
-}
-
-TEST_P(ConversionTest, GivesTheClientValue) {
-    expectConversion(GetParam());
+TEST_P(ConversionTest, EveryRowGivesItsValueAndOnlyUnlistedValuesAssert) {
+    expectTable(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ink, ConversionTest,
     ::testing::Values(
-        ConversionRow{"colour: unknown gives -1",
-                      [] { return TLHconverter::fromTLToVrel(core<ITolvane::Color>(-2)); }, -1, ""},
-        ConversionRow{"colour: chromatic green gives 33",
-                      [] { return TLHconverter::fromTLToVrel(core<ITolvane::Color>(32)); }, 33, ""},
-        ConversionRow{"colour back: 33 gives 32, valid",
-                      [] { return checkedValue(TLHconverter::fromVrelToTL<ITolvane::Color>(33)); }, 32, ""},
-        ConversionRow{"colour back: 34 gives -2, valid, with an assertion",
-                      [] { return checkedValue(TLHconverter::fromVrelToTL<ITolvane::Color>(34)); }, -2,
-                      "Invalid value of TLH_INK_COLOR!"},
-        ConversionRow{"group status: 14 unlisted",
-                      [] { return TLHconverter::fromTLToVrel(core<InkGroupUserReportedStatus>(14)); }, -1,
-                      formattedAssertText("Invalid value of InkGroupUserReportedStatus")},
-        ConversionRow{
-            "supply type: 3 unlisted",
-            [] { return TLHconverter::fromTLToVrel(core<Tolvane::IInkSystemTypes::SupplyType>(3)); }, 0,
-            formattedAssertText("Invalid value of Tolvane::IInkSystemTypes::SupplyType")},
-        ConversionRow{"health back: -1 gives 0, valid",
-                      [] { return checkedValue(TLHconverter::fromVrelToTL<PrintheadHealthStatus>(-1)); }, 0,
-                      ""},
-        ConversionRow{"printhead set: Wrong and ServicingRequired give bit 1",
-                      [] { return TLHconverter::fromTLToVrel(PrintheadStatusSet(bit(3) | bit(7))); },
-                      int64_t(bit(1)), ""},
-        ConversionRow{"printhead set back: bits 1 and 5 give Wrong and Unknown",
-                      [] {
-                          const PrintheadStatusSet back =
-                              TLHconverter::fromVrelToTL<PrintheadStatusSet>(bit(1) | bit(5) | bit(7));
-                          return int64_t(back.set ? back.bits : 0);
-                      },
-                      int64_t(bit(3) | bit(1)), ""},
-        ConversionRow{
-            "detailed set: WrongSlot dropped",
-            [] { return TLHconverter::fromTLToVrel(PrintheadDetailedStatusSet(bit(25) | bit(24))); },
-            int64_t(bit(24)), ""},
-        ConversionRow{"user set: MISMATCH alone gives nothing",
-                      [] { return TLHconverter::fromTLToVrel(PrintheadUserReportedStatusSet(bit(12))); }, 0,
-                      ""},
-        ConversionRow{
-            "user set: unknown moves to bit 12, replace action to 0",
-            [] { return TLHconverter::fromTLToVrel(PrintheadUserReportedStatusSet(bit(0) | bit(8))); },
-            int64_t(bit(12) | bit(0)), ""},
-        ConversionRow{"volume: 2 ml and 5*10^8 pl",
-                      [] { return TLHconverter::toPicolitres(Volume(2, 500000000)); }, 2500000000, ""},
-        ConversionRow{"volume: -1 ml and -200 pl",
-                      [] { return TLHconverter::toPicolitres(Volume(-1, -200)); }, -1000000200, ""},
-        ConversionRow{"volume: int32 extremes do not overflow",
-                      [] { return TLHconverter::toPicolitres(Volume(INT32_MAX, 999999999)); },
-                      int64_t{INT32_MAX} * 1000000000 + 999999999, ""}),
-    rowName);
+        table("Colour", toClient<ITolvane::Color>(),
+              {{"Unknown By TLH gives -1", -2, -1},
+               {"black", 9, 10},
+               {"chromatic-green gives 33", 32, 33},
+               {"first unlisted, plain", 33, -1, "Invalid value of ITolvane::Color!"}}),
+        table("ColourBack", toModel<ITolvane::Color>(),
+              {{"-1 gives Unknown By TLH", -1, -2},
+               {"black", 10, 9},
+               {"33 gives 32, valid", 33, 32},
+               {"first unlisted gives -2, valid, plain", 34, -2, "Invalid value of TLH_INK_COLOR!"}}),
+        table("InkGroupUserReportedStatus", toClient<InkGroupUserReportedStatus>(),
+              {{"Unknown By TLH", 0, -1},
+               {"Group very low", 6, 5},
+               {"Group recirculation incomplete", 13, 12},
+               {"first unlisted", 14, -1, formatted("Invalid value of InkGroupUserReportedStatus")}}),
+        table("InkGroupUserReportedStatusBack", toModel<InkGroupUserReportedStatus>(),
+              {{"-1", -1, 0},
+               {"Group very low", 5, 6},
+               {"Group recirculation incomplete", 12, 13},
+               {"first unlisted", 13, 0, formatted("Invalid value of TLH_GROUP_USER_STATUS")}}),
+        table("InkCartridgeUserReportedStatus", toClient<InkCartridgeUserReportedStatus>(),
+              {{"Unknown By TLH", 0, -1},
+               {"Altered", 13, 12},
+               {"Almost end of life", 20, 19},
+               {"first unlisted", 21, -1, formatted("Invalid value of InkCartridgeUserReportedStatus")}}),
+        table("InkCartridgeUserReportedStatusBack", toModel<InkCartridgeUserReportedStatus>(),
+              {{"-1", -1, 0},
+               {"Altered", 12, 13},
+               {"Almost end of life", 19, 20},
+               {"first unlisted", 20, 0, formatted("Invalid value of ISupplySnapshot::TLH_USER_STATUS")}}),
+        table("SupplyType", toClient<Tolvane::IInkSystemTypes::SupplyType>(),
+              {{"Unknown By TLH", 0, 0},
+               {"Supply", 1, 1},
+               {"Reservoir", 2, 2},
+               {"first unlisted", 3, 0, formatted("Invalid value of Tolvane::IInkSystemTypes::SupplyType")}}),
+        table("PrintheadHealthStatus", toClient<PrintheadHealthStatus>(),
+              {{"Unknown By TLH", 0, -1},
+               {"Trelquin", 3, 2},
+               {"Altered", 6, 5},
+               {"first unlisted", 7, -1, formatted("Invalid value of PrintheadHealthStatus")}}),
+        table("PrintheadHealthStatusBack", toModel<PrintheadHealthStatus>(),
+              {{"-1 gives 0, valid", -1, 0},
+               {"Trelquin", 2, 3},
+               {"Altered", 5, 6},
+               {"first unlisted", 6, 0, formatted("Invalid value of TLH_PRINTHEAD_HEALTH_STATUS")}}),
+        table("PrintheadStatusSet", setToClient<PrintheadStatusSet>(),
+              {{"empty", 0, 0},
+               {"Unknown By TLH", onlyBit(0), onlyBit(0)},
+               {"Unknown", onlyBit(1), onlyBit(5)},
+               {"Expired", onlyBit(2), onlyBit(6)},
+               {"Wrong", onlyBit(3), onlyBit(1)},
+               {"Wrong region", onlyBit(4), onlyBit(2)},
+               {"Wrong model", onlyBit(5), onlyBit(3)},
+               {"Non-ZV", onlyBit(6), onlyBit(4)},
+               {"ServicingRequired has no client bit", onlyBit(7), 0},
+               {"first bit above the set", onlyBit(8), 0},
+               {"Wrong and ServicingRequired give bit 1", onlyBit(3) | onlyBit(7), onlyBit(1)}}),
+        table("PrintheadStatusSetBack", setToModel<PrintheadStatusSet>(),
+              {{"empty", 0, 0},
+               {"bit 0 Unknown By TLH", onlyBit(0), onlyBit(0)},
+               {"bit 1 Wrong", onlyBit(1), onlyBit(3)},
+               {"bit 2 Wrong region", onlyBit(2), onlyBit(4)},
+               {"bit 3 Wrong model", onlyBit(3), onlyBit(5)},
+               {"bit 4 Non-ZV", onlyBit(4), onlyBit(6)},
+               {"bit 5 Unknown", onlyBit(5), onlyBit(1)},
+               {"bit 6 Expired", onlyBit(6), onlyBit(2)},
+               {"first unlisted bit dropped", onlyBit(7), 0},
+               {"bits 1 and 5 give Wrong and Unknown", onlyBit(1) | onlyBit(5) | onlyBit(7),
+                onlyBit(3) | onlyBit(1)}}),
+        table("PrintheadDetailedStatusSet", setToClient<PrintheadDetailedStatusSet>(),
+              {{"Unknown By TLH", onlyBit(0), onlyBit(0)},
+               {"No pen", onlyBit(12), onlyBit(12)},
+               {"Expired ink", onlyBit(24), onlyBit(24)},
+               {"bits 0 to 24 in place", lowBits(25), lowBits(25)},
+               {"WrongSlot dropped", onlyBit(25) | onlyBit(24), onlyBit(24)},
+               {"first bit above the set", onlyBit(26), 0}}),
+        table("PrintheadDetailedStatusSetBack", setToModel<PrintheadDetailedStatusSet>(),
+              {{"Unknown By TLH", onlyBit(0), onlyBit(0)},
+               {"No pen", onlyBit(12), onlyBit(12)},
+               {"Expired ink", onlyBit(24), onlyBit(24)},
+               {"bits 0 to 24 in place, 25 and above dropped", lowBits(32), lowBits(25)}}),
+        table("PrintheadUserReportedStatusSet", setToClient<PrintheadUserReportedStatusSet>(),
+              {{"Unknown By TLH", onlyBit(0), onlyBit(12)},
+               {"Replacement inserted", onlyBit(1), onlyBit(10)},
+               {"Missing", onlyBit(2), onlyBit(9)},
+               {"Incomplete", onlyBit(3), onlyBit(3)},
+               {"Separately", onlyBit(4), onlyBit(4)},
+               {"Wrong", onlyBit(5), onlyBit(5)},
+               {"Remove", onlyBit(6), onlyBit(2)},
+               {"Reseat", onlyBit(7), onlyBit(1)},
+               {"Replace action", onlyBit(8), onlyBit(0)},
+               {"Non zv", onlyBit(9), onlyBit(6)},
+               {"Ready", onlyBit(10), onlyBit(8)},
+               {"Replacement missing", onlyBit(11), onlyBit(11)},
+               {"MISMATCH alone gives nothing", onlyBit(12), 0},
+               {"Altered", onlyBit(13), onlyBit(7)},
+               {"first bit above the set", onlyBit(14), 0},
+               {"unknown moves to bit 12, replace action to 0", onlyBit(0) | onlyBit(8),
+                onlyBit(12) | onlyBit(0)}}),
+        table("PrintheadSlotStatusSet", setToClient<PrintheadSlotStatusSet>(),
+              {{"Unknown By TLH", onlyBit(0), onlyBit(0)},
+               {"Present", onlyBit(1), onlyBit(1)},
+               {"In replacement", onlyBit(2), onlyBit(2)},
+               {"first bit above the set", onlyBit(3), 0}}),
+        table("PrintheadSlotStatusSetBack", setToModel<PrintheadSlotStatusSet>(),
+              {{"Unknown By TLH", onlyBit(0), onlyBit(0)},
+               {"Present", onlyBit(1), onlyBit(1)},
+               {"In replacement", onlyBit(2), onlyBit(2)},
+               {"first bit above the set", onlyBit(3), 0}}),
+        table("Volume",
+              {ConversionRow{"2 ml and 5*10^8 pl",
+                             [] { return TLHconverter::toPicolitres(Volume(2, 500000000)); }, 2500000000, ""},
+               ConversionRow{"-1 ml and -200 pl", [] { return TLHconverter::toPicolitres(Volume(-1, -200)); },
+                             -1000000200, ""},
+               ConversionRow{"int32 extremes do not overflow",
+                             [] { return TLHconverter::toPicolitres(Volume(INT32_MAX, 999999999)); },
+                             int64_t{INT32_MAX} * 1000000000 + 999999999, ""}})),
+    tableName);
 
 }  // namespace

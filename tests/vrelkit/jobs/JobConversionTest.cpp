@@ -1,15 +1,16 @@
-// The job and queue conversions: each row converts one value; a value
-// outside its table gives the fallback with exactly one assertion (both
-// traces) carrying the table's message.
+// The job and queue conversions, one table per operation: the first, an
+// interior and the last listed value, and the first unlisted one, which
+// gives the fallback with exactly one assertion (both traces) carrying the
+// table's formatted message.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
-#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "vrelkit/PrinterVrel/core/TLHconverter.h"
-#include "vrelkit/core/AssertionTraces.h"
+#include "vrelkit/core/ConversionRow.h"
 
 namespace {
 
@@ -18,125 +19,119 @@ using Tolvane::IJobTypes;
 using InputRequest = TLHconverter::RequestId<IMediaSystemTypes::InputId>;
 using OutputRequest = TLHconverter::RequestId<IMediaSystemTypes::OutputId>;
 
-template <class E>
-OptionalEnum<E> core(int32_t value) {
-    return OptionalEnum<E>(true, value);
-}
+// A request id as a number, checked valid; kNone stands for "none".
+constexpr int64_t kNone = -100;
 
-// A request id as a number; -100 stands for "none".
 template <class Id>
-int32_t requestValue(Id id) {
-    auto out = TLHconverter::fromVrelToTL(id);
+int64_t requestValue(int64_t value) {
+    auto out = TLHconverter::fromVrelToTL(Id{static_cast<int32_t>(value)});
     if (out == nullptr) {
-        return -100;
+        return kNone;
     }
-    EXPECT_TRUE(out->valid);
-    return out->value;
+    return checkedValue(*out);
 }
 
-struct ConversionCase {
-    const char* title;
-    std::function<int32_t()> convert;
-    int32_t expected;
-    const char* message;  // null: no assertion
-    friend void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.title; }
-};
-
-class JobConversionTest : public ::testing::TestWithParam<ConversionCase> {};
-
-TEST_P(JobConversionTest, ConvertsOrFallsBackWithOneAssertion) {
-    const ConversionCase& c = GetParam();
-    LogCapture capture;
-    EXPECT_EQ(c.convert(), c.expected);
-    const std::string text = formattedAssertText(c.message != nullptr ? c.message : "Invalid value of");
-    const size_t n = c.message != nullptr ? 1 : 0;
-    EXPECT_EQ(takeAssertionTraces(capture, text), (AssertionTraces{n, n, 0}));
+int64_t jobStatusFilterValidFlag(int64_t value) {
+    return TLHconverter::fromVrelToTL<IJobTypes::JobStatus>(static_cast<int32_t>(value)).valid;
 }
 
-const char kJobStatus[] = "Invalid value of IJobTypes::JobStatus";
+TEST_P(ConversionTest, EveryRowGivesItsValueAndOnlyUnlistedValuesAssert) {
+    expectTable(GetParam());
+}
+
+const char kClientJobStatus[] = "Invalid value of IJobQueueSystemStatusVrel::JobStatus";
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, JobConversionTest,
+    ModelToClient, ConversionTest,
     ::testing::Values(
-        ConversionCase{"job status 0 is unknown",
-                       [] { return TLHconverter::fromTLToVrel(core<IJobTypes::JobStatus>(0)); }, -1, nullptr},
-        ConversionCase{"job status 33 ROTATING",
-                       [] { return TLHconverter::fromTLToVrel(core<IJobTypes::JobStatus>(33)); }, 32,
-                       nullptr},
-        ConversionCase{"job status 34 is outside",
-                       [] { return TLHconverter::fromTLToVrel(core<IJobTypes::JobStatus>(34)); }, -1,
-                       kJobStatus},
-        ConversionCase{
-            "job status held invalid converts its value",
-            [] { return TLHconverter::fromTLToVrel(OptionalEnum<IJobTypes::JobStatus>(false, 22)); }, 21,
-            nullptr},
-        ConversionCase{"filter -1 gives the valid unknown",
-                       [] { return TLHconverter::fromVrelToTL<IJobTypes::JobStatus>(-1).value; }, 0, nullptr},
-        ConversionCase{"filter 33 is outside",
-                       [] { return TLHconverter::fromVrelToTL<IJobTypes::JobStatus>(33).value; }, 0,
-                       "Invalid value of IJobQueueSystemStatusVrel::JobStatus"},
-        ConversionCase{"filter fallback stays valid",
-                       [] { return int32_t{TLHconverter::fromVrelToTL<IJobTypes::JobStatus>(33).valid}; }, 1,
-                       "Invalid value of IJobQueueSystemStatusVrel::JobStatus"},
-        ConversionCase{"job type 5 UPLOAD",
-                       [] { return TLHconverter::fromTLToVrel(core<IJobTypes::Type>(5)); }, 5, nullptr},
-        ConversionCase{"job type 6 is outside",
-                       [] { return TLHconverter::fromTLToVrel(core<IJobTypes::Type>(6)); }, 0,
-                       "Invalid value of IJobTypes::Type"},
-        ConversionCase{"queue type 7 MAX_QUEUES",
-                       [] { return TLHconverter::fromTLToVrel(core<IJobQueueTypes::QueueType>(7)); }, 6,
-                       nullptr},
-        ConversionCase{"queue type 8 is outside",
-                       [] { return TLHconverter::fromTLToVrel(core<IJobQueueTypes::QueueType>(8)); }, -1,
-                       "Invalid value of IJobQueueTypes::QueueType"},
-        ConversionCase{"queue status 3",
-                       [] { return TLHconverter::fromTLToVrel(core<IJobQueueTypes::QueueStatus>(3)); }, 2,
-                       nullptr},
-        ConversionCase{"queue change 3 JOB_CHANGED",
-                       [] { return TLHconverter::fromTLToVrel(core<IJobQueueTypes::JobQueueChangeType>(3)); },
-                       2, nullptr},
-        ConversionCase{"job change 1 JOB_CHANGED",
-                       [] { return TLHconverter::fromTLToVrel(core<IJobTypes::JobChangeType>(1)); }, 0,
-                       nullptr},
-        ConversionCase{"job change 3 is outside",
-                       [] { return TLHconverter::fromTLToVrel(core<IJobTypes::JobChangeType>(3)); }, -1,
-                       "Invalid value of IJobTypes::JobChangeType"},
-        ConversionCase{"completion 4",
-                       [] { return TLHconverter::fromTLToVrel(core<IJobTypes::JobCompletionStatus>(4)); }, 3,
-                       nullptr},
-        ConversionCase{"page change 3",
-                       [] { return TLHconverter::fromTLToVrel(core<IJobTypes::PageChangeType>(3)); }, 2,
-                       nullptr},
-        ConversionCase{"job source 12",
-                       [] { return TLHconverter::fromTLToVrel(core<IJobTypes::JobSource>(12)); }, 12,
-                       nullptr},
-        ConversionCase{"privacy 5 is outside",
-                       [] { return TLHconverter::fromTLToVrel(core<IJobTypes::PrivacyLevel>(5)); }, 0,
-                       "Invalid value of IJobTypes::PrivacyLevel"},
-        ConversionCase{"rotation 5",
-                       [] { return TLHconverter::fromTLToVrel(core<IJobTypes::RotationType>(5)); }, 5,
-                       nullptr},
-        ConversionCase{"rotation 6 is outside",
-                       [] { return TLHconverter::fromTLToVrel(core<IJobTypes::RotationType>(6)); }, 0,
-                       "Invalid value of Tolvane::IJobTypes::RotationType"},
-        ConversionCase{"request input 13 is none", [] { return requestValue(InputRequest{13}); }, -100,
-                       nullptr},
-        ConversionCase{"request input 12 Rigid", [] { return requestValue(InputRequest{12}); }, 12, nullptr},
-        ConversionCase{"request input 0 is the unknown, not the default",
-                       [] { return requestValue(InputRequest{0}); }, 0, nullptr},
-        ConversionCase{"request input -1 is outside", [] { return requestValue(InputRequest{-1}); }, 0,
-                       "IMediaSystemStatusVrel::InputId"},
-        ConversionCase{"request output 13 is none", [] { return requestValue(OutputRequest{13}); }, -100,
-                       nullptr},
-        ConversionCase{"request output 14 is outside", [] { return requestValue(OutputRequest{14}); }, 0,
-                       "IMediaSystemStatusVrel::OutputId"},
-        ConversionCase{"conflict action 2",
-                       [] { return TLHconverter::fromVrelToTL<Tolvane::JobConflictAction>(2).value; }, 2,
-                       nullptr},
-        ConversionCase{"conflict action 3 is outside",
-                       [] { return TLHconverter::fromVrelToTL<Tolvane::JobConflictAction>(3).value; }, 0,
-                       "Invalid value of IJobQueueSystemStatusVrel::ConflictAction"}),
-    [](const ::testing::TestParamInfo<ConversionCase>& info) { return "Row" + std::to_string(info.index); });
+        table("QueueType", toClient<IJobQueueTypes::QueueType>(),
+              {{"UNKNOWN_BY_TLH", 0, -1},
+               {"SCAN", 3, 2},
+               {"MAX_QUEUES", 7, 6},
+               {"first unlisted", 8, -1, formatted("Invalid value of IJobQueueTypes::QueueType")}}),
+        table("QueueStatus", toClient<IJobQueueTypes::QueueStatus>(),
+              {{"UNKNOWN_BY_TLH", 0, -1},
+               {"RUNNING", 1, 0},
+               {"PAUSE_IN_PROGRESS", 3, 2},
+               {"first unlisted", 4, -1, formatted("Invalid value of IJobQueueTypes::QueueStatus")}}),
+        table("JobQueueChangeType", toClient<IJobQueueTypes::JobQueueChangeType>(),
+              {{"UNKNOWN_BY_TLH", 0, -1},
+               {"JOB_CHANGED", 3, 2},
+               {"JOB_DELETED", 5, 4},
+               {"first unlisted", 6, -1, formatted("Invalid value of IJobQueueTypes::JobQueueChangeType")}}),
+        table("JobType", toClient<IJobTypes::Type>(),
+              {{"UNKNOWN_BY_TLH", 0, 0},
+               {"SCAN", 2, 2},
+               {"UPLOAD", 5, 5},
+               {"first unlisted", 6, 0, formatted("Invalid value of IJobTypes::Type")}}),
+        table("JobStatus", toClient<IJobTypes::JobStatus>(),
+              {{"UNKNOWN_BY_TLH is unknown", 0, -1},
+               {"ON_HOLD", 14, 13},
+               {"ROTATING", 33, 32},
+               {"first unlisted", 34, -1, formatted("Invalid value of IJobTypes::JobStatus")},
+               {"DRYING held invalid converts its value", 22, 21, "",
+                heldInvalidToClient<IJobTypes::JobStatus>()}}),
+        table("JobChangeType", toClient<IJobTypes::JobChangeType>(),
+              {{"UNKNOWN_BY_TLH", 0, -1},
+               {"JOB_CHANGED", 1, 0},
+               {"JOB_DELETED", 2, 1},
+               {"first unlisted", 3, -1, formatted("Invalid value of IJobTypes::JobChangeType")}}),
+        table("JobCompletionStatus", toClient<IJobTypes::JobCompletionStatus>(),
+              {{"UNKNOWN_BY_TLH", 0, -1},
+               {"COMPLETION_STATUS_CANCELLED", 2, 1},
+               {"COMPLETION_STATUS_CANCELLED_BY_JAM", 4, 3},
+               {"first unlisted", 5, -1, formatted("Invalid value of IJobTypes::JobCompletionStatus")}}),
+        table("PageChangeType", toClient<IJobTypes::PageChangeType>(),
+              {{"UNKNOWN_BY_TLH", 0, -1},
+               {"PAGE_ADDED", 1, 0},
+               {"PAGE_DELETED", 3, 2},
+               {"first unlisted", 4, -1, formatted("Invalid value of IJobTypes::PageChangeType")}}),
+        table("JobSource", toClient<IJobTypes::JobSource>(),
+              {{"UNKNOWN_BY_TLH", 0, 0},
+               {"JOB_SOURCE_CALIBRATION", 6, 6},
+               {"JOB_SOURCE_PRINTFROMNETWORK", 12, 12},
+               {"first unlisted", 13, 0, formatted("Invalid value of IJobTypes::JobSource")}}),
+        table("PrivacyLevel", toClient<IJobTypes::PrivacyLevel>(),
+              {{"UNKNOWN_BY_TLH", 0, 0},
+               {"PRIVACY_DELETE", 2, 2},
+               {"PRIVACY_PIN", 4, 4},
+               {"first unlisted", 5, 0, formatted("Invalid value of IJobTypes::PrivacyLevel")}}),
+        table("RotationType", toClient<IJobTypes::RotationType>(),
+              {{"UNKNOWN_BY_TLH", 0, 0},
+               {"ROTATION_90", 3, 3},
+               {"ROTATION_270", 5, 5},
+               {"first unlisted", 6, 0, formatted("Invalid value of Tolvane::IJobTypes::RotationType")}})),
+    tableName);
+
+INSTANTIATE_TEST_SUITE_P(
+    ClientToModel, ConversionTest,
+    ::testing::Values(table("JobStatusFilter", toModel<IJobTypes::JobStatus>(),
+                            {{"-1 gives the valid unknown", -1, 0},
+                             {"ON_HOLD", 13, 14},
+                             {"ROTATING", 32, 33},
+                             {"first unlisted gives the valid unknown", 33, 0, formatted(kClientJobStatus)},
+                             {"fallback stays valid", 33, 1, formatted(kClientJobStatus),
+                              jobStatusFilterValidFlag}}),
+                      table("ConflictAction", toModel<Tolvane::JobConflictAction>(),
+                            {{"0", 0, 0},
+                             {"1", 1, 1},
+                             {"2", 2, 2},
+                             {"first unlisted", 3, 0,
+                              formatted("Invalid value of IJobQueueSystemStatusVrel::ConflictAction")}}),
+                      table("RequestInputId", requestValue<InputRequest>,
+                            {{"0 is the unknown, not the default", 0, 0},
+                             {"Roll2", 4, 4},
+                             {"Rigid", 12, 12},
+                             {"13 is none", 13, kNone},
+                             {"first unlisted", 14, 0, formatted("IMediaSystemStatusVrel::InputId")},
+                             {"below the range", -1, 0, formatted("IMediaSystemStatusVrel::InputId")}}),
+                      table("RequestOutputId", requestValue<OutputRequest>,
+                            {{"0 is the unknown", 0, 0},
+                             {"Folder", 8, 8},
+                             {"GenericAccessory", 12, 12},
+                             {"13 is none", 13, kNone},
+                             {"first unlisted", 14, 0, formatted("IMediaSystemStatusVrel::OutputId")}})),
+    tableName);
 
 TEST(ReprintRequestConversionTest, CopiesTheRecordAndConvertsItsMedia) {
     const std::vector<std::pair<uint32_t, uint32_t>> pages{{1, 2}, {3, 4}};

@@ -1,91 +1,256 @@
-// The media conversions the client elements rely on: listed values pass
-// without a trace, unlisted ones give the fallback with one assertion, the
-// input-device set moves its upper bits, lengths become microns.
+// The media conversions the client elements rely on, one table per
+// operation: the enumerations by their first, an interior and their last
+// listed value and the first unlisted one, which gives the fallback with one
+// assertion; the language and the input-device set row by row; the sets kept
+// in place by their edges and the first bit above them, dropped silently.
+// Then lengths in microns and the folder and property records.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <map>
 #include <string>
 
+#include "printer/media/CuttingDeviceImpl.h"
 #include "vrelkit/PrinterVrel/core/TLHconverter.h"
-#include "vrelkit/PrinterVrel/status/StatusConverter.h"
+#include "vrelkit/PrinterVrel/media/CuttingDeviceVrelImpl.h"
 #include "vrelkit/core/ConversionRow.h"
 
 namespace {
 
-TEST_P(ConversionTest, GivesTheClientValue) {
-    expectConversion(GetParam());
+using Status = IMediaSystemStatus;
+using Types = IMediaSystemTypes;
+
+// The client drawer set converted back to the model.
+int64_t drawerRoundTrip(int64_t bits) {
+    const uint32_t client = TLHconverter::fromTLToVrel(DrawerStatusSet(static_cast<uint64_t>(bits)));
+    const DrawerStatusSet back = TLHconverter::fromVrelToTL<DrawerStatusSet>(uint64_t{client});
+    return back.set ? static_cast<int64_t>(back.bits) : kInvalidModelValue;
+}
+
+// The client cutter-module snapshot's status over a core snapshot holding
+// bits (any of the 64) with the given set flag.
+int64_t cutterModuleStatus(int64_t bits, bool set) {
+    Tolvane::CuttingDeviceImpl::CutterModuleSnapshotImpl core(nullptr,
+                                                              OptionalEnum<CutterModuleIdentifier>(true, 0));
+    OptionalBitset<3> status(0);
+    status.set = set;
+    status.bits = static_cast<uint64_t>(bits);
+    core.setStatus(status);
+    Tolvane::CuttingDeviceVrelImpl::CutterModuleSnapshotImpl client(nullptr, &core);
+    return client.getStatus();
+}
+
+TEST_P(ConversionTest, EveryRowGivesItsValueAndOnlyUnlistedValuesAssert) {
+    expectTable(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Media, ConversionTest,
     ::testing::Values(
-        ConversionRow{"input set: sensitive and cable dropped, uncuttable to 22",
-                      [] {
-                          return TLHconverter::fromTLToVrel(
-                              InputDeviceStatusSet(bit(3) | bit(22) | bit(23) | bit(26) | bit(27)));
-                      },
-                      int64_t(bit(3) | bit(22) | bit(25)), ""},
-        ConversionRow{"input set: bits 0-21 in place",
-                      [] { return TLHconverter::fromTLToVrel(InputDeviceStatusSet(0x3FFFFF)); }, 0x3FFFFF,
-                      ""},
-        ConversionRow{"drawer set: round trip keeps bits 0-6",
-                      [] {
-                          const uint32_t client = TLHconverter::fromTLToVrel(DrawerStatusSet(0x7F));
-                          const DrawerStatusSet back =
-                              TLHconverter::fromVrelToTL<DrawerStatusSet>(uint64_t{client});
-                          return int64_t(back.set ? back.bits : 0);
-                      },
-                      0x7F, ""},
-        ConversionRow{
-            "drawer set: client bits above 6 dropped",
-            [] { return int64_t(TLHconverter::fromVrelToTL<DrawerStatusSet>(uint64_t{0xFF}).bits); }, 0x7F,
-            ""},
-        ConversionRow{"output set: all 31 bits",
-                      [] { return TLHconverter::fromTLToVrel(OutputDeviceStatusSet(0x7FFFFFFF)); },
-                      0x7FFFFFFF, ""},
-        ConversionRow{"input id: default gives 0",
-                      [] { return TLHconverter::fromTLToVrel(core<IMediaSystemTypes::InputId>(1)); }, 0, ""},
-        ConversionRow{"input id: unknown gives -1 silently",
-                      [] { return TLHconverter::fromTLToVrel(core<IMediaSystemTypes::InputId>(0)); }, -1, ""},
-        ConversionRow{"input id: 13 gives -1 with an assertion",
-                      [] { return TLHconverter::fromTLToVrel(core<IMediaSystemTypes::InputId>(13)); }, -1,
-                      "Invalid value of IMediaSystemTypes::InputId!"},
-        ConversionRow{"input type: -1 listed",
-                      [] { return TLHconverter::fromTLToVrel(core<IMediaSystemTypes::InputType>(-1)); }, -1,
-                      ""},
-        ConversionRow{"language: -1 gives -1",
-                      [] { return TLHconverter::fromTLToVrel(core<ITolvane::Language>(-1)); }, -1, ""},
-        ConversionRow{"language: no value gives -1",
-                      [] { return TLHconverter::fromTLToVrel(core<ITolvane::Language>(-2)); }, -1, ""},
-        ConversionRow{"language: sv_SE gives 16",
-                      [] { return TLHconverter::fromTLToVrel(core<ITolvane::Language>(15)); }, 16, ""},
-        ConversionRow{"language: 16 unlisted",
-                      [] { return TLHconverter::fromTLToVrel(core<ITolvane::Language>(16)); }, -1,
-                      "Invalid value of ITolvane::Language!"},
-        ConversionRow{
-            "input user status: formatted message",
-            [] { return TLHconverter::fromTLToVrel(core<InputDeviceUserReportedStatus>(25)); }, 0,
-            formattedAssertText("Error: TLHconverter, not valid input device user reported status")},
-        ConversionRow{"outbin id: pass-through tray gives 7",
-                      [] { return TLHconverter::fromTLToVrel(core<IMediaSystemTypes::OutbinId>(8)); }, 7, ""},
-        ConversionRow{
-            "title block: -2 gives -1",
-            [] { return TLHconverter::fromTLToVrel(core<IMediaSystemTypes::FolderTitleBlockPosition>(-2)); },
-            -1, ""},
-        ConversionRow{
-            "output face: -1 gives 0",
-            [] { return TLHconverter::fromTLToVrel(core<IMediaSystemTypes::OutputFaceUpDown>(-1)); }, 0, ""},
-        ConversionRow{"cutter module id: 2 unlisted",
-                      [] { return TLHconverter::fromTLToVrel(core<CutterModuleIdentifier>(2)); }, -1,
-                      "Invalid value of CutterModuleIdentifier!"},
-        ConversionRow{"severity: error gives 2",
-                      [] {
-                          return TLHconverter::fromTLToVrel(
-                              core<ISeverityUserReportedStatus::SeverityUserReportedStatus>(3));
-                      },
-                      2, ""}),
-    rowName);
+        table("InputId", toClient<Types::InputId>(),
+              {{"Unknown By TLH gives -1 silently", 0, -1},
+               {"Default gives 0", 1, 0},
+               {"Roll2", 4, 3},
+               {"Rigid", 12, 11},
+               {"first unlisted", 13, -1, "Invalid value of IMediaSystemTypes::InputId!"}}),
+        table("InputType", toClient<Types::InputType>(),
+              {{"Unknown By TLH is listed", -1, -1},
+               {"sheet", 1, 1},
+               {"Multi-sheet-tray", 4, 4},
+               {"first unlisted", 5, -1, "Invalid value of IMediaSystemTypes::InputType!"}}),
+        table("InstallationType", toClient<Types::InstallationType>(),
+              {{"Unknown By TLH", 0, -1},
+               {"built-in", 1, 0},
+               {"service-installable", 3, 2},
+               {"first unlisted", 4, -1, "Invalid value of IMediaSystemTypes::InstallationType!"}}),
+        table("InputDeviceUserReportedStatus", toClient<InputDeviceUserReportedStatus>(),
+              {{"Unknown By TLH", 0, 0},
+               {"NoMedia", 12, 12},
+               {"Unhooked", 24, 24},
+               {"first unlisted, formatted", 25, 0,
+                formatted("Error: TLHconverter, not valid input device user reported status")}}),
+        table("OutputId", toClient<Types::OutputId>(),
+              {{"Unknown By TLH", 0, -1},
+               {"TUR", 7, 6},
+               {"GenericAccessory", 12, 11},
+               {"first unlisted", 13, -1, "Invalid value of IMediaSystemTypes::OutputId!"}}),
+        table("OutputDeviceType", toClient<Types::OutputDeviceType>(),
+              {{"Unknown By TLH is listed", -1, -1},
+               {"takeUpReel", 2, 2},
+               {"genericAccessory", 4, 4},
+               {"first unlisted", 5, -1, "Invalid value of IMediaSystemTypes::OutputDeviceType!"}}),
+        table("OutputDeviceUserReportedStatus", toClient<OutputDeviceUserReportedStatus>(),
+              {{"UNKNOWN_BY_TLH", 0, 0},
+               {"FullOfMedia", 10, 10},
+               {"Ready", 24, 24},
+               {"first unlisted, formatted", 25, 0,
+                formatted("Error: TLHconverter, not valid OutputDeviceUserReportedStatus")}}),
+        table("OutbinId", toClient<Types::OutbinId>(),
+              {{"placeholder", 0, -1},
+               {"NoFoldTray", 5, 4},
+               {"PassThroughTray gives 7", 8, 7},
+               {"first unlisted", 9, -1, "Invalid value of IMediaSystemTypes::OutbinId!"}}),
+        table("Language", toClient<ITolvane::Language>(),
+              {{"no value gives -1", -2, -1},
+               {"undefined gives -1", -1, -1},
+               {"en_US", 0, 1},
+               {"es_ES", 1, 2},
+               {"ca_ES", 2, 3},
+               {"zh_TW", 3, 4},
+               {"ja_JP", 4, 5},
+               {"de_DE", 5, 6},
+               {"fr_FR", 6, 7},
+               {"it_IT", 7, 8},
+               {"ko_KR", 8, 9},
+               {"pt_PT", 9, 10},
+               {"ru_RU", 10, 11},
+               {"zh_CH", 11, 12},
+               {"pl_PL", 12, 13},
+               {"pt_BR", 13, 14},
+               {"nl_NL", 14, 15},
+               {"sv_SE gives 16", 15, 16},
+               {"first unlisted", 16, -1, "Invalid value of ITolvane::Language!"},
+               {"below the range", -3, -1, "Invalid value of ITolvane::Language!"}}),
+        table("CuttingDeviceIdentifier", toClient<Status::CuttingDeviceIdentifier>(),
+              {{"Unknown By TLH", -1, -1},
+               {"HorizontalCutter0", 0, 0},
+               {"VerticalCutter0", 1, 1},
+               {"first unlisted", 2, -1, "Invalid value of IMediaSystemStatus::CuttingDeviceIdentifier!"}}),
+        table("CuttingDeviceType", toClient<Status::CuttingDeviceType>(),
+              {{"Unknown By TLH", -1, -1},
+               {"y-axis", 1, 1},
+               {"x-y-axis", 2, 2},
+               {"first unlisted", 3, -1, "Invalid value of IMediaSystemStatus::CuttingDeviceType!"}}),
+        table("CuttingDeviceState", toClient<Status::CuttingDeviceState>(),
+              {{"Unknown By TLH", -1, -1},
+               {"ok", 1, 1},
+               {"error", 2, 2},
+               {"first unlisted", 3, -1, "Invalid value of IMediaSystemStatus::CuttingDeviceState!"}}),
+        table("CuttingDeviceUserReportedStatus", toClient<Status::CuttingDeviceUserReportedStatusValues>(),
+              {{"Unknown by TLH", 0, -1},
+               {"Disabled", 3, 2},
+               {"NotInitialized", 7, 6},
+               {"first unlisted", 8, -1,
+                "Invalid value of IMediaSystemStatus::CuttingDeviceUserReportedStatusValues!"}}),
+        table("CutterModuleIdentifier", toClient<CutterModuleIdentifier>(),
+              {{"Unknown By TLH", -1, -1},
+               {"CutterModule0", 0, 0},
+               {"CutterModule1", 1, 1},
+               {"first unlisted", 2, -1, "Invalid value of CutterModuleIdentifier!"}}),
+        table("CutterModuleState", toClient<Status::CutterModuleState>(),
+              {{"Unknown By TLH", -1, -1},
+               {"ok", 1, 1},
+               {"error", 2, 2},
+               {"first unlisted", 3, -1, "Invalid value of IMediaSystemStatus::CutterModuleState!"}}),
+        table("CutterModuleUserReportedStatus", toClient<Status::CutterModuleUserReportedStatusValues>(),
+              {{"Unknown by TLH", 0, -1},
+               {"HardwareError", 2, 1},
+               {"NotPresent", 3, 2},
+               {"first unlisted", 4, -1,
+                "Invalid value of IMediaSystemStatus::CutterModuleUserReportedStatusValues!"}}),
+        table("FolderFinishingUnit", toClient<Types::FolderFinishingUnit>(),
+              {{"Unknown By TLH", -1, -1},
+               {"cross-fold", 1, 1},
+               {"tab-applicator", 3, 3},
+               {"first unlisted", 4, -1, "Invalid value of IMediaSystemTypes::FolderFinishingUnit!"}}),
+        table("FolderFoldingStyleConfig", toClient<Types::FolderFoldingStyleConfig>(),
+              {{"Unknown By TLH", -1, -1},
+               {"user-defined", 1, 1},
+               {"folder-selects", 2, 2},
+               {"first unlisted", 3, -1, "Invalid value of IMediaSystemTypes::FolderFoldingStyleConfig!"}}),
+        table("FolderTitleBlockPosition", toClient<Types::FolderTitleBlockPosition>(),
+              {{"Unknown By TLH gives -1", -2, -1},
+               {"unknown", -1, -1},
+               {"upper-left", 0, 0},
+               {"upper-right", 1, 1},
+               {"bottom-right", 2, 2},
+               {"bottom-left", 3, 3},
+               {"first unlisted", 4, -1, "Invalid value of IMediaSystemTypes::FolderTitleBlockPosition!"}}),
+        table("OutputFaceUpDown", toClient<Types::OutputFaceUpDown>(),
+              {{"no value gives 0", -1, 0},
+               {"unknown", 0, 0},
+               {"face-up", 1, 1},
+               {"face-down", 2, 2},
+               {"first unlisted", 3, 0, "Invalid value of IMediaSystemTypes::OutputFaceUpDown!"}}),
+        table("FoldingStyleSefLef", toClient<Types::FoldingStyleSefLef>(),
+              {{"no value", -1, -1},
+               {"short-edge-first", 1, 1},
+               {"size-dependent", 3, 3},
+               {"first unlisted", 4, -1, "Invalid value of IMediaSystemTypes::FoldingStyleSefLef!"}}),
+        table("InputDeviceStatusSet", setToClient<InputDeviceStatusSet>(),
+              {{"not-initialized", 0, 0},
+               {"Unknown By TLH", onlyBit(0), onlyBit(0)},
+               {"no-media", onlyBit(1), onlyBit(1)},
+               {"printing", onlyBit(2), onlyBit(2)},
+               {"ready", onlyBit(3), onlyBit(3)},
+               {"initializing", onlyBit(4), onlyBit(4)},
+               {"checking", onlyBit(5), onlyBit(5)},
+               {"not-active", onlyBit(6), onlyBit(6)},
+               {"error", onlyBit(7), onlyBit(7)},
+               {"standby", onlyBit(8), onlyBit(8)},
+               {"idle", onlyBit(9), onlyBit(9)},
+               {"almost-out-of-media", onlyBit(10), onlyBit(10)},
+               {"installed", onlyBit(11), onlyBit(11)},
+               {"attached", onlyBit(12), onlyBit(12)},
+               {"media-protected", onlyBit(13), onlyBit(13)},
+               {"comm-error", onlyBit(14), onlyBit(14)},
+               {"bad-length-plots", onlyBit(15), onlyBit(15)},
+               {"bad-media-movements", onlyBit(16), onlyBit(16)},
+               {"hardware-error", onlyBit(17), onlyBit(17)},
+               {"out-of-media", onlyBit(18), onlyBit(18)},
+               {"media-length-consumed", onlyBit(19), onlyBit(19)},
+               {"invalid-width", onlyBit(20), onlyBit(20)},
+               {"incorrectly-loaded", onlyBit(21), onlyBit(21)},
+               {"media-sensitive dropped", onlyBit(22), 0},
+               {"media-uncuttable", onlyBit(23), onlyBit(22)},
+               {"length-tracking-enabled", onlyBit(24), onlyBit(23)},
+               {"locked-by-output", onlyBit(25), onlyBit(24)},
+               {"media-present-not-loaded", onlyBit(26), onlyBit(25)},
+               {"cable-disconnected dropped", onlyBit(27), 0},
+               {"first bit above the set", onlyBit(28), 0},
+               {"bits 0-21 in place", lowBits(22), lowBits(22)},
+               {"sensitive and cable dropped, uncuttable to 22",
+                onlyBit(3) | onlyBit(22) | onlyBit(23) | onlyBit(26) | onlyBit(27),
+                onlyBit(3) | onlyBit(22) | onlyBit(25)}}),
+        table("OutputDeviceStatusSet", setToClient<OutputDeviceStatusSet>(),
+              {{"Unknown By TLH", onlyBit(0), onlyBit(0)},
+               {"bit 15", onlyBit(15), onlyBit(15)},
+               {"bit 30", onlyBit(30), onlyBit(30)},
+               {"all 31 bits", lowBits(31), lowBits(31)},
+               {"first bit above the set", onlyBit(31), 0}}),
+        table("OutbinStatusSet", setToClient<OutbinStatusSet>(),
+              {{"Unknown By TLH", onlyBit(0), onlyBit(0)},
+               {"bit 5", onlyBit(5), onlyBit(5)},
+               {"bit 10", onlyBit(10), onlyBit(10)},
+               {"all 11 bits", lowBits(11), lowBits(11)},
+               {"first bit above the set", onlyBit(11), 0},
+               {"bit 32 never converts", onlyBit(32), 0}}),
+        table("CuttingDeviceStatusSet", setToClient<CuttingDeviceStatusSet>(),
+              {{"ok", 0, 0},
+               {"Unknown By TLH", onlyBit(0), onlyBit(0)},
+               {"bit 3", onlyBit(3), onlyBit(3)},
+               {"bit 5", onlyBit(5), onlyBit(5)},
+               {"all 6 bits", lowBits(6), lowBits(6)},
+               {"first bit above the set", onlyBit(6), 0}}),
+        table("CutterModuleSnapshotStatus", [](int64_t bits) { return cutterModuleStatus(bits, true); },
+              {{"Unknown By TLH", onlyBit(0), onlyBit(0)},
+               {"bit 1", onlyBit(1), onlyBit(1)},
+               {"bit 2", onlyBit(2), onlyBit(2)},
+               {"all 3 bits", lowBits(3), lowBits(3)},
+               {"first bit above the set", onlyBit(3), 0},
+               {"the set flag is not read", onlyBit(2) | onlyBit(0), onlyBit(2) | onlyBit(0), "",
+                [](int64_t bits) { return cutterModuleStatus(bits, false); }}}),
+        table("DrawerStatusSet", setToClient<DrawerStatusSet>(),
+              {{"Unknown By TLH", onlyBit(0), onlyBit(0)},
+               {"bit 3", onlyBit(3), onlyBit(3)},
+               {"bit 6", onlyBit(6), onlyBit(6)},
+               {"first bit above the set", onlyBit(7), 0},
+               {"round trip keeps bits 0-6", lowBits(7), lowBits(7), "", drawerRoundTrip}}),
+        table("DrawerStatusSetBack", setToModel<DrawerStatusSet>(),
+              {{"Unknown By TLH", onlyBit(0), onlyBit(0)},
+               {"bit 6", onlyBit(6), onlyBit(6)},
+               {"client bits above 6 dropped", lowBits(8), lowBits(7)}})),
+    tableName);
 
 struct LengthCase {
     double unitsPerInch;
