@@ -101,13 +101,7 @@ TEST_F(PrinterRegistryTest, KeysAndRefusals) {
     ASSERT_TRUE(printerCreateVrel(&other));
     EXPECT_NE(web.deviceStatus, other.deviceStatus);
     EXPECT_EQ(PrinterControllerList::instance().entriesOf(kSilent), 2u);
-
-    // By address alone: ports 443 and 8080 only, so 8081 stays.
-    EXPECT_TRUE(printerDisconnect(kSilent));
-    EXPECT_FALSE(printerDisconnect(kSilent));
-    EXPECT_EQ(coreLines(capture).back(),
-              LogCapture::Line(kLogError, "WS disconnect. Printer with URL " + kSilent +
-                                              " and port -1 not found when removing printer!!!"));
+    EXPECT_TRUE(printerDisconnectVrel(&web));
     EXPECT_EQ(PrinterControllerList::instance().entriesOf(kSilent), 1u);
     EXPECT_TRUE(printerDisconnectVrel(&other));
 
@@ -124,6 +118,48 @@ TEST_F(PrinterRegistryTest, KeysAndRefusals) {
     EXPECT_TRUE(capture.take().empty());
     EXPECT_EQ(PrinterControllerList::instance().counters().builds, before.builds);
     EXPECT_FALSE(filled(empty));
+}
+
+// By address alone the registry is searched under ports 443 and 8080 only;
+// a printer under another fallbackPort stays, also beside one that is found.
+TEST_F(PrinterRegistryTest, ByAddressReleasesAPrinterUnderPort443Or8080Only) {
+    const LogCapture::Line notFound(kLogError, "WS disconnect. Printer with URL " + kSilent +
+                                                   " and port -1 not found when removing printer!!!");
+    struct Case {
+        std::vector<uint32_t> fallbackPorts;  // one printer each
+        std::vector<LogCapture::Line> lines;  // of two disconnects by address
+        size_t left;
+    } cases[] = {
+        {{8080}, {{kLogInfo, kDestroying}, notFound}, 0},
+        {{443}, {{kLogInfo, kDestroying}, notFound}, 0},
+        {{8081}, {notFound, notFound}, 1},
+        {{8080, 8081}, {{kLogInfo, kDestroying}, notFound}, 1},
+    };
+    for (const Case& c : cases) {
+        std::string ports = "fallbackPorts";
+        std::vector<PrinterVrelHandle> handles;
+        for (uint32_t port : c.fallbackPorts) {
+            ports += " " + std::to_string(port);
+            handles.push_back(handleFor(kSilent, port));
+        }
+        SCOPED_TRACE(ports);
+        for (PrinterVrelHandle& handle : handles) {
+            ASSERT_TRUE(printerCreateVrel(&handle));
+        }
+        LogCapture capture(kLogInfo);
+        const bool first = printerDisconnect(kSilent);
+        EXPECT_FALSE(printerDisconnect(kSilent));
+        EXPECT_EQ(first, c.lines.front().second == kDestroying);
+        EXPECT_EQ(coreLines(capture), c.lines);
+        EXPECT_EQ(PrinterControllerList::instance().entriesOf(kSilent), c.left);
+        // The printers left are found by their handles; none stays behind.
+        size_t left = 0;
+        for (PrinterVrelHandle& handle : handles) {
+            left += printerDisconnectVrel(&handle) ? 1 : 0;
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(PrinterControllerList::instance().entriesOf(kSilent), 0u);
+    }
 }
 
 TEST_F(PrinterRegistryTest, RacingCreatesAndDisconnectsOfOneKeyLeaveNothing) {

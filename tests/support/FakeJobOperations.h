@@ -18,10 +18,17 @@ public:
         bool force = false;
         const OptionalEnum<IMediaSystemTypes::InputId>* source = nullptr;
         const OptionalEnum<IMediaSystemTypes::OutputId>* destination = nullptr;
+        // The values source and destination held during the call (the
+        // caller's, perhaps gone since): "source destination", each its
+        // value ("?" behind an invalid one) or "none" for a null.
+        std::string media;
         uint16_t copies = 0;
         std::string newUuid;
         std::string comment;
         bool billable = false;
+
+        // "force source destination", force as 0 or 1.
+        std::string forceAndMedia() const { return std::string(force ? "1 " : "0 ") + media; }
     };
 
     bool cancel(const std::string& url, const std::string& uuid) override {
@@ -39,6 +46,7 @@ public:
         r.force = force;
         r.source = source;
         r.destination = destination;
+        r.media = mediaText(source, destination);
         requests.push_back(r);
         return result;
     }
@@ -51,6 +59,7 @@ public:
         Request r = request("reprint", collection, queueId, uuid);
         r.source = source;
         r.destination = destination;
+        r.media = mediaText(source, destination);
         r.copies = copies;
         r.newUuid = newUuid;
         r.comment = comment;
@@ -63,6 +72,14 @@ public:
     std::vector<Request> requests;
 
 private:
+    template <class E>
+    static std::string idText(const OptionalEnum<E>* id) {
+        return id == nullptr ? "none" : std::to_string(id->value) + (id->valid ? "" : "?");
+    }
+    static std::string mediaText(const OptionalEnum<IMediaSystemTypes::InputId>* source,
+                                 const OptionalEnum<IMediaSystemTypes::OutputId>* destination) {
+        return idText(source) + " " + idText(destination);
+    }
     static Request request(const char* operation, const std::string& url, const std::string& queueId,
                            const std::string& uuid) {
         Request r;

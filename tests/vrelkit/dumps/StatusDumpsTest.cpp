@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/DumpJournal.h"
+#include "vrelkit/PrinterVrel/core/VrelLog.h"
 
 namespace {
 
@@ -135,17 +136,30 @@ struct GroupingPunct : std::numpunct<char> {
     std::string do_grouping() const override { return "\3"; }
 };
 
+// The log reuses the records of earlier lines, which keep the locale they were
+// built with. The dumps here share one section, so that they need more
+// records than the log keeps for reuse and new ones are built while the
+// grouping locale is the global one, whatever this process logged before.
 TEST(IdentificationDumpTest, DigitsIgnoreTheGlobalLocale) {
+    constexpr size_t kDumps = 40;  // 9 lines each
     DumpJournal journal;
     StubIdentification identification;
     identification.groups.clear();
     identification.width = 1000000;
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new GroupingPunct));
-    showIdentification(&identification, "P1");
+    lockVrelLog();
+    for (size_t i = 0; i < kDumps; ++i) {
+        showIdentification(&identification, "P1");
+    }
+    flushVrelLogRecords();
     std::locale::global(previous);
     const std::vector<std::string> lines = journal.take();
-    ASSERT_EQ(lines.size(), 9u);
-    EXPECT_EQ(lines[8], "vrel 1 (P1) (Ident )(P1)                 Machine Width:  1000000 (39.3701 in )|");
+    ASSERT_EQ(lines.size(), 9 * kDumps);
+    for (size_t i = 0; i < kDumps; ++i) {
+        EXPECT_EQ(lines[9 * i + 8],
+                  "vrel 1 (P1) (Ident )(P1)                 Machine Width:  1000000 (39.3701 in )|")
+            << "dump " << i;
+    }
 }
 
 TEST(DeviceStatusDumpTest, OverviewAndActivitiesGolden) {

@@ -282,6 +282,10 @@ struct ClientCall {
         }
     };
     std::vector<Record> records;
+    // Job callbacks: each change's page count (kNotA2DChange for a record
+    // without one).
+    std::vector<uint64_t> pageCounts;
+    static constexpr uint64_t kNotA2DChange = ~uint64_t{0};
     uint64_t completionTime = 0;
     double progress = 0.0;
 };
@@ -329,6 +333,9 @@ public:
         call.jobUuid = uuid;
         for (const JobChange* c : changes) {
             call.records.push_back({c->getChangeType(), "", c->getJobStatus()});
+            const auto* c2D =
+                dynamic_cast<const IJobQueueSystemStatusVrel::IJob2D::IJob2DSubscriber::IJob2DChange*>(c);
+            call.pageCounts.push_back(c2D != nullptr ? c2D->getNumPages() : ClientCall::kNotA2DChange);
         }
         record(call);
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "vrelkit/PrinterVrel/jobs/JobChangeVrel.h"
 #include "vrelkit/PrinterVrel/jobs/JobQueueChangeVrel.h"
 #include "vrelkit/PrinterVrel/jobs/JobQueueProgressChangeVrel.h"
@@ -75,25 +76,34 @@ TEST_F(ClientSubscriptionTest, EachSubscriptionDeliversThroughItsOwnFilterAndInt
 }
 
 TEST_F(ClientSubscriptionTest, UnsubscribeEndsTheSubscribersOldestSubscriptionOnly) {
-    setOrder({1});
+    setOrder({1, 2});
+    setJobStatus(1, IJobTypes::JobStatusPrinting);
+    setJobStatus(2, IJobTypes::JobStatusOnHold);
     ClientSubscriber a;
     ClientSubscriber b;
+    // a's two subscriptions tell apart which one is left: the first takes
+    // every job, the second printing jobs only.
     subscribe(a, 0);
-    subscribe(a, 0);
+    client->deleteJobQueueSnapshot(client->subscribeWithStatus(a.status(), {21}, 0, -1));
+    ASSERT_TRUE(flushQueueEvents());
     subscribe(b, 0);
     renameAt(1, 0, "x");
     EXPECT_EQ(a.count(), 2u);
-    EXPECT_EQ(b.count(), 1u);
-
-    client->unsubscribe(a.status(), false);
-    renameAt(1, 0, "y");
+    renameAt(2, 0, "x");
     EXPECT_EQ(a.count(), 3u);
     EXPECT_EQ(b.count(), 2u);
 
     client->unsubscribe(a.status(), false);
+    renameAt(2, 0, "y");
+    EXPECT_EQ(a.count(), 3u) << "the job on hold reached a only through its first subscription";
+    renameAt(1, 0, "y");
+    EXPECT_EQ(a.count(), 4u) << "the printing filter stays";
+    EXPECT_EQ(b.count(), 4u);
+
+    client->unsubscribe(a.status(), false);
     renameAt(1, 0, "z");
-    EXPECT_EQ(a.count(), 3u);
-    EXPECT_EQ(b.count(), 3u);
+    EXPECT_EQ(a.count(), 4u);
+    EXPECT_EQ(b.count(), 5u);
     EXPECT_EQ(core.callsOf("unsubscribe").size(), 2u);
 
     ReportLines lines;
@@ -248,12 +258,47 @@ TEST_F(ClientSubscriptionTest, JobStrangerIsReportedAndReachesNothing) {
     setOrder({1});
     auto* job = client->acquireJob(uuidText(1));
     ASSERT_NE(job, nullptr);
+    ClientSubscriber member;
+    job->deleteSnapshot(job->subscribe(member.job(), 0));
+    job->deleteSnapshot(job->subscribe(member.jobProgress(), 0));
+    ASSERT_TRUE(::flush(jobEvents()));
     ClientSubscriber stranger;
     ReportLines lines;
     job->unsubscribe(stranger.job(), false);
     job->unsubscribe(stranger.jobProgress(), false);
-    EXPECT_EQ(lines.take("JobVrel::unsubscribe. Vrelkit status subscriber not found. ").size(), 1u);
-    EXPECT_EQ(lines.take("").size(), 0u);
+    const std::string column = "(n/a) (JobQue)(n/a)" + blanks(16);
+    EXPECT_EQ(lines.take(""), (std::vector<std::string>{
+                                  column + "JobVrel::unsubscribe. Vrelkit status subscriber not found. ",
+                                  column + "JobVrel::unsubscribe. Vrelkit progress subscriber not found. "}));
+
+    // The member's subscriptions are untouched.
+    ASSERT_TRUE(flushAll());
+    setJobName(1, "renamed");
+    setJobProgress(1, 30.0);
+    ASSERT_TRUE(eventually([&] { return member.count() == 2; }));
+    EXPECT_EQ(member.kinds(), (std::vector<std::string>{"job", "progress"}));
+    job->unsubscribe(member.job(), false);
+    job->unsubscribe(member.jobProgress(), false);
+    client->releaseJob(job);
+}
+
+TEST_F(ClientSubscriptionTest, JobProgressUnsubscribeEndsTheDeliveries) {
+    setOrder({1});
+    auto* job = client->acquireJob(uuidText(1));
+    ASSERT_NE(job, nullptr);
+    ClientSubscriber s;
+    job->deleteSnapshot(job->subscribe(s.jobProgress(), 0));
+    ASSERT_TRUE(::flush(jobEvents()));
+    setJobProgress(1, 40.0);
+    ASSERT_TRUE(eventually([&] { return s.count() == 1; }));
+    EXPECT_EQ(s.calls()[0].progress, 40.0);
+
+    job->unsubscribe(s.jobProgress(), false);
+    ASSERT_TRUE(flushAll());
+    EXPECT_EQ(coreJob(1)->getNumProgressSubscriberMgrs(), 0u);
+    setJobProgress(1, 60.0);
+    ASSERT_TRUE(flushAll());
+    EXPECT_EQ(s.count(), 1u);
     client->releaseJob(job);
 }
 

@@ -110,6 +110,29 @@ TEST_F(ClientSnapshotTest, JobChangeWithoutAStatusRecordReportsMinusOne) {
     client->releaseJob(job);
 }
 
+TEST_F(ClientSnapshotTest, JobChangesAndSnapshotsCarryTheModelsPageCountAndPriority) {
+    setOrder({1});
+    ClientSubscriber subscriber(clock);
+    auto* job = dynamic_cast<ClientJob2D*>(client->acquireJob(uuidText(1)));
+    ASSERT_NE(job, nullptr);
+    job->deleteSnapshot(job->subscribe(subscriber.job(), 0));
+    ASSERT_TRUE(flushAll());
+    changeJob(1, [](Tolvane::Job& j) {
+        j.setNumPages(3);
+        j.setJobPriority(7);
+    });
+    ASSERT_TRUE(eventually([&] { return subscriber.count() == 1; }));
+    EXPECT_EQ(subscriber.calls()[0].pageCounts, std::vector<uint64_t>{3});
+
+    auto* snapshot = dynamic_cast<ClientSnapshot2D*>(job->getSnapshot());
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ(snapshot->getPriority(), 7);
+    EXPECT_EQ(snapshot->getNumPages(), 3u);
+    job->deleteSnapshot(snapshot);
+    job->unsubscribe(subscriber.job(), false);
+    client->releaseJob(job);
+}
+
 using ClientOperationTest = ClientQueueFixture;
 
 TEST_F(ClientOperationTest, AcquireGivesAPrintJobAndReleaseRestoresTheAcquireCount) {
@@ -228,21 +251,37 @@ TEST_F(ClientOperationTest, PrintJobOperationsConvertTheirMediaAndSendOnlyResume
     EXPECT_TRUE(job->reservedOperation4(1));
     EXPECT_TRUE(requests.empty());
 
-    EXPECT_TRUE(job->resume(false, 13, 13));
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].operation, "resume");
-    EXPECT_FALSE(requests[0].force);
-    EXPECT_EQ(requests[0].source, nullptr);
-    EXPECT_EQ(requests[0].destination, nullptr);
+    // resume: the flag as given, each media id as the printer's value, 13
+    // (no media given) as none.
+    struct ResumeCase {
+        bool force;
+        int32_t source;
+        int32_t destination;
+        const char* sent;  // force, source, destination
+    } resumes[] = {
+        {false, 13, 13, "0 none none"},
+        {true, 0, 12, "1 0 12"},
+        {false, 4, 13, "0 4 none"},
+        {true, 13, 7, "1 none 7"},
+    };
+    for (const ResumeCase& c : resumes) {
+        SCOPED_TRACE(c.sent);
+        requests.clear();
+        EXPECT_TRUE(job->resume(c.force, c.source, c.destination));
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].operation, "resume");
+        EXPECT_EQ(requests[0].forceAndMedia(), c.sent);
+    }
 
+    requests.clear();
     IJobQueueSystemStatusVrel::PrintJobRequest request;
     request.copies = 2;
     EXPECT_TRUE(job->reprint(request));
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1].operation, "reprint");
-    EXPECT_EQ(requests[1].copies, 2);
-    EXPECT_EQ(requests[1].source, nullptr);
-    EXPECT_EQ(requests[1].destination, nullptr);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].operation, "reprint");
+    EXPECT_EQ(requests[0].copies, 2);
+    EXPECT_EQ(requests[0].source, nullptr);
+    EXPECT_EQ(requests[0].destination, nullptr);
 
     queue->operations.result = false;
     EXPECT_FALSE(job->hold());

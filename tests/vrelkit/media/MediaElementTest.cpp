@@ -1,7 +1,9 @@
 // The client media elements over a real core printer: each element relays
 // only its own kind, a foreign callback only warns and gives its reference
 // back, every core reference taken is given back, the drawer builds one
-// device list, and the folder properties answer only for a folder.
+// device list, the folder properties answer only for a folder, the list
+// getters append to or replace the caller's list, and the cutting snapshots'
+// getters read their own fields.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -333,6 +335,127 @@ TEST_F(MediaElementTest, FolderPropertiesAnswerOnlyForAFolder) {
     EXPECT_EQ(record.foldingStyles[0].titleBlockPosition, -1);
     EXPECT_EQ(record.foldingStyles[0].outputFace, 0);
     EXPECT_EQ(takeAssertionTraces(capture, "getFolderProperties"), (AssertionTraces{0, 0, 0}));
+}
+
+// Each list getter on a list the caller already filled: the error and
+// output lists are appended to (a second call appends again), the outbin
+// list is replaced.
+struct ListCase {
+    const char* title;
+    // Fills the core, calls the getter on a list holding one entry of the
+    // caller's, and answers the entries as texts.
+    std::function<std::vector<std::string>(MediaRig&)> call;
+    std::vector<std::string> expected;
+    friend void PrintTo(const ListCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class MediaListGetterTest : public ::testing::TestWithParam<ListCase>, protected VrelLinesSink {};
+
+TEST_P(MediaListGetterTest, KeepsOrReplacesWhatTheCallerListed) {
+    MediaRig rig;
+    EXPECT_EQ(GetParam().call(rig), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Getters, MediaListGetterTest,
+    ::testing::Values(
+        ListCase{"cutting-device errors are appended",
+                 [](MediaRig& r) {
+                     r.cutter->addSnapshotReferences(0)->setErrors(
+                         {CuttingDeviceError{7, "C7", "L7"}, CuttingDeviceError{9, "C9", "L9"}});
+                     std::vector<CuttingDeviceErrorVrel> errors{CuttingDeviceErrorVrel{1, "mine", "mine"}};
+                     auto* snapshot = r.cutterVrel.getSnapshot();
+                     snapshot->getErrors(errors);
+                     snapshot->getErrors(errors);
+                     r.cutterVrel.deleteSnapshot(snapshot);
+                     std::vector<std::string> out;
+                     for (const CuttingDeviceErrorVrel& e : errors) {
+                         out.push_back(std::to_string(e.code) + " " + e.customer + " " + e.l10n);
+                     }
+                     return out;
+                 },
+                 {"1 mine mine", "7 C7 L7", "9 C9 L9", "7 C7 L7", "9 C9 L9"}},
+        ListCase{"supported outputs are appended",
+                 [](MediaRig& r) {
+                     Tolvane::InputDeviceImpl::OutputTypeList outputs{
+                         OptionalEnum<IMediaSystemTypes::OutputDeviceType>(true, 3),
+                         OptionalEnum<IMediaSystemTypes::OutputDeviceType>(true, 1)};
+                     r.roll->addSnapshotReferences(0)->swapSupportedOutput(outputs);
+                     std::vector<int32_t> types{4};
+                     auto* snapshot = r.input.getSnapshot();
+                     snapshot->getSupportedOutputs(types);
+                     snapshot->getSupportedOutputs(types);
+                     r.input.deleteSnapshot(snapshot);
+                     std::vector<std::string> out;
+                     for (int32_t type : types) {
+                         out.push_back(std::to_string(type));
+                     }
+                     return out;
+                 },
+                 {"4", "3", "1", "3", "1"}},
+        ListCase{"outbin snapshots replace the list",
+                 [](MediaRig& r) {
+                     auto* snapshot = r.folderVrel.getSnapshot();
+                     std::vector<IMediaSystemStatusVrel::IOutbinSnapshot*> outbins{nullptr};
+                     snapshot->getOutbinSnapshots(outbins);
+                     std::vector<std::string> out;
+                     for (auto* outbin : outbins) {
+                         out.push_back(outbin != nullptr ? outbin->getOutbin()->getIdForPrn() : "null");
+                     }
+                     snapshot->deleteOutbinSnapshots(outbins);
+                     r.folderVrel.deleteSnapshot(snapshot);
+                     return out;
+                 },
+                 {"bin1", "bin2"}}),
+    [](const ::testing::TestParamInfo<ListCase>& info) { return "Row" + std::to_string(info.index); });
+
+// Every getter of a cutting-device and a cutter-module snapshot reads its own
+// core field: the values written are told apart after conversion.
+TEST_F(MediaElementTest, CuttingSnapshotsReadEachCoreField) {
+    auto* core = rig.cutter->addSnapshotReferences(0);
+    core->setState(OptionalEnum<IMediaSystemStatus::CuttingDeviceState>(true, 1));
+    core->setStatus(OptionalBitset<6>(0x2A));
+    core->setUserReportedStatus(
+        OptionalEnum<IMediaSystemStatus::CuttingDeviceUserReportedStatusValues>(true, 4));
+    core->setSeverity(Tolvane::CuttingDeviceImpl::Severity(true, 3));
+    IMediaSystemStatus::ICutterModule* coreModule = rig.cutter->getCutterModules()[0];
+    auto* coreModuleSnapshot =
+        static_cast<Tolvane::CuttingDeviceImpl::CutterModuleSnapshotImpl*>(coreModule->getSnapshot());
+    coreModuleSnapshot->setState(OptionalEnum<IMediaSystemStatus::CutterModuleState>(true, 2));
+    coreModuleSnapshot->setStatus(OptionalBitset<3>(0x5));
+    coreModuleSnapshot->setUserReportedStatus(
+        OptionalEnum<IMediaSystemStatus::CutterModuleUserReportedStatusValues>(true, 2));
+    coreModuleSnapshot->setSeverity(Tolvane::CuttingDeviceImpl::Severity(true, 0));
+    coreModule->deleteSnapshot(coreModuleSnapshot);
+
+    IMediaSystemStatusVrel::ICuttingDeviceSnapshot* snapshot = rig.cutterVrel.getSnapshot();
+    EXPECT_EQ(snapshot->getCuttingDevParent(), -1) << "the core snapshot's fixed identifier";
+    EXPECT_EQ(snapshot->getState(), 1);
+    EXPECT_EQ(snapshot->getStatus(), 0x2Au);
+    EXPECT_EQ(snapshot->getUserReportedStatus(), 3);
+    EXPECT_EQ(snapshot->getSeverity(), 2);
+    EXPECT_EQ(snapshot->getCuttingDevice(), &rig.cutterVrel);
+    std::vector<IMediaSystemStatusVrel::ICutterModuleSnapshot*> none{nullptr};
+    snapshot->getCutterModuleSnapshots(none);
+    EXPECT_TRUE(none.empty()) << "the snapshot's own list, empty";
+    rig.cutterVrel.deleteSnapshot(snapshot);
+
+    std::vector<IMediaSystemStatusVrel::ICutterModule*> modules;
+    rig.cutterVrel.getCutterModules(modules);
+    ASSERT_EQ(modules.size(), 2u);
+    EXPECT_EQ(modules[0]->getId(), 0);
+    EXPECT_EQ(modules[1]->getId(), 1);
+    IMediaSystemStatusVrel::ICutterModuleSnapshot* module = modules[0]->getSnapshot();
+    EXPECT_EQ(module->getParentDevice(), 0);
+    EXPECT_EQ(module->getState(), 2);
+    EXPECT_EQ(module->getStatus(), 0x5u);
+    EXPECT_EQ(module->getUserReportedStatus(), 1);
+    EXPECT_EQ(module->getSeverity(), -1);
+    EXPECT_EQ(module->getCutterModule(), modules[0]);
+    modules[0]->deleteSnapshot(module);
+    IMediaSystemStatusVrel::ICutterModuleSnapshot* second = modules[1]->getSnapshot();
+    EXPECT_EQ(second->getParentDevice(), 1);
+    modules[1]->deleteSnapshot(second);
 }
 
 }  // namespace
