@@ -78,7 +78,7 @@ private:
 
     Watch* const watch_;
     const std::chrono::milliseconds hold_;
-    int calls_ = 0;
+    int calls_ = 0;  // written after the hold: where a freed subscriber shows
 };
 
 struct LifetimeCase;
