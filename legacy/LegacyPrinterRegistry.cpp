@@ -18,9 +18,10 @@ struct LegacyPrinterRegistry::Entry {
     }
 
     const std::string address;
-    // Written by the creator while building; read by others once built.
+    // Written by the creator while building; read by others once built. A
+    // disconnect waiting for a call to its subscriber keeps the model alive.
     std::unique_ptr<legacyRetrieval> retrieval;
-    std::unique_ptr<Tolvane::PrinterAbridged> printer;
+    std::shared_ptr<Tolvane::PrinterAbridged> printer;
     // Guarded by the registry's mutex.
     uint32_t instances = 1;
     bool built = false;
@@ -118,7 +119,7 @@ bool LegacyPrinterRegistry::create(const std::string& address, uint64_t timeout,
         "instantiate a printer",
         key, kLogInfo);
     entry->retrieval = std::make_unique<legacyRetrieval>(key, timeout, treeMask, subscriber != nullptr);
-    entry->printer = std::make_unique<Tolvane::PrinterAbridged>(key, entry->retrieval.get());
+    entry->printer = std::make_shared<Tolvane::PrinterAbridged>(key, entry->retrieval.get());
     if (subscriber != nullptr) {
         entry->printer->subscriberList().subscribe(subscriber, *unit);
         {
@@ -142,6 +143,7 @@ bool LegacyPrinterRegistry::create(const std::string& address, uint64_t timeout,
 bool LegacyPrinterRegistry::disconnect(const std::string& address,
                                        IPrinterAbridged::IPrinterAbridgedSubscriber* subscriber) {
     std::shared_ptr<Entry> entry;
+    std::shared_ptr<Tolvane::PrinterAbridged> removedFrom;
     bool last = false;
     {
         UniqueMutexLock lock(mutex_);
@@ -156,7 +158,8 @@ bool LegacyPrinterRegistry::disconnect(const std::string& address,
             lock.wait(builtCondition_);
         }
         if (subscriber != nullptr) {
-            entry->printer->subscriberList().unsubscribe(subscriber);
+            entry->printer->subscriberList().remove(subscriber);
+            removedFrom = entry->printer;
         }
         last = entry->instances <= 1;
         if (last) {
@@ -171,10 +174,16 @@ bool LegacyPrinterRegistry::disconnect(const std::string& address,
         }
     }
     if (!last) {
+        // Outside the mutex, which the call waited for may take: the polling
+        // thread no longer calls the subscriber once this returns.
+        if (removedFrom) {
+            removedFrom->subscriberList().waitUntilIdle(subscriber);
+        }
         logCore("Legacy disconnect printer. There are still instances connected. Not destroying the object",
                 address, kLogInfo);
         return true;
     }
+    removedFrom.reset();  // the polling thread is joined below
     logCore("Legacy disconnect printer. There are no instances connected. Destroying the object", address,
             kLogInfo);
     // The entry is unlinked: nobody else reaches it now.

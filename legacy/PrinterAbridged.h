@@ -12,7 +12,9 @@
 // polling thread, or the client's during a one-shot read). Client getters on
 // any thread. Every setter and getter holds the snapshot mutex while it
 // touches the snapshot or the printer's own identification; subscribers are
-// called outside every lock, on the thread that calls endUpdate.
+// called outside every lock, on the thread that calls endUpdate. The
+// subscriber list's unsubscribe, off every callback, waits for a call under
+// way to the subscriber, after which it is never called again.
 #ifndef ZVTL_LEGACY_PRINTERABRIDGED_H
 #define ZVTL_LEGACY_PRINTERABRIDGED_H
 
@@ -23,8 +25,8 @@
 #include "legacy/IPrinterAbridgedOwner.h"
 #include "legacy/IPrinterAbridgedUpdater.h"
 #include "legacy/PrinterAbridgedSnapshot.h"
-#include "printer/core/GenericSubscriptionSystem.h"
 #include "printer/core/SnapshotManager.h"
+#include "printer/core/WaitingSubscriptionSystem.h"
 #include "zvtlhost/IDeviceStatusAbridged.h"
 #include "zvtlhost/IIdentificationAbridged.h"
 #include "zvtlhost/IMediaSystemStatusAbridged.h"
@@ -44,7 +46,7 @@ public:
     // Calls the single-area callback of a one-area change, else
     // onPrinterAbridgedChange. The change unit is kept and never filters.
     class PrinterAbridgedSubscriberImpl
-        : public GenericSubscriptionSystem<IPrinterAbridged::IPrinterAbridgedSubscriber,
+        : public WaitingSubscriptionSystem<IPrinterAbridged::IPrinterAbridgedSubscriber,
                                            PrinterAbridgedSnapshot> {
     protected:
         void notifyOne(IPrinterAbridged::IPrinterAbridgedSubscriber* subscriber,

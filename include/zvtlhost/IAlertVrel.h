@@ -20,6 +20,13 @@
 // updater thread with no lock of the library held, so a callback may read,
 // subscribe or unsubscribe, but must not delete alerts, load or clear the
 // list.
+//
+// Freeing a subscriber: once unsubscribe has returned on a thread that is
+// not inside a callback of the library, no callback reaches that subscriber
+// again (unsubscribe waits for a call to it under way on another thread), and
+// the client may free it. Inside a callback unsubscribe does not wait, so a
+// call under way on another thread may still reach the subscriber; an
+// unsubscribe of it made later off every callback waits for that call too.
 #ifndef ZVTLHOST_IALERTVREL_H
 #define ZVTLHOST_IALERTVREL_H
 

@@ -13,6 +13,13 @@
 // Threads: any client thread may call; onStatusChange runs on the printer's
 // updater thread, with no lock of the library held, so a callback may read,
 // subscribe or unsubscribe (itself or another subscriber).
+//
+// Freeing a subscriber: once unsubscribe has returned on a thread that is
+// not inside a callback of the library, no callback reaches that subscriber
+// again (unsubscribe waits for a call to it under way on another thread), and
+// the client may free it. Inside a callback unsubscribe does not wait, so a
+// call under way on another thread may still reach the subscriber; an
+// unsubscribe of it made later off every callback waits for that call too.
 #ifndef ZVTLHOST_IDEVICESTATUSVREL_H
 #define ZVTLHOST_IDEVICESTATUSVREL_H
 

@@ -22,9 +22,16 @@
 // release its job or give back snapshots, and must not block for long. Every
 // subscribe call is one subscription with its own minimum interval (in
 // milliseconds), filter and history; unsubscribe ends the subscriber's
-// oldest one. Once unsubscribe or releaseJob returns on a thread other than
-// the worker, no callback of what it ended follows. A C++ interface:
-// clients build with the same compiler and standard library as the library.
+// oldest one.
+//
+// Freeing a subscriber: once unsubscribe or releaseJob has returned on a
+// thread that is not inside a callback of the library (neither worker, nor a
+// printer's callback), no callback of what it ended follows, immediately or
+// not (the call waits for a callback under way), and the client may free the
+// subscriber. Inside a callback nothing waits and the removal is made at
+// once: a callback under way on the other worker may still reach the
+// subscriber. A C++ interface: clients build with the same compiler and
+// standard library as the library.
 #ifndef ZVTLHOST_IJOBQUEUESYSTEMSTATUSVREL_H
 #define ZVTLHOST_IJOBQUEUESYSTEMSTATUSVREL_H
 
@@ -351,7 +358,8 @@ public:
                                                        const std::vector<JobStatus>& statuses,
                                                        int32_t minTime, int32_t history) = 0;
         // immediately: ends it on the calling thread (inside a callback);
-        // otherwise, off the worker, waits until no callback of it runs.
+        // otherwise by the worker. Either way, off every callback, it
+        // returns once no callback of it runs.
         virtual void unsubscribe(IJobQueueProgressSubscriber* subscriber, bool immediately) = 0;
         virtual void unsubscribe(IJobQueueStatusSubscriber* subscriber, bool immediately) = 0;
     };

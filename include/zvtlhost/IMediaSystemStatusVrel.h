@@ -20,6 +20,13 @@
 // Threads: any client thread; subscribers are called on the printer's
 // polling thread and must not block it. A C++ interface: clients build with
 // the same compiler and standard library as the library.
+//
+// Freeing a subscriber: once unsubscribe has returned on a thread that is
+// not inside a callback of the library, no callback reaches that subscriber
+// again (unsubscribe waits for a call to it under way on another thread), and
+// the client may free it. Inside a callback unsubscribe does not wait, so a
+// call under way on another thread may still reach the subscriber; an
+// unsubscribe of it made later off every callback waits for that call too.
 #ifndef ZVTLHOST_IMEDIASYSTEMSTATUSVREL_H
 #define ZVTLHOST_IMEDIASYSTEMSTATUSVREL_H
 

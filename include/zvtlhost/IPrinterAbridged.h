@@ -5,7 +5,9 @@
 // changed something, outside every lock of the library: a callback may call
 // any getter. The pointers and the vector a callback receives are valid for
 // the call; the device pointers in it stay valid as long as the printer is
-// connected. A C++ interface: clients build with the same compiler and
+// connected. A subscriber is subscribed and unsubscribed through
+// printerAbridgedCreate and printerAbridgedDisconnect, which say when it may
+// be freed. A C++ interface: clients build with the same compiler and
 // standard library as the library.
 #ifndef ZVTLHOST_IPRINTERABRIDGED_H
 #define ZVTLHOST_IPRINTERABRIDGED_H

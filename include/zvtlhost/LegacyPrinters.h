@@ -16,6 +16,14 @@
 // own subscriber callback, it only ends the polling; the printer is freed
 // when the callback has returned).
 //
+// Freeing a subscriber: once printerAbridgedDisconnect has returned on a
+// thread that is not inside a callback of the library, the subscriber it
+// named is never called again (the call waits for a callback to it under way
+// on the polling thread), and the client may free it, also while other
+// clients keep the printer. From inside a callback the call does not wait:
+// a callback under way on another printer's polling thread may still reach
+// the subscriber.
+//
 // C++ interface: the client must be built with the same C++ standard library
 // ABI as the library.
 #ifndef ZVTLHOST_LEGACYPRINTERS_H
@@ -64,7 +72,8 @@ ZVTL_API bool printerAbridgedCreate(const std::string& address, uint64_t timeout
 
 // Releases one connection of the printer at address and unsubscribes the
 // subscriber (may be null); the last one destroys the printer. False when
-// no printer is connected at address.
+// no printer is connected at address. Off every callback it returns once no
+// callback to the subscriber runs.
 ZVTL_API bool printerAbridgedDisconnect(const std::string& address,
                                         IPrinterAbridged::IPrinterAbridgedSubscriber* subscriber);
 

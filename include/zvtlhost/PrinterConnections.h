@@ -26,7 +26,8 @@
 // connection's request thread, a library thread finishes it (once the
 // callback has returned), and terminateZvtlhost waits for
 // such disconnects (it starts none itself). wakeUpVrel blocks its caller
-// for up to 60 s.
+// for up to 60 s. When a subscriber may be freed after its unsubscribe is
+// said in the header of the interface it subscribed to.
 //
 // C++ interface: the client must be built with the same C++ standard library
 // ABI as the library.

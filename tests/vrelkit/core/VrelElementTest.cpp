@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "TestVrelElement.h"
+#include "support/FinishesWithin.h"
 #include "support/RecordingCallback.h"
 #include "vrelkit/PrinterVrel/core/FixedSnapshotCache.h"
 #include "vrelkit/PrinterVrel/core/PerCallSnapshots.h"
@@ -233,6 +235,47 @@ TEST_F(ElementRegistrationTest, DestructorUnregistersALiveRegistration) {
     EXPECT_EQ(subscriber.calls(), 0u);
     EXPECT_EQ(relayLines(), 0u);
     EXPECT_EQ(heldReferences(alert_), 0u);
+}
+
+// Two elements notified on two threads (a polling thread and a request
+// thread, say): each one's callback unsubscribes the other's subscriber while
+// that one's callback runs. Neither waits for the other, and once both have
+// returned neither subscriber is called again.
+TEST_F(ElementRegistrationTest, CallbacksOnTwoThreadsUnsubscribingEachOtherDoNotWait) {
+    AlertImpl otherAlert{"Ink/out", "Ink/out", 2, "P"};
+    TestVrelElement<Tolvane::PerCallSnapshots> other{&otherAlert};
+    TestSubscriber a, b;
+    std::atomic<bool> aIn{false}, bIn{false};
+    std::atomic<int> removed{0};
+    const auto both = [&] {
+        for (int i = 0; i < 2000 && !(aIn && bIn); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    a.hook = [&](ITestSnapshotVrel*) {
+        aIn = true;
+        both();
+        removed += other.element.unsubscribe(&b) == &b;
+    };
+    b.hook = [&](ITestSnapshotVrel*) {
+        bIn = true;
+        both();
+        removed += element_.element.unsubscribe(&a) == &a;
+    };
+    ASSERT_TRUE(element_.element.subscribe(&a));
+    ASSERT_TRUE(other.element.subscribe(&b));
+    const bool finished = finishesWithin(std::chrono::seconds(10), [&] {
+        std::thread first([&] { writeActive(alert_, true); });
+        std::thread second([&] { writeActive(otherAlert, true); });
+        first.join();
+        second.join();
+    });
+    ASSERT_TRUE(finished) << "the two unsubscribes waited for each other";
+    EXPECT_EQ(removed.load(), 2);
+    writeActive(alert_, false);
+    writeActive(otherAlert, false);
+    EXPECT_EQ(a.calls(), 1u);
+    EXPECT_EQ(b.calls(), 1u);
 }
 
 // Four threads subscribe and unsubscribe (themselves and strangers) while a

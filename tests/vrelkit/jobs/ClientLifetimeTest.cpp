@@ -9,6 +9,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vrelkit/PrinterVrel/jobs/JobQueueSystemVrelImpl.h"
@@ -171,6 +172,51 @@ TEST_F(ClientLifetimeTest, SubscriberMayUnsubscribeItselfInsideItsCallback) {
     EXPECT_EQ(stays.count(), 2u);
     EXPECT_EQ(queue->getNumSubscriberMgrs(), 0u);
     job->unsubscribe(stays.job(), false);
+    client->releaseJob(job);
+}
+
+// A queue callback and a job callback, each on its own worker, end each
+// other's subscription (not immediately) while both run: neither waits for
+// the other's worker, which would wait for it in turn (the test would then
+// hang at its end, joining the workers).
+TEST_F(ClientLifetimeTest, CallbacksOnBothWorkersEndingEachOthersSubscriptionDoNotWait) {
+    setOrder({1});
+    auto* job = client->acquireJob(uuidText(1));
+    ASSERT_NE(job, nullptr);
+    ClientSubscriber onQueue;
+    ClientSubscriber onJob;
+    std::atomic<bool> queueIn{false};
+    std::atomic<bool> jobIn{false};
+    std::atomic<int> ended{0};
+    const auto both = [&] {
+        for (int i = 0; i < 2000 && !(queueIn && jobIn); ++i) {
+            std::this_thread::sleep_for(1ms);
+        }
+    };
+    onQueue.onCall = [&] {
+        queueIn = true;
+        both();
+        job->unsubscribe(onJob.job(), false);
+        ++ended;
+    };
+    onJob.onCall = [&] {
+        jobIn = true;
+        both();
+        client->unsubscribe(onQueue.status(), false);
+        ++ended;
+    };
+    job->deleteSnapshot(job->subscribe(onJob.job(), 0));
+    client->deleteJobQueueSnapshot(client->subscribe(onQueue.status(), 0, -1));
+    ASSERT_TRUE(flushAll());
+
+    setJobStatus(1, IJobTypes::JobStatusPrinting);
+    ASSERT_TRUE(eventually([&] { return ended.load() == 2; }));
+    EXPECT_TRUE(queueIn && jobIn);
+    ASSERT_TRUE(flushAll());
+    setJobStatus(1, IJobTypes::JobStatusCompleted);
+    ASSERT_TRUE(flushAll());
+    EXPECT_EQ(onQueue.count(), 1u);
+    EXPECT_EQ(onJob.count(), 1u);
     client->releaseJob(job);
 }
 

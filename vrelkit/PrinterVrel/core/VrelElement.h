@@ -26,12 +26,15 @@
 // unsubscribing a subscriber without an entry changes nothing.
 //
 // Threads: subscribe, unsubscribe, getSnapshot and deleteSnapshot on client
-// threads; the relay on the thread that notifies the core element.
-// registrationMutex_ makes a list change and its core (un)registration one
-// step; it is taken before the list mutex and is never held while a
-// subscriber runs. The relay takes no lock of its own beyond the list's copy
-// and the policy's. The destructor unregisters a live registration; the
-// element must not be destroyed while a relay runs.
+// threads; the relay on the thread that notifies the core element (the
+// polling thread, or a REST printer's request thread). Once unsubscribe has
+// returned off every callback, no relay calls the removed subscriber again
+// (VrelSubscriberList waits for a call under way); from a callback it does
+// not wait. registrationMutex_ makes a list change and its core
+// (un)registration one step; it is taken before the list mutex and is never
+// held while a subscriber runs or while unsubscribe waits. The relay takes no lock of its own beyond the
+// list's copy and the policy's. The destructor unregisters a live registration; the element must not be
+// destroyed while a relay runs.
 #ifndef ZVTL_VRELKIT_PRINTERVREL_CORE_VRELELEMENT_H
 #define ZVTL_VRELKIT_PRINTERVREL_CORE_VRELELEMENT_H
 
@@ -86,14 +89,21 @@ public:
         return true;
     }
 
-    // The removed subscriber, or null when it had no entry.
+    // The removed subscriber, or null when it had no entry. Off every
+    // callback it returns once no relay calls the subscriber, entry or not.
     ClientSubscriber* unsubscribe(ClientSubscriber* subscriber) {
-        std::lock_guard<std::mutex> guard(registrationMutex_);
-        ClientSubscriber* removed = subscribers_.unsubscribe(subscriber);
-        if (removed != nullptr && registered_ && subscribers_.subscriberCount() == 0) {
-            Traits::unregisterCore(*core_, subscription_.get());
-            registered_ = false;
+        ClientSubscriber* removed = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(registrationMutex_);
+            removed = subscribers_.remove(subscriber);
+            if (removed != nullptr && registered_ && subscribers_.subscriberCount() == 0) {
+                Traits::unregisterCore(*core_, subscription_.get());
+                registered_ = false;
+            }
         }
+        // Outside the registration mutex: the callback waited for may
+        // subscribe or unsubscribe on this element.
+        subscribers_.waitUntilIdle(subscriber);
         return removed;
     }
 

@@ -1,17 +1,17 @@
-// A client element's subscriber list: the model's subscriber list whose
+// A client element's subscriber list: the waiting subscriber list whose
 // notify-one calls the client subscriber's callback given at construction.
 //
-// Threads: as GenericSubscriptionSystem; the callback runs outside the list
-// mutex.
+// Threads: as WaitingSubscriptionSystem; the callback runs outside the list
+// mutex, and a removal off every callback waits for a call under way.
 #ifndef ZVTL_VRELKIT_PRINTERVREL_CORE_VRELSUBSCRIBERLIST_H
 #define ZVTL_VRELKIT_PRINTERVREL_CORE_VRELSUBSCRIBERLIST_H
 
-#include "printer/core/GenericSubscriptionSystem.h"
+#include "printer/core/WaitingSubscriptionSystem.h"
 
 namespace Tolvane {
 
 template <class ClientSubscriber, class ClientSnapshot>
-class VrelSubscriberList : public GenericSubscriptionSystem<ClientSubscriber, ClientSnapshot> {
+class VrelSubscriberList : public WaitingSubscriptionSystem<ClientSubscriber, ClientSnapshot> {
 public:
     using Callback = void (ClientSubscriber::*)(ClientSnapshot*);
 

@@ -25,15 +25,11 @@ public:
 
     void onPagesChange(uint64_t delivery, const TLUuid& jobUuid,
                        const std::list<IJob2DPagesChange*>& changes) override {
-        if (auto* subscriber = target()) {
-            PageChangeVrel::deliver(subscriber, delivery, jobUuid, changes);
-        }
+        forward([&](auto* subscriber) { PageChangeVrel::deliver(subscriber, delivery, jobUuid, changes); });
     }
     void onJobChange(uint64_t delivery, const TLUuid& jobUuid,
                      const std::list<IJobChange*>& changes) override {
-        if (auto* subscriber = target()) {
-            JobChangeVrel::deliver(subscriber, delivery, jobUuid, changes);
-        }
+        forward([&](auto* subscriber) { JobChangeVrel::deliver(subscriber, delivery, jobUuid, changes); });
     }
 };
 

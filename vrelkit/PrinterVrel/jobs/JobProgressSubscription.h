@@ -21,10 +21,10 @@ public:
 
     void onProgressChange(uint64_t delivery, const TLUuid& jobUuid,
                           Tolvane::IJobProgress* progress) override {
-        if (auto* subscriber = target()) {
+        forward([&](auto* subscriber) {
             JobProgressVrel wrapped(progress);
             subscriber->onProgressChange(delivery, jobUuid.toString(), &wrapped);
-        }
+        });
     }
 };
 

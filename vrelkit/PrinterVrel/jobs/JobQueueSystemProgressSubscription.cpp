@@ -12,19 +12,17 @@ namespace Tolvane {
 void JobQueueSystemProgressSubscription::onProgressChange(
     uint64_t delivery, const OptionalEnum<IJobQueueTypes::QueueType>& type,
     Tolvane::IJobQueueProgress* progress, const std::list<IJobQueueProgressChange*>& changes) {
-    auto* subscriber = target();
-    if (subscriber == nullptr) {
-        return;
-    }
-    std::unique_ptr<JobQueueProgressVrel> queueProgress(
-        progress != nullptr ? new JobQueueProgressVrel(progress) : nullptr);
-    const WrappedList<
-        JobQueueProgressChangeVrel,
-        IJobQueueSystemStatusVrel::IJobQueue::IJobQueueProgressSubscriber::IJobQueueProgressChange,
-        IJobQueueProgressChange>
-        records(changes);
-    subscriber->onProgressChange(delivery, TLHconverter::fromTLToVrel(type), queueProgress.get(),
-                                 records.view());
+    forward([&](auto* subscriber) {
+        std::unique_ptr<JobQueueProgressVrel> queueProgress(
+            progress != nullptr ? new JobQueueProgressVrel(progress) : nullptr);
+        const WrappedList<
+            JobQueueProgressChangeVrel,
+            IJobQueueSystemStatusVrel::IJobQueue::IJobQueueProgressSubscriber::IJobQueueProgressChange,
+            IJobQueueProgressChange>
+            records(changes);
+        subscriber->onProgressChange(delivery, TLHconverter::fromTLToVrel(type), queueProgress.get(),
+                                     records.view());
+    });
 }
 
 }  // namespace Tolvane

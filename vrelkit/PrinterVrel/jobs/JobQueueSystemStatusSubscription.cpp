@@ -9,15 +9,13 @@ namespace Tolvane {
 void JobQueueSystemStatusSubscription::onQueueChange(uint64_t delivery,
                                                      const OptionalEnum<IJobQueueTypes::QueueType>& type,
                                                      const std::list<IJobQueueChange*>& changes) {
-    auto* subscriber = target();
-    if (subscriber == nullptr) {
-        return;
-    }
-    const WrappedList<JobQueueChangeVrel,
-                      IJobQueueSystemStatusVrel::IJobQueue::IJobQueueStatusSubscriber::IJobQueueChange,
-                      IJobQueueChange>
-        records(changes);
-    subscriber->onQueueChange(delivery, TLHconverter::fromTLToVrel(type), records.view());
+    forward([&](auto* subscriber) {
+        const WrappedList<JobQueueChangeVrel,
+                          IJobQueueSystemStatusVrel::IJobQueue::IJobQueueStatusSubscriber::IJobQueueChange,
+                          IJobQueueChange>
+            records(changes);
+        subscriber->onQueueChange(delivery, TLHconverter::fromTLToVrel(type), records.view());
+    });
 }
 
 }  // namespace Tolvane

@@ -24,9 +24,7 @@ public:
 
     void onJobChange(uint64_t delivery, const TLUuid& jobUuid,
                      const std::list<IJobChange*>& changes) override {
-        if (auto* subscriber = target()) {
-            JobChangeVrel::deliver(subscriber, delivery, jobUuid, changes);
-        }
+        forward([&](auto* subscriber) { JobChangeVrel::deliver(subscriber, delivery, jobUuid, changes); });
     }
 };
 

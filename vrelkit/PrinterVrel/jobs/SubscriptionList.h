@@ -10,13 +10,17 @@
 //   if (!list.retireFirst(subscriber, immediately, worker, unregister)) { ... not found ... }
 //
 // A forwarding object is freed only when no delivery can reach it any more:
-// at once after the model's waiting removal off the worker, otherwise by a
-// task posted to the worker that delivers to it, behind the delivery under
+// at once after the model's waiting removal off every callback, otherwise by
+// a task posted to the worker that delivers to it, behind the delivery under
 // way (at once when the worker refuses it). It is silenced before its
-// removal, so that a delivery already queued never reaches its subscriber.
+// removal, so that a delivery already queued never reaches its subscriber;
+// off every callback the silencing also waits for a call under way to the
+// subscriber, so that none follows once the retirement has returned. On a
+// callback thread (either worker, or any thread inside a client callback)
+// nothing waits: off its own worker the model's removal is made at once.
 //
-// Threads: add, removeFirst and takeAll on client threads or on the worker
-// inside a callback; the entry mutex is never held while the model is called.
+// Threads: add, removeFirst and takeAll on client threads or inside a
+// callback; the entry mutex is never held while the model is called.
 #ifndef ZVTL_VRELKIT_PRINTERVREL_JOBS_SUBSCRIPTIONLIST_H
 #define ZVTL_VRELKIT_PRINTERVREL_JOBS_SUBSCRIPTIONLIST_H
 
@@ -27,24 +31,38 @@
 #include <utility>
 #include <vector>
 
+#include "printer/core/SubscriberCalls.h"
 #include "printer/jobs/EventQueue.h"
 
 namespace Tolvane {
 
-// The base of a forwarding object: its one client subscriber and whether
-// deliveries still reach it.
+// The base of a forwarding object: its one client subscriber, whether
+// deliveries still reach it, and the call to it under way.
 template <class ClientSubscriber>
 class ForwardingTarget {
 public:
     explicit ForwardingTarget(ClientSubscriber* subscriber) : subscriber_(subscriber) {}
 
-    // Null once silenced.
-    ClientSubscriber* target() const { return active_.load() ? subscriber_ : nullptr; }
-    void silence() { active_.store(false); }
+    // Calls call(subscriber) unless silenced.
+    template <class Call>
+    void forward(Call call) {
+        const SubscriberCalls::Call under(calls_, subscriber_, [this] { return active_.load(); });
+        if (under) {
+            call(subscriber_);
+        }
+    }
+
+    // Ends the deliveries to the subscriber; off every callback it returns
+    // once a call under way has returned.
+    void silence() {
+        active_.store(false);
+        calls_.waitUntilIdle(subscriber_);
+    }
 
 private:
     ClientSubscriber* const subscriber_;
     std::atomic<bool> active_{true};
+    SubscriberCalls calls_;
 };
 
 template <class ClientSubscriber, class Forwarder>
@@ -94,10 +112,12 @@ public:
         return true;
     }
 
-    // Retires every entry: at once on worker, else waiting for it.
+    // Retires every entry: at once on worker or another callback thread,
+    // else waiting for it.
     template <class Unregister>
     void retireAll(const std::shared_ptr<EventQueue>& worker, Unregister unregister) {
-        const bool atOnce = worker != nullptr && worker->isWorkerThread();
+        const bool atOnce =
+            (worker != nullptr && worker->isWorkerThread()) || SubscriberCalls::onCallbackThread();
         for (auto& forwarder : takeAll()) {
             retire(std::move(forwarder), atOnce, worker, unregister);
         }
@@ -110,7 +130,10 @@ public:
 
     // Silences forwarder, has unregister(forwarder, atOnce) remove it at the
     // model and frees it once no delivery can reach it; worker delivers to
-    // it (null when the model runs none).
+    // it (null when the model runs none). On another callback thread the
+    // removal is made at once: waiting there for the worker could close a
+    // circle of waits (each worker, or a polling thread, waiting for the
+    // other).
     template <class Unregister>
     static void retire(std::unique_ptr<Forwarder> forwarder, bool atOnce,
                        const std::shared_ptr<EventQueue>& worker, Unregister unregister) {
@@ -119,6 +142,7 @@ public:
         }
         forwarder->silence();
         const bool onWorker = worker != nullptr && worker->isWorkerThread();
+        atOnce = atOnce || (!onWorker && SubscriberCalls::onCallbackThread());
         unregister(forwarder.get(), atOnce);
         if (!atOnce && !onWorker) {
             return;  // the model waited: no delivery runs or follows

@@ -1,5 +1,6 @@
 #include "vrelkit/PrinterVrel/paper/PaperStatusVrelImpl.h"
 
+#include "printer/core/SubscriberCalls.h"
 #include "vrelkit/PrinterVrel/core/TLHconverter.h"
 
 namespace Tolvane {
@@ -23,6 +24,8 @@ void PaperStatusVrelImpl::ExportSubscriberPrivate::onExportResult(const std::str
                                                                   IPaperListStatus::ExportResult result) {
     IPaperListStatusVrel::IExportResultSubscriber* client = client_.load();
     if (client != nullptr) {
+        // An unsubscribe the client makes from here does not wait.
+        const SubscriberCalls::CallbackScope inCallback;
         client->onExportResult(preset, TLHconverter::fromTLToVrel(result));
     }
 }
