@@ -8,6 +8,7 @@
 #include "printer/ink/ISlotSetter.h"
 #include "printer/ink/SlotGroupImpl.h"
 #include "printer/ink/SlotImpl.h"
+#include "rlx/RlxPrivateSupplies.h"
 #include "rlx/RlxRetrieval.h"
 
 namespace Tolvane {
@@ -24,6 +25,7 @@ bool RlxInkRetrieval::buildInkSlotsAndInkGroups(const RlxParser::Json& publicSup
         !privateSupplies.IsArray()) {
         return false;
     }
+    const RlxPrivateSupplies privateEntries(privateSupplies, printerName_);
     const bool built = RlxRetrieval::forEachSupply(
         publicSupplies, "inkCartridge", kPrefix, printerName_, [&](const RlxParser::Json& entry) {
             int32_t groupId = 0;
@@ -51,9 +53,7 @@ bool RlxInkRetrieval::buildInkSlotsAndInkGroups(const RlxParser::Json& publicSup
                 slots_->addSlot(slot);
                 group->appendSlot(slot);
             }
-            slot->setId(static_cast<uint32_t>(slotNumber));
-            const RlxParser::Json* privateEntry =
-                RlxRetrieval::findPrivateSupply(slotNumber, privateSupplies, printerName_);
+            const RlxParser::Json* privateEntry = privateEntries.find(slotNumber);
             return privateEntry != nullptr &&
                    RlxParser::parseInkSupply(*slot, entry, *privateEntry, printerName_);
         });

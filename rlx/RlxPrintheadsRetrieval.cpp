@@ -5,6 +5,7 @@
 #include "printer/core/CoreLog.h"
 #include "printer/ink/ISlotPHSetter.h"
 #include "printer/ink/SlotPHImpl.h"
+#include "rlx/RlxPrivateSupplies.h"
 #include "rlx/RlxRetrieval.h"
 
 namespace Tolvane {
@@ -21,6 +22,7 @@ bool RlxPrintheadsRetrieval::buildPrintheadSlots(const RlxParser::Json& publicSu
     if (slots_ == nullptr || !publicSupplies.IsArray() || !privateSupplies.IsArray()) {
         return false;
     }
+    const RlxPrivateSupplies privateEntries(privateSupplies, printerName_);
     return RlxRetrieval::forEachSupply(
         publicSupplies, "printHead", kPrefix, printerName_, [&](const RlxParser::Json& entry) {
             int32_t slotNumber = 0;
@@ -34,9 +36,7 @@ bool RlxPrintheadsRetrieval::buildPrintheadSlots(const RlxParser::Json& publicSu
                 slot->setId(static_cast<uint32_t>(slotNumber));
                 slots_->addSlotPH(slot);
             }
-            slot->setId(static_cast<uint32_t>(slotNumber));
-            const RlxParser::Json* privateEntry =
-                RlxRetrieval::findPrivateSupply(slotNumber, privateSupplies, printerName_);
+            const RlxParser::Json* privateEntry = privateEntries.find(slotNumber);
             if (privateEntry == nullptr) {
                 return false;
             }

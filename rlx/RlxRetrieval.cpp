@@ -20,8 +20,6 @@ const char* const kResourceKeys[] = {
     RlxRetrieval::kSuppliesPublic, RlxRetrieval::kSuppliesPrivate, RlxRetrieval::kMediaConfiguration,
 };
 
-const std::string kFind = "RlxPrintheadsRetrieval::findPrivateSupply: ";
-
 }  // namespace
 
 RlxRetrieval::RlxRetrieval(const ConnectionSettings& settings)
@@ -322,37 +320,6 @@ bool RlxRetrieval::updateMediaSystem() {
         return false;
     }
     return inputDevices_.updateInputDevices(body);
-}
-
-const RlxParser::Json* RlxRetrieval::findPrivateSupply(int32_t slot, const RlxParser::Json& privateSupplies,
-                                                       const std::string& printerName) {
-    if (!privateSupplies.IsArray() || privateSupplies.Empty()) {
-        logCore(kFind + "Private array empty.", printerName, kLogError);
-        return nullptr;
-    }
-    const auto index = static_cast<uint32_t>(slot) - 1u;
-    int32_t found = 0;
-    if (index < privateSupplies.Size()) {
-        const RlxParser::Json& entry = privateSupplies[index];
-        if (!RlxParser::readInt(entry, "/slot", found)) {
-            logCore(kFind + "slot not found.", printerName, kLogError);
-            return nullptr;
-        }
-        if (found == slot) {
-            return &entry;
-        }
-    }
-    for (const RlxParser::Json& entry : privateSupplies.GetArray()) {
-        if (!RlxParser::readInt(entry, "/slot", found)) {
-            logCore(kFind + "slot not found in the search.", printerName, kLogError);
-            return nullptr;
-        }
-        if (found == slot) {
-            return &entry;
-        }
-    }
-    logCore(kFind + "supply not found.", printerName, kLogError);
-    return nullptr;
 }
 
 bool RlxRetrieval::forEachSupply(const RlxParser::Json& publicSupplies, const char* supplyType,

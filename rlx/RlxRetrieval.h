@@ -143,11 +143,6 @@ public:
     // From the connection listener (the connect task's thread).
     void onConnectionStatusChange(RlxClient::ConnectionStatus status);
 
-    // The private supply entry of a slot: the entry at the slot's position
-    // when it holds that slot, else the first that does; null (logged) when
-    // none does.
-    static const RlxParser::Json* findPrivateSupply(int32_t slot, const RlxParser::Json& privateSupplies,
-                                                    const std::string& printerName);
     // Calls each on every public supply entry of supplyType, in order; false
     // at the first entry for which each gives false, or at the first entry
     // without a supply type (logged after prefix).

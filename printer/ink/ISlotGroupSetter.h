@@ -16,7 +16,8 @@ public:
     // The oldest group with that id, or null.
     virtual SlotGroupImpl* getSlotGroup(uint32_t id) = 0;
     virtual void getSlotGroups(std::vector<SlotGroupImpl*>& groups) = 0;
-    // Appends without a check for an existing id.
+    // Appends without a check for an existing id; the id is read here, once,
+    // and stays the one the element is found by.
     virtual void addSlotGroup(SlotGroupImpl* group) = 0;
 
 protected:

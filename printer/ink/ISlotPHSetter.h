@@ -15,7 +15,8 @@ class ISlotPHSetter {
 public:
     // The oldest printhead slot with that id, or null.
     virtual SlotPHImpl* getSlotPH(uint32_t id) = 0;
-    // Appends without a check for an existing id.
+    // Appends without a check for an existing id; the id is read here, once,
+    // and stays the one the element is found by.
     virtual void addSlotPH(SlotPHImpl* slot) = 0;
     virtual void getSlotsPH(std::vector<SlotPHImpl*>& slots) = 0;
 

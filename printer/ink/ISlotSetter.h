@@ -15,7 +15,8 @@ class ISlotSetter {
 public:
     // The oldest slot with that id, or null.
     virtual SlotImpl* getSlot(uint32_t id) = 0;
-    // Appends without a check for an existing id.
+    // Appends without a check for an existing id; the id is read here, once,
+    // and stays the one the element is found by.
     virtual void addSlot(SlotImpl* slot) = 0;
     virtual void getSlots(std::vector<SlotImpl*>& slots) = 0;
 

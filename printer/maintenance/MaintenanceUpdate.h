@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "printer/maintenance/MaintenanceSetter.h"
@@ -51,16 +52,15 @@ void updateMaintenanceSnapshot(ElementImpl* element, Fill&& fill, bool existed) 
     element->deleteSnapshot(reference);
 }
 
-// fill either fills the fresh reading (SnapshotImpl&) or, called with the
-// element and whether it existed, writes the snapshot itself (through
-// updateMaintenanceSnapshot).
-template <class ElementImpl, class Fill>
-typename ElementImpl::IElement* updateMaintenanceElement(
-    std::vector<typename ElementImpl::IElement*>& list, const typename ElementImpl::KeyType& key, Fill&& fill,
-    typename MaintenanceSetter<typename ElementImpl::IElement, typename ElementImpl::KeyType>::ISubscriber*
-        added,
+// The write of one element, found before under its key or null: a null one
+// is made, keyed and filled, then handed to append (which takes it, lists
+// it and announces it). fill either fills the fresh reading (SnapshotImpl&)
+// or, called with the element and whether it existed, writes the snapshot
+// itself (through updateMaintenanceSnapshot).
+template <class ElementImpl, class Fill, class Append>
+typename ElementImpl::IElement* writeMaintenanceElement(
+    ElementImpl* element, const typename ElementImpl::KeyType& key, Fill&& fill, Append&& append,
     void (*dump)(typename ElementImpl::IElement*, const std::string&), const std::string& printerName) {
-    ElementImpl* element = findMaintenanceElement<ElementImpl>(list, key);
     std::unique_ptr<ElementImpl> made;
     if (element == nullptr) {
         made = std::make_unique<ElementImpl>();
@@ -75,14 +75,28 @@ typename ElementImpl::IElement* updateMaintenanceElement(
     }
 
     if (made) {
-        list.push_back(made.get());
-        made.release();
-        if (added != nullptr) {
-            added->onElementAdded(element);
-        }
+        append(made.release());
     }
     dump(element, printerName);
     return element;
+}
+
+// The write on a plain list, searched from the front.
+template <class ElementImpl, class Fill>
+typename ElementImpl::IElement* updateMaintenanceElement(
+    std::vector<typename ElementImpl::IElement*>& list, const typename ElementImpl::KeyType& key, Fill&& fill,
+    typename MaintenanceSetter<typename ElementImpl::IElement, typename ElementImpl::KeyType>::ISubscriber*
+        added,
+    void (*dump)(typename ElementImpl::IElement*, const std::string&), const std::string& printerName) {
+    return writeMaintenanceElement<ElementImpl>(
+        findMaintenanceElement<ElementImpl>(list, key), key, std::forward<Fill>(fill),
+        [&](ElementImpl* element) {
+            list.push_back(element);
+            if (added != nullptr) {
+                added->onElementAdded(element);
+            }
+        },
+        dump, printerName);
 }
 
 }  // namespace Tolvane

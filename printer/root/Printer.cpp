@@ -1,7 +1,5 @@
 #include "printer/root/Printer.h"
 
-#include <algorithm>
-
 #include "printer/core/CoreLog.h"
 #include "printer/ink/SlotGroupImpl.h"
 #include "printer/ink/SlotImpl.h"
@@ -22,15 +20,19 @@ void copyMapValues(const Map& map, std::vector<Out*>& out) {
 }
 
 template <class Out, class In>
-void copyList(const std::vector<In*>& in, std::vector<Out*>& out) {
-    out.assign(in.begin(), in.end());
+void copyList(const IdIndexedList<In*, uint32_t>& in, std::vector<Out*>& out) {
+    out.assign(in.elements().begin(), in.elements().end());
 }
 
-// The oldest element of the list with that id.
+// Files element under the id it has now, read before the printer's mutex is
+// taken; null is ignored.
 template <class T>
-T* findById(const std::vector<T*>& list, uint32_t id) {
-    auto found = std::find_if(list.begin(), list.end(), [id](T* element) { return element->getId() == id; });
-    return found == list.end() ? nullptr : *found;
+void appendById(std::mutex& mutex, IdIndexedList<T*, uint32_t>& list, T* element) {
+    if (element != nullptr) {
+        const uint32_t id = element->getId();
+        std::lock_guard<std::mutex> guard(mutex);
+        list.append(element, id);
+    }
 }
 
 template <class Map, class Key>
@@ -52,10 +54,9 @@ Printer::Printer(const std::string& printerName, IPrinterUpdater* updater, const
 
 Printer::~Printer() {
     auto destroyAll = [](auto& list) {
-        for (auto* element : list) {
+        for (auto* element : list.release()) {
             delete element;
         }
-        list.clear();
     };
     destroyAll(printheadSlots_);
     destroyAll(slotGroups_);
@@ -316,53 +317,44 @@ OutputDeviceImpl* Printer::addOutputDevice(
 
 SlotGroupImpl* Printer::getSlotGroup(uint32_t id) {
     std::lock_guard<std::mutex> guard(mutex_);
-    return findById(slotGroups_, id);
+    return slotGroups_.find(id);
 }
 
 void Printer::getSlotGroups(std::vector<SlotGroupImpl*>& groups) {
     std::lock_guard<std::mutex> guard(mutex_);
-    groups = slotGroups_;
+    groups = slotGroups_.elements();
 }
 
 void Printer::addSlotGroup(SlotGroupImpl* group) {
-    if (group != nullptr) {
-        std::lock_guard<std::mutex> guard(mutex_);
-        slotGroups_.push_back(group);
-    }
+    appendById(mutex_, slotGroups_, group);
 }
 
 SlotImpl* Printer::getSlot(uint32_t id) {
     std::lock_guard<std::mutex> guard(mutex_);
-    return findById(slots_, id);
+    return slots_.find(id);
 }
 
 void Printer::addSlot(SlotImpl* slot) {
-    if (slot != nullptr) {
-        std::lock_guard<std::mutex> guard(mutex_);
-        slots_.push_back(slot);
-    }
+    appendById(mutex_, slots_, slot);
 }
 
 void Printer::getSlots(std::vector<SlotImpl*>& slots) {
     std::lock_guard<std::mutex> guard(mutex_);
-    slots = slots_;
+    slots = slots_.elements();
 }
 
 SlotPHImpl* Printer::getSlotPH(uint32_t id) {
     std::lock_guard<std::mutex> guard(mutex_);
-    return findById(printheadSlots_, id);
+    return printheadSlots_.find(id);
 }
 
 void Printer::addSlotPH(SlotPHImpl* slot) {
-    if (slot != nullptr) {
-        std::lock_guard<std::mutex> guard(mutex_);
-        printheadSlots_.push_back(slot);
-    }
+    appendById(mutex_, printheadSlots_, slot);
 }
 
 void Printer::getSlotsPH(std::vector<SlotPHImpl*>& slots) {
     std::lock_guard<std::mutex> guard(mutex_);
-    slots = printheadSlots_;
+    slots = printheadSlots_.elements();
 }
 
 // ---- IMediaSystemSetter
@@ -392,7 +384,7 @@ void Printer::getPrintheadSlots(std::vector<IPrintheadSlot*>& slots) {
 
 IPrintheadsSystem::IPrintheadSlot* Printer::findPrintheadSlot(uint32_t id) {
     std::lock_guard<std::mutex> guard(mutex_);
-    return findById(printheadSlots_, id);
+    return printheadSlots_.find(id);
 }
 
 // ---- IPrinterMaintenanceStatus

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "printer/core/IdIndexedList.h"
 #include "printer/ink/IInkSystemStatus.h"
 #include "printer/ink/IPrintheadsSystem.h"
 #include "printer/ink/ISlotGroupSetter.h"
@@ -156,7 +157,8 @@ public:
         OptionalEnum<IMediaSystemTypes::InstallationType> installationType) override;
 
     // ISlotGroupSetter, ISlotSetter, ISlotPHSetter: additions take
-    // ownership; a null element is ignored.
+    // ownership and file the element under the id it has then; a null
+    // element is ignored. Look-ups by id cost a hash look-up.
     SlotGroupImpl* getSlotGroup(uint32_t id) override;
     void getSlotGroups(std::vector<SlotGroupImpl*>& groups) override;
     void addSlotGroup(SlotGroupImpl* group) override;
@@ -226,9 +228,10 @@ private:
     BackEndGetterGate gate_;
     std::unique_ptr<PaperListStatusImpl> paperListStatus_;
     IdentificationImpl identification_;
-    std::vector<SlotImpl*> slots_;                                            // owned, guarded by mutex_
-    std::vector<SlotGroupImpl*> slotGroups_;                                  // owned, guarded by mutex_
-    std::vector<SlotPHImpl*> printheadSlots_;                                 // owned, guarded by mutex_
+    // The slot lists, each indexed by the id an element had when added.
+    IdIndexedList<SlotImpl*, uint32_t> slots_;                                // owned, guarded by mutex_
+    IdIndexedList<SlotGroupImpl*, uint32_t> slotGroups_;                      // owned, guarded by mutex_
+    IdIndexedList<SlotPHImpl*, uint32_t> printheadSlots_;                     // owned, guarded by mutex_
     DeviceMap<InputDeviceImpl, IMediaSystemTypes::InputId> inputDevices_;     // mutex_
     DeviceMap<OutputDeviceImpl, IMediaSystemTypes::OutputId> outputDevices_;  // mutex_
     std::map<uint32_t, std::unique_ptr<DrawerImpl>> drawers_;                 // mutex_

@@ -160,6 +160,10 @@ TEST(RlxSuppliesRetrievalTest, PrivateEntriesAreMatchedBySlotWhereverTheyStand) 
          "slot not found."},
         {"entry without slot in the search", list({ink(2, 0)}), list({R"({"slot": "2"})", priv(1, 10)}),
          false, "slot not found in the search."},
+        {"a slot listed twice: the first entry wins", list({ink(2, 0)}),
+         list({priv(2, 20), priv(3, 30), R"({"slot": 2, "serialNumber": "later"})"}), true, nullptr},
+        {"entry without slot after the match", list({ink(2, 0)}),
+         list({priv(2, 20), priv(1, 10), R"({"serialNumber": "S"})"}), true, nullptr},
     };
     for (const Case& c : cases) {
         Rig rig;

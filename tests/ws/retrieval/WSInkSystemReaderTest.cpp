@@ -428,4 +428,39 @@ TEST_F(InkSystemReaderTest, DocumentsWithoutGroups) {
     EXPECT_EQ(read(document({})), 0);
 }
 
+// A printer may list as many slots as a reply holds: 100,000 slots of one
+// group, each looked up by id as it is read, are read in time linear in the
+// list (a look-up that scans the model's list took minutes here). Written
+// by hand, smallest form first, to keep the document near 8 MB.
+TEST_F(InkSystemReaderTest, AHundredThousandSlotsReadOnceIntoTheModelInOrder) {
+    constexpr uint32_t kSlots = 100000;
+    constexpr uint32_t kFirst = 7;  // ids need not start at 0 or 1
+    std::string text = "<InkSystem xmlns=\"" + std::string(WsNamespaceUris::kQmows2) +
+                       "\"><InkSlotGroupCollection><InkSlotGroup><SlotGroupId>1</SlotGroupId>"
+                       "<InkSlotCollection>";
+    text.reserve(kSlots * 90);
+    for (uint32_t id = kFirst; id < kFirst + kSlots; ++id) {
+        const std::string number = std::to_string(id);
+        text += "<InkSlot><SlotId>" + number + "</SlotId><SlotTubeId>" + number +
+                "</SlotTubeId><SlotGroupId>1</SlotGroupId></InkSlot>";
+    }
+    text += "</InkSlotCollection></InkSlotGroup></InkSlotGroupCollection></InkSystem>";
+    {
+        LogCapture errors(kLogError);
+        EXPECT_EQ(read(text), 0);
+        EXPECT_EQ(errors.take().size(), 0u);
+    }
+
+    std::vector<Tolvane::SlotImpl*> slots;
+    printer_.getSlots(slots);
+    ASSERT_EQ(slots.size(), kSlots);
+    EXPECT_EQ(slots.front()->getId(), kFirst);
+    EXPECT_EQ(slots.back()->getId(), kFirst + kSlots - 1);
+    EXPECT_EQ(slots.back()->getSlotTubeId(), kFirst + kSlots - 1);
+    EXPECT_EQ(slot(kFirst + kSlots - 1), slots.back());
+    ASSERT_NE(group(1), nullptr);
+    EXPECT_EQ(group(1)->getSlots().size(), kSlots);
+    EXPECT_EQ(group(1)->getSlots().back(), slots.back());
+}
+
 }  // namespace

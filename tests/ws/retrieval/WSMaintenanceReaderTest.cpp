@@ -420,6 +420,33 @@ TEST_F(MaintenanceReaderTest, IntegersThatAreNoNumbersNeverFailTheDocument) {
     EXPECT_EQ(tanks().size(), 1u);
 }
 
+// Each element is looked up by its id as it is read: 50,000 tanks, the
+// first listed again at the end, read in time linear in the list (a scan of
+// the model's list per tank ran past the test's time limit here) and make
+// one element each, in document order.
+TEST_F(MaintenanceReaderTest, FiftyThousandTanksReadOnceIntoTheModelInOrder) {
+    constexpr int kTanks = 50000;
+    std::string body = "<LiquidTanks>";
+    for (int n = 0; n < kTanks; ++n) {
+        body += "<LiquidTank><Id>T" + std::to_string(n) + "</Id></LiquidTank>";
+    }
+    body += "<LiquidTank><Id>T0</Id><IsPresent>true</IsPresent></LiquidTank></LiquidTanks>";
+    {
+        LogCapture errors(kLogError);
+        ASSERT_EQ(read(document(body)), 0);
+        EXPECT_EQ(errors.take().size(), 0u);
+    }
+    const auto all = tanks();
+    ASSERT_EQ(all.size(), static_cast<size_t>(kTanks));
+    EXPECT_EQ(all.front()->getId(), "T0");
+    EXPECT_EQ(all.back()->getId(), "T" + std::to_string(kTanks - 1));
+    EXPECT_EQ(tanksAdded_.ids.size(), static_cast<size_t>(kTanks));
+    // The repeat wrote the first tank.
+    IPrinterMaintenanceStatus::ILiquidTankSnapshot* first = all.front()->getSnapshot();
+    EXPECT_TRUE(first->getIsPresent());
+    all.front()->deleteSnapshot(first);
+}
+
 TEST_F(MaintenanceReaderTest, DocumentsWithoutElements) {
     LogCapture log;
     EXPECT_EQ(read(document("")), 0);
