@@ -162,6 +162,12 @@ void RlxRetrieval::setTreesReadCallback(std::function<void()> callback) {
     treesRead_ = std::move(callback);
 }
 
+void RlxRetrieval::setTreesReadLaterCallback(uint64_t resources,
+                                             std::function<void(uint64_t resources)> callback) {
+    resourcesWatchedLater_ = resources & ~static_cast<uint64_t>(RLX_RESOURCE_ALL);
+    treesReadLater_ = std::move(callback);
+}
+
 bool RlxRetrieval::start() {
     running_ = true;
     if (listener_) {
@@ -219,22 +225,54 @@ bool RlxRetrieval::getSubsystemPayload(Resource resource, std::string& body) {
 
 bool RlxRetrieval::doUpdate() {
     bool complete = true;
-    if (enabled(RLX_RESOURCE_IDENTITY) && !updateIdentification()) {
-        log("RlxRetrieval::doUpdate: Could not update the identification tree in the first update.");
-        complete = false;
+    uint64_t read = 0;
+    if (enabled(RLX_RESOURCE_IDENTITY)) {
+        if (updateIdentification()) {
+            read |= RLX_RESOURCE_IDENTITY;
+        } else {
+            log("RlxRetrieval::doUpdate: Could not update the identification tree in the first update.");
+            complete = false;
+        }
     }
-    if ((enabled(RLX_RESOURCE_SUPPLIES) || enabled(RLX_RESOURCE_PRINTHEADS)) && !updateInksAndPrintHeads()) {
-        complete = false;
+    if (enabled(RLX_RESOURCE_SUPPLIES) || enabled(RLX_RESOURCE_PRINTHEADS)) {
+        bool inkRead = false;
+        bool printheadsRead = false;
+        if (!updateInksAndPrintHeads(inkRead, printheadsRead)) {
+            complete = false;
+        }
+        if (inkRead) {
+            read |= RLX_RESOURCE_SUPPLIES;
+        }
+        if (printheadsRead) {
+            read |= RLX_RESOURCE_PRINTHEADS;
+        }
     }
-    if (enabled(RLX_RESOURCE_MEDIA_CONFIGURATION) && !updateMediaSystem()) {
-        log("RlxRetrieval::doUpdate - Could not update the media system tree in the first update.");
-        complete = false;
+    if (enabled(RLX_RESOURCE_MEDIA_CONFIGURATION)) {
+        if (updateMediaSystem()) {
+            read |= RLX_RESOURCE_MEDIA_CONFIGURATION;
+        } else {
+            log("RlxRetrieval::doUpdate - Could not update the media system tree in the first update.");
+            complete = false;
+        }
     }
     lastUpdateComplete_ = complete;
     if (treesRead_) {
         std::function<void()> callback = std::move(treesRead_);
         treesRead_ = nullptr;
         callback();
+    }
+    if (!firstUpdateDone_) {
+        firstUpdateDone_ = true;
+        for (uint64_t bit : {RLX_RESOURCE_IDENTITY, RLX_RESOURCE_SUPPLIES, RLX_RESOURCE_PRINTHEADS,
+                             RLX_RESOURCE_MEDIA_CONFIGURATION}) {
+            if ((resourcesWatchedLater_ & bit) != 0 && enabled(bit) && (read & bit) == 0) {
+                resourcesPendingLater_ |= bit;
+            }
+        }
+    } else if ((resourcesPendingLater_ & read) != 0 && treesReadLater_) {
+        const uint64_t first = resourcesPendingLater_ & read;
+        resourcesPendingLater_ &= ~first;
+        treesReadLater_(first);
     }
     return complete;
 }
@@ -266,7 +304,7 @@ bool RlxRetrieval::updateIdentification() {
     return true;
 }
 
-bool RlxRetrieval::updateInksAndPrintHeads() {
+bool RlxRetrieval::updateInksAndPrintHeads(bool& inkRead, bool& printheadsRead) {
     std::string publicBody;
     std::string privateBody;
     if (!getSubsystemPayload(SuppliesPublic, publicBody) ||
@@ -297,14 +335,21 @@ bool RlxRetrieval::updateInksAndPrintHeads() {
         return false;
     }
     bool result = true;
-    if (enabled(RLX_RESOURCE_SUPPLIES) && !ink_.buildInkSlotsAndInkGroups(*publicList, *privateList)) {
-        log("RlxRetrieval::updateInksAndPrintHeads: Could not update the inks tree in the first update.");
-        result = false;
+    if (enabled(RLX_RESOURCE_SUPPLIES)) {
+        inkRead = ink_.buildInkSlotsAndInkGroups(*publicList, *privateList);
+        if (!inkRead) {
+            log("RlxRetrieval::updateInksAndPrintHeads: Could not update the inks tree in the first "
+                "update.");
+            result = false;
+        }
     }
-    if (enabled(RLX_RESOURCE_PRINTHEADS) && !printheads_.buildPrintheadSlots(*publicList, *privateList)) {
-        log("RlxRetrieval::updateInksAndPrintHeads: Could not update the printheads tree in the first "
-            "update.");
-        result = false;
+    if (enabled(RLX_RESOURCE_PRINTHEADS)) {
+        printheadsRead = printheads_.buildPrintheadSlots(*publicList, *privateList);
+        if (!printheadsRead) {
+            log("RlxRetrieval::updateInksAndPrintHeads: Could not update the printheads tree in the first "
+                "update.");
+            result = false;
+        }
     }
     return result;
 }

@@ -139,6 +139,11 @@ public:
     void updateCredentials(const char* user, const char* password);
     // Runs once, after the first update, whatever its result.
     void setTreesReadCallback(std::function<void()> callback);
+    // Of the resources (RLX_RESOURCE_* bits of identity, supplies,
+    // printheads and media configuration) enabled and left unread by the
+    // first update, each later update that reads some for the first time
+    // calls callback once with them, at its end; each resource at most once.
+    void setTreesReadLaterCallback(uint64_t resources, std::function<void(uint64_t resources)> callback);
 
     // From the connection listener (the connect task's thread).
     void onConnectionStatusChange(RlxClient::ConnectionStatus status);
@@ -166,7 +171,9 @@ private:
     bool getSubsystemPayload(Resource resource, std::string& body);
     bool doUpdate();
     bool updateIdentification();
-    bool updateInksAndPrintHeads();
+    // inkRead and printheadsRead tell which of the two enabled parts were
+    // read.
+    bool updateInksAndPrintHeads(bool& inkRead, bool& printheadsRead);
     bool updateMediaSystem();
     std::unique_ptr<quarn::ws::rlx::trevisk::RlxPrinterSettings> clientSettings() const;
     void log(const std::string& message) const;
@@ -188,6 +195,11 @@ private:
     std::atomic<bool> connected_{false};
     std::atomic<bool> lastUpdateComplete_{false};
     std::function<void()> treesRead_;
+    // Updater thread only, like the callbacks.
+    std::function<void(uint64_t)> treesReadLater_;
+    uint64_t resourcesWatchedLater_ = 0;
+    bool firstUpdateDone_ = false;
+    uint64_t resourcesPendingLater_ = 0;
 };
 
 }  // namespace Tolvane

@@ -111,6 +111,39 @@ void qmowsRetrieval::setTreesUpdatedCallback(TreesUpdatedCallback callback, void
     m_treesUpdatedContext = clientRoot;
 }
 
+void qmowsRetrieval::setTreesReadLaterCallback(uint32_t trees, TreesReadLaterCallback callback,
+                                               void* clientRoot) {
+    m_treesWatchedLater = trees & ~static_cast<uint32_t>(MaskAllTrees);
+    m_treesReadLaterCallback = callback;
+    m_treesReadLaterContext = clientRoot;
+}
+
+uint32_t qmowsRetrieval::treesRead(uint32_t trees) const {
+    uint32_t read = 0;
+    for (uint32_t bit = 1; bit != 0 && bit <= trees; bit <<= 1) {
+        if ((trees & bit) != 0 && lastRevisionRead(static_cast<TreeMaskBit>(bit)) != 0) {
+            read |= bit;
+        }
+    }
+    return read;
+}
+
+void qmowsRetrieval::reportTreesReadLater() {
+    if (!m_treeWalkDone) {
+        m_treeWalkDone = true;
+        m_treesPendingLater = m_treesWatchedLater & enabledTrees() & ~treesRead(m_treesWatchedLater);
+        return;
+    }
+    if (m_treesPendingLater == 0 || m_treesReadLaterCallback == nullptr) {
+        return;
+    }
+    const uint32_t read = treesRead(m_treesPendingLater);
+    if (read != 0) {
+        m_treesPendingLater &= ~read;
+        m_treesReadLaterCallback(m_treesReadLaterContext, read);
+    }
+}
+
 void qmowsRetrieval::setMaintenanceSubscribers(
     MaintenanceSubscriber<LiquidTankList>* liquidTanks, MaintenanceSubscriber<FilterList>* filters,
     MaintenanceSubscriber<CartridgeList>* cartridges,

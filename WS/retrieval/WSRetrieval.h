@@ -173,6 +173,9 @@ public:
     // The client layer's one-shot callbacks.
     using UnreadTreesCallback = void (*)(void* clientHandle, qmowsRetrieval* retrieval);
     using TreesUpdatedCallback = void (*)(void* clientRoot);
+    // The client layer's callback of trees read after the first walk: the
+    // trees (mask bits) that walk read for the first time.
+    using TreesReadLaterCallback = void (*)(void* clientRoot, uint32_t trees);
 
     // No network traffic: the first request is made by the first update.
     qmowsRetrieval(const std::string& printerAddress, uint64_t timeoutMicroseconds, uint32_t fallbackPort,
@@ -191,6 +194,11 @@ public:
     int32_t lastRevisionRead(TreeMaskBit tree) const;
     void setUnreadTreesCallback(UnreadTreesCallback callback, void* clientHandle);
     void setTreesUpdatedCallback(TreesUpdatedCallback callback, void* clientRoot);
+    // Of the trees (mask bits with a revision) enabled and left unread by
+    // the first walk that reaches the tree nodes, each later walk that reads
+    // some for the first time calls callback once with them, at its end
+    // (before all-trees-read is set); each tree at most once.
+    void setTreesReadLaterCallback(uint32_t trees, TreesReadLaterCallback callback, void* clientRoot);
     void setMaintenanceSubscribers(MaintenanceSubscriber<LiquidTankList>* liquidTanks,
                                    MaintenanceSubscriber<FilterList>* filters,
                                    MaintenanceSubscriber<CartridgeList>* cartridges,
@@ -665,6 +673,11 @@ private:
     void setTopLevelStatus(PrinterStatus status);
     void readJobQueueSystemNode(const TreeNode& node);
     bool allEnabledTreesRead(int generation) const;
+    // Of trees, those read at least once.
+    uint32_t treesRead(uint32_t trees) const;
+    // The end of a walk that reached the tree nodes: the trees-read-later
+    // callback's bookkeeping.
+    void reportTreesReadLater();
     // The identification reader of both generations; keyOf gives the
     // generation's region text, width and dictionary keys.
     template <class Root, class KeyOf>
@@ -681,6 +694,13 @@ private:
     TreesUpdatedCallback m_treesUpdatedCallback = nullptr;
     void* m_unreadTreesContext = nullptr;
     void* m_treesUpdatedContext = nullptr;
+    TreesReadLaterCallback m_treesReadLaterCallback = nullptr;
+    void* m_treesReadLaterContext = nullptr;
+    uint32_t m_treesWatchedLater = 0;
+    // Updater thread only: whether a walk reached the tree nodes, and the
+    // watched trees it left unread that no walk has read since.
+    bool m_treeWalkDone = false;
+    uint32_t m_treesPendingLater = 0;
 
     mutable Mutex m_hrefMutex;
     std::string m_paperListHref ZVTL_GUARDED_BY(m_hrefMutex);

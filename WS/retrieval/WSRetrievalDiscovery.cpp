@@ -293,6 +293,7 @@ bool qmowsRetrieval::updateFromDiscovery(bool firstUpdate, PolledDiscovery& poll
         const TreesUpdatedCallback callback = std::exchange(m_treesUpdatedCallback, nullptr);
         callback(m_treesUpdatedContext);
     }
+    reportTreesReadLater();
     if (allRead && m_deviceStatusSetter != nullptr) {
         m_deviceStatusSetter->setAllTreesRead(true);
     }

@@ -6,10 +6,11 @@
 //   ISlotSnapshot* s = slots[0]->getSnapshot();
 //   int64_t pl = s->getInkSupplySnapshot()->getLevel();   // picolitres
 //
-// Volumes are signed picolitres. The lists are built once, at the first
-// read of the printer that finds slots (groups); slots added later are not
-// listed. A group's getSlots gives objects of its own, distinct from the
-// system's slots over the same ink positions, each with its own subscribers.
+// Volumes are signed picolitres. The lists are built once, at the end of the
+// first poll that reads the printer's ink system (empty until then); slots
+// and groups the printer lists later are not added. A group's getSlots
+// gives objects of its own, distinct from the system's slots over the same
+// ink positions, each with its own subscribers.
 // Snapshots: getSnapshot hands out the element's one snapshot object with a
 // reference for the caller; give it back with deleteSnapshot. A snapshot
 // passed to a subscriber is valid during the callback only.

@@ -323,7 +323,9 @@ public:
 
     virtual ~IMediaSystemStatusVrel() = default;
     // Each replaces the list with the printer's elements of one kind, built
-    // after the printer's first read.
+    // once, at the end of the first poll that reads the printer's media
+    // system (empty until then); devices the printer lists later are not
+    // added.
     virtual void getInputDevices(std::vector<IInputDevice*>& devices) = 0;
     virtual void getOutputDevices(std::vector<IOutputDevice*>& devices) = 0;
     virtual void getDrawers(std::vector<IDrawer*>& drawers) = 0;

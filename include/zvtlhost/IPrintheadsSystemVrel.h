@@ -12,8 +12,9 @@
 // A snapshot from getSnapshot or getPrintheadSnapshot is given back with
 // deleteSnapshot or deletePrintheadSnapshot; one passed to a subscriber is
 // valid during the callback only and is not given back. The slot list is
-// built once, after the printer's first reading; slots live until the
-// printer's last disconnect.
+// built once, at the end of the first poll that reads the printer's
+// printheads (empty until then); slots listed later are not added. Slots
+// live until the printer's last disconnect.
 // Threads: any client thread; subscribers are called on the printer's
 // polling thread. A C++ interface: clients build with the same compiler and
 // standard library as the library.

@@ -10,12 +10,13 @@
 //
 // A printer that several connections share exists once: later connections
 // get the same interfaces, and their other parameters are ignored. A
-// create's handle stays valid until that connection is disconnected; the
-// creator's handle must stay at the same address until then. After the
-// printer's first walk its polling thread sets to null, once and in the
-// creator's handle only, the interfaces of the trees that walk could not read
-// (a later create gets only the trees read); the creator's first disconnect
-// ends that write, so a handle read after it holds what the walk left.
+// create's handle stays valid until that connection is disconnected. The
+// create fills all nine interface pointers before it returns, and no thread
+// of the library writes the handle afterwards. An interface whose tree the
+// printer has not delivered yet answers as an empty model until a poll
+// reads that tree; the lists of the ink system, the printheads and the
+// media system are built at the end of the first poll that reads their
+// tree.
 //
 // Threads: any client thread may call these functions, also several at
 // once, and so may the printer's subscriber callbacks. A create does not wait

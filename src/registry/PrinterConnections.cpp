@@ -57,8 +57,6 @@ bool PrinterConnections::release(const std::string& url, std::initializer_list<u
         logCore(notFoundLine, url, kLogError);
         return false;
     }
-    // The creator's handle may be gone from now on, whoever disconnects.
-    removal.entry->forgetCreator();
     if (!removal.unlinked) {
         logCore("WS disconnect printer. There are still instances connected. Not destroying the object", url,
                 kLogInfo);

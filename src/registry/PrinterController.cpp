@@ -24,10 +24,6 @@ PrinterController::~PrinterController() {
 
 void PrinterController::build(const ConnectionSettings& settings, bool skipWakeUp,
                               PrinterVrelHandle& handle) {
-    {
-        std::lock_guard<std::mutex> guard(creatorMutex_);
-        creator_ = &handle;
-    }
     std::lock_guard<std::mutex> guard(mutex_);
     // Everything up to the start happens under the entry's mutex, so that a
     // teardown asked for meanwhile finds the chain whole.
@@ -49,9 +45,18 @@ void PrinterController::build(const ConnectionSettings& settings, bool skipWakeU
     webServices->applyTreeMask(static_cast<uint32_t>(handle.connection.treeMask));
     webServices->setMaintenanceSubscribers(root, root, root, root, root, root, root, root);
     fillHandle(handle, root);
-    webServices->setUnreadTreesCallback(&PrinterController::clearUnreadTrees, this);
     webServices->setTreesUpdatedCallback(&PrinterController::rebuildClientCollections, root);
+    webServices->setTreesReadLaterCallback(
+        qmowsRetrieval::MaskInkSystem | qmowsRetrieval::MaskPrintheads | qmowsRetrieval::MaskMediaSystem,
+        &PrinterController::buildWebServiceCollectionsReadLater, root);
     rest->setTreesReadCallback([root] { rebuildClientCollections(root); });
+    rest->setTreesReadLaterCallback(
+        RLX_RESOURCE_SUPPLIES | RLX_RESOURCE_PRINTHEADS | RLX_RESOURCE_MEDIA_CONFIGURATION,
+        [root](uint64_t resources) {
+            buildCollectionsReadLater(*root, (resources & RLX_RESOURCE_SUPPLIES) != 0,
+                                      (resources & RLX_RESOURCE_PRINTHEADS) != 0,
+                                      (resources & RLX_RESOURCE_MEDIA_CONFIGURATION) != 0);
+        });
     PrinterControllerList::instance().countBuild();
     thread->start();
     built_ = true;
@@ -62,11 +67,6 @@ void PrinterController::fillWhenBuilt(PrinterVrelHandle& handle) {
     std::unique_lock<std::mutex> lock(mutex_);
     builtCondition_.wait(lock, [this] { return built_; });
     fillHandle(handle, root_.get());
-}
-
-void PrinterController::forgetCreator() {
-    std::lock_guard<std::mutex> guard(creatorMutex_);
-    creator_ = nullptr;
 }
 
 bool PrinterController::onUpdaterThread() {
@@ -89,7 +89,6 @@ void PrinterController::teardown() {
         thread = std::exchange(thread_, nullptr);
         rest_ = nullptr;
     }
-    forgetCreator();
     PrinterControllerList::instance().countTeardown();
     manager->end();
     // The client's job queues wrap the web-service back-end's: they end
@@ -108,42 +107,6 @@ void PrinterController::teardown() {
     root.reset();
 }
 
-void PrinterController::clearUnreadTrees(void* controller, qmowsRetrieval* retrieval) {
-    if (controller != nullptr && retrieval != nullptr) {
-        static_cast<PrinterController*>(controller)->clearUnreadTreesOfCreator(*retrieval);
-    }
-}
-
-void PrinterController::clearUnreadTreesOfCreator(qmowsRetrieval& retrieval) {
-    std::lock_guard<std::mutex> guard(creatorMutex_);
-    if (creator_ == nullptr) {
-        return;
-    }
-    PrinterVrelHandle& h = *creator_;
-    const uint32_t enabled = retrieval.enabledTrees();
-    auto unread = [&](qmowsRetrieval::TreeMaskBit tree) {
-        return (enabled & tree) != 0 && retrieval.lastRevisionRead(tree) == 0;
-    };
-    if (unread(qmowsRetrieval::MaskIdentification)) {
-        h.identification = nullptr;
-    }
-    if (unread(qmowsRetrieval::MaskInkSystem)) {
-        h.inkSystem = nullptr;
-    }
-    if (unread(qmowsRetrieval::MaskAlerts)) {
-        h.alertsObserver = nullptr;
-    }
-    if (unread(qmowsRetrieval::MaskMediaSystem)) {
-        h.mediaSystem = nullptr;
-    }
-    if (unread(qmowsRetrieval::MaskPrintheads)) {
-        h.printheadsSystem = nullptr;
-    }
-    if (unread(qmowsRetrieval::MaskDeviceStatus)) {
-        h.deviceStatus = nullptr;
-    }
-}
-
 void PrinterController::rebuildClientCollections(void* clientRoot) {
     if (clientRoot == nullptr) {
         return;
@@ -156,6 +119,34 @@ void PrinterController::rebuildClientCollections(void* clientRoot) {
     root.initInputDeviceCollection();
     root.initDrawers();
     root.initCutters();
+}
+
+void PrinterController::buildWebServiceCollectionsReadLater(void* clientRoot, uint32_t trees) {
+    if (clientRoot == nullptr) {
+        return;
+    }
+    buildCollectionsReadLater(
+        *static_cast<PrinterVrelImpl*>(clientRoot), (trees & qmowsRetrieval::MaskInkSystem) != 0,
+        (trees & qmowsRetrieval::MaskPrintheads) != 0, (trees & qmowsRetrieval::MaskMediaSystem) != 0);
+}
+
+void PrinterController::buildCollectionsReadLater(PrinterVrelImpl& root, bool ink, bool printheads,
+                                                  bool media) {
+    // The builders of rebuildClientCollections, in its order, for these trees
+    // only: the collections of trees read before are left as they are.
+    if (printheads) {
+        root.printheads().initSlots();
+    }
+    if (ink) {
+        root.ink().initSlots();
+        root.ink().initSlotGroups();
+    }
+    if (media) {
+        root.initOutputDeviceCollection();
+        root.initInputDeviceCollection();
+        root.initDrawers();
+        root.initCutters();
+    }
 }
 
 }  // namespace Tolvane

@@ -8,9 +8,10 @@
 // list mutex (PrinterControllerList). mutex_ guards building and taking the
 // objects out for teardown; it is never held with the list mutex nor across
 // a join. A connection that finds an entry still being built waits for it
-// (waitBuilt). The creator's handle is written by the tree-read callback on
-// the updater thread and forgotten by the first disconnect, both under
-// creatorMutex_. Entries are shared-owned: a lookup keeps its entry alive
+// (waitBuilt). A client's handle is written only by build and fillWhenBuilt,
+// on the connecting client's thread. The collection callbacks run on the
+// updater thread; the client layer's lists they fill are guarded by the
+// root's mutexes. Entries are shared-owned: a lookup keeps its entry alive
 // while it uses it.
 #ifndef ZVTL_SRC_REGISTRY_PRINTERCONTROLLER_H
 #define ZVTL_SRC_REGISTRY_PRINTERCONTROLLER_H
@@ -45,13 +46,11 @@ public:
     ~PrinterController();
 
     // Builds the whole chain for a new printer, fills handle and starts
-    // polling; then wakes connections waiting in waitBuilt. handle is the
-    // creator's: the tree-read callback may clear some of its pointers.
+    // polling; then wakes connections waiting in waitBuilt. handle is not
+    // kept.
     void build(const ConnectionSettings& settings, bool skipWakeUp, PrinterVrelHandle& handle);
     // Waits until the entry is built, then fills handle from its root.
     void fillWhenBuilt(PrinterVrelHandle& handle);
-    // The creator's handle is not written any more.
-    void forgetCreator();
     // Ends polling and frees the objects: at once, or, on this printer's
     // updater thread, once its loop has returned. Waits for a build under
     // way first.
@@ -72,13 +71,15 @@ public:
     uint32_t port;
     uint32_t count = 1;
 
-    // The back-ends' callbacks (context: this entry, or the root).
-    static void clearUnreadTrees(void* controller, WebServiceHost::qmowsRetrieval* retrieval);
+    // The back-ends' collection callbacks (context: the root), on the
+    // updater thread. rebuildClientCollections runs once, after a back-end's
+    // first update; the other builds the collections of the trees that
+    // update left unread, at the end of the update that first reads them.
     static void rebuildClientCollections(void* root);
+    static void buildWebServiceCollectionsReadLater(void* root, uint32_t trees);
+    static void buildCollectionsReadLater(PrinterVrelImpl& root, bool ink, bool printheads, bool media);
 
 private:
-    void clearUnreadTreesOfCreator(WebServiceHost::qmowsRetrieval& retrieval);
-
     std::mutex mutex_;
     std::condition_variable builtCondition_;
     bool built_ = false;                                // guarded by mutex_
@@ -86,9 +87,6 @@ private:
     std::unique_ptr<PrinterVrelImpl> root_;             // guarded by mutex_
     UpdaterThread* thread_ = nullptr;                   // owned by manager_
     RlxRetrieval* rest_ = nullptr;                      // owned by manager_
-
-    std::mutex creatorMutex_;
-    PrinterVrelHandle* creator_ = nullptr;  // guarded by creatorMutex_
 };
 
 }  // namespace Tolvane

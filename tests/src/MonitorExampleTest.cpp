@@ -1,13 +1,15 @@
 // The example client as a program: against the demo printer it prints each
-// status, ink and alert change once, in order, then exits cleanly; its
-// discovery, in a network of the test's own, lists the printers its filter
-// keeps, then the end.
+// status, ink and alert change once, in order, then exits cleanly, also when
+// the printer's ink system fails in the first poll; its discovery, in a
+// network of the test's own, lists the printers its filter keeps, then the
+// end.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,19 +61,45 @@ TEST_F(MonitorExampleTest, FollowsTheDemoPrinterLineByLineAndExitsCleanly) {
     std::ifstream file(demo + "/script.json");
     std::stringstream demoScript;
     demoScript << file.rdbuf();
-    ASSERT_TRUE(printer_.startProgram(FakePrinterProcess::sourceDir() + "/fakeprinter.py",
-                                      {"--fixtures", demo}, demoScript.str()));
-    const MonitorRun run = runMonitor("", address() + " --poll-ms 500 --seconds 6");
-    EXPECT_TRUE(exitedCleanly(run)) << run.status;
-    EXPECT_EQ(run.lines, (std::vector<std::string>{
-                             "status: Awake severity 0",
-                             "ink slot 1: 80%",
-                             "status: BusyWithActivities severity 0",
-                             "ink slot 1: 78%",
-                             "alert raised: InkLow",
-                             "status: Awake severity 0",
-                             "alert cleared: InkLow",
-                         }));
+    const std::vector<std::string> all = {
+        "status: Awake severity 0", "ink slot 1: 80%",      "status: BusyWithActivities severity 0",
+        "ink slot 1: 78%",          "alert raised: InkLow", "status: Awake severity 0",
+        "alert cleared: InkLow",
+    };
+    const std::string inkRoute = R"("GET /QMOWebServices/TL/InkSystem.xml": [)";
+    for (bool inkFailsFirst : {false, true}) {
+        SCOPED_TRACE(inkFailsFirst ? "ink system unanswered in the first poll" : "the demo printer");
+        std::string script = demoScript.str();
+        if (inkFailsFirst) {
+            const size_t at = script.find(inkRoute);
+            ASSERT_NE(at, std::string::npos);
+            script.insert(at + inkRoute.size(), R"({"status": 503}, )");
+        }
+        ASSERT_TRUE(printer_.startProgram(FakePrinterProcess::sourceDir() + "/fakeprinter.py",
+                                          {"--fixtures", demo}, script));
+        const MonitorRun run = runMonitor("", address() + " --poll-ms 500 --seconds 6");
+        EXPECT_TRUE(exitedCleanly(run)) << run.status;
+        if (!inkFailsFirst) {
+            EXPECT_EQ(run.lines, all);
+            continue;
+        }
+        // The slots come with the second poll: the monitor finds them at one
+        // of its rounds, so its ink lines may come later among the others
+        // and, that round late, begin at the lower level.
+        std::vector<std::string> ink;
+        std::vector<std::string> others;
+        for (const std::string& line : run.lines) {
+            (line.rfind("ink slot", 0) == 0 ? ink : others).push_back(line);
+        }
+        std::vector<std::string> allOthers;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(allOthers),
+                     [](const std::string& line) { return line.rfind("ink slot", 0) != 0; });
+        EXPECT_EQ(others, allOthers);
+        ASSERT_FALSE(ink.empty());
+        EXPECT_EQ(ink.back(), "ink slot 1: 78%");
+        EXPECT_LE(ink.size(), 2u);
+        EXPECT_EQ(ink.front(), ink.size() == 2 ? "ink slot 1: 80%" : "ink slot 1: 78%");
+    }
 }
 
 TEST(MonitorDiscoveryTest, ListsThePrintersItsFilterKeepsThenTheEnd) {

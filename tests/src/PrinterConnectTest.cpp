@@ -1,6 +1,7 @@
 // Connecting a printer through the exports against the fake printer: what a
-// client subscriber hears, and which interface pointers the creator's handle
-// keeps after a first walk that left a tree unread.
+// client subscriber hears, what the creator's handle holds while and after a
+// first walk that left trees unread, and when the collections of a tree the
+// first walk could not read reach the client.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -21,9 +22,14 @@
 #include "vrelkit/PrinterVrel/core/VrelLog.h"
 #include "ws/support/JobQueueTestSupport.h"
 #include "ws/support/WsRetrievalTestSupport.h"
+#include "zvtlhost/IAlertsManagerObserverVrel.h"
 #include "zvtlhost/IDeviceStatusVrel.h"
+#include "zvtlhost/IIdentificationVrel.h"
 #include "zvtlhost/IInkSystemStatusVrel.h"
 #include "zvtlhost/IJobQueueSystemStatusVrel.h"
+#include "zvtlhost/IMediaSystemStatusVrel.h"
+#include "zvtlhost/IPaperListStatusVrel.h"
+#include "zvtlhost/IPrinterMaintenanceStatusVrel.h"
 #include "zvtlhost/IPrintheadsSystemVrel.h"
 #include "zvtlhost/LegacyPrinters.h"
 #include "zvtlhost/PrinterConnections.h"
@@ -41,20 +47,105 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 // Counts the calls of each kind of client subscriber.
 struct Counter : IDeviceStatusVrel::IDeviceStatusSubscriber,
                  IInkSystemStatusVrel::ISlot::IStatusSubscriber,
-                 IPrintheadsSystemVrel::IPrintheadSlot::IPrintheadStatusSubscriber {
+                 IPrintheadsSystemVrel::IPrintheadSlot::IPrintheadStatusSubscriber,
+                 IMediaSystemStatusVrel::IStatusSubscriber {
     void onStatusChange(IDeviceStatusVrel::IStatusSnapshot*) override { ++status; }
     void onStatusChange(IInkSystemStatusVrel::ISlotSnapshot*) override { ++ink; }
     void onStatusChange(IPrintheadsSystemVrel::IPrintheadSlotSnapshot*) override { ++printhead; }
+    void onDrawerStatusChange(IMediaSystemStatusVrel::IDrawerSnapshot*) override { ++media; }
+    void onInputStatusChange(IMediaSystemStatusVrel::IInputDeviceSnapshot*) override { ++input; }
+    void onOutputStatusChange(IMediaSystemStatusVrel::IOutputDeviceSnapshot*) override { ++media; }
+    void onCuttingDeviceStatusChange(IMediaSystemStatusVrel::ICuttingDeviceSnapshot*) override { ++media; }
     std::atomic<int> status{0};
     std::atomic<int> ink{0};
     std::atomic<int> printhead{0};
+    std::atomic<int> input{0};
+    std::atomic<int> media{0};  // any other media-system call
 };
+
+// The trees whose client collections a walk builds.
+enum class Tree { None, Ink, Media, Printheads };
+
+// The client's collections of one printer, as its client reads them.
+struct Collections {
+    explicit Collections(PrinterVrelHandle& h) {
+        h.inkSystem->getSlots(slots);
+        h.inkSystem->getSlotGroups(groups);
+        h.printheadsSystem->getPrintheadSlots(heads);
+        h.mediaSystem->getInputDevices(inputs);
+        h.mediaSystem->getDrawers(drawers);
+        h.mediaSystem->getOutputDevices(outputs);
+        h.mediaSystem->getCuttingDevices(cutters);
+    }
+    // Whether the collections of tree hold what the fake printer lists
+    // (the media system: one drawer with one roll).
+    bool built(Tree tree) const {
+        switch (tree) {
+            case Tree::Ink:
+                return slots.size() == 1 && groups.size() == 1;
+            case Tree::Media:
+                return inputs.size() == 1 && drawers.size() == 1;
+            case Tree::Printheads:
+                return heads.size() == 1;
+            case Tree::None:
+                break;
+        }
+        return false;
+    }
+    // The same client objects as other in the collections of tree.
+    bool sameAs(const Collections& other, Tree tree) const {
+        switch (tree) {
+            case Tree::Ink:
+                return slots == other.slots && groups == other.groups;
+            case Tree::Media:
+                return inputs == other.inputs && drawers == other.drawers && outputs == other.outputs &&
+                       cutters == other.cutters;
+            case Tree::Printheads:
+                return heads == other.heads;
+            case Tree::None:
+                break;
+        }
+        return false;
+    }
+    std::vector<IInkSystemStatusVrel::ISlot*> slots;
+    std::vector<IInkSystemStatusVrel::ISlotGroup*> groups;
+    std::vector<IPrintheadsSystemVrel::IPrintheadSlot*> heads;
+    std::vector<IMediaSystemStatusVrel::IInputDevice*> inputs;
+    std::vector<IMediaSystemStatusVrel::IDrawer*> drawers;
+    std::vector<IMediaSystemStatusVrel::IOutputDevice*> outputs;
+    std::vector<IMediaSystemStatusVrel::ICuttingDevice*> cutters;
+};
+
+constexpr Tree kCollectionTrees[] = {Tree::Ink, Tree::Media, Tree::Printheads};
+
+// Whether the client's device status of handle says every tree was read.
+bool allTreesRead(PrinterVrelHandle& handle) {
+    IDeviceStatusVrel::IStatusSnapshot* snapshot = handle.deviceStatus->getSnapshot();
+    const bool read = snapshot->getStatusOverview()->isAllTreesRead();
+    handle.deviceStatus->deleteSnapshot(snapshot);
+    return read;
+}
+
+bool allInterfacesSet(const PrinterVrelHandle& h) {
+    return h.identification != nullptr && h.deviceStatus != nullptr && h.alertsObserver != nullptr &&
+           h.mediaSystem != nullptr && h.inkSystem != nullptr && h.printheadsSystem != nullptr &&
+           h.paperList != nullptr && h.jobQueueSystem != nullptr && h.maintenance != nullptr;
+}
+
+// The nine interface pointers of a handle, equal when each is.
+bool sameInterfaces(const PrinterVrelHandle& a, const PrinterVrelHandle& b) {
+    return a.identification == b.identification && a.deviceStatus == b.deviceStatus &&
+           a.alertsObserver == b.alertsObserver && a.mediaSystem == b.mediaSystem &&
+           a.inkSystem == b.inkSystem && a.printheadsSystem == b.printheadsSystem &&
+           a.paperList == b.paperList && a.jobQueueSystem == b.jobQueueSystem &&
+           a.maintenance == b.maintenance;
+}
 
 class PrinterConnectTest : public FakePrinterTest {
 protected:
-    // Every tree but the alerts, so the creator's alerts observer is cleared
-    // after the first walk; from the eighth poll on the device status, the
-    // ink slot and the printhead slot change once.
+    // Every tree but the alerts (and the paper list and job queues), so the
+    // first walk leaves trees unread; from the eighth poll on the device
+    // status, the ink slot and the printhead slot change once.
     void startScriptedPrinter() {
         const auto tree = [](int mod) {
             return discovery2({{"Identification", "/id", 1},
@@ -91,7 +182,7 @@ protected:
     }
 };
 
-TEST_F(PrinterConnectTest, EachChangeReachesAClientSubscriberOnceAndUnreadTreesLeaveTheCreatorsHandle) {
+TEST_F(PrinterConnectTest, EachChangeReachesAClientSubscriberOnceAndUnreadTreesKeepTheCreatorsInterfaces) {
     startScriptedPrinter();
     PrinterVrelHandle creator = handleFor(address());
     ASSERT_TRUE(printerCreateVrel(&creator));
@@ -101,7 +192,7 @@ TEST_F(PrinterConnectTest, EachChangeReachesAClientSubscriberOnceAndUnreadTreesL
     std::vector<IInkSystemStatusVrel::ISlot*> slots;
     std::vector<IPrintheadsSystemVrel::IPrintheadSlot*> heads;
     ASSERT_TRUE(slotsBuilt(creator, slots, heads));
-    EXPECT_EQ(creator.alertsObserver, nullptr);
+    EXPECT_NE(creator.alertsObserver, nullptr);
     EXPECT_NE(creator.identification, nullptr);
     EXPECT_EQ(creator.deviceStatus, status);
     EXPECT_EQ(creator.inkSystem, inkSystem);
@@ -113,7 +204,7 @@ TEST_F(PrinterConnectTest, EachChangeReachesAClientSubscriberOnceAndUnreadTreesL
 
     PrinterVrelHandle later = handleFor(address());
     ASSERT_TRUE(printerCreateVrel(&later));
-    EXPECT_NE(later.alertsObserver, nullptr);
+    EXPECT_TRUE(sameInterfaces(later, creator));
 
     Counter counter;
     ASSERT_TRUE(status->subscribe(&counter));
@@ -135,9 +226,9 @@ TEST_F(PrinterConnectTest, EachChangeReachesAClientSubscriberOnceAndUnreadTreesL
     EXPECT_TRUE(printerDisconnectVrel(&creator));
 }
 
-// The creator's handle is forgotten at the printer's first disconnect: a
-// creator that left (and freed its handle) before the first walk is not
-// written (the address sanitizer sees any write).
+// The library writes a handle only inside the create: a creator that left
+// (and freed its handle) before the first walk is not written (the address
+// sanitizer sees any write).
 TEST_F(PrinterConnectTest, ACreatorGoneBeforeTheFirstWalkIsNotWritten) {
     startScriptedPrinter();
     auto creator = std::make_unique<PrinterVrelHandle>(handleFor(address()));
@@ -151,6 +242,154 @@ TEST_F(PrinterConnectTest, ACreatorGoneBeforeTheFirstWalkIsNotWritten) {
     ASSERT_TRUE(slotsBuilt(later, slots, heads));
     EXPECT_NE(later.alertsObserver, nullptr);
     EXPECT_TRUE(printerDisconnectVrel(&later));
+}
+
+// The creating thread reads every field of its handle while the first walk
+// runs and after it has left trees unread (the alerts, paper list and job
+// queues, which the printer does not list): no thread of the library writes
+// the handle (the thread sanitizer sees any write), every pointer stays, and
+// the interfaces of the trees not read answer as an empty model.
+TEST_F(PrinterConnectTest, TheCreatorsHandleIsNeverWrittenAfterTheCreate) {
+    startScriptedPrinter();
+    PrinterVrelHandle h = handleFor(address());
+    ASSERT_TRUE(printerCreateVrel(&h));
+    const PrinterVrelHandle created = h;
+    EXPECT_TRUE(allInterfacesSet(created));
+    // Until the second poll's Discovery request: the first walk is over.
+    size_t reads = 0;
+    while (printer_.requestsTo(kDiscoveryPath) < 2) {
+        const PrinterVrelHandle now = h;
+        ASSERT_TRUE(sameInterfaces(now, created));
+        ASSERT_EQ(now.connection.url, address());
+        ++reads;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_GT(reads, 0u);
+    const PrinterVrelHandle walked = h;
+    EXPECT_TRUE(sameInterfaces(walked, created));
+    EXPECT_TRUE(Collections(h).built(Tree::Ink)) << "the first walk read the ink system";
+    EXPECT_FALSE(allTreesRead(h));
+    EXPECT_TRUE(h.alertsObserver->alerts("").empty());
+    std::vector<IPaperListStatusVrel::IPaper*> papers;
+    h.paperList->getPaperList(papers);
+    EXPECT_TRUE(papers.empty());
+    EXPECT_TRUE(h.jobQueueSystem->getJobQueues("").empty());
+
+    PrinterVrelHandle later = handleFor(address());
+    ASSERT_TRUE(printerCreateVrel(&later));
+    EXPECT_TRUE(sameInterfaces(later, created));
+    EXPECT_TRUE(printerDisconnectVrel(&later));
+    EXPECT_TRUE(printerDisconnectVrel(&h));
+}
+
+// One of the three trees with client collections fails in the first poll
+// only (or none, the control): its collections are empty after the first
+// walk and built at the end of the poll that reads it, while the others stay
+// the objects the first walk built; each later change reaches a subscriber
+// of every collection once, and the handle keeps its pointers.
+TEST_F(PrinterConnectTest, ATreeTheFirstWalkCouldNotReadReachesTheClientAtThePollThatReadsIt) {
+    struct Case {
+        const char* name;
+        Tree failing;
+        const char* path;  // its route
+    };
+    const Case cases[] = {
+        {"no failure", Tree::None, ""},
+        {"ink system", Tree::Ink, "/ink"},
+        {"media system", Tree::Media, "/media"},
+        {"printheads", Tree::Printheads, "/ph"},
+    };
+    // The Discovery request at which every tree changes: after the
+    // subscriptions, with slack for a loaded machine.
+    constexpr size_t kChange = 25;
+    const std::string ink = oneLineFixture("inksystem2.xml");
+    const std::string media = oneLineFixture("mediasystem2.xml");
+    const std::string printheads = oneLineFixture("printheads2.xml");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The failing route answers 503 first, then (slowly, so that the
+        // client is seen waiting for it) the document.
+        const auto tree = [&](const char* key, const std::string& first, const std::string& changed) {
+            if (std::string(key) != std::string("GET ") + c.path) {
+                return bodies(key, {first, changed});
+            }
+            return "\"" + std::string(key) + "\": [{\"status\": 503}, {\"body\": " + jsonText(first) +
+                   ", \"delay\": 0.5}, " + jsonBody(changed) + "]";
+        };
+        std::vector<std::string> discoveries;
+        for (size_t i = 1; i <= kChange; ++i) {
+            const int mod = i < kChange ? 1 : 2;
+            discoveries.push_back(discovery2({{"Identification", "/id", 1},
+                                              {"InkSystem", "/ink", mod},
+                                              {"MediaSystem", "/media", mod},
+                                              {"PrintheadsStatus", "/ph", mod},
+                                              {"DeviceStatus", "/ds", mod}}));
+        }
+        startPrinter(script(
+            bodies(kDiscoveryRoute, discoveries) + "," +
+            bodies("GET /ds", {deviceStatusDocument("Awake"), deviceStatusDocument("WithAlerts")}) + "," +
+            tree("GET /ink", ink, replaced(ink, "<tlws:LevelPercentage>25<", "<tlws:LevelPercentage>20<")) +
+            "," + tree("GET /ph", printheads, replaced(printheads, "PH-1", "PH-2")) + "," +
+            tree("GET /media", media,
+                 replaced(media, "<tlws:Value>45</tlws:Value>", "<tlws:Value>40</tlws:Value>")) +
+            "," + bodies("GET /id", {identification2("<tlws:ModelName>M</tlws:ModelName>", "-")})));
+        PrinterVrelHandle h = handleFor(address());
+        h.connection.treeMask = 0x81E;  // the five trees the printer lists
+        ASSERT_TRUE(printerCreateVrel(&h));
+        const PrinterVrelHandle created = h;
+
+        // The second poll has begun (for a failing tree: it waits for its
+        // reply), so the first walk is over.
+        ASSERT_TRUE(eventually([&] {
+            return c.failing == Tree::None ? printer_.requestsTo(kDiscoveryPath) >= 2
+                                           : printer_.requestsTo(c.path) == 2;
+        }));
+        const Collections first(h);
+        for (Tree t : kCollectionTrees) {
+            EXPECT_EQ(first.built(t), t != c.failing) << static_cast<int>(t);
+        }
+        // The poll after it has begun: the one that read the tree is over.
+        const size_t discoveries2 = printer_.requestsTo(kDiscoveryPath);
+        ASSERT_TRUE(eventually([&] { return printer_.requestsTo(kDiscoveryPath) > discoveries2; }));
+        EXPECT_TRUE(allTreesRead(h));
+        const Collections read(h);
+        for (Tree t : kCollectionTrees) {
+            EXPECT_TRUE(read.built(t)) << static_cast<int>(t);
+            if (t != c.failing) {
+                EXPECT_TRUE(read.sameAs(first, t)) << static_cast<int>(t);
+            }
+        }
+        ASSERT_TRUE(read.built(Tree::Ink) && read.built(Tree::Media) && read.built(Tree::Printheads));
+
+        Counter counter;
+        ASSERT_TRUE(h.deviceStatus->subscribe(&counter));
+        ASSERT_TRUE(read.slots[0]->subscribe(&counter));
+        ASSERT_TRUE(read.heads[0]->subscribe(&counter));
+        ASSERT_TRUE(read.inputs[0]->subscribe(&counter));
+        ASSERT_LT(printer_.requestsTo(kDiscoveryPath), kChange) << "subscribed after the change";
+        ASSERT_TRUE(eventually([&] {
+            return counter.status == 1 && counter.ink == 1 && counter.printhead == 1 && counter.input == 1;
+        }));
+        // A few more polls of the same revisions tell nothing new.
+        const size_t discoveries3 = printer_.requestsTo(kDiscoveryPath);
+        ASSERT_TRUE(eventually([&] { return printer_.requestsTo(kDiscoveryPath) >= discoveries3 + 3; }));
+        EXPECT_EQ(counter.status, 1);
+        EXPECT_EQ(counter.ink, 1);
+        EXPECT_EQ(counter.printhead, 1);
+        EXPECT_EQ(counter.input, 1);
+        EXPECT_EQ(counter.media, 0);
+        const Collections last(h);
+        for (Tree t : kCollectionTrees) {
+            EXPECT_TRUE(last.sameAs(read, t)) << static_cast<int>(t);
+        }
+        EXPECT_TRUE(sameInterfaces(h, created));
+
+        h.deviceStatus->unsubscribe(&counter);
+        read.slots[0]->unsubscribe(&counter);
+        read.heads[0]->unsubscribe(&counter);
+        read.inputs[0]->unsubscribe(&counter);
+        EXPECT_TRUE(printerDisconnectVrel(&h));
+    }
 }
 
 // Disconnects once, from the first callback that calls run, and tells what

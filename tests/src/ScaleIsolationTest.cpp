@@ -28,8 +28,8 @@ bool firstGeneration(size_t i) {
 class ScaleIsolationTest : public ScalePrinterTest {
 protected:
     // Model, serial number, most relevant status and all-trees-read of
-    // printer i, as its client sees them. A first walk that could not read
-    // the identification takes it from the creator's handle.
+    // printer i, as its client sees them. An identification not read yet
+    // answers empty texts.
     struct Seen {
         bool identification = false;
         std::string model;
@@ -37,12 +37,9 @@ protected:
         int32_t status = -1;
         bool allTreesRead = false;
     };
-    // The identification is left out when a first walk may still take it
-    // from the handle: that write is ordered before a reader only by the
-    // printer's disconnect.
-    Seen seen(size_t i, bool withIdentification = true) {
+    Seen seen(size_t i) {
         Seen s;
-        IIdentificationVrel* identification = withIdentification ? handle(i).identification : nullptr;
+        IIdentificationVrel* identification = handle(i).identification;
         if (identification != nullptr) {
             s.identification = true;
             s.model = identification->getModelName();
@@ -153,8 +150,8 @@ TEST_F(ScaleIsolationTest, EachPrinterKeepsItsGenerationAndProtocolAndTheOthersP
 // Every tree (mask 0x1) of the scale printer, the signed identification
 // included: checked with the fake's key, the first walk reads them all and no
 // poll reports unread trees; with another key the signature is refused, the
-// creator's handle is left without an identification and every poll reports
-// unread trees.
+// creator's identification stays empty and every poll reports unread trees.
+// Either way the handle keeps its identification.
 TEST_F(ScaleIsolationTest,
        EveryTreeIsReadWithTheFakesSigningKeyAndTheSignedIdentificationRefusedWithAnother) {
     constexpr size_t kSigned = 4;
@@ -177,8 +174,8 @@ TEST_F(ScaleIsolationTest,
         ASSERT_TRUE(eachAsked(kSigned, 20));
         for (size_t i = 0; i < kSigned; ++i) {
             SCOPED_TRACE(ManyAddressFake::address(i));
-            const Seen s = seen(i, c.fakesKey);
-            EXPECT_EQ(s.identification, c.fakesKey);
+            const Seen s = seen(i);
+            EXPECT_TRUE(s.identification);
             EXPECT_EQ(s.model, c.fakesKey ? "Scale Printer" : "");
             EXPECT_EQ(s.serial, c.fakesKey ? "SN-" + ManyAddressFake::address(i) : "");
             EXPECT_EQ(s.allTreesRead, c.fakesKey);
@@ -196,7 +193,7 @@ TEST_F(ScaleIsolationTest,
         for (size_t i = 0; i < kSigned; ++i) {
             PrinterVrelHandle last;
             EXPECT_TRUE(disconnect(i, &last));
-            EXPECT_EQ(last.identification != nullptr, c.fakesKey) << ManyAddressFake::address(i);
+            EXPECT_NE(last.identification, nullptr) << ManyAddressFake::address(i);
         }
     }
     SignatureVerifier::forgetKeyForTesting();

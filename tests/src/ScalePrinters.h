@@ -134,7 +134,7 @@ protected:
     }
 
     // Disconnects printer i; last, when given, gets its handle as the
-    // disconnect left it (the library no longer writes it from then on).
+    // disconnect left it.
     bool disconnect(size_t i, PrinterVrelHandle* last = nullptr) {
         if (!handles_[i]) {
             return false;
@@ -150,7 +150,7 @@ protected:
     PrinterVrelHandle& handle(size_t i) { return *handles_[i]; }
 
     ManyAddressFake fake_;
-    // Stable: the library may write a creator's handle until it disconnects.
+    // Each printer's handle, at a stable address while it is connected.
     std::vector<std::unique_ptr<PrinterVrelHandle>> handles_;
 };
 

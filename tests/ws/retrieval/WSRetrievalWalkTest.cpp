@@ -124,6 +124,46 @@ TEST_F(WSRetrievalWalkTest, TheMediaSystemCountsForCompletionAndARollChangeReach
     roll->unsubscribe(&subscriber);
 }
 
+// Trees watched for a late first read: ink system and printheads fail in
+// the first walk, the media system is read by it; the ink system is read by
+// the second walk, the printheads never. Only the second walk reports, with
+// the ink system alone, and a later walk that reads the ink system again
+// reports nothing; the collection callback fires at the first walk only.
+TEST_F(WSRetrievalWalkTest, ATreeLeftUnreadByTheFirstWalkIsReportedOnceByTheWalkThatReadsIt) {
+    struct Reports {
+        static void onReadLater(void* context, uint32_t trees) {
+            static_cast<Reports*>(context)->trees.push_back(trees);
+        }
+        std::vector<uint32_t> trees;
+    };
+    auto node = [](int mod) {
+        return discovery2(
+            {{"InkSystem", "/ink", mod}, {"MediaSystem", "/ms", 3}, {"PrintheadsStatus", "/ph", 2}});
+    };
+    startPrinter(script(bodies(kDiscoveryRoute, {node(5), node(5), node(6)}) +
+                        R"(,"GET /ink": [{"status": 404}, {"file": "inksystem2.xml"}])" + ",\"GET /ms\": [" +
+                        jsonBody(mediaSystem("45")) + "]" + R"(,"GET /ph": [{"status": 404}])"));
+    const uint32_t watched =
+        qmowsRetrieval::MaskInkSystem | qmowsRetrieval::MaskMediaSystem | qmowsRetrieval::MaskPrintheads;
+    qmowsRetrieval& retrieval = makeRetrieval(watched, true);
+    Tolvane::Printer model(address(), &retrieval, retrieval.getGetters());
+    Reports reports;
+    retrieval.setTreesReadLaterCallback(watched, &Reports::onReadLater, &reports);
+
+    EXPECT_FALSE(retrieval.update(true));
+    EXPECT_EQ(callbacks_.updated, 1);
+    EXPECT_TRUE(reports.trees.empty());
+    size_t mark = requestCount();
+    retrieval.update(false);
+    EXPECT_EQ(requestsFrom(mark), (std::vector<std::string>{kDiscoveryGet, "GET /ink", "GET /ph"}));
+    EXPECT_EQ(reports.trees, std::vector<uint32_t>{qmowsRetrieval::MaskInkSystem});
+    mark = requestCount();
+    retrieval.update(false);
+    EXPECT_EQ(requestsFrom(mark), (std::vector<std::string>{kDiscoveryGet, "GET /ink", "GET /ph"}));
+    EXPECT_EQ(reports.trees, std::vector<uint32_t>{qmowsRetrieval::MaskInkSystem});
+    EXPECT_EQ(callbacks_.updated, 1);
+}
+
 TEST_F(WSRetrievalWalkTest, AlertsAreReadOnlyForLoadedAlerts) {
     auto alertsNode = [](int mod) { return discovery2({{"Alerts", "/A", mod}}); };
     startPrinter(script(bodies(kDiscoveryRoute, {alertsNode(3), alertsNode(4), alertsNode(5)}) + "," +

@@ -1,10 +1,11 @@
 // The client's ink system: the list of client slots and the list of client
-// slot groups, each built once, at the first tree read that finds core
-// slots (groups), and never rebuilt: slots or groups the printer gains
-// later do not reach the client.
+// slot groups, each built once, after the back-end's first update (or the
+// update that first reads the ink tree, when the first could not), and
+// never rebuilt: slots or groups the printer gains later do not reach the
+// client.
 //
 //   InkSystemStatusVrelImpl ink(&printer);
-//   ink.initSlots();        // after each tree read, on the updater thread
+//   ink.initSlots();        // on the updater thread
 //   ink.initSlotGroups();
 //   ink.getSlots(slots);    // any client thread
 //

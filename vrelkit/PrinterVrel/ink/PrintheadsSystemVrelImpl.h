@@ -1,7 +1,8 @@
 // The client's printheads system: the list of client printhead slots, one
-// per core slot, built once by initSlots (the first tree read that finds
-// slots) and never extended: slots the printer gains later do not reach the
-// client.
+// per core slot, built once by initSlots (after the back-end's first
+// update, or the update that first reads the printheads when the first
+// could not) and never extended: slots the printer gains later do not reach
+// the client.
 //
 //   PrintheadsSystemVrelImpl printheads(&printer);
 //   printheads.initSlots();                 // updater thread

@@ -198,7 +198,8 @@ public:
     void getAirflowsKits(std::vector<IAirflowsKit*>& kits) override { airflowsKits_.copyTo(kits); }
 
     // Collection builders, on the updater thread after a back-end's first
-    // update.
+    // update, and after the update that first reads a media system the first
+    // update could not read.
     void initOutputDeviceCollection();
     void initInputDeviceCollection();
     void initDrawers();
