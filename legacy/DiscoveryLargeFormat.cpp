@@ -15,6 +15,7 @@
 #include "legacy/DiscoveredPrinter.h"
 #include "legacy/SNMPDeviceStatus.h"
 #include "legacy/SNMPSession.h"
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 
 namespace {
@@ -205,13 +206,15 @@ std::string DiscoveryLargeFormat::reportedField(const char* value, const char* l
                                                 const std::string& url, const std::string& model,
                                                 int32_t total) {
     if (value == nullptr) {
-        logDiscovWithCount(
-            "->found host(" + std::string(missing) + " not available!!!): " + url + " model : " + model + " ",
-            total, url, kLogWarning);
+        logDiscovWithCount("->found host(" + std::string(missing) +
+                               " not available!!!): " + escapeControlCharacters(url) +
+                               " model : " + escapeControlCharacters(model) + " ",
+                           total, url, kLogWarning);
         return kUnavailable;
     }
-    logDiscovWithCount("->found host : " + url + " model : " + model + label + value + " ", total, url,
-                       kLogInfo);
+    logDiscovWithCount("->found host : " + escapeControlCharacters(url) + " model : " +
+                           escapeControlCharacters(model) + label + escapeControlCharacters(value) + " ",
+                       total, url, kLogInfo);
     return value;
 }
 
@@ -233,16 +236,22 @@ void DiscoveryLargeFormat::examine(iolib::device& device, RunCounters& count) {
         return;
     }
     ++count.total;
-    logDiscovWithCount("->found host : " + url + " IP : " + ip + " model : " + model + " ", count.total, url,
-                       kLogInfo);
+    logDiscovWithCount("->found host : " + escapeControlCharacters(url) + " IP : " +
+                           escapeControlCharacters(ip) + " model : " + escapeControlCharacters(model) + " ",
+                       count.total, url, kLogInfo);
     if (matchesModelFilter(model.c_str(), modelFilter_)) {
         offer(device, url, model, ip, count);
     } else {
-        logDiscovWithCount("->found host : " + url + " model : " + model + " ", count.total, url, kLogInfo);
+        logDiscovWithCount("->found host : " + escapeControlCharacters(url) +
+                               " model : " + escapeControlCharacters(model) + " ",
+                           count.total, url, kLogInfo);
         ++count.filteredOut;
-        logDiscovWithCount("Filtered out!!!(" + model + ")", count.filteredOut, "", kLogInfo);
+        logDiscovWithCount("Filtered out!!!(" + escapeControlCharacters(model) + ")", count.filteredOut, "",
+                           kLogInfo);
     }
-    logDiscovWithCount("<-found host : " + url + " model : " + model + " ", count.total, url, kLogInfo);
+    logDiscovWithCount(
+        "<-found host : " + escapeControlCharacters(url) + " model : " + escapeControlCharacters(model) + " ",
+        count.total, url, kLogInfo);
 }
 
 void DiscoveryLargeFormat::offer(iolib::device& device, const std::string& url, const std::string& model,
@@ -257,23 +266,24 @@ void DiscoveryLargeFormat::offer(iolib::device& device, const std::string& url, 
     // named in the answer may point anywhere.
     if (!reachableBySnmp(device.sender_text())) {
         ++count.snmpError;
-        logDiscovWithCount(
-            "Printer is not reachable by SNMP(" + model + "), IP : " + ip + ". It will not be added!!!!!!",
-            count.snmpError, url, kLogInfo);
+        logDiscovWithCount("Printer is not reachable by SNMP(" + escapeControlCharacters(model) +
+                               "), IP : " + escapeControlCharacters(ip) + ". It will not be added!!!!!!",
+                           count.snmpError, url, kLogInfo);
         return;
     }
     iolib::address_texts record;
     device.fill_address_texts(record);
     if (!accept(record)) {
         ++count.alreadyAdded;
-        logDiscovWithCount(
-            "Printer already accepted!!!(" + model + " serial:" + printer.getSerial() + "). Not adding it!!!",
-            count.alreadyAdded, url, kLogInfo);
+        logDiscovWithCount("Printer already accepted!!!(" + escapeControlCharacters(model) + " serial:" +
+                               escapeControlCharacters(printer.getSerial()) + "). Not adding it!!!",
+                           count.alreadyAdded, url, kLogInfo);
         return;
     }
     ++count.accepted;
-    logDiscovWithCount("Accepted!!!(" + model + ")Printer is reachable by SNMP. Adding it!!!", count.accepted,
-                       url, kLogInfo);
+    logDiscovWithCount(
+        "Accepted!!!(" + escapeControlCharacters(model) + ")Printer is reachable by SNMP. Adding it!!!",
+        count.accepted, url, kLogInfo);
     if (listener_ != nullptr) {
         listener_->onPrinterDiscovered(&printer);
     }

@@ -5,6 +5,7 @@
 
 #include "legacy/SNMPDeviceStatus.h"
 #include "legacy/SNMPIdentification.h"
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 
 namespace LegacyHost {
@@ -98,9 +99,9 @@ bool legacyRetrieval::identify() {
         withoutWidth_ = true;
     }
     if (withoutWidth_) {
-        logCore("It is a Borvel printer: " + modelName, address_, kLogInfo);
+        logCore("It is a Borvel printer: " + escapeControlCharacters(modelName), address_, kLogInfo);
     } else {
-        logCore("It is a not a Borvel printer: " + modelName, address_, kLogInfo);
+        logCore("It is a not a Borvel printer: " + escapeControlCharacters(modelName), address_, kLogInfo);
         if (wantsInputDevices()) {
             inputDevices_ = std::make_unique<SNMPInputDevices>(session_.get(), inputDeviceSetter_, treeMask_);
         }

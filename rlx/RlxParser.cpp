@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/HexDigit.h"
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/ISeverityUserReportedStatus.h"
 #include "printer/core/Versatype.h"
@@ -275,9 +276,9 @@ bool RlxParser::parseInkSupply(SlotImpl& slot, const Json& publicEntry, const Js
         return false;
     }
     if (supplyType != "inkCartridge") {
-        logError(
-            "RlxParser::parseInkSupply: Expected 'inkCartridge' as the supply type but got " + supplyType,
-            printerName);
+        logError("RlxParser::parseInkSupply: Expected 'inkCartridge' as the supply type but got " +
+                     escapeControlCharacters(supplyType),
+                 printerName);
         return false;
     }
 
@@ -394,7 +395,8 @@ bool RlxParser::parseDate(const std::string& text, uint32_t& value, const std::s
             return true;
         }
     }
-    logError("RlxParser::parseDate: Could not parse the date '" + text + "'", printerName);
+    logError("RlxParser::parseDate: Could not parse the date '" + escapeControlCharacters(text) + "'",
+             printerName);
     return false;
 }
 

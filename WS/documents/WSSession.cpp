@@ -15,6 +15,7 @@
 #include "WS/transport/SoapSessionHolder.h"
 #include "WS/transport/XmlReplyNormaliser.h"
 #include "WsNamespaceUris.h"
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/WsPathRules.h"
 #include "printer/media/MediaSystemText.h"
@@ -118,7 +119,9 @@ qmowsSession::~qmowsSession() {
 }
 
 void qmowsSession::log(const std::string& text, int level) const {
-    logCore(text, printerAddress_, level);
+    // The session's own texts hold no control character; the URIs and error
+    // texts of the printer that they name are escaped with the whole line.
+    logCore(escapeControlCharacters(text), printerAddress_, level);
 }
 
 void qmowsSession::stop() {
@@ -728,7 +731,8 @@ int qmowsSession::http_post_export_paper_preset(const std::string& path, const s
                  printerAddress_, kLogError);
         return -5;
     }
-    logPaper("http_post, extracted location " + found + " URI from the HTTP_NO_CONTENT response",
+    logPaper("http_post, extracted location " + escapeControlCharacters(found) +
+                 " URI from the HTTP_NO_CONTENT response",
              printerAddress_, kLogInfo);
     location = found;
     contentType = context->receivedHeaderValue(kContentTypeHeader);

@@ -232,6 +232,8 @@ private:
                                                        const std::string& url, int& error);
     int sendBody(SoapSession* context, int command, const std::string& url, const std::string& body,
                  const std::string& contentType, const std::string& extraHeader);
+    // A core line of the printer at that level, its control characters
+    // escaped.
     void log(const std::string& text, int level) const;
     // Sleeps up to ms, or less when the session stops.
     void sleepWhileRunning(uint64_t ms);

@@ -12,6 +12,7 @@
 #include "WS/schema/WSSchemaConverter.h"
 #include "WS/schema/WsInkTexts.h"
 #include "printer/core/ColorText.h"
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/DecimalText.h"
 #include "printer/ink/ISlotGroupSetter.h"
@@ -54,9 +55,9 @@ double percentage(const std::string* in, const char* field, const std::string& p
     const char* context = kContext20;
     const double value = parseDecimalText(*in, context, field, printer);
     if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) {
-        logCore(
-            std::string("Error: ") + context + ". Invalid decimal value for " + field + ": \"" + *in + "\"",
-            printer, kLogError);
+        logCore(std::string("Error: ") + context + ". Invalid decimal value for " + field + ": \"" +
+                    escapeControlCharacters(*in) + "\"",
+                printer, kLogError);
         return 0.0;
     }
     return static_cast<double>(static_cast<float>(value));

@@ -14,6 +14,7 @@
 #include "WS/transport/SoapLookUpContext.h"
 #include "WS/transport/SoapSessionHolder.h"
 #include "platform/MutexLock.h"
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/WsPathRules.h"
 #include "printer/jobs/JobQueueLog.h"
@@ -145,9 +146,10 @@ std::vector<qmowsRetrieval::JobQueueItem> qmowsRetrieval::printerPathItems(
         if (WsPathRules::isPrinterPath(item.uri)) {
             kept.push_back(item);
         } else {
-            logJobQue("Error: job queue " + item.name +
-                          " ignored, its URI is not a path on the printer: " + item.uri,
-                      m_printerAddress, kLogError);
+            logJobQue(
+                "Error: job queue " + escapeControlCharacters(item.name) +
+                    " ignored, its URI is not a path on the printer: " + escapeControlCharacters(item.uri),
+                m_printerAddress, kLogError);
         }
     }
     return kept;
@@ -233,14 +235,15 @@ uint32_t qmowsRetrieval::getJobs(const std::string& jobsUri, Tolvane::IJobQueueS
                                  uint32_t fromModificationNumber) {
     // No registry lock here: a queue object calls this holding its own mutex.
     const std::string url = buildJobsQuery(jobsUri, fromModificationNumber);
-    logJobQue("Querying jobs at " + url, m_printerAddress, kLogInfo);
+    logJobQue("Querying jobs at " + escapeControlCharacters(url), m_printerAddress, kLogInfo);
     const std::string query = url.substr(jobsUri.size() + 1);
     int type = 0;
     void* root = m_session->getHolderTree(qmowsSession::JobsHolder, jobsUri, type, "JobCollection", nullptr,
                                           query.c_str());
     SlotRelease release(m_session->holder(qmowsSession::JobsHolder));
     if (root == nullptr) {
-        logJobQue("No jobs info returned at queue " + url, m_printerAddress, kLogWarning);
+        logJobQue("No jobs info returned at queue " + escapeControlCharacters(url), m_printerAddress,
+                  kLogWarning);
         return 0;
     }
     return applyJobs(root, type, jobsUri, setter);

@@ -11,6 +11,7 @@
 #include "WS/retrieval/WsWasteCollectorAdapter.h"
 #include "WS/schema/ParseStreamValue.h"
 #include "WS/schema/WSSchemaConverter.h"
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/DecimalText.h"
 #include "printer/maintenance/AirflowsKitImpl.h"
@@ -47,9 +48,9 @@ float floatPercentage(const std::string& text, const char* field, const std::str
     const char* context = kContext;
     const double value = parseDecimalText(text, context, field, printer);
     if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) {
-        logCore(
-            std::string("Error: ") + context + ". Invalid decimal value for " + field + ": \"" + text + "\"",
-            printer, kLogError);
+        logCore(std::string("Error: ") + context + ". Invalid decimal value for " + field + ": \"" +
+                    escapeControlCharacters(text) + "\"",
+                printer, kLogError);
         return 0.0f;
     }
     return static_cast<float>(value);

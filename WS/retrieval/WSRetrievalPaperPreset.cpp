@@ -7,6 +7,7 @@
 
 #include "WS/documents/WSSession.h"
 #include "WS/retrieval/WSRetrieval.h"
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 
 namespace WebServiceHost {
@@ -30,7 +31,8 @@ bool qmowsRetrieval::checkImportStatus(int32_t& importStatus) {
         return false;
     }
     if (!isXmlContentType(contentType)) {
-        logCore("qmowsRetrieval::checkImportStatus. Unexpected content type \"" + contentType + "\".",
+        logCore("qmowsRetrieval::checkImportStatus. Unexpected content type \"" +
+                    escapeControlCharacters(contentType) + "\".",
                 m_printerAddress, kLogError);
         return false;
     }
@@ -67,7 +69,7 @@ bool qmowsRetrieval::parseImportXmlResponse(const char* document, int32_t& impor
             return true;
         }
     }
-    logCore(std::string("qmowsRetrieval::parseImportXmlResponse. Invalid status value ") + text,
+    logCore("qmowsRetrieval::parseImportXmlResponse. Invalid status value " + escapeControlCharacters(text),
             m_printerAddress, kLogError);
     importStatus = 0;
     return false;
@@ -92,9 +94,9 @@ bool qmowsRetrieval::parseImportPresetResponse(const std::string& reply) {
     if (status == m_uploadOkStatus) {
         return true;
     }
-    logCore(
-        "qmowsRetrieval::parseImportPresetResponse. Error uploading media preset. Upload status = " + status,
-        m_printerAddress, kLogError);
+    logCore("qmowsRetrieval::parseImportPresetResponse. Error uploading media preset. Upload status = " +
+                escapeControlCharacters(status),
+            m_printerAddress, kLogError);
     return false;
 }
 
@@ -119,7 +121,8 @@ bool qmowsRetrieval::doImportPaperPreset(const char* preset, int32_t& importStat
         return false;
     }
     if (!isXmlContentType(replyType)) {
-        logCore("qmowsRetrieval::doImportPaperPreset. Unexpected content type \"" + replyType + "\".",
+        logCore("qmowsRetrieval::doImportPaperPreset. Unexpected content type \"" +
+                    escapeControlCharacters(replyType) + "\".",
                 m_printerAddress, kLogError);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 
 double parseDecimalText(const std::string& text, const std::string& context, const std::string& field,
@@ -11,7 +12,8 @@ double parseDecimalText(const std::string& text, const std::string& context, con
     } catch (const std::invalid_argument&) {
     } catch (const std::out_of_range&) {
     }
-    logCore("Error: " + context + ". Invalid decimal value for " + field + ": \"" + text + "\"", printerName,
-            kLogError);
+    logCore("Error: " + context + ". Invalid decimal value for " + field + ": \"" +
+                escapeControlCharacters(text) + "\"",
+            printerName, kLogError);
     return 0.0;
 }

@@ -7,8 +7,8 @@
 
 // The standard text-to-double conversion of text. When it rejects the text
 // (no number, or out of range) logs "Error: " + context + ". Invalid decimal
-// value for " + field + ": \"" + text + "\"" for printerName at level 3 and
-// returns 0.0.
+// value for " + field + ": \"" + text + "\"" for printerName at level 3 (the
+// text's control characters written as "\xNN") and returns 0.0.
 double parseDecimalText(const std::string& text, const std::string& context, const std::string& field,
                         const std::string& printerName);
 

@@ -3,6 +3,8 @@
 #include <iostream>
 #include <locale>
 
+#include "printer/core/ControlEscape.h"
+
 namespace {
 // Enough for the longest block; beyond it records are freed.
 constexpr size_t kSpareRecords = 256;
@@ -125,15 +127,25 @@ void LogChannel::writeLine(int level, const std::string& category, const std::st
         return;
     }
     const LogCallback sink = callback_.load();
+    const bool textAlone =
+        sink == nullptr || (category.empty() && emptyCategory_ == EmptyCategory::TextAlone);
+    if (textAlone && findControlCharacter(text, ControlEscape::Line) == std::string::npos) {
+        // The common case: the line goes out without a copy.
+        if (sink == nullptr) {
+            std::cout << text << std::endl;
+        } else {
+            sink(level, text.c_str());
+        }
+        return;
+    }
+    // Whatever a line writer formatted, no line reaches the client broken in
+    // two or with an escape sequence in it.
+    const std::string line =
+        escapeControlCharacters(textAlone ? text : "(" + category + ") " + text, ControlEscape::Line);
     if (sink == nullptr) {
-        std::cout << text << std::endl;
+        std::cout << line << std::endl;
         return;
     }
-    if (category.empty() && emptyCategory_ == EmptyCategory::TextAlone) {
-        sink(level, text.c_str());
-        return;
-    }
-    const std::string line = "(" + category + ") " + text;
     sink(level, line.c_str());
 }
 

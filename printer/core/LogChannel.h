@@ -65,7 +65,9 @@ public:
     // when this thread does not hold it).
     void flush();
     // The sink: drops a level below the threshold; otherwise the callback, or
-    // the text and a line end on standard output when none is set.
+    // the text and a line end on standard output when none is set. Control
+    // characters other than tabs and a last line end are written as "\xNN"
+    // (ControlEscape::Line), so that no text breaks a line in two.
     void writeLine(int level, const std::string& category, const std::string& text) const;
     // True when a line of this level can be dropped without changing what is
     // delivered: the sink would not take it, no record waits for a flush and

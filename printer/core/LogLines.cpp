@@ -1,5 +1,6 @@
 #include "printer/core/LogLines.h"
 
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/Versatype.h"
 
@@ -30,7 +31,8 @@ void logPropertyLine(const std::string& name, const Versatype& value, const char
     lockLog();
     createLogRecord(kLogDetail, printerName)
         << logCategoryTag(category, LOG_CATEGORY_PAPER) << formatPrinterColumn(printerName)
-        << (indent ? indent : "") << name << " = " << value.toString();
+        << (indent ? indent : "") << escapeControlCharacters(name) << " = "
+        << escapeControlCharacters(value.toString());
     flushLogRecords();
 }
 

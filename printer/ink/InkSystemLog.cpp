@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 
 namespace {
@@ -30,8 +31,8 @@ void dumpInkSlotGroup(IInkSystemStatus::ISlotGroup* group, const std::string& pr
     }
     lockLog();
     line(printerName) << "Group Slot " << group->getId() << " {";
-    line(printerName) << "\tcolor        = " << group->getColor();
-    line(printerName) << "\tagent        = " << group->getAgent();
+    line(printerName) << "\tcolor        = " << escapeControlCharacters(group->getColor());
+    line(printerName) << "\tagent        = " << escapeControlCharacters(group->getAgent());
     IInkSystemStatus::ISlotGroupSnapshot* snapshot = group->getSnapshot();
     line(printerName) << "\tcumulative ink    = " << snapshot->getCumulativeInk();
     line(printerName) << "\tcumulative ZV ink = " << snapshot->getCumulativeZVInk();
@@ -61,8 +62,8 @@ void dumpInkSlot(IInkSystemStatus::ISlot* slot, const std::string& printerName) 
     }
     lockLog();
     line(printerName) << "Slot " << slot->getId() << " {";
-    line(printerName) << "\tcolor        = " << slot->getColor();
-    line(printerName) << "\tagent        = " << slot->getAgent();
+    line(printerName) << "\tcolor        = " << escapeControlCharacters(slot->getColor());
+    line(printerName) << "\tagent        = " << escapeControlCharacters(slot->getAgent());
     IInkSystemStatus::ISlotSnapshot* snapshot = slot->getSnapshot();
     const bool present = snapshot->getPresent();
     line(printerName) << "\tpresent      = " << yesNo(present);
@@ -73,10 +74,10 @@ void dumpInkSlot(IInkSystemStatus::ISlot* slot, const std::string& printerName) 
         line(printerName) << "\tcumulative ZV ink = " << snapshot->getCumulativeZVInk();
         IInkSystemStatus::ISupplySnapshot* supply = snapshot->getInkSupplySnapshot();
         line(printerName) << "\tStatus code  = " << supply->getStatusCode();
-        line(printerName) << "\tbrand        = " << supply->getBrand();
-        line(printerName) << "\torder        = " << supply->getOrder();
-        line(printerName) << "\tpart         = " << supply->getPart();
-        line(printerName) << "\tserial       = " << supply->getSerial();
+        line(printerName) << "\tbrand        = " << escapeControlCharacters(supply->getBrand());
+        line(printerName) << "\torder        = " << escapeControlCharacters(supply->getOrder());
+        line(printerName) << "\tpart         = " << escapeControlCharacters(supply->getPart());
+        line(printerName) << "\tserial       = " << escapeControlCharacters(supply->getSerial());
         line(printerName) << "\tcapacity     =  " << supply->getCapacity();
         line(printerName) << "\tlevel        =  " << supply->getLevel();
         line(printerName) << "\t% level      = " << supply->getPercentLevel();

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/LogLines.h"
 
@@ -21,7 +22,7 @@ const char* trueFalse(bool value) {
 void listLines(const char* label, const std::vector<std::string>& entries, const std::string& printerName) {
     line(printerName) << label << " {";
     for (const std::string& entry : entries) {
-        line(printerName) << "\t\t" << entry;
+        line(printerName) << "\t\t" << escapeControlCharacters(entry);
     }
     line(printerName) << "\t}";
 }
@@ -56,12 +57,12 @@ void dumpPrintheadSlot(IPrintheadsSystem::IPrintheadSlot* slot, const std::strin
         return;
     }
     IPrintheadsSystem::IPrintheadSnapshot* head = snapshot->getPrintheadSnapshot();
-    line(printerName) << "\tUUID                   = " << head->getUuid();
+    line(printerName) << "\tUUID                   = " << escapeControlCharacters(head->getUuid());
     line(printerName) << "\tState                  = " << head->getState();
     line(printerName) << "\tSeverity               = " << head->getSeverity();
-    line(printerName) << "\tpart number            = " << head->getPartNumber();
-    line(printerName) << "\tserial number          = " << head->getSerialNumber();
-    line(printerName) << "\torder number           = " << head->getOrderNumber();
+    line(printerName) << "\tpart number            = " << escapeControlCharacters(head->getPartNumber());
+    line(printerName) << "\tserial number          = " << escapeControlCharacters(head->getSerialNumber());
+    line(printerName) << "\torder number           = " << escapeControlCharacters(head->getOrderNumber());
     line(printerName) << "\tInk consumption        = " << head->getInkConsumption() << " pl";
     line(printerName) << "\tInstall date           = " << head->getInstallDate();
     line(printerName) << "\tUsage time             = " << head->getUsageTime();
@@ -76,7 +77,7 @@ void dumpPrintheadSlot(IPrintheadsSystem::IPrintheadSlot* slot, const std::strin
     line(printerName) << "\tHealth gauge level     = " << head->getHealthGaugeLevel();
     line(printerName) << "\tNominal life           = " << head->getNominalLife();
     line(printerName) << "\tExpiration date        = " << head->getExpirationDate();
-    line(printerName) << "\tManufacturer           = " << head->getManufacturer();
+    line(printerName) << "\tManufacturer           = " << escapeControlCharacters(head->getManufacturer());
     line(printerName) << "\tManufacturering date   = " << head->getManufacturingDate();
 
     const PrintheadSlotStatusSet slotStatus = snapshot->getSlotStatus();

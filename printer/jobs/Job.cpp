@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/MutexLock.h"
+#include "printer/core/ControlEscape.h"
 #include "printer/jobs/ChangeLock.h"
 #include "printer/jobs/JobChange.h"
 #include "printer/jobs/JobPendingChanges.h"
@@ -177,7 +178,7 @@ JobSnapshot* Job::buildJobSnapshot() {
     }
     loggerPtr()->log(kLevelDetail, "Job::getJobSnapshot(%s): numActiveSnapshots: %d, jobName: %s",
                      identity_.uuid.toString().c_str(), static_cast<int>(activeSnapshots_.size()),
-                     settings_->getName().c_str());
+                     escapeControlCharacters(settings_->getName()).c_str());
     for (auto& entry : pages_) {
         IPage2DSnapshot* pageSnapshot = entry.second->getSnapshot(snapshot);
         PageSnapshot* own = dynamic_cast<PageSnapshot*>(pageSnapshot);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/MutexLock.h"
+#include "printer/core/ControlEscape.h"
 #include "printer/jobs/ChangeLock.h"
 #include "printer/jobs/JobQueueChange.h"
 #include "printer/jobs/JobQueueProgressChange.h"
@@ -80,7 +81,7 @@ JobQueue::JobQueue(const std::string& name, bool persistent, BaseVersioning* bas
       name_(name),
       persistent_(persistent),
       status_(true, IJobQueueTypes::QueueStatusRunning) {
-    loggerPtr()->log(kLevelInformation, "JobQueue::JobQueue(%s)", name_.c_str());
+    loggerPtr()->log(kLevelInformation, "JobQueue::JobQueue(%s)", escapeControlCharacters(name_).c_str());
     progress_.reset(new IJobQueueProgress(*this, name_));
     events_ = JobModelEventQueues::acquire();
 }
@@ -206,15 +207,16 @@ void JobQueue::addJobSnapshotToQueue(JobQueueSnapshot& snapshot, Job& job) {
         }
         return;
     }
-    loggerPtr()->log(kLevelTrace, "JobQueue::addJobSnapshotToQueue(%s, %s)", name_.c_str(),
-                     job.getUuid().text().c_str());
+    loggerPtr()->log(kLevelTrace, "JobQueue::addJobSnapshotToQueue(%s, %s)",
+                     escapeControlCharacters(name_).c_str(), job.getUuid().text().c_str());
     snapshot.addJobSnapshot(own);
 }
 
 JobQueue::QueueSnapshot* JobQueue::getJobQueueSnapshot(int32_t history) {
     ChangeLock changes(*this);
     ILogging* log = loggerPtr();
-    log->log(kLevelInformation, "JobQueue::getJobQueueSnapshot(%s, %d)", name_.c_str(), history);
+    log->log(kLevelInformation, "JobQueue::getJobQueueSnapshot(%s, %d)",
+             escapeControlCharacters(name_).c_str(), history);
     QueueSnapshot* snapshot = buildJobQueueSnapshot(nullptr, -1, history);
     log->log(kLevelInformation,
              "JobQueue::getJobQueueSnapshot(%s, %d) done: numJobs: %d, numActiveSnapshots: %d", name_.c_str(),
@@ -256,7 +258,8 @@ JobQueue::QueueSnapshot* JobQueue::getJobQueueSnapshotWithStatus(const StatusVec
 void JobQueue::deleteJobQueueSnapshot(QueueSnapshot* snapshot) {
     ChangeLock changes(*this);
     ILogging* log = loggerPtr();
-    log->log(kLevelInformation, "JobQueue::deleteJobQueueSnapshot(%s)", name_.c_str());
+    log->log(kLevelInformation, "JobQueue::deleteJobQueueSnapshot(%s)",
+             escapeControlCharacters(name_).c_str());
     std::unique_ptr<JobQueueSnapshot> removed;
     auto it = activeSnapshots_.find(snapshot);
     if (it == activeSnapshots_.end()) {
@@ -276,7 +279,8 @@ IJobSnapshot* JobQueue::getJobSnapshotWithUuid(const Uuid& uuid) {
     ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     const std::string uuidText = uuid.toString();
-    log->log(kLevelInformation, "JobQueue::getJobSnapshotWithUuid(%s, %s)", name_.c_str(), uuidText.c_str());
+    log->log(kLevelInformation, "JobQueue::getJobSnapshotWithUuid(%s, %s)",
+             escapeControlCharacters(name_).c_str(), uuidText.c_str());
     IJobSnapshot* result = nullptr;
     Job* job = findJob(uuid);
     if (job != nullptr && !job->isDeletePending()) {
@@ -296,15 +300,17 @@ IJob* JobQueue::acquireJob(const Uuid& uuid) {
     ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     const std::string uuidText = uuid.toString();
-    log->log(kLevelDetail, "JobQueue::acquireJob(%s, %s)", name_.c_str(), uuidText.c_str());
+    log->log(kLevelDetail, "JobQueue::acquireJob(%s, %s)", escapeControlCharacters(name_).c_str(),
+             uuidText.c_str());
     Job* job = findJob(uuid);
     if (job != nullptr && job->isDeletePending()) {
         job = nullptr;
     }
     if (job != nullptr) {
         job->adquire();
-        log->log(kLevelDetail, "JobQueue::acquireJob(%s, %s), JobName = %s", name_.c_str(), uuidText.c_str(),
-                 jobName(*job).c_str());
+        log->log(kLevelDetail, "JobQueue::acquireJob(%s, %s), JobName = %s",
+                 escapeControlCharacters(name_).c_str(), uuidText.c_str(),
+                 escapeControlCharacters(jobName(*job)).c_str());
     }
     return job;
 }
@@ -317,8 +323,8 @@ void JobQueue::releaseFound(Job& job) {
 
 void JobQueue::releaseJob(const Uuid& uuid) {
     ChangeLock changes(*this);
-    loggerPtr()->log(kLevelInformation, "JobQueue::releaseJob(%s, %s)", name_.c_str(),
-                     uuid.toString().c_str());
+    loggerPtr()->log(kLevelInformation, "JobQueue::releaseJob(%s, %s)",
+                     escapeControlCharacters(name_).c_str(), uuid.toString().c_str());
     Job* job = findJob(uuid);
     if (job != nullptr) {
         releaseFound(*job);
@@ -330,7 +336,7 @@ void JobQueue::releaseJob(IJob* job) {
     ILogging* log = loggerPtr();
     // Looked up by identity first: a pointer from elsewhere is never used.
     Job* found = jobs_.find(job);
-    log->log(kLevelInformation, "JobQueue::releaseJob(%s, %s)", name_.c_str(),
+    log->log(kLevelInformation, "JobQueue::releaseJob(%s, %s)", escapeControlCharacters(name_).c_str(),
              found != nullptr ? found->getUuid().toString().c_str() : "");
     if (found == nullptr) {
         log->log(kLevelError, "JobQueue::releaseJob(). Job not found in the queue!!!");
@@ -614,7 +620,8 @@ void JobQueue::setStatus(const OptionalEnum<IJobQueueTypes::QueueStatus>& status
     if (status.value == status_.value) {
         return;
     }
-    loggerPtr()->log(kLevelDetail, "JobQueue::setStatus(%s, %s)", name_.c_str(), status.toString("").c_str());
+    loggerPtr()->log(kLevelDetail, "JobQueue::setStatus(%s, %s)", escapeControlCharacters(name_).c_str(),
+                     status.toString("").c_str());
     status_ = status;
     setModifiedFlag();
     const TLUuid none;
@@ -654,7 +661,8 @@ struct JobQueue::OrderWalk {
 
 void JobQueue::jobQueueOrderUpdated(const std::list<TLUuid>& order) {
     checkLocked("JobQueue::jobQueueOrderUpdated");
-    loggerPtr()->log(kLevelInformation, "JobQueue::jobQueueOrderUpdated(%s)", name_.c_str());
+    loggerPtr()->log(kLevelInformation, "JobQueue::jobQueueOrderUpdated(%s)",
+                     escapeControlCharacters(name_).c_str());
     OrderWalk walk(order);
     for (const TLUuid& u : order) {
         dropUnnamedBefore(walk, u);
@@ -803,8 +811,8 @@ void JobQueue::jobBeingDeleted(Job* job) {
         deletePendingJobs_.insert(job);
     }
     setModifiedFlag();
-    loggerPtr()->log(kLevelDetail, "JobQueue::jobBeingDeleted(%s, %s)", name_.c_str(),
-                     job->getUuid().text().c_str());
+    loggerPtr()->log(kLevelDetail, "JobQueue::jobBeingDeleted(%s, %s)",
+                     escapeControlCharacters(name_).c_str(), job->getUuid().text().c_str());
     collectAll();
 }
 
@@ -848,8 +856,8 @@ void JobQueue::jobDeleted(uint32_t position) {
 
 void JobQueue::jobUpdated(Job& job) {
     setModifiedFlag();
-    loggerPtr()->log(kLevelInformation, "JobQueue::jobUpdated(%s, %s)", name_.c_str(),
-                     job.getUuid().text().c_str());
+    loggerPtr()->log(kLevelInformation, "JobQueue::jobUpdated(%s, %s)",
+                     escapeControlCharacters(name_).c_str(), job.getUuid().text().c_str());
     const IJobQueueTypes::QueueStatus value = static_cast<IJobQueueTypes::QueueStatus>(status_.value);
     const OptionalEnum<IJobQueueTypes::QueueStatus> status =
         status_.value < 4 ? OptionalEnum<IJobQueueTypes::QueueStatus>(true, value)
@@ -867,8 +875,8 @@ void JobQueue::jobUpdated(Job& job) {
 }
 
 void JobQueue::jobProgressUpdated(Job& job) {
-    loggerPtr()->log(kLevelInformation, "JobQueue::jobProgressUpdated(%s, %s)", name_.c_str(),
-                     job.getUuid().text().c_str());
+    loggerPtr()->log(kLevelInformation, "JobQueue::jobProgressUpdated(%s, %s)",
+                     escapeControlCharacters(name_).c_str(), job.getUuid().text().c_str());
     // The queue is locked first, so that an outermost unlock here finds the
     // progress record's changed flag set and delivers.
     ChangeLock queueChanges(*this);

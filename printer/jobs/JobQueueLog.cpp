@@ -1,5 +1,6 @@
 #include "printer/jobs/JobQueueLog.h"
 
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/jobs/records/JobTypesText.h"
 
@@ -19,8 +20,8 @@ void dumpJobQueue(Tolvane::IJobQueueSystemStatus::IJobQueue* queue, const std::s
         createLogRecord(kLogDetail, printerName) << "(JobQue)" << formatPrinterColumn(printerName) << text;
     };
     line("Job queue added! (printer " + printerName + ")");
-    line("\tname = " + name);
+    line("\tname = " + escapeControlCharacters(name));
     line("\ttype = " + type);
-    line("\turl = " + url);
+    line("\turl = " + escapeControlCharacters(url));
     flushLogRecords();
 }

@@ -3,6 +3,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 
 using Tolvane::IPrinterMaintenanceStatus;
@@ -75,11 +76,12 @@ void dumpFilter(IPrinterMaintenanceStatus::IFilterElement* element, const std::s
     lockLog();
     IPrinterMaintenanceStatus::IFilterSnapshot* snapshot = element->getSnapshot();
     line(printerName) << "Filter " << element->getId() << " {";
-    line(printerName) << label("Name", w) << snapshot->getName();
-    line(printerName) << label("Part Number", w) << snapshot->getPartNumber();
-    line(printerName) << label("Serial Number", w) << snapshot->getSerialNumber();
-    line(printerName) << label("Manufacturer", w) << snapshot->getManufacturer();
-    line(printerName) << label("Selectibility Number", w) << snapshot->getSelectabilityNumber();
+    line(printerName) << label("Name", w) << escapeControlCharacters(snapshot->getName());
+    line(printerName) << label("Part Number", w) << escapeControlCharacters(snapshot->getPartNumber());
+    line(printerName) << label("Serial Number", w) << escapeControlCharacters(snapshot->getSerialNumber());
+    line(printerName) << label("Manufacturer", w) << escapeControlCharacters(snapshot->getManufacturer());
+    line(printerName) << label("Selectibility Number", w)
+                      << escapeControlCharacters(snapshot->getSelectabilityNumber());
     line(printerName) << label("Can Be Cleaned", w) << snapshot->getCanBeCleaned();
     line(printerName) << label("Is Present", w) << snapshot->getIsPresent();
     line(printerName) << label("Installation Date", w) << snapshot->getInstallationDate();
@@ -122,9 +124,10 @@ void dumpAirflowsKit(IPrinterMaintenanceStatus::IAirflowsKitElement* element,
     line(printerName) << "Airflows Kit " << element->getId() << " {";
     line(printerName) << label("State", w) << snapshot->getState().toString("");
     line(printerName) << label("Is present", w) << snapshot->getIsPresent();
-    line(printerName) << label("Manufacturer", w) << snapshot->getManufacturer();
-    line(printerName) << label("Part Number", w) << snapshot->getPartNumber();
-    line(printerName) << label("Selectability Number", w) << snapshot->getSelectabilityNumber();
+    line(printerName) << label("Manufacturer", w) << escapeControlCharacters(snapshot->getManufacturer());
+    line(printerName) << label("Part Number", w) << escapeControlCharacters(snapshot->getPartNumber());
+    line(printerName) << label("Selectability Number", w)
+                      << escapeControlCharacters(snapshot->getSelectabilityNumber());
     line(printerName) << label("Level Percentage", w) << snapshot->getLevelPercentage();
     line(printerName) << label("Remaining Capacity Percentage", w)
                       << snapshot->getRemainingCapacityPercentage();
@@ -144,10 +147,11 @@ void dumpWasteCollector(IPrinterMaintenanceStatus::IWasteCollectorElement* eleme
     IPrinterMaintenanceStatus::IWasteCollectorSnapshot* snapshot = element->getSnapshot();
     line(printerName) << "Waste collector " << element->getId() << " {";
     line(printerName) << label("Is present", w) << snapshot->getIsPresent();
-    line(printerName) << label("Part number", w) << snapshot->getPartNumber();
-    line(printerName) << label("serial number", w) << snapshot->getSerialNumber();
-    line(printerName) << label("Manufacturer", w) << snapshot->getManufacturer();
-    line(printerName) << label("Selectability number", w) << snapshot->getSelectabilityNumber();
+    line(printerName) << label("Part number", w) << escapeControlCharacters(snapshot->getPartNumber());
+    line(printerName) << label("serial number", w) << escapeControlCharacters(snapshot->getSerialNumber());
+    line(printerName) << label("Manufacturer", w) << escapeControlCharacters(snapshot->getManufacturer());
+    line(printerName) << label("Selectability number", w)
+                      << escapeControlCharacters(snapshot->getSelectabilityNumber());
     line(printerName) << label("Installation date", w) << snapshot->getInstallationDate();
     line(printerName) << label("Capacity", w) << snapshot->getCapacity().millilitres;
     line(printerName) << label("Level percentage", w) << snapshot->getLevelPercentage();
@@ -170,16 +174,16 @@ void dumpLiquidTank(IPrinterMaintenanceStatus::ILiquidTankElement* element, cons
     line(printerName) << "LiquidTank " << element->getId() << " {";
     line(printerName) << label("Liquid type", w) << snapshot->getLiquidType().toString("");
     line(printerName) << label("Supported Liquid type", w) << snapshot->getSupportedLiquidType().toString("");
-    line(printerName) << label("Name", w) << snapshot->getName();
+    line(printerName) << label("Name", w) << escapeControlCharacters(snapshot->getName());
     line(printerName) << label("Is visible", w) << snapshot->getIsVisible();
     line(printerName) << label("Is present", w) << snapshot->getIsPresent();
     line(printerName) << label("State", w) << snapshot->getState().toString("");
     for (const std::string& status : toStringList(snapshot->getStatus(), "")) {
         line(printerName) << label("Status", w) << status;
     }
-    line(printerName) << label("Order number", w) << snapshot->getOrderNumber();
-    line(printerName) << label("Part number", w) << snapshot->getPartNumber();
-    line(printerName) << label("Serial number", w) << snapshot->getSerialNumber();
+    line(printerName) << label("Order number", w) << escapeControlCharacters(snapshot->getOrderNumber());
+    line(printerName) << label("Part number", w) << escapeControlCharacters(snapshot->getPartNumber());
+    line(printerName) << label("Serial number", w) << escapeControlCharacters(snapshot->getSerialNumber());
     line(printerName) << label("Capacity", w) << snapshot->getCapacity();
     line(printerName) << label("Level", w) << snapshot->getLevel();
     line(printerName) << label("Level percentage", w) << snapshot->getLevelPercentage();
@@ -196,8 +200,8 @@ void dumpWiper(IPrinterMaintenanceStatus::IPrintheadWiperElement* element, const
     lockLog();
     IPrinterMaintenanceStatus::IPrintheadWiperSnapshot* snapshot = element->getSnapshot();
     line(printerName) << "Wiper " << element->getId().toString("") << " {";
-    line(printerName) << label("Part Number", w) << snapshot->getPartNumber();
-    line(printerName) << label("Manufacturer", w) << snapshot->getManufacturer();
+    line(printerName) << label("Part Number", w) << escapeControlCharacters(snapshot->getPartNumber());
+    line(printerName) << label("Manufacturer", w) << escapeControlCharacters(snapshot->getManufacturer());
     line(printerName) << label("Status array {", w);
     for (const std::string& status : toStringList(snapshot->getStatus(), "")) {
         line(printerName) << "\t" << label("Status:", 14) << status;
@@ -205,7 +209,7 @@ void dumpWiper(IPrinterMaintenanceStatus::IPrintheadWiperElement* element, const
     line(printerName) << "\t}";
     line(printerName) << label("Percentage", w) << Fixed{snapshot->getPercentage()};
     line(printerName) << label("Selectability", w) << snapshot->getSelectability();
-    line(printerName) << label("Serial number", w) << snapshot->getSerialNumber();
+    line(printerName) << label("Serial number", w) << escapeControlCharacters(snapshot->getSerialNumber());
     line(printerName) << label("Installation date", w) << snapshot->getInstallationDate();
     line(printerName) << label("State", w) << snapshot->getState().toString("");
     line(printerName) << label("Present", w) << snapshot->getPresent();
@@ -225,10 +229,10 @@ void dumpPreventiveKit(IPrinterMaintenanceStatus::IPreventiveKitElement* element
     lockLog();
     IPrinterMaintenanceStatus::IPreventiveKitSnapshot* snapshot = element->getSnapshot();
     line(printerName) << "PreventiveKit " << element->getId() << " {";
-    line(printerName) << label("Part Number", w) << snapshot->getPartNumber();
-    line(printerName) << label("Description", w) << snapshot->getDescription();
+    line(printerName) << label("Part Number", w) << escapeControlCharacters(snapshot->getPartNumber());
+    line(printerName) << label("Description", w) << escapeControlCharacters(snapshot->getDescription());
     line(printerName) << label("PMK Id", w) << snapshot->getPMKId();
-    line(printerName) << label("Service Id", w) << snapshot->getServiceId();
+    line(printerName) << label("Service Id", w) << escapeControlCharacters(snapshot->getServiceId());
     const PMK_Status statuses = snapshot->getStatuses();
     line(printerName) << label("Statuses {", w - 1) << toString(statuses, "");
     for (const std::string& status : toStringList(statuses, "")) {

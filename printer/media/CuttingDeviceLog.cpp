@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/ISeverityUserReportedStatus.h"
 #include "printer/media/MediaLengthText.h"
@@ -92,7 +93,7 @@ void dumpCuttingDeviceSnapshot(IMediaSystemStatus::ICuttingDeviceSnapshot* snaps
             lockLog();
             inDevLine(printerName) << "\t- code     = " << error.code;
             inDevLine(printerName) << "\t- customer = " << error.customer;
-            inDevLine(printerName) << "\t- l10n     = " << error.l10n;
+            inDevLine(printerName) << "\t- l10n     = " << escapeControlCharacters(error.l10n);
             inDevLine(printerName) << "\t--";
             flushLogRecords();
             lockLog();

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/ISeverityUserReportedStatus.h"
 #include "printer/core/LogLines.h"
@@ -42,7 +43,7 @@ void dumpInputDevice(IMediaSystemStatus::IInputDevice* device, const std::string
     lockLog();
     inDevLine(printerName) << "Device " << device->getType().toString("") << " {";
     inDevLine(printerName) << "\tIdForUI  = " << device->getIdForUI().toString("");
-    inDevLine(printerName) << "\tIdForPrn = " << device->getIdForPrn();
+    inDevLine(printerName) << "\tIdForPrn = " << escapeControlCharacters(device->getIdForPrn());
     const auto installationType = device->getInstallationType();
     if (installationType.valid) {
         inDevLine(printerName) << "\tInstallation Type = " << installationType.toString("");
@@ -50,7 +51,7 @@ void dumpInputDevice(IMediaSystemStatus::IInputDevice* device, const std::string
     inDevLine(printerName) << "\tisRoll = " << device->isRoll();
     inDevLine(printerName) << "\tisSwitchable = " << device->isSwitchable();
     if (IMediaSystemStatus::IDrawer* drawer = device->getDrawer()) {
-        inDevLine(printerName) << "\tdrawer = \"" << drawer->getName() << "\"";
+        inDevLine(printerName) << "\tdrawer = \"" << escapeControlCharacters(drawer->getName()) << "\"";
     }
     Length maxWidth, minWidth;
     const bool limits = device->getPaperLimits(maxWidth, minWidth);
@@ -103,7 +104,7 @@ void dumpInputDeviceSnapshot(IMediaSystemStatus::IInputDeviceSnapshot* snapshot,
     inDevLine(printerName) << "\t}";
     if (IMediaSystemStatus::IMediaSupplySnapshot* media = snapshot->getMediaSupplySnapshot()) {
         inDevLine(printerName) << "\tMedia = { ";
-        inDevLine(printerName) << "\t\tMedium = " << media->getMedium();
+        inDevLine(printerName) << "\t\tMedium = " << escapeControlCharacters(media->getMedium());
         std::ostringstream& width = inDevLine(printerName);
         width << "\t\tWidth  = ";
         writeLengthWithInches(width, media->getWidth());
@@ -130,7 +131,7 @@ void dumpDrawer(IMediaSystemStatus::IDrawer* drawer, const std::string& printerN
         return;
     }
     lockLog();
-    inDevLine(printerName) << "Drawer " << drawer->getName() << " {";
+    inDevLine(printerName) << "Drawer " << escapeControlCharacters(drawer->getName()) << " {";
     inDevLine(printerName) << "\tid        = " << drawer->getId();
     inDevLine(printerName) << "\tposition  = " << drawer->getPosition();
     flushLogRecords();

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/LogLines.h"
 #include "printer/core/PropertyRecord.h"
@@ -70,7 +71,7 @@ void dumpOutputDevice(IMediaSystemStatus::IOutputDevice* device, const std::stri
     lockLog();
     outDevLine(printerName) << "Device " << device->getType().toString("") << " {";
     outDevLine(printerName) << "\tIdForUI  = " << device->getIdForUI().toString("");
-    outDevLine(printerName) << "\tIdForPrn = " << device->getIdForPrn();
+    outDevLine(printerName) << "\tIdForPrn = " << escapeControlCharacters(device->getIdForPrn());
     outDevLine(printerName) << "Device "
                             << " }";
     flushLogRecords();
@@ -86,12 +87,18 @@ void dumpOutputDeviceInstalledInfo(IMediaSystemStatus::IOutputDevice* device,
     }
     lockLog();
     if (IMediaSystemStatus::IOutputDevice::IIdentification* identification = device->getIdentification()) {
-        outDevLine(printerName) << "\tManufacturer  = " << identification->getManufacturer();
-        outDevLine(printerName) << "\tModel         = " << identification->getModel();
-        outDevLine(printerName) << "\tVendor        = " << identification->getVendor();
-        outDevLine(printerName) << "\tPart Number   = " << identification->getPartNumber();
-        outDevLine(printerName) << "\tSerial Number = " << identification->getSerialNumber();
-        outDevLine(printerName) << "\tFW Version    = " << identification->getFWVersion();
+        outDevLine(printerName) << "\tManufacturer  = "
+                                << escapeControlCharacters(identification->getManufacturer());
+        outDevLine(printerName) << "\tModel         = "
+                                << escapeControlCharacters(identification->getModel());
+        outDevLine(printerName) << "\tVendor        = "
+                                << escapeControlCharacters(identification->getVendor());
+        outDevLine(printerName) << "\tPart Number   = "
+                                << escapeControlCharacters(identification->getPartNumber());
+        outDevLine(printerName) << "\tSerial Number = "
+                                << escapeControlCharacters(identification->getSerialNumber());
+        outDevLine(printerName) << "\tFW Version    = "
+                                << escapeControlCharacters(identification->getFWVersion());
         const auto installationType = identification->getInstallationType();
         if (installationType.valid) {
             outDevLine(printerName) << "\tInstallation Type = " << installationType.toString("");
@@ -184,9 +191,9 @@ void dumpOutputDeviceSnapshot(IMediaSystemStatus::IOutputDeviceSnapshot* snapsho
         outDevLine(printerName) << "\tFolding Styles = {";
         for (const FoldingStyle& style : folder.foldingStyles) {
             std::ostringstream& line = outDevLine(printerName);
-            line << "\t\t{ id = " << asUnsigned(style.id) << " name = \"" << style.name << "\" config = \""
-                 << style.config.toString("") << "\" title pos = \"" << style.titleBlockPosition.toString("")
-                 << "\" title width = ";
+            line << "\t\t{ id = " << asUnsigned(style.id) << " name = \""
+                 << escapeControlCharacters(style.name) << "\" config = \"" << style.config.toString("")
+                 << "\" title pos = \"" << style.titleBlockPosition.toString("") << "\" title width = ";
             writeStoredLength(line, style.titleBlockWidth);
             line << " title height = ";
             writeStoredLength(line, style.titleBlockHeight);
@@ -198,7 +205,7 @@ void dumpOutputDeviceSnapshot(IMediaSystemStatus::IOutputDeviceSnapshot* snapsho
         outDevLine(printerName) << "\tDiagnostics = {";
         for (const FolderDiagnostic& diagnostic : folder.diagnostics) {
             outDevLine(printerName) << "\t\t{ id = " << asUnsigned(diagnostic.id) << " name = \""
-                                    << diagnostic.name << "\" }";
+                                    << escapeControlCharacters(diagnostic.name) << "\" }";
         }
         outDevLine(printerName) << "\t}";
     }

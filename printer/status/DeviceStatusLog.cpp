@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 
 namespace {
@@ -33,7 +34,7 @@ void dumpDeviceStatus(const Tolvane::IDeviceStatus::IStatusSnapshot::IStatusOver
         std::string message;
         OptionalEnum<PrinterStatusLegacyCategory> category;
         overview->getUserReportedTopLevelStatus(message, category);
-        line(printerName) << "Legacy printer. Message = " << message
+        line(printerName) << "Legacy printer. Message = " << escapeControlCharacters(message)
                           << " category = " << category.toString("");
     }
     line(printerName) << "->Device statuses list ";

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <sstream>
 
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 
 namespace {
@@ -32,16 +33,16 @@ void dumpIdentification(const IIdentification* identification, bool withHeader,
     uint32_t first = 0, second = 0, third = 0;
     identification->getVersion(first, second, third);
     line(printerName) << "Version :      " << first << "." << second << "." << third;
-    line(printerName) << "Printer Name:  " << identification->getPrinterName();
-    line(printerName) << "Manufacturer:  " << identification->getManufacturer();
-    line(printerName) << "Model Name:    " << identification->getModelName();
-    line(printerName) << "Part Number:   " << identification->getPartNumber();
-    line(printerName) << "Model Number:  " << identification->getModelNumber();
-    line(printerName) << "Serial Number: " << identification->getSerialNumber();
-    line(printerName) << "Release Name:  " << identification->getReleaseName();
-    line(printerName) << "Release Date:  " << identification->getReleaseDate();
-    line(printerName) << "Device region:  " << identification->getDeviceRegion();
-    line(printerName) << "Device UUID:  " << identification->getDeviceUuid();
+    line(printerName) << "Printer Name:  " << escapeControlCharacters(identification->getPrinterName());
+    line(printerName) << "Manufacturer:  " << escapeControlCharacters(identification->getManufacturer());
+    line(printerName) << "Model Name:    " << escapeControlCharacters(identification->getModelName());
+    line(printerName) << "Part Number:   " << escapeControlCharacters(identification->getPartNumber());
+    line(printerName) << "Model Number:  " << escapeControlCharacters(identification->getModelNumber());
+    line(printerName) << "Serial Number: " << escapeControlCharacters(identification->getSerialNumber());
+    line(printerName) << "Release Name:  " << escapeControlCharacters(identification->getReleaseName());
+    line(printerName) << "Release Date:  " << escapeControlCharacters(identification->getReleaseDate());
+    line(printerName) << "Device region:  " << escapeControlCharacters(identification->getDeviceRegion());
+    line(printerName) << "Device UUID:  " << escapeControlCharacters(identification->getDeviceUuid());
 
     // An absent width leaves {0, 0} and prints as 0 microns, 0 inches.
     Length width(0.0, 0.0);
@@ -55,11 +56,12 @@ void dumpIdentification(const IIdentification* identification, bool withHeader,
     line(printerName) << "Machine Width:  " << microns << " (" << inches << " in )";
 
     for (const std::string& name : identification->getFeatureNames()) {
-        line(printerName) << "Feature \"" << name << "\" {";
+        line(printerName) << "Feature \"" << escapeControlCharacters(name) << "\" {";
         IIdentification::FeatureMap dictionary;
         if (identification->getFeature(name, dictionary)) {
             for (const auto& entry : dictionary) {
-                line(printerName) << "\tKey: \"" << entry.first << "\" Value = " << entry.second.toString();
+                line(printerName) << "\tKey: \"" << escapeControlCharacters(entry.first)
+                                  << "\" Value = " << escapeControlCharacters(entry.second.toString());
             }
         } else {
             line(printerName) << "\tNo features found.";

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/LogLines.h"
 
@@ -16,7 +17,8 @@ std::ostream& line(const std::string& printerName) {
 void localizationLines(const IPaperListStatus::Localizations& localizations, const std::string& printerName) {
     line(printerName) << "\tLocalizations = {";
     for (const auto& localization : localizations) {
-        line(printerName) << "\t\t" << localization.first << " " << localization.second;
+        line(printerName) << "\t\t" << escapeControlCharacters(localization.first) << " "
+                          << escapeControlCharacters(localization.second);
     }
     line(printerName) << "\t}";
 }
@@ -31,9 +33,9 @@ void dumpPaper(const IPaperListStatus::IPaper* paper, const std::string& printer
         return;
     }
     lockLog();
-    line(printerName) << paper->getId() << " {";
-    line(printerName) << "\tcategory: " << paper->getCategory();
-    line(printerName) << "\tdonor:    " << paper->getDonor();
+    line(printerName) << escapeControlCharacters(paper->getId()) << " {";
+    line(printerName) << "\tcategory: " << escapeControlCharacters(paper->getCategory());
+    line(printerName) << "\tdonor:    " << escapeControlCharacters(paper->getDonor());
     line(printerName) << "\trevision: " << paper->getRevision();
     line(printerName) << "\tisVisible: " << (paper->isVisible() ? "true" : "false");
     line(printerName) << "\tProperties = {";
@@ -56,7 +58,7 @@ void dumpPaperCategory(const IPaperListStatus::ICategory* category, const std::s
         return;
     }
     lockLog();
-    line(printerName) << category->getId() << " {";
+    line(printerName) << escapeControlCharacters(category->getId()) << " {";
     line(printerName) << "\torder:    " << category->getOrder();
     localizationLines(category->getLocalizations(), printerName);
     line(printerName) << "}";

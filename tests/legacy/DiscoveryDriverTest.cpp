@@ -267,6 +267,24 @@ TEST_F(DiscoveryDriverTest, AnEmptyFilterKeepsNothingAndAnEmptyPrefixKeepsEveryt
     }
 }
 
+// A model name from a discovery answer reaches the discovery lines with its
+// control characters written as "\xNN", and the listener as it came.
+TEST_F(DiscoveryDriverTest, ControlCharactersOfTheModelAreEscapedInTheLog) {
+    DiscoveryNetwork net;
+    ASSERT_TRUE(net.ok());
+    startPeers(net, printers({slpPrinter("192.0.2.2", "(x-zv-hn=plotter1),(x-zv-p1=MDL:ZV\t1\x1B[0m;)")}),
+               {"192.0.2.2:161"}, {}, "192.0.2.2");
+    LogCapture log;
+    RecordingListener listener;
+    ASSERT_TRUE(discover(net, {"ZV"}, 300000, 2000000, listener));
+    ASSERT_EQ(listener.printers().size(), 1u);
+    EXPECT_EQ(listener.printers()[0].model, "ZV\t1\x1B[0m");
+    EXPECT_TRUE(log.contains(" model : ZV\\x091\\x1B[0m "));
+    EXPECT_TRUE(log.contains("Accepted!!!(ZV\\x091\\x1B[0m)"));
+    EXPECT_FALSE(log.contains("\x1B"));
+    EXPECT_FALSE(log.contains("ZV\t1"));
+}
+
 // Records without a host name are one printer when they share an address:
 // a printer's SLP answer names its IPv4 address only, its WS-Discovery
 // answer both.

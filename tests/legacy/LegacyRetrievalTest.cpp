@@ -171,6 +171,53 @@ TEST_F(LegacyRetrievalTest, ModelFamily) {
     }
 }
 
+// The model name reaches the identification line with its control
+// characters written as "\xNN" while the model keeps it as read. The reader
+// takes a text with line ends as it is and renders any other control
+// character or byte above 0x7E as hex, which the line shows as it is.
+TEST_F(LegacyRetrievalTest, ControlCharactersOfTheModelNameAreEscapedInTheLog) {
+    struct Row {
+        const char* title;
+        std::string sent;  // after the two bytes the reader skips
+        std::string model;
+        std::string logged;
+    };
+    const Row rows[] = {
+        {"line feed", "X\n(Core  )(10.9.9.9) Error: forged line", "X\n(Core  )(10.9.9.9) Error: forged line",
+         "X\\x0A(Core  )(10.9.9.9) Error: forged line"},
+        {"carriage return", "A\rB", "A\rB", "A\\x0DB"},
+        {"escape", "\x1B[0m", "78 78 1B 5B 30 6D", "78 78 1B 5B 30 6D"},
+        {"tab", "A\tB", "78 78 41 09 42", "78 78 41 09 42"},
+        {"delete", "A\x7F", "78 78 41 7F", "78 78 41 7F"},
+        {"plain UTF-8", "Dr\xC3\xBC", "78 78 44 72 C3 BC", "78 78 44 72 C3 BC"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.title);
+        // Sent as hex, so that the agent's table holds any byte.
+        std::string hex;
+        for (const unsigned char c : "xx" + row.sent) {
+            static const char kDigits[] = "0123456789abcdef";
+            hex += kDigits[c >> 4];
+            hex += kDigits[c & 0x0F];
+        }
+        std::vector<SnmpRecord> table = printerTable("-");
+        for (SnmpRecord& record : table) {
+            if (record.oid == kModelNameOid) {
+                record = SnmpRecord{kModelNameOid, "4x", hex};
+            }
+        }
+        startAgent(table);
+        legacyRetrieval retrieval(address(), kTimeout, kAll, false);
+        Tolvane::PrinterAbridged printer(address(), &retrieval);
+        retrieval.readOnce();
+        EXPECT_EQ(printer.getModelName(), row.model);
+        EXPECT_EQ(count("It is a not a Borvel printer: " + row.logged, 0), 1u);
+        for (const std::string& text : lines()) {
+            EXPECT_EQ(text.find_first_of("\n\r\x1B\x7F"), std::string::npos) << text;
+        }
+    }
+}
+
 // Without its model the retrieval has no setters: start says so and polls
 // all the same, skipping what it cannot hand over.
 TEST_F(LegacyRetrievalTest, StartWithoutSettersAssertsAndPolls) {

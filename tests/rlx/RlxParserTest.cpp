@@ -272,6 +272,61 @@ TEST(RlxParserTest, IdentificationComesFromThreeDocuments) {
     EXPECT_EQ(workflows.size(), 2u);
 }
 
+// A text from a REST document keeps its control characters in the model and
+// has them written as "\xNN" in the lines that show it: the model name in the
+// identification block, the date in the line that refuses it.
+TEST(RlxParserTest, ControlCharactersOfPrinterTextsAreEscapedInTheLog) {
+    struct Case {
+        const char* title;
+        std::string json;  // inside a JSON string
+        std::string raw;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"line feed", R"(X\n(Core  )(10.9.9.9) Error: forged line)",
+         "X\n(Core  )(10.9.9.9) Error: forged line", "X\\x0A(Core  )(10.9.9.9) Error: forged line"},
+        {"carriage return", R"(A\rB)", "A\rB", "A\\x0DB"},
+        {"escape", R"(\u001b[31mRed\u001b[0m)", "\x1B[31mRed\x1B[0m", "\\x1B[31mRed\\x1B[0m"},
+        {"tab", R"(A\tB)", "A\tB", "A\\x09B"},
+        {"delete", R"(A\u007fB)",
+         "A\x7F"
+         "B",
+         "A\\x7FB"},
+        {"plain UTF-8", "Dr\xC3\xBC\x63ker \xE2\x82\xAC", "Dr\xC3\xBC\x63ker \xE2\x82\xAC",
+         "Dr\xC3\xBC\x63ker \xE2\x82\xAC"},
+    };
+    for (const Case& c : cases) {
+        Tolvane::IdentificationImpl identification;
+        ASSERT_TRUE(RlxParser::parseIdentification(R"({"makeAndModel": {"name": ")" + c.json + R"("}})", "{}",
+                                                   R"({"links": []})", identification, kPrinter))
+            << c.title;
+        EXPECT_EQ(identification.getModelName(), c.raw) << c.title;
+
+        Model model;
+        auto* slot = new Tolvane::SlotPHImpl();
+        slot->setId(5);
+        model.printer->addSlotPH(slot);
+        LogCapture capture;
+        identification.printIdentification(false, kPrinter);
+        ASSERT_TRUE(RlxParser::parsePrintheadSupply(
+            *slot,
+            *json(R"({"lastErrorTimestamp": "1 )" + c.json + R"( 2018", "brand": ")" + c.json + R"("})"),
+            *json("{}"), kPrinter))
+            << c.title;
+        EXPECT_EQ(rlxtest::printheadOf(slot).manufacturer, c.raw) << c.title;
+        EXPECT_EQ(capture.count("(Ident )" + formatPrinterColumn(kPrinter) + "Model Name:    " + c.logged),
+                  1u)
+            << c.title;
+        EXPECT_EQ(capture.count(core(
+                      kPrinter, "RlxParser::parseDate: Could not parse the date '1 " + c.logged + " 2018'")),
+                  1u)
+            << c.title;
+        for (const std::string& text : capture.texts()) {
+            EXPECT_EQ(text.find_first_of("\n\r\x1B\x7F"), std::string::npos) << c.title << ": " << text;
+        }
+    }
+}
+
 TEST(RlxParserTest, IdentificationDocumentsMustParse) {
     struct Case {
         const char* identity;

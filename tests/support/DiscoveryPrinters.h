@@ -14,6 +14,14 @@
 inline std::string jsonString(const std::string& text) {
     std::string out = "\"";
     for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            // JSON takes a control character only as an escape.
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[(c >> 4) & 0x0F];
+            out += kHex[c & 0x0F];
+            continue;
+        }
         if (c == '"' || c == '\\') {
             out += '\\';
         }

@@ -34,6 +34,15 @@ TEST(LogLinesTest, PropertyLineWritesNameEqualsValue) {
                                              {1, "(P) (Paper )" + kColumn + "Name = glossy"}}));
 }
 
+// A property's name and text value come from the printer: their control
+// characters are written as "\xNN", the indent's tabs stay.
+TEST(LogLinesTest, PropertyLineEscapesThePrintersTexts) {
+    LogCapture capture;
+    logPropertyLine("N\t1", Versatype(std::string("a\tb\x1B[0m\nc")), "\t\t", 1, "P");
+    EXPECT_EQ(capture.take(), (std::vector<LogCapture::Line>{
+                                  {1, "(P) (InDev )" + kColumn + "\t\tN\\x091 = a\\x09b\\x1B[0m\\x0Ac"}}));
+}
+
 TEST(LogLinesTest, CategoryNumbersChooseTheTag) {
     struct Row {
         int category;

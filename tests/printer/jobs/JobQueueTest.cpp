@@ -1016,3 +1016,19 @@ TEST_F(JobModelEventQueuesTest, QueueDestroyedFromItsOwnCallback) {
 }
 
 }  // namespace
+
+namespace {
+
+// A queue's name comes from the printer: the queue's lines write its control
+// characters as "\xNN", and the queue keeps it as it is.
+TEST(JobQueueLogTest, ControlCharactersOfTheQueueNameAreEscaped) {
+    BaseVersioning base;
+    LogCapture capture;
+    auto queue = std::make_unique<TestJobQueue>(&base, "Q\t1\x1B[0m");
+    EXPECT_EQ(queue->getName(), "Q\t1\x1B[0m");
+    EXPECT_TRUE(capture.contains("JobQueue::JobQueue(Q\\x091\\x1B[0m)"));
+    queue.reset();
+    EXPECT_FALSE(capture.contains("\x1B"));
+}
+
+}  // namespace

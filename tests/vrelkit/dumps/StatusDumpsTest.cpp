@@ -6,6 +6,7 @@
 #include <locale>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/DumpJournal.h"
@@ -27,7 +28,9 @@ public:
         {"rendermodes", {{"mono", false}, {"color", true}}}, {"licenses", {}}};
 
     std::string getPrinterName() override { return "Printer A"; }
-    std::string getModelName() override { return "Model"; }
+    std::string model = "Model";
+
+    std::string getModelName() override { return model; }
     std::string getPartNumber() override { return "PN-1"; }
     std::string getModelNumber() override { return "MN-2"; }
     std::string getSerialNumber() override { return "SN3"; }
@@ -92,6 +95,8 @@ public:
 
 class StubDiscovered : public IDiscovery::IDiscoveredPrinter {
 public:
+    StubDiscovered() = default;
+    explicit StubDiscovered(std::string model) : model_(std::move(model)) {}
     const std::string& getUrl() const override { return url_; }
     const std::string& getModel() const override { return model_; }
     const std::string& getSerial() const override { return serial_; }
@@ -221,6 +226,42 @@ TEST(DiscoveredPrinterDumpTest, BothFormsAtLevelZeroWithTheEmptyColumn) {
                              "(model = ZV 3000 serial = SN9 fw = 1.2)|",
                     prefix + "Printer discovered! (url = http://10.0.0.5/)"
                              "(model = ZV 3000 serial = SN9 fw = 1.2)|"));
+}
+
+// A printer's text in a dump line has its control characters written as
+// "\xNN" (the journal writes a tab that the dump itself wrote as \t).
+TEST(StatusDumpEscapeTest, ControlCharactersOfPrinterTextsAreEscaped) {
+    struct Case {
+        const char* title;
+        std::string raw;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"line feed", "X\n(Core  )(10.9.9.9) Error: forged line",
+         "X\\x0A(Core  )(10.9.9.9) Error: forged line"},
+        {"carriage return", "A\rB", "A\\x0DB"},
+        {"escape", "\x1B[31mRed\x1B[0m", "\\x1B[31mRed\\x1B[0m"},
+        {"tab", "A\tB", "A\\x09B"},
+        {"delete", "A\x7F", "A\\x7F"},
+        {"plain UTF-8", "Dr\xC3\xBC\x63ker \xE2\x82\xAC", "Dr\xC3\xBC\x63ker \xE2\x82\xAC"},
+    };
+    for (const Case& c : cases) {
+        DumpJournal journal;
+        StubIdentification identification;
+        identification.groups.clear();
+        identification.model = c.raw;
+        showIdentification(&identification, "P1");
+        StubDiscovered printer(c.raw);
+        showDiscoveredPrinter(&printer, false);
+        const std::vector<std::string> lines = journal.take();
+        ASSERT_EQ(lines.size(), 10u) << c.title;
+        EXPECT_EQ(lines[2], "vrel 1 (P1) (Ident )(P1)                 Model Name:    " + c.logged + "|")
+            << c.title;
+        EXPECT_EQ(lines[9], "vrel 0 () (Discov)()" + std::string(19, ' ') +
+                                "Printer discovered! (url = http://10.0.0.5/)(model = " + c.logged +
+                                " serial = SN9 fw = 1.2)|")
+            << c.title;
+    }
 }
 
 TEST(DiscoveredPrinterDumpTest, ThresholdOneSuppressesBothForms) {

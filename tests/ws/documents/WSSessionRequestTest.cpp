@@ -217,4 +217,18 @@ TEST_F(WSSessionRequestTest, EachRequestNamesItselfWhenItRefusesAPath) {
     EXPECT_TRUE(printer_.requests().empty());
 }
 
+// The session's lines name the printer's URIs with their control characters
+// written as "\xNN", a tab among them.
+TEST_F(WSSessionRequestTest, ARefusedPathIsLoggedWithItsControlCharactersEscaped) {
+    startPrinter(script(""));
+    LogCapture capture;
+    qmowsSession session(address(), 2000000, 8080);
+    std::string body, type;
+    EXPECT_EQ(session.http_get("/a\tb\x1B[0m\n(Core  )x", body, type), -3);
+    EXPECT_TRUE(
+        capture.contains("qmowsSession::http_get - Refusing a URI that is not a path on the printer: "
+                         "/a\\x09b\\x1B[0m\\x0A(Core  )x"));
+    EXPECT_TRUE(printer_.requests().empty());
+}
+
 }  // namespace

@@ -54,6 +54,8 @@ TEST_F(PaperPresetTest, StatusDocumentsAndTheirLines) {
          "qmowsRetrieval::parseImportXmlResponse. Invalid xml response: An element is missing."},
         {"application/xml", statusDocument("receiving"), false, 0,
          "qmowsRetrieval::parseImportXmlResponse. Invalid status value receiving"},
+        {"text/xml", statusDocument("Idle&#9;&#27;[0m"), false, 0,
+         "qmowsRetrieval::parseImportXmlResponse. Invalid status value Idle\\x09\\x1B[0m"},
         {"text/xml", "<pkgm:PackageManagerStatus>", false, 99,
          "qmowsRetrieval::parseImportXmlResponse. Invalid xml response."},
         {"text/xml", "", false, 99, "qmowsRetrieval::parseImportXmlResponse. Empty response."},

@@ -342,3 +342,50 @@ TEST_F(WSRetrievalSignedIdentificationTest, NoSignNodeAndRefusedReplies) {
 }
 
 }  // namespace
+
+// A model name read from the printer reaches the "Model Name:" line with its
+// control characters written as "\xNN", and the model keeps it as read.
+TEST_F(WSRetrievalIdentificationTest, ControlCharactersOfTheModelNameAreEscapedInTheLog) {
+    struct Case {
+        const char* title;
+        std::string xml;  // the ModelName element's content
+        std::string raw;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"line feed", "X&#10;(Core  )(10.9.9.9) Error: forged line",
+         "X\n(Core  )(10.9.9.9) Error: forged line", "X\\x0A(Core  )(10.9.9.9) Error: forged line"},
+        {"carriage return", "A&#13;B", "A\rB", "A\\x0DB"},
+        {"escape", "&#27;[31mRed&#27;[0m", "\x1B[31mRed\x1B[0m", "\\x1B[31mRed\\x1B[0m"},
+        {"tab", "A&#9;B", "A\tB", "A\\x09B"},
+        {"delete", "A&#127;B",
+         "A\x7F"
+         "B",
+         "A\\x7FB"},
+        {"plain UTF-8", "Dr\xC3\xBC\x63ker \xE2\x82\xAC", "Dr\xC3\xBC\x63ker \xE2\x82\xAC",
+         "Dr\xC3\xBC\x63ker \xE2\x82\xAC"},
+    };
+    std::string routes;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        routes += (i > 0 ? "," : "") + bodies("GET /m" + std::to_string(i),
+                                              {identification2(field("ModelName", cases[i].xml), "-")});
+    }
+    startPrinter(script(routes));
+    qmowsRetrieval& retrieval = makeRetrieval(0x8);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        LogCapture capture;
+        EXPECT_EQ(retrieval.updateIdentification("/m" + std::to_string(i), true), 0) << c.title;
+        EXPECT_EQ(identification_.getModelName(), c.raw) << c.title;
+        std::vector<std::string> modelLines;
+        for (const std::string& text : capture.texts()) {
+            if (text.find("Model Name:") != std::string::npos) {
+                modelLines.push_back(text);
+            }
+            EXPECT_EQ(text.find_first_of("\n\r\x1B\x7F"), std::string::npos) << c.title << ": " << text;
+        }
+        ASSERT_EQ(modelLines.size(), 1u) << c.title;
+        const std::string tail = "Model Name:    " + c.logged;
+        EXPECT_EQ(modelLines[0].substr(modelLines[0].find("Model Name:")), tail) << c.title;
+    }
+}

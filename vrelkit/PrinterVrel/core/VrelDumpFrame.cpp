@@ -1,5 +1,6 @@
 #include "vrelkit/PrinterVrel/core/VrelDumpFrame.h"
 
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/LogLines.h"
 #include "vrelkit/PrinterVrel/core/VrelLog.h"
@@ -55,7 +56,7 @@ void showStatusLineByCategory(const std::string& label, const std::string& value
                               int category, const std::string& printer) {
     lockVrelLog();
     createVrelDumpLine(kLogDetail, logCategoryTag(category, LOG_CATEGORY_PAPER), printer, indent)
-        << label << " = " << value;
+        << escapeControlCharacters(label) << " = " << escapeControlCharacters(value);
     flushVrelLogRecords();
 }
 

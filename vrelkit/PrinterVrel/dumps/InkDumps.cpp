@@ -1,5 +1,6 @@
 #include "vrelkit/PrinterVrel/dumps/InkDumps.h"
 
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "vrelkit/PrinterVrel/core/TLHconverter.h"
 #include "vrelkit/PrinterVrel/core/VrelDumpFrame.h"
@@ -19,11 +20,11 @@ void writeElementHead(Element& element, const char* word, const char* indent, co
         << word << static_cast<uint32_t>(element.getId()) << " {";
     std::string tabbed = std::string(indent) + "\t";
     createVrelDumpLine(kLogDetail, kTagInk, printer, tabbed.c_str())
-        << "color        = " << element.getColor();
+        << "color        = " << escapeControlCharacters(element.getColor());
     createVrelDumpLine(kLogDetail, kTagInk, printer, tabbed.c_str())
         << "color(enum)  = " << element.getColorEnum();
     createVrelDumpLine(kLogDetail, kTagInk, printer, tabbed.c_str())
-        << "agent        = " << element.getAgent();
+        << "agent        = " << escapeControlCharacters(element.getAgent());
 }
 
 }  // namespace
@@ -62,10 +63,10 @@ void showInkSlot(IInkSystemStatusVrel::ISlot* slot, const char* indent, const st
             IInkSystemStatusVrel::ISupplySnapshot* supply = snapshot->getInkSupplySnapshot();
             if (supply != nullptr) {
                 line() << "Status code  = " << supply->getStatusCode();
-                line() << "brand        = " << supply->getBrand();
-                line() << "order        = " << supply->getOrder();
-                line() << "part         = " << supply->getPart();
-                line() << "serial       = " << supply->getSerial();
+                line() << "brand        = " << escapeControlCharacters(supply->getBrand());
+                line() << "order        = " << escapeControlCharacters(supply->getOrder());
+                line() << "part         = " << escapeControlCharacters(supply->getPart());
+                line() << "serial       = " << escapeControlCharacters(supply->getSerial());
                 line() << "capacity     =  (" << supply->getCapacity() << ")";
                 line() << "level        =  (" << supply->getLevel() << ")";
                 line() << "% level      = " << supply->getPercentLevel();

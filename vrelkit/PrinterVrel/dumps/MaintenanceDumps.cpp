@@ -1,5 +1,6 @@
 #include "vrelkit/PrinterVrel/dumps/MaintenanceDumps.h"
 
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "vrelkit/PrinterVrel/core/VrelDumpFrame.h"
 #include "vrelkit/PrinterVrel/core/VrelLog.h"
@@ -135,11 +136,11 @@ void showMaintenanceFilter(IPrinterMaintenanceStatusVrel::IFilterSnapshot* snaps
     }
     MaintenanceBlock block(indent, printer);
     block.head() << "Filter " << elementId(snapshot->getFilter()) << " {";
-    block.field() << "Name                 " << snapshot->getName();
-    block.field() << "Part Number          " << snapshot->getPartNumber();
-    block.field() << "Serial Number        " << snapshot->getSerialNumber();
-    block.field() << "Selectability Number " << snapshot->getSelectabilityNumber();
-    block.field() << "Manufacturer         " << snapshot->getManufacturer();
+    block.field() << "Name                 " << escapeControlCharacters(snapshot->getName());
+    block.field() << "Part Number          " << escapeControlCharacters(snapshot->getPartNumber());
+    block.field() << "Serial Number        " << escapeControlCharacters(snapshot->getSerialNumber());
+    block.field() << "Selectability Number " << escapeControlCharacters(snapshot->getSelectabilityNumber());
+    block.field() << "Manufacturer         " << escapeControlCharacters(snapshot->getManufacturer());
     block.field() << "Is Present           " << snapshot->getIsPresent();
     block.field() << "Can Be Cleaned       " << snapshot->getCanBeCleaned();
     block.field() << "Installation Date    " << static_cast<uint64_t>(snapshot->getInstallationDate());
@@ -158,14 +159,14 @@ void showMaintenanceTank(IPrinterMaintenanceStatusVrel::ILiquidTankSnapshot* sna
     block.head() << "LiquidTank " << elementId(snapshot->getLiquidTank()) << " {";
     block.field() << "Liquid type           " << liquidTypeText(snapshot->getLiquidType());
     block.field() << "Supported Liquid type " << liquidTypeText(snapshot->getSupportedLiquidType());
-    block.field() << "Name                  " << snapshot->getName();
+    block.field() << "Name                  " << escapeControlCharacters(snapshot->getName());
     block.field() << "Is visible            " << snapshot->getIsVisible();
     block.field() << "Is present            " << snapshot->getIsPresent();
     block.field() << "State                 " << liquidTankStateText(snapshot->getState());
     block.field() << "Status list           " << liquidTankStatusText(snapshot->getStatus());
-    block.field() << "Order number          " << snapshot->getOrderNumber();
-    block.field() << "Part number           " << snapshot->getPartNumber();
-    block.field() << "Serial number         " << snapshot->getSerialNumber();
+    block.field() << "Order number          " << escapeControlCharacters(snapshot->getOrderNumber());
+    block.field() << "Part number           " << escapeControlCharacters(snapshot->getPartNumber());
+    block.field() << "Serial number         " << escapeControlCharacters(snapshot->getSerialNumber());
     block.field() << "Capacity              " << snapshot->getCapacity();
     block.field() << "Level                 " << snapshot->getLevel();
     block.field() << "Level percentage      " << static_cast<float>(snapshot->getLevelPercentage());
@@ -193,10 +194,10 @@ void showMaintenancePreventiveKit(IPrinterMaintenanceStatusVrel::IPreventiveKitS
     }
     MaintenanceBlock block(indent, printer);
     block.head() << "PreventiveKit " << snapshot->getId() << " {";
-    block.field() << "Part Number         " << snapshot->getPartNumber();
-    block.field() << "Description         " << snapshot->getDescription();
-    block.field() << "PMK Id              " << snapshot->getPmkId();
-    block.field() << "Service Id          " << snapshot->getServiceId();
+    block.field() << "Part Number         " << escapeControlCharacters(snapshot->getPartNumber());
+    block.field() << "Description         " << escapeControlCharacters(snapshot->getDescription());
+    block.field() << "PMK Id              " << escapeControlCharacters(snapshot->getPmkId());
+    block.field() << "Service Id          " << escapeControlCharacters(snapshot->getServiceId());
     block.field() << "Status              " << preventiveKitStatusText(snapshot->getStatus());
     block.field() << "Percentage Consumed " << snapshot->getPercentageConsumed();
 }
@@ -223,10 +224,10 @@ void showMaintenanceAirflowsKit(IPrinterMaintenanceStatusVrel::IAirflowsKitSnaps
     MaintenanceBlock block(indent, printer);
     block.head() << "Airflows Kit " << snapshot->getId() << " {";
     block.field() << "Is present         " << snapshot->getIsPresent();
-    block.field() << "Manufacturer       " << snapshot->getManufacturer();
+    block.field() << "Manufacturer       " << escapeControlCharacters(snapshot->getManufacturer());
     block.field() << "Level Percentage   " << snapshot->getLevelPercentage();
     block.field() << "Remaining Capacity Percentage" << snapshot->getRemainingCapacityPercentage();
-    block.field() << "Selectability Number" << snapshot->getSelectabilityNumber();
+    block.field() << "Selectability Number" << escapeControlCharacters(snapshot->getSelectabilityNumber());
     block.field() << "Installation Date  " << static_cast<uint32_t>(snapshot->getInstallationDate());
     block.field() << "State              " << airflowsKitStateText(snapshot->getState());
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/LogLines.h"
 #include "printer/media/DrawerStatusSet.h"
@@ -50,7 +51,7 @@ void showMediaInput(IMediaSystemStatusVrel::IInputDevice* device, const std::str
     lockVrelLog();
     inDevLine(printer) << "Device " << type << " {";
     inDevLine(printer, "\t") << "IdForUI  = " << idForUI;
-    inDevLine(printer, "\t") << "IdForPrn = " << device->getIdForPrn();
+    inDevLine(printer, "\t") << "IdForPrn = " << escapeControlCharacters(device->getIdForPrn());
     if (installationType != -1) {
         inDevLine(printer, "\t") << "Installation Type = " << installationType;
     }
@@ -58,7 +59,7 @@ void showMediaInput(IMediaSystemStatusVrel::IInputDevice* device, const std::str
     inDevLine(printer, "\t") << "isSwitchable = " << device->isSwitchable();
     IMediaSystemStatusVrel::IDrawer* drawer = device->getDrawer();
     if (drawer != nullptr) {
-        inDevLine(printer, "\t") << "drawer = \"" << drawer->getName() << "\"";
+        inDevLine(printer, "\t") << "drawer = \"" << escapeControlCharacters(drawer->getName()) << "\"";
     }
     double first = 0;
     double second = 0;
@@ -106,7 +107,7 @@ void showMediaInputSnapshot(IMediaSystemStatusVrel::IInputDeviceSnapshot* snapsh
     inDevLine(printer, one.c_str()) << "Media = { ";
     IMediaSystemStatusVrel::IMediaSupplySnapshot* supply = snapshot->getMediaSupplySnapshot();
     if (supply != nullptr) {
-        inDevLine(printer, two.c_str()) << "Medium = " << supply->getMedium();
+        inDevLine(printer, two.c_str()) << "Medium = " << escapeControlCharacters(supply->getMedium());
         const double width = supply->getWidth();
         inDevLine(printer, two.c_str()) << "Width  = " << width << " (" << width << " microns )";
         const double length = supply->getLength();
@@ -172,7 +173,7 @@ void showDrawer(IMediaSystemStatusVrel::IDrawer* drawer, const std::string& prin
         return;
     }
     lockVrelLog();
-    inDevLine(printer) << "Drawer " << drawer->getName() << " {";
+    inDevLine(printer) << "Drawer " << escapeControlCharacters(drawer->getName()) << " {";
     inDevLine(printer, "\t") << "id        = " << static_cast<uint32_t>(drawer->getId());
     inDevLine(printer, "\t") << "position  = " << static_cast<uint32_t>(drawer->getPosition());
     flushVrelLogRecords();

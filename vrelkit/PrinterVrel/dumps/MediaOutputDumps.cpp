@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/LogLines.h"
 #include "vrelkit/PrinterVrel/core/VrelDumpFrame.h"
@@ -63,7 +64,7 @@ void showMediaOutput(IMediaSystemStatusVrel::IOutputDevice* device, const std::s
     lockVrelLog();
     outDevLine(printer) << "Device " << device->getType() << " {";
     outDevLine(printer, "\t") << "IdForUI  = " << device->getIdForUI();
-    outDevLine(printer, "\t") << "IdForPrn = " << device->getIdForPrn();
+    outDevLine(printer, "\t") << "IdForPrn = " << escapeControlCharacters(device->getIdForPrn());
     outDevLine(printer) << "Device "
                         << " }";
     flushVrelLogRecords();
@@ -76,12 +77,18 @@ void showMediaOutputInstalledInfo(IMediaSystemStatusVrel::IOutputDevice* device,
     lockVrelLog();
     IMediaSystemStatusVrel::IOutputDevice::IIdentification* identification = device->getIdentification();
     if (identification != nullptr) {
-        outDevLine(printer, "\t") << "Manufacturer  = " << identification->getManufacturer();
-        outDevLine(printer, "\t") << "Model         = " << identification->getModel();
-        outDevLine(printer, "\t") << "Vendor        = " << identification->getVendor();
-        outDevLine(printer, "\t") << "Part Number   = " << identification->getPartNumber();
-        outDevLine(printer, "\t") << "Serial Number = " << identification->getSerialNumber();
-        outDevLine(printer, "\t") << "FW Version    = " << identification->getFwVersion();
+        outDevLine(printer, "\t") << "Manufacturer  = "
+                                  << escapeControlCharacters(identification->getManufacturer());
+        outDevLine(printer, "\t") << "Model         = "
+                                  << escapeControlCharacters(identification->getModel());
+        outDevLine(printer, "\t") << "Vendor        = "
+                                  << escapeControlCharacters(identification->getVendor());
+        outDevLine(printer, "\t") << "Part Number   = "
+                                  << escapeControlCharacters(identification->getPartNumber());
+        outDevLine(printer, "\t") << "Serial Number = "
+                                  << escapeControlCharacters(identification->getSerialNumber());
+        outDevLine(printer, "\t") << "FW Version    = "
+                                  << escapeControlCharacters(identification->getFwVersion());
         const int32_t installationType = identification->getInstallationType();
         if (installationType != -1) {
             outDevLine(printer, "\t") << "Installation Type = " << installationType;
@@ -153,8 +160,9 @@ void showMediaOutputSnapshot(IMediaSystemStatusVrel::IOutputDeviceSnapshot* snap
         outDevLine(printer, "\t") << "Folding Styles = {";
         for (const FoldingStyleVrel& style : properties.foldingStyles) {
             outDevLine(printer, "\t\t")
-                << "{ id = " << static_cast<uint32_t>(style.id) << " name = \"" << style.name
-                << "\" config = \"" << style.configuration << "\" title pos = \"" << style.titleBlockPosition
+                << "{ id = " << static_cast<uint32_t>(style.id) << " name = \""
+                << escapeControlCharacters(style.name) << "\" config = \"" << style.configuration
+                << "\" title pos = \"" << style.titleBlockPosition
                 << "\" title width = " << style.titleBlockWidth
                 << " title height = " << style.titleBlockHeight << " }";
         }
@@ -164,7 +172,7 @@ void showMediaOutputSnapshot(IMediaSystemStatusVrel::IOutputDeviceSnapshot* snap
         outDevLine(printer, "\t") << "Diagnostics = {";
         for (const FolderPropertiesVrel::Diagnostic& diagnostic : properties.diagnostics) {
             outDevLine(printer, "\t\t") << "{ id = " << static_cast<uint32_t>(diagnostic.id) << " name = \""
-                                        << diagnostic.name << "\" }";
+                                        << escapeControlCharacters(diagnostic.name) << "\" }";
         }
         outDevLine(printer, "\t") << "}";
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "printer/core/ColorText.h"
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/LogLines.h"
 #include "vrelkit/PrinterVrel/core/TLHconverter.h"
@@ -71,7 +72,7 @@ void showPHSlot(IPrintheadsSystemVrel::IPrintheadSlot* slot, const char* indent,
         line(one) << "Colors "
                   << " {";
         for (const std::string& color : colors) {
-            line(two) << color;
+            line(two) << escapeControlCharacters(color);
         }
         line(one) << "}";
         line(one) << "Colors Enumerator "
@@ -83,15 +84,15 @@ void showPHSlot(IPrintheadsSystemVrel::IPrintheadSlot* slot, const char* indent,
         line(one) << "Agents "
                   << " {";
         for (const std::string& agent : agents) {
-            line(two) << agent;
+            line(two) << escapeControlCharacters(agent);
         }
         line(one) << "}";
-        line(one) << "UUID                   = " << printhead->getUUID();
+        line(one) << "UUID                   = " << escapeControlCharacters(printhead->getUUID());
         line(one) << "State                  = " << printhead->getState();
         line(one) << "Severity               = " << printhead->getSeverity();
-        line(one) << "part number            = " << printhead->getPartNumber();
-        line(one) << "serial number          = " << printhead->getSerialNumber();
-        line(one) << "order number           = " << printhead->getOrderNumber();
+        line(one) << "part number            = " << escapeControlCharacters(printhead->getPartNumber());
+        line(one) << "serial number          = " << escapeControlCharacters(printhead->getSerialNumber());
+        line(one) << "order number           = " << escapeControlCharacters(printhead->getOrderNumber());
         line(one) << "Ink consumption        = " << printhead->getInkConsumption() << " pl";
         line(one) << "Install date           = " << printhead->getInstallDate();
         line(one) << "Usage time             = " << printhead->getUsageTime();
@@ -106,7 +107,7 @@ void showPHSlot(IPrintheadsSystemVrel::IPrintheadSlot* slot, const char* indent,
         line(one) << "Health gauge level     = " << printhead->getHealthGaugeLevel();
         line(one) << "Nominal life           = " << printhead->getNominalLife();
         line(one) << "Expiration date        = " << printhead->getExpirationDate();
-        line(one) << "Manufacturer           = " << printhead->getManufacturer();
+        line(one) << "Manufacturer           = " << escapeControlCharacters(printhead->getManufacturer());
         line(one) << "Manufacturering date   = " << printhead->getManufacturingDate();
 
         const uint64_t slotBits = snapshot->getSlotStatus();

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/status/DeviceStatusTypes.h"
 #include "vrelkit/PrinterVrel/core/VrelDumpFrame.h"
@@ -49,24 +50,25 @@ void showIdentification(IIdentificationVrel* identification, const std::string& 
     const bool hasWidth = identification->getMachineWidth(width);
 
     identLine(printer) << "Version :      " << first << "." << second << "." << third;
-    identLine(printer) << "Printer Name:  " << identification->getPrinterName();
-    identLine(printer) << "Model Name:    " << identification->getModelName();
-    identLine(printer) << "Part Number:   " << identification->getPartNumber();
-    identLine(printer) << "Model Number:  " << identification->getModelNumber();
-    identLine(printer) << "Serial Number: " << identification->getSerialNumber();
-    identLine(printer) << "Release Name:  " << identification->getReleaseName();
-    identLine(printer) << "Release Data:  " << identification->getReleaseDate();
+    identLine(printer) << "Printer Name:  " << escapeControlCharacters(identification->getPrinterName());
+    identLine(printer) << "Model Name:    " << escapeControlCharacters(identification->getModelName());
+    identLine(printer) << "Part Number:   " << escapeControlCharacters(identification->getPartNumber());
+    identLine(printer) << "Model Number:  " << escapeControlCharacters(identification->getModelNumber());
+    identLine(printer) << "Serial Number: " << escapeControlCharacters(identification->getSerialNumber());
+    identLine(printer) << "Release Name:  " << escapeControlCharacters(identification->getReleaseName());
+    identLine(printer) << "Release Data:  " << escapeControlCharacters(identification->getReleaseDate());
     if (hasWidth) {
         identLine(printer) << "Machine Width:  " << width << " (" << width / 25.4 / 1000.0 << " in )";
     } else {
         identLine(printer) << "Machine width: unknown";
     }
     for (const std::string& group : groups) {
-        identLine(printer) << "Feature \"" << group << "\" {";
+        identLine(printer) << "Feature \"" << escapeControlCharacters(group) << "\" {";
         std::map<std::string, bool> features;
         if (identification->getFeatures(group, features)) {
             for (const auto& entry : features) {
-                identLine(printer, "\t") << "Key: \"" << entry.first << "\" Value = " << entry.second;
+                identLine(printer, "\t")
+                    << "Key: \"" << escapeControlCharacters(entry.first) << "\" Value = " << entry.second;
             }
         } else {
             identLine(printer, "\t") << "No features found.";
@@ -94,7 +96,7 @@ void showDeviceStatusOverview(IDeviceStatusVrel::IStatusSnapshot::IStatusOvervie
         std::string message;
         int32_t category = 0;
         overview->getUserReportedTopLevelStatus(message, category);
-        statusLine(printer) << "Legacy printer. Message = " << message
+        statusLine(printer) << "Legacy printer. Message = " << escapeControlCharacters(message)
                             << " category = " << statusText<PrinterStatusLegacyCategory>(category);
     } else {
         statusLine(printer) << "->Device statuses list ";
@@ -138,12 +140,14 @@ void showDiscoveredPrinter(IDiscovery::IDiscoveredPrinter* printer, bool callbac
     lockVrelLog();
     std::ostringstream& line = createVrelDumpLine(kLogInfo, kTagDiscov, "");
     if (callback) {
-        line << "(tlz callback) Printer discovered! (url = " << printer->getUrl() << ")"
-             << "(ip = " << printer->getIp() << ")";
+        line << "(tlz callback) Printer discovered! (url = " << escapeControlCharacters(printer->getUrl())
+             << ")"
+             << "(ip = " << escapeControlCharacters(printer->getIp()) << ")";
     } else {
-        line << "Printer discovered! (url = " << printer->getUrl() << ")";
+        line << "Printer discovered! (url = " << escapeControlCharacters(printer->getUrl()) << ")";
     }
-    line << "(model = " << printer->getModel() << " serial = " << printer->getSerial()
-         << " fw = " << printer->getFw() << ")";
+    line << "(model = " << escapeControlCharacters(printer->getModel())
+         << " serial = " << escapeControlCharacters(printer->getSerial())
+         << " fw = " << escapeControlCharacters(printer->getFw()) << ")";
     flushVrelLogRecords();
 }
