@@ -26,7 +26,11 @@ TEST_F(ConnectionDefaultsTest, AHandleWithOnlyTheAddressPollsCalmlyAndIsFoundByA
     // The first poll comes one period (5 s) after the create.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(printer_.requestsTo(kDiscoveryPath), 0u);
-    EXPECT_TRUE(printerDisconnect(address()));
+    const bool foundByAddress = printerDisconnect(address());
+    EXPECT_TRUE(foundByAddress);
+    if (!foundByAddress) {
+        printerDisconnectVrel(&handle);
+    }
     EXPECT_EQ(PrinterControllerList::instance().entriesOf(address()), 0u);
 }
 
