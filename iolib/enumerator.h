@@ -31,6 +31,8 @@ public:
     // An eventfd whose signal ends every wait for responses at once (the
     // caller keeps it open); -1 for none.
     virtual void set_cancel_event(int event_fd) = 0;
+    // Whether the current pass refused a response for want of room.
+    virtual bool responses_dropped() = 0;
 
 protected:
     virtual ~enumerator() = default;

@@ -45,6 +45,8 @@ public:
     // within the pass's reading time and room.
     netdevice_enumerated* collect(uint32_t timeout_us);
     size_t socket_count() const { return sockets_.size(); }
+    // Whether the pass refused a response for want of room.
+    bool responses_dropped() const { return drop_reported_; }
 
 private:
     struct socket_entry {

@@ -22,6 +22,7 @@ public:
     HRESULT start() override;
     device* first() override;
     void set_cancel_event(int event_fd) override { cancel_event_ = event_fd; }
+    bool responses_dropped() override { return current_ && current_->responses_dropped(); }
 
     network_enumeration* current() const { return current_.get(); }
 

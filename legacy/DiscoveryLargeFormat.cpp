@@ -12,6 +12,7 @@
 #include "iolib/address_family.h"
 #include "iolib/device_walker.h"
 #include "iolib/enumerator.h"
+#include "iolib/network_enumeration.h"
 #include "legacy/DiscoveredPrinter.h"
 #include "legacy/SNMPDeviceStatus.h"
 #include "legacy/SNMPSession.h"
@@ -310,6 +311,12 @@ void DiscoveryLargeFormat::run() {
         for (iolib::device_walker walker(enumerator->first()); walker.get() != nullptr && withinTime(start);
              walker.advance()) {
             examine(*walker.get(), count);
+        }
+        // The I/O library's own report of the drop reaches no client.
+        if (enumerator->responses_dropped()) {
+            logDiscov("more than " + std::to_string(iolib::impl::network_enumeration::max_devices) +
+                          " responses in one pass; further ones are dropped",
+                      "", kLogWarning);
         }
         logDiscov("looping through network enumerator<-", "", kLogInfo);
     }

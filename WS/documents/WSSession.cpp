@@ -475,8 +475,12 @@ OptionalEnum<PowerMode> qmowsSession::powerModeOf(struct soap* lookUp, void* doc
     return OptionalEnum<PowerMode>(true, PowerModeNotStated);
 }
 
-OptionalEnum<PowerMode> qmowsSession::readPowerMode(const char* assertText, bool& configured) {
+OptionalEnum<PowerMode> qmowsSession::readPowerMode(const char* assertText, bool& configured,
+                                                    bool* answered) {
     configured = false;
+    if (answered != nullptr) {
+        *answered = false;
+    }
     std::unique_ptr<SoapSession> context(new SoapSession(timeout_, connections_.get()));
     const ProtocolState state = protocolState_.load();
     if ((state == HttpsConfirmed || state == HttpsFirst) && context->configSoapSSL() != 0) {
@@ -488,15 +492,19 @@ OptionalEnum<PowerMode> qmowsSession::readPowerMode(const char* assertText, bool
     int type = 0;
     void* document = getDynamicTree("/QMOWebServices/TL/Discovery.xml", context.get(), type, "Discovery",
                                     nullptr, "flavor=brevan");
+    if (answered != nullptr) {
+        *answered = document != nullptr;
+    }
     // The text look-ups run on the reading context, not on the tree context
     // of the updater thread.
     return powerModeOf(context->soap(), document, type);
 }
 
-bool qmowsSession::isPrinterSleeping() {
+bool qmowsSession::isPrinterSleeping(bool* answered) {
     bool configured = false;
-    const OptionalEnum<PowerMode> mode = readPowerMode(
-        "qmowsSession::isPrinterSleeping - FATAL error trying to configure gSoap with SSL.", configured);
+    const OptionalEnum<PowerMode> mode =
+        readPowerMode("qmowsSession::isPrinterSleeping - FATAL error trying to configure gSoap with SSL.",
+                      configured, answered);
     return configured && mode.value == PowerModePowerSave;
 }
 
@@ -924,13 +932,13 @@ int qmowsSession::sendWakeRequest() {
                      std::string());
 }
 
-bool qmowsSession::wakeUp(uint64_t timeoutMs) {
+bool qmowsSession::wakeUp(uint64_t timeoutMs, bool* answered) {
     using Clock = std::chrono::steady_clock;
     auto since = [](Clock::time_point start) {
         return static_cast<uint64_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
     };
-    if (!isPrinterSleeping()) {
+    if (!isPrinterSleeping(answered)) {
         return true;
     }
     const WakeTiming timing = wakeTiming_;

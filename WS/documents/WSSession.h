@@ -108,8 +108,9 @@ public:
     // for no document or one the printer states no usable mode in, and for
     // another document type (logged).
     OptionalEnum<PowerMode> getDiscoveryPowerMode(void* document, int documentType);
-    // Reads the Discovery document on a context of their own.
-    bool isPrinterSleeping();
+    // Reads the Discovery document on a context of their own. answered, when
+    // given, tells whether a Discovery document was read at all.
+    bool isPrinterSleeping(bool* answered = nullptr);
     bool isPrinterUp();
 
     // The registered-alerts tree through the alerts holder; returns with the
@@ -138,8 +139,10 @@ public:
     int sendWakeRequest();
     // Wakes a sleeping printer and waits until it is up or timeoutMs have
     // passed; true when it was not asleep or is up at the end. stop() ends
-    // it at its next step.
-    bool wakeUp(uint64_t timeoutMs);
+    // it at its next step. answered, when given, tells whether the printer
+    // answered the first Discovery read (a printer that did not is not
+    // asleep, so the result is then true).
+    bool wakeUp(uint64_t timeoutMs, bool* answered = nullptr);
     void setWakeTiming(const WakeTiming& timing) { wakeTiming_ = timing; }
 
     // Request builders: 0 with the request's text in out, or -2 (out left
@@ -237,7 +240,7 @@ private:
     void log(const std::string& text, int level) const;
     // Sleeps up to ms, or less when the session stops.
     void sleepWhileRunning(uint64_t ms);
-    OptionalEnum<PowerMode> readPowerMode(const char* assertText, bool& configured);
+    OptionalEnum<PowerMode> readPowerMode(const char* assertText, bool& configured, bool* answered = nullptr);
     // The power mode of a Discovery document, its texts looked up on lookUp.
     OptionalEnum<PowerMode> powerModeOf(struct soap* lookUp, void* document, int documentType) const;
 

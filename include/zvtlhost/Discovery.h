@@ -2,7 +2,12 @@
 // WS-Discovery on IPv6, keeping printers whose model begins with one of the
 // client's prefixes and that answer SNMP.
 //
-//   struct Listener : IDiscovery::IDiscoveryListener { ... };
+//   struct Listener : IDiscovery::IDiscoveryListener {
+//       void onPrinterDiscovered(IDiscovery::IDiscoveredPrinter* printer) override {
+//           std::printf("%s\n", printer->getUrl().c_str());
+//       }
+//       void onDiscoveryFinished(bool byTimeOut) override { (void)byTimeOut; }
+//   };
 //   static Listener listener;                       // outlives the discovery
 //   discoverPrintersVrel({"ZV"}, 300000, 10000000, &listener);
 //

@@ -1,9 +1,13 @@
 // One printer alert for the client: its names, its id, its state snapshot
 // and its subscribers.
 //
-//   IAlertSnapshotVrel* s = alert->getSnapshot();
-//   bool active = s->isActive();
-//   alert->deleteSnapshot(s);
+//   handle.alertsObserver->initAlerts();
+//   for (IAlertVrel* alert : handle.alertsObserver->alerts("")) {
+//       IAlertSnapshotVrel* s = alert->getSnapshot();
+//       bool active = s->isActive();
+//       alert->deleteSnapshot(s);
+//   }
+//   handle.alertsObserver->clear();
 //
 // Snapshots: getSnapshot may return the same object to several callers;
 // each call is one hold, given back by one deleteSnapshot. A held snapshot

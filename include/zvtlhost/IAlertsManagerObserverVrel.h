@@ -2,7 +2,9 @@
 // regular expression over the alerts' full names, sorted, and released.
 //
 //   int n = handle.alertsObserver->initAlerts();
-//   for (IAlertVrel* a : handle.alertsObserver->alertsByStatus(".*Ink.*", nullptr)) { ... }
+//   for (IAlertVrel* a : handle.alertsObserver->alertsByStatus(".*Ink.*", nullptr)) {
+//       std::printf("%s\n", a->getName().c_str());
+//   }
 //   handle.alertsObserver->clear();
 //
 // Users: every initAlerts is one more user of the list and every clear one

@@ -4,7 +4,7 @@
 // values through it.
 //
 //   int32_t microns = 0;
-//   if (handle.identification->getMachineWidth(microns)) { ... }
+//   if (handle.identification->getMachineWidth(microns)) std::printf("%d µm\n", microns);
 //
 // Threads: any client thread; every getter returns a copy. Subscribers are
 // called on the printer's polling thread. A C++ interface: clients build

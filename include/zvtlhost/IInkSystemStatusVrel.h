@@ -3,8 +3,15 @@
 //
 //   std::vector<IInkSystemStatusVrel::ISlot*> slots;
 //   handle.inkSystem->getSlots(slots);
-//   ISlotSnapshot* s = slots[0]->getSnapshot();
-//   int64_t pl = s->getInkSupplySnapshot()->getLevel();   // picolitres
+//   for (IInkSystemStatusVrel::ISlot* slot : slots) {
+//       IInkSystemStatusVrel::ISlotSnapshot* s = slot->getSnapshot();
+//       IInkSystemStatusVrel::ISupplySnapshot* supply = s->getInkSupplySnapshot();
+//       if (supply != nullptr) {                             // null without a reading
+//           int64_t pl = supply->getLevel();                 // picolitres
+//           s->deleteInkSupplySnapshot(supply);
+//       }
+//       slot->deleteSnapshot(s);
+//   }
 //
 // Volumes are signed picolitres. The lists are built once, at the end of the
 // first poll that reads the printer's ink system (empty until then); slots

@@ -3,11 +3,19 @@
 // their changes. Enumerations and states are plain integers (the numbering
 // is in the comments below); texts are copies unless said otherwise.
 //
-//   std::vector<IJobQueueSystemStatusVrel::IJobQueue*> queues = system->getJobQueues("");
-//   auto* snapshot = queues[0]->subscribe(&mySubscriber, 500, 0);   // at most every 500 ms
-//   ...
-//   queues[0]->deleteJobQueueSnapshot(snapshot);
-//   queues[0]->unsubscribe(&mySubscriber, false);
+//   struct QueueWatcher : IJobQueueSystemStatusVrel::IJobQueue::IJobQueueStatusSubscriber {
+//       void onQueueChange(uint64_t, IJobQueueSystemStatusVrel::QueueType,
+//                          const std::list<IJobQueueChange*>& changes) override {
+//           for (IJobQueueChange* change : changes) std::printf("%s\n", change->getJobUuid().c_str());
+//       }
+//   } mySubscriber;
+//   std::vector<IJobQueueSystemStatusVrel::IJobQueue*> queues = handle.jobQueueSystem->getJobQueues("");
+//   if (!queues.empty()) {
+//       auto* snapshot = queues[0]->subscribe(&mySubscriber, 500, 0);   // at most every 500 ms
+//       // ... later, before mySubscriber goes:
+//       queues[0]->deleteJobQueueSnapshot(snapshot);
+//       queues[0]->unsubscribe(&mySubscriber, false);
+//   }
 //
 // Ownership: queues belong to the library until the printer's last
 // disconnect. Snapshots are given back (deleteJobQueueSnapshot,

@@ -3,9 +3,17 @@
 // devices with their cutter modules, and output devices with their outbins
 // and, for a folder, its folder properties.
 //
+//   struct InputWatcher : IMediaSystemStatusVrel::IStatusSubscriber {
+//       void onInputStatusChange(IMediaSystemStatusVrel::IInputDeviceSnapshot*) override {}
+//       void onDrawerStatusChange(IMediaSystemStatusVrel::IDrawerSnapshot*) override {}
+//       void onOutputStatusChange(IMediaSystemStatusVrel::IOutputDeviceSnapshot*) override {}
+//       void onCuttingDeviceStatusChange(IMediaSystemStatusVrel::ICuttingDeviceSnapshot*) override {}
+//   } mySubscriber;
 //   std::vector<IMediaSystemStatusVrel::IInputDevice*> devices;
 //   handle.mediaSystem->getInputDevices(devices);
-//   devices[0]->subscribe(&mySubscriber);          // onInputStatusChange only
+//   for (auto* device : devices) device->subscribe(&mySubscriber);   // onInputStatusChange only
+//   // ... later, before mySubscriber goes:
+//   for (auto* device : devices) device->unsubscribe(&mySubscriber);
 //
 // Numbers: enumerations are plain integers whose meaning each getter names;
 // -1 stands for a value the library does not know. Lengths are microns.

@@ -2,9 +2,15 @@
 // printer on every call, the import of a paper-preset file and the export
 // of one paper's preset.
 //
+//   struct ExportWatcher : IPaperListStatusVrel::IExportResultSubscriber {
+//       void onExportResult(const std::string& preset, IPaperListStatusVrel::ExportResult) override {
+//           std::printf("%s\n", preset.c_str());
+//       }
+//   };
+//   static ExportWatcher mySubscriber;              // alive until its result arrives
 //   std::vector<IPaperListStatusVrel::IPaper*> papers;
 //   handle.paperList->getPaperList(papers);
-//   papers[0]->exportPaperPreset(mySubscriber);   // result later, once
+//   if (!papers.empty()) papers[0]->exportPaperPreset(&mySubscriber);   // result later, once
 //   for (auto* p : papers) delete p;
 //
 // Ownership: each getPaperList makes new paper objects that belong to the

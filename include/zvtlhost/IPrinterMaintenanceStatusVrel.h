@@ -4,9 +4,13 @@
 //
 //   std::vector<IPrinterMaintenanceStatusVrel::IFilter*> filters;
 //   handle.maintenance->getFilters(filters);
-//   auto* s = filters[0]->getSnapshot();   // a new object per call
-//   double level = s->getLevelPercentage();
-//   filters[0]->deleteSnapshot(s);
+//   for (auto* filter : filters) {
+//       auto* s = filter->getSnapshot();            // a new object per call
+//       if (s != nullptr) {                         // null without a reading
+//           double level = s->getLevelPercentage();
+//           filter->deleteSnapshot(s);
+//       }
+//   }
 //
 // Every kind has the same element operations: getId, subscribe,
 // unsubscribe, getSnapshot (a new snapshot per call, with a reference of its

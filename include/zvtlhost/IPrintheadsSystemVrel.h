@@ -3,11 +3,15 @@
 //
 //   std::vector<IPrintheadsSystemVrel::IPrintheadSlot*> slots;
 //   handle.printheadsSystem->getPrintheadSlots(slots);
-//   auto* s = slots[0]->getSnapshot();          // a new object per call
-//   auto* head = s->getPrintheadSnapshot();     // null without a printhead
-//   uint64_t bits = head->getStatus();
-//   s->deletePrintheadSnapshot(head);
-//   slots[0]->deleteSnapshot(s);
+//   for (auto* slot : slots) {
+//       auto* s = slot->getSnapshot();              // a new object per call
+//       auto* head = s->getPrintheadSnapshot();     // null without a printhead
+//       if (head != nullptr) {
+//           uint64_t bits = head->getStatus();
+//           s->deletePrintheadSnapshot(head);
+//       }
+//       slot->deleteSnapshot(s);
+//   }
 //
 // A snapshot from getSnapshot or getPrintheadSnapshot is given back with
 // deleteSnapshot or deletePrintheadSnapshot; one passed to a subscriber is

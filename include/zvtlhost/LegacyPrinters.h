@@ -1,11 +1,23 @@
 // Monitoring printers that only answer SNMP, and releasing any printer by its
 // address alone.
 //
+//   struct LegacyWatcher : IPrinterAbridged::IPrinterAbridgedSubscriber {
+//       using Inputs = std::vector<IPrinterAbridged::IInputDeviceAbridged*>;
+//       void onPrinterAbridgedChange(uint32_t, IIdentificationAbridged*, Inputs&,
+//                                    const OptionalEnum<AbridgedPrinterStatus>&) override {}
+//       void onIdentificationChange(IIdentificationAbridged*) override {}
+//       void onInputDevicesChange(Inputs&) override {}
+//       void onMostRelevantStatusChange(const OptionalEnum<AbridgedPrinterStatus>& status) override {
+//           std::printf("status %d\n", static_cast<int>(status.value));
+//       }
+//   } mySubscriber;
 //   PrinterAbridgedHandle handle;
 //   Distance unit;
-//   printerAbridgedCreate("192.0.2.7", 250000, handle, PrinterAbridgedTreeAll, &mySubscriber, &unit);
-//   ... handle.deviceStatus->getMostRelevantStatus() ...
-//   printerAbridgedDisconnect("192.0.2.7", &mySubscriber);
+//   if (printerAbridgedCreate("192.0.2.7", 250000, handle, PrinterAbridgedTreeAll, &mySubscriber, &unit)) {
+//       OptionalEnum<AbridgedPrinterStatus> status = handle.deviceStatus->getMostRelevantStatus();
+//       // ... later, before mySubscriber goes:
+//       printerAbridgedDisconnect("192.0.2.7", &mySubscriber);
+//   }
 //
 // Threads: any client thread may call these functions, also several at once;
 // a subscriber callback may call them too. A create for a printer that is

@@ -6,10 +6,9 @@
 // the range as invalid, holding the range's low bound (the enumeration's
 // "unknown" member):
 //
-//   template <> struct OptionalEnumRange<ITolvane::Color> {
-//       static constexpr int32_t low = -2, high = 32;
-//   };
-//   OptionalEnum<ITolvane::Color> c(40);   // {false, -2}
+//   // IMediaSystemTypes.h: template <> struct OptionalEnumRange<IMediaSystemTypes::InputId> {
+//   //     static constexpr int32_t low = 0, high = 12; };
+//   OptionalEnum<IMediaSystemTypes::InputId> id(40);   // {false, 0}
 //
 // toString(prefix) renders the stored value, valid or not, through the
 // enumeration's free function toString(E, const std::string&), which must be

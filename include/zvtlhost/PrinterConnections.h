@@ -1,11 +1,16 @@
 // Connecting web-service and REST printers and hearing their changes.
 //
+//   struct StatusWatcher : IDeviceStatusVrel::IDeviceStatusSubscriber {
+//       void onStatusChange(IDeviceStatusVrel::IStatusSnapshot* s) override {
+//           std::printf("status %d\n", static_cast<int>(s->getStatusOverview()->getMostRelevantStatus()));
+//       }
+//   } mySubscriber;
 //   PrinterVrelHandle handle;
-//   handle.connection.url = "192.0.2.7";
-//   handle.connection.treeMask = 0x1;       // every status tree
-//   printerCreateVrel(&handle);             // polling starts; no wait
+//   handle.connection.url = "192.0.2.7";            // the rest: the library's defaults
+//   printerCreateVrel(&handle);                     // polling starts; no wait
 //   handle.deviceStatus->subscribe(&mySubscriber);
-//   ...
+//   // ...
+//   handle.deviceStatus->unsubscribe(&mySubscriber);
 //   printerDisconnectVrel(&handle);
 //
 // A printer that several connections share exists once: later connections
@@ -57,8 +62,10 @@ ZVTL_API bool updateRlxCredentialsVrel(PrinterVrelHandle* handle);
 
 // Wakes the sleeping printer at url through its web services (no connection
 // needed) and blocks until it is awake (true), the request is cancelled or
-// 60 s have passed (false). A second call for the same address meanwhile
-// waits for the first request and returns its result.
+// 60 s have passed (false). An awake printer gives true at once; an address
+// where no printer answers gives false, with a warning line. A second call
+// for the same address meanwhile waits for the first request and returns
+// its result.
 ZVTL_API bool wakeUpVrel(const std::string& url);
 
 // Ends a pending wakeUpVrel of url (its callers get false); nothing when

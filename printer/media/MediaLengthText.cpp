@@ -22,6 +22,6 @@ double lengthInInches(const Length& length) {
 
 double lengthInMillimetres(const Length& length) {
     const double microns =
-        length.unitsPerInch != 0.0 ? length.value / length.unitsPerInch * kMicronsPerInch : length.value;
+        length.unitsPerInch != 0.0 ? length.value * kMicronsPerInch / length.unitsPerInch : length.value;
     return microns / 1000.0;
 }

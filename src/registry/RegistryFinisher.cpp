@@ -10,17 +10,27 @@ RegistryFinisher& RegistryFinisher::instance() {
 }
 
 void RegistryFinisher::post(std::function<void()> work) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    queue_.push_back(std::move(work));
-    if (!worker_.joinable()) {
-        worker_ = std::thread([this, generation = ++started_] { run(generation); });
+    std::thread ended;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        queue_.push_back(std::move(work));
+        if (worker_.joinable() && ended_ == started_) {
+            // The last worker found nothing more to do and has returned.
+            ended = std::move(worker_);
+        }
+        if (!worker_.joinable()) {
+            worker_ = std::thread([this, generation = ++started_] { run(generation); });
+        }
     }
-    changed_.notify_all();
+    if (ended.joinable()) {
+        ended.join();
+    }
 }
 
 void RegistryFinisher::drain() {
-    // Work posted while a worker is being joined starts the next one: that
-    // one is stopped and joined too.
+    // A worker runs until the queue is empty: joining it waits for all work
+    // posted so far. Work posted while a worker is being joined starts the
+    // next one, which is joined too.
     for (;;) {
         std::thread worker;
         {
@@ -28,9 +38,7 @@ void RegistryFinisher::drain() {
             if (!worker_.joinable()) {
                 return;
             }
-            stopping_ = started_;
             worker = std::move(worker_);
-            changed_.notify_all();
         }
         worker.join();
     }
@@ -38,11 +46,7 @@ void RegistryFinisher::drain() {
 
 void RegistryFinisher::run(uint64_t generation) {
     std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this, generation] { return !queue_.empty() || stopping_ == generation; });
-        if (queue_.empty()) {
-            return;
-        }
+    while (!queue_.empty()) {
         std::function<void()> work = std::move(queue_.front());
         queue_.pop_front();
         lock.unlock();
@@ -52,6 +56,8 @@ void RegistryFinisher::run(uint64_t generation) {
         work = nullptr;
         lock.lock();
     }
+    // No thread at rest: the next post starts another worker.
+    ended_ = generation;
 }
 
 }  // namespace Tolvane

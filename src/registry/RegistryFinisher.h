@@ -7,13 +7,12 @@
 //
 // Threads: post and drain from any thread but the worker's own; the mutex
 // guards the queue and the worker's state and is never held while work
-// runs or is destroyed. The worker starts with the first post after a
-// drain; only the worker a drain took ends, so work posted during a drain
-// still runs.
+// runs or is destroyed. A worker starts with a post that finds none running
+// and ends as soon as the queue is empty, so no thread stays at rest; the
+// next post joins the ended one (it has returned) and starts another.
 #ifndef ZVTL_SRC_REGISTRY_REGISTRYFINISHER_H
 #define ZVTL_SRC_REGISTRY_REGISTRYFINISHER_H
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -38,11 +37,10 @@ private:
     void run(uint64_t generation);
 
     std::mutex mutex_;
-    std::condition_variable changed_;
     std::deque<std::function<void()>> queue_;  // guarded by mutex_
     uint64_t started_ = 0;                     // workers started; guarded by mutex_
-    uint64_t stopping_ = 0;                    // the worker asked to end; guarded by mutex_
-    std::thread worker_;                       // guarded by mutex_
+    uint64_t ended_ = 0;                       // the last worker that returned; guarded by mutex_
+    std::thread worker_;                       // the newest worker; guarded by mutex_
 };
 
 }  // namespace Tolvane

@@ -36,10 +36,16 @@ bool WakeupManager::wakeUp(const std::string& url) {
     qmowsSession* session = request->session.get();
     lock.unlock();
 
-    const bool awake = session->wakeUp(limit);
+    // A printer that does not answer is not asleep, which the session counts
+    // as awake; the client asked for a printer it can use, so it is told no.
+    bool answered = false;
+    const bool awake = session->wakeUp(limit, &answered);
+    if (awake && !answered) {
+        logCore("WakeupManager::wakeUp. The printer did not answer.", url, kLogWarning);
+    }
 
     lock.lock();
-    request->result = awake && !request->cancelled;
+    request->result = awake && answered && !request->cancelled;
     request->done = true;
     pending_.erase(url);
     request->session.reset();

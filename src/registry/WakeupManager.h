@@ -30,7 +30,8 @@ public:
     static WakeupManager& instance();
 
     // Blocks until the printer at url is awake (true), or the limit passed
-    // or the request was cancelled (false).
+    // or the request was cancelled (false). False at once, with a warning,
+    // when no printer answers at url.
     bool wakeUp(const std::string& url);
     // Stops the pending request of url; nothing without one.
     void cancelWakeupRequest(const std::string& url);

@@ -2,7 +2,8 @@
 # Installs a configured build into a temporary prefix and checks the package
 # as a client sees it: the SONAME, the exported symbols against the installed
 # headers, and two small clients (C++ and C) built with pkg-config and with
-# find_package, then run; and the example client built against the package.
+# find_package, then run; the examples of the installed headers and of the
+# README built against the package; and the example client built against it.
 # Usage: check-install.sh BUILD_DIR
 set -euo pipefail
 build_dir=$1
@@ -87,6 +88,9 @@ g++ -std=c++17 -Wall -Werror "$here/client.cpp" $(pkg-config --cflags --libs zvt
 gcc -std=c99 -Wall -Werror -pedantic "$here/client.c" $(pkg-config --cflags --libs zvtlhost) -o "$work/client-c"
 LD_LIBRARY_PATH=$libdir "$work/client-pc"
 LD_LIBRARY_PATH=$libdir "$work/client-c"
+
+"$here/compile-examples.sh" "$prefix/include" "$here/../../README.md" "$work/examples" \
+  $(pkg-config --libs zvtlhost)
 
 cmake -S "$here" -B "$work/client-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/client-build" >/dev/null

@@ -285,6 +285,30 @@ TEST_F(DiscoveryDriverTest, ControlCharactersOfTheModelAreEscapedInTheLog) {
     EXPECT_FALSE(log.contains("ZV\t1"));
 }
 
+// A pass that drops answers for want of room says so in the client's log
+// once; a pass with room says nothing. The empty filter keeps the flood from
+// the reachability check.
+TEST_F(DiscoveryDriverTest, APassThatDropsAnswersSaysSoInTheClientsLog) {
+    const std::string drop = discovLine("more than 1024 responses in one pass; further ones are dropped");
+    struct Case {
+        int count;
+        size_t lines;
+    };
+    for (const Case& c : {Case{3000, 1}, Case{200, 0}}) {
+        SCOPED_TRACE(c.count);
+        DiscoveryNetwork net;
+        ASSERT_TRUE(net.ok());
+        const std::string flood =
+            R"("passes": [1], "flood": {"count": )" + std::to_string(c.count) + R"(, "per_second": 4000})";
+        startPeers(net, printers({slpPrinter("192.0.2.2", "(x-zv-p1=MDL:ZV-1;)", flood)}), {"192.0.2.2:161"},
+                   {}, "192.0.2.2");
+        LogCapture log;
+        RecordingListener listener;
+        ASSERT_TRUE(discover(net, {}, 300000, 1500000, listener));
+        EXPECT_EQ(log.count(drop), c.lines);
+    }
+}
+
 // Records without a host name are one printer when they share an address:
 // a printer's SLP answer names its IPv4 address only, its WS-Discovery
 // answer both.

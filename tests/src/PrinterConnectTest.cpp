@@ -493,8 +493,10 @@ protected:
     }
 
     // Once the finisher's work is done: one printer built and freed, its
-    // polling thread, the finisher and the job model's workers ended.
+    // polling thread, the finisher and the job model's workers ended, the
+    // finisher by itself (no drain before the count).
     void expectFreed() {
+        EXPECT_TRUE(eventually([&] { return legacy_test::threadCount() == threads_; }));
         Tolvane::RegistryFinisher::instance().drain();
         const PrinterControllerList::Counters after = PrinterControllerList::instance().counters();
         EXPECT_EQ(after.builds - before_.builds, 1u);

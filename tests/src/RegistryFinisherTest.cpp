@@ -1,5 +1,6 @@
 // The registry finisher: all work posted, also while a drain waits for a
-// busy worker, runs, and a drain returns once it has.
+// busy worker, runs, a drain returns once it has, and no worker stays once
+// the work is done.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +9,8 @@
 #include <thread>
 
 #include "src/registry/RegistryFinisher.h"
+#include "support/Eventually.h"
+#include "tests/legacy/PolledAgentFixture.h"
 
 namespace {
 
@@ -32,6 +35,20 @@ TEST(RegistryFinisherTest, WorkPostedDuringADrainAndAfterItRuns) {
     finisher.post([&] { ++ran; });
     finisher.drain();
     EXPECT_EQ(ran, 3);
+}
+
+// A worker ends once the queue is empty, and the next post starts another.
+TEST(RegistryFinisherTest, NoWorkerStaysOnceTheWorkIsDone) {
+    Tolvane::RegistryFinisher finisher;
+    const size_t baseline = legacy_test::settledThreadCount();
+    std::atomic<int> ran{0};
+    for (int round = 1; round <= 2; ++round) {
+        finisher.post([&] { ++ran; });
+        ASSERT_TRUE(eventually([&] { return ran == round; }));
+        EXPECT_TRUE(eventually([&] { return legacy_test::threadCount() == baseline; })) << round;
+    }
+    finisher.drain();
+    EXPECT_EQ(ran, 2);
 }
 
 }  // namespace

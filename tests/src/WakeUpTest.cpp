@@ -1,6 +1,7 @@
 // Waking a printer through the exports against the fake printer: callers of
 // one address share one request and its result, a refused wake-up fails for
-// all of them, and a cancel ends the wait.
+// all of them, a cancel ends the wait, and an address where nothing answers
+// is not reported awake.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 
 #include "src/registry/WakeupManager.h"
 #include "support/Eventually.h"
+#include "support/LogCapture.h"
 #include "ws/support/WsTestSupport.h"
 #include "zvtlhost/PrinterConnections.h"
 
@@ -39,7 +41,7 @@ protected:
             steps += std::string(i > 0 ? "," : "") + kAsleep;
         }
         if (asleepPolls >= 0) {
-            steps += std::string(",") + kOnline;
+            steps += std::string(asleepPolls > 0 ? "," : "") + kOnline;
         }
         startPrinter(
             script("\"" + std::string(kDiscoveryRoute) + "\": [" + steps + "]," +
@@ -94,6 +96,54 @@ TEST_F(WakeUpTest, ACancelEndsThePendingWakeUpAndIsHarmlessWithoutOne) {
     EXPECT_LT(Clock::now() - cancelled, std::chrono::milliseconds(300));
     EXPECT_FALSE(waker.get());
     cancelWakeUpRequestVrel(address());
+}
+
+constexpr int kNoPrinter = -2;
+
+struct OutcomeCase {
+    const char* name;
+    int asleepPolls;  // kNoPrinter: nothing listens at the address
+    bool cancel;
+    bool awake;
+    size_t wakePosts;
+    size_t noAnswerLines;
+};
+
+// Each row on the fixture's own address, which no other test uses.
+TEST_F(WakeUpTest, TellsAwakeOnlyForAPrinterThatAnswersAwake) {
+    const OutcomeCase cases[] = {
+        {"nothing listening", kNoPrinter, false, false, 0, 1},
+        {"awake", 0, false, true, 0, 0},
+        {"asleep, then awake", 3, false, true, 1, 0},
+        {"asleep for ever, cancelled", -1, true, false, 1, 0},
+    };
+    for (const OutcomeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asleepPolls == kNoPrinter) {
+            printer_.stop();
+        } else {
+            startSleeping(c.asleepPolls, 202);
+        }
+        LogCapture log;
+        const Clock::time_point start = Clock::now();
+        auto waker = std::async(std::launch::async, [&] { return wakeUpVrel(address()); });
+        if (c.cancel) {
+            ASSERT_TRUE(eventually([&] { return wakePosts() > 0; }));
+            cancelWakeUpRequestVrel(address());
+        }
+        ASSERT_EQ(waker.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        EXPECT_EQ(waker.get(), c.awake);
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+        size_t noAnswer = 0;
+        for (const std::string& line : log.texts()) {
+            noAnswer += line.find("(Core  )") != std::string::npos &&
+                        line.find("WakeupManager::wakeUp. The printer did not answer.") != std::string::npos;
+        }
+        EXPECT_EQ(noAnswer, c.noAnswerLines);
+        if (c.asleepPolls != kNoPrinter) {
+            EXPECT_EQ(wakePosts(), c.wakePosts);
+        }
+    }
 }
 
 }  // namespace

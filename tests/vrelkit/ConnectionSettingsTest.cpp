@@ -90,6 +90,39 @@ TEST(ConnectionSettingsTest, CopiesEveryFieldOverTheDefaultsFromTheHandle) {
     EXPECT_EQ(s.password, "secret");
 }
 
+// A record with only the address gives the library's defaults (every tree);
+// a 0 the client sets is kept.
+TEST(ConnectionSettingsTest, ARecordWithOnlyTheAddressGivesTheDefaultsAndAZeroIsKept) {
+    ConnectionParameters parameters;
+    parameters.url = "h";
+    ConnectionSettings s("");
+    toConnectionSettings(parameters, s);
+    const ConnectionSettings defaults("h");
+    EXPECT_EQ(s.url, defaults.url);
+    EXPECT_EQ(s.timeout, defaults.timeout);
+    EXPECT_EQ(s.pollingTime, defaults.pollingTime);
+    EXPECT_EQ(s.securePort, defaults.securePort);
+    EXPECT_EQ(s.fallbackPort, defaults.fallbackPort);
+    EXPECT_EQ(s.useTls, defaults.useTls);
+    EXPECT_EQ(s.resourceMask, uint64_t{RLX_RESOURCE_ALL});
+    EXPECT_EQ(treeNames(enabledStatusTrees(parameters.treeMask)), kAllTrees);
+    EXPECT_FALSE(parameters.skipWakeUp);
+
+    parameters.timeout = 0;
+    parameters.pollingTime = 0;
+    parameters.treeMask = 0;
+    parameters.fallbackPort = 0;
+    parameters.securePort = 0;
+    parameters.useTls = false;
+    toConnectionSettings(parameters, s);
+    EXPECT_EQ(s.timeout, 0u);
+    EXPECT_EQ(s.pollingTime, 0u);
+    EXPECT_EQ(s.resourceMask, 0u);
+    EXPECT_EQ(s.fallbackPort, 0u);
+    EXPECT_EQ(s.securePort, 0u);
+    EXPECT_FALSE(s.useTls);
+}
+
 struct CredentialCase {
     const char* user;
     const char* password;

@@ -53,7 +53,7 @@ std::string of(const Length& length, int) {
     const double inches =
         length.unitsPerInch != 0.0 ? length.value / length.unitsPerInch : length.value / 25400.0;
     const double microns =
-        length.unitsPerInch != 0.0 ? length.value / length.unitsPerInch * 25400.0 : length.value;
+        length.unitsPerInch != 0.0 ? length.value * 25400.0 / length.unitsPerInch : length.value;
     return fixed(inches, 3) + " in, " + fixed(microns / 1000.0, 1) + " mm";
 }
 

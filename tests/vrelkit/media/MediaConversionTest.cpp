@@ -12,6 +12,7 @@
 
 #include "printer/media/CuttingDeviceImpl.h"
 #include "vrelkit/PrinterVrel/core/TLHconverter.h"
+#include "vrelkit/PrinterVrel/jobs/Page2DSettingsVrelImpl.h"
 #include "vrelkit/PrinterVrel/media/CuttingDeviceVrelImpl.h"
 #include "vrelkit/core/ConversionRow.h"
 
@@ -271,6 +272,36 @@ TEST(MediaConversionTest, LengthsBecomeMicronsTruncatedTowardZero) {
         EXPECT_NEAR(TLHconverter::toMicronsReal(length), c.micronsReal, 1e-3)
             << c.unitsPerInch << " " << c.value;
     }
+}
+
+// Whole numbers of units come out exact, in the real form too; the page
+// sizes of the job model use the same conversion (never below 0).
+TEST(MediaConversionTest, WholeLengthsKeepEveryMicron) {
+    struct ExactCase {
+        double unitsPerInch;
+        double value;
+        double micronsReal;
+        int64_t microns;
+        uint64_t pageMicrons;
+    };
+    const ExactCase cases[] = {
+        {25400.0, 60000.0, 60000.0, 60000, 60000}, {25400.0, 914000.0, 914000.0, 914000, 914000},
+        {1.0, 1.0, 25400.0, 25400, 25400},         {254.0, 127.0, 12700.0, 12700, 12700},
+        {0.0, 60000.0, 60000.0, 60000, 60000},     {25400.0, -15000.0, -15000.0, -15000, 0},
+        {25400.0, 59999.5, 59999.5, 59999, 59999},
+    };
+    for (const ExactCase& c : cases) {
+        const Length length(c.unitsPerInch, c.value);
+        EXPECT_EQ(TLHconverter::toMicronsReal(length), c.micronsReal) << c.value << "@" << c.unitsPerInch;
+        EXPECT_EQ(TLHconverter::toMicrons(length), c.microns) << c.value << "@" << c.unitsPerInch;
+        EXPECT_EQ(Tolvane::Page2DSettingsVrelImpl::microns(length), c.pageMicrons)
+            << c.value << "@" << c.unitsPerInch;
+    }
+    int64_t lost = 0;
+    for (int64_t microns = 1; microns <= 2000000; ++microns) {
+        lost += TLHconverter::toMicrons(Length(25400.0, static_cast<double>(microns))) != microns ? 1 : 0;
+    }
+    EXPECT_EQ(lost, 0);
 }
 
 TEST(MediaConversionTest, FolderRecordReplacesEveryListAndConvertsTheStyles) {

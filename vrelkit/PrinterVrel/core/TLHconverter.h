@@ -86,7 +86,7 @@ OptionalEnum<E> toModel(const ShiftTable& table, int32_t value) {
 // Model to client unless named fromVrelToTL. Enumerations take the model's
 // OptionalEnum and read its value alone; sets read their bits alone, except
 // the preventive-kit, liquid-tank and wiper sets, which first test the set
-// flag. Lengths become microns: value / units per inch * 25400, the value
+// flag. Lengths become microns: value * 25400 / units per inch, the value
 // itself for 0 units per inch; the integer forms truncate toward zero.
 // Volumes become picolitres: millilitres * 10^9 + picolitres.
 // Defined in TLHconverterMedia.cpp, TLHconverterInk.cpp and

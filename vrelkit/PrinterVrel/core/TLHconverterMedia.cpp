@@ -38,7 +38,9 @@ double toMicronsReal(const Length& length) {
     if (length.unitsPerInch == 0.0) {
         return length.value;
     }
-    return length.value / length.unitsPerInch * 25400.0;
+    // Multiplying first keeps a whole number of units exact: 60000@25400 is
+    // 60000, where dividing first gives 59999.999...
+    return length.value * 25400.0 / length.unitsPerInch;
 }
 
 int64_t toMicrons(const Length& length) {

@@ -9,8 +9,7 @@ int32_t Page2DSettingsVrelImpl::getRotation() const {
 }
 
 uint64_t Page2DSettingsVrelImpl::microns(const Length& length) {
-    const double value =
-        length.unitsPerInch == 0.0 ? length.value : length.value / length.unitsPerInch * 25400.0;
+    const double value = TLHconverter::toMicronsReal(length);
     return value > 0.0 ? static_cast<uint64_t>(value) : 0;
 }
 

@@ -23,7 +23,7 @@ public:
     std::string getPreviewFile() const override { return core_->getPreviewFile(); }
 
     // A length in microns, truncated toward zero: the value itself when its
-    // units per inch are 0, else value / units per inch * 25400.
+    // units per inch are 0, else value * 25400 / units per inch.
     static uint64_t microns(const Length& length);
 
 private:
