@@ -9,9 +9,12 @@
 # The printer's HTTPS certificate comes from a test CA made for the run; a
 # temporary settings file (ZVTLHOST_REGISTRY) names that CA, so certificate
 # checks stay on and the user's own settings are not read. As root the
-# printer listens on 127.0.0.2; otherwise everything runs in a user and
-# network namespace of its own (unshare) with only its loopback up, so the
-# host's network is untouched. The printer is stopped and the temporary files
+# printer listens on the first free address of the tests' range
+# 127.0.0.2 .. 127.0.0.253, holding that address's lock file
+# (/tmp/zvtl-fakeprinter-locks, as the tests do) while the demo runs, so a
+# test run beside it never takes the same address; otherwise everything runs
+# in a user and network namespace of its own (unshare) with only its loopback
+# up, on 127.0.0.2, so the host's network is untouched. The printer is stopped and the temporary files
 # removed when the demo ends, also on Ctrl-C.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,7 +42,44 @@ if [ -n "${ZVTL_DEMO_NAMESPACE:-}" ]; then
   ip link set lo up
 fi
 
+# True when ADDRESS's ports of the fake printer (443, 8080, 80) can be bound.
+ports_free() {
+  python3 - "$1" <<'PY'
+import socket, sys
+for port in (443, 8080, 80):
+    s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    try:
+        s.bind((sys.argv[1], port))
+    except OSError:
+        sys.exit(1)
+    finally:
+        s.close()
+PY
+}
+
 address=127.0.0.2
+if [ -z "${ZVTL_DEMO_NAMESPACE:-}" ]; then
+  # On the host: the first address of the tests' range whose lock this
+  # process takes (held on descriptor lock_fd until the demo exits) and whose
+  # ports are free.
+  lock_dir=/tmp/zvtl-fakeprinter-locks
+  mkdir -p "$lock_dir"
+  address=
+  for n in $(seq 2 253); do
+    candidate=127.0.0.$n
+    exec {lock_fd}<>"$lock_dir/$candidate.lock" || continue
+    if flock -n "$lock_fd" && ports_free "$candidate"; then
+      address=$candidate
+      break
+    fi
+    exec {lock_fd}>&-
+  done
+  if [ -z "$address" ]; then
+    echo "no free address in 127.0.0.2 .. 127.0.0.253 for the fake printer" >&2
+    exit 1
+  fi
+fi
 fake=$root/testing/fakeprinter
 work=$(mktemp -d "${TMPDIR:-/tmp}/zvtl-demo-XXXXXX")
 printer_pid=

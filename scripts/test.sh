@@ -11,6 +11,12 @@
 # overall result as the last line; the exit status is 0 only when every stage
 # passed.
 #
+# Each stage prints its start and end lines; a stage's whole output goes to
+# its log file under build/logs/ (the summary names the folder). On the screen
+# a test stage shows the output of each failed test and ctest's closing lines
+# ("100% tests passed, 0 tests failed out of N"); any other stage that fails
+# shows the end of its log.
+#
 # ZVTL_JOBS sets the build and test parallelism (default: the number of
 # cores). The benchmarks and the install check use the Release build of
 # scripts/setup.sh (build/release) when it is there, and a build of their own
@@ -23,8 +29,9 @@ if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
   exit 2
 fi
 build_dir="$root/build"
-logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
+logs="$build_dir/logs"
+rm -rf "$logs"
+mkdir -p "$logs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -47,16 +54,33 @@ record() {
   [ "$result" = passed ] || failed_stages+=("$name")
 }
 
-# stage NAME COMMAND...: runs the command with its output on the screen and
-# in the stage's log; true when it passed.
+# The log file of a stage.
+log_of() {
+  echo "$logs/$(echo "$1" | tr ' ' '-').log"
+}
+
+# stage NAME COMMAND...: runs the command with its output in the stage's log
+# (the end of which is shown when it fails); true when it passed.
 stage() {
   local name=$1; shift
-  echo "== $name =="
-  local start=$SECONDS
-  "$@" 2>&1 | tee "$logs/$name.log"
-  local status=${PIPESTATUS[0]}
+  echo "== $name: started =="
+  local start=$SECONDS log
+  log=$(log_of "$name")
+  "$@" >"$log" 2>&1
+  local status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "-- the last lines of $log:"
+    tail -n 60 "$log"
+  fi
   record "$name" "$([ "$status" -eq 0 ] && echo passed || echo failed)" $((SECONDS - start))
   return "$status"
+}
+
+# What a ctest log shows on the screen: each failed test with its output, and
+# the closing lines; the start and pass lines of the tests that passed are
+# left to the log.
+ctest_screen() {
+  grep -Ev '^[[:space:]]*Start[[:space:]]+[0-9]+: |^[[:space:]]*[0-9]+/[0-9]+ Test[[:space:]]+#[0-9]+: .*[[:space:]]Passed[[:space:]]|^Test project |^Internal ctest changing into directory|^$' "$1"
 }
 
 skip() {
@@ -74,13 +98,21 @@ collect_failed_tests() {
   local name=$1
   while IFS= read -r test; do
     failed_tests+=("$name: $test")
-  done < <(sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9][0-9]* - \(.*\)$/\1/p' "$logs/$name.log")
+  done < <(sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9][0-9]* - \(.*\)$/\1/p' "$(log_of "$name")")
 }
 
-# tests NAME BUILD_DIR [PREFIX...]: the build's whole suite.
+# tests NAME BUILD_DIR [PREFIX...]: the build's whole suite; the screen shows
+# the failed tests' output and ctest's closing lines.
 run_tests() {
   local name=$1 dir=$2; shift 2
-  stage "$name" "$@" ctest --test-dir "$dir" -j"$jobs" --output-on-failure || collect_failed_tests "$name"
+  echo "== $name: started =="
+  local start=$SECONDS log status
+  log=$(log_of "$name")
+  "$@" ctest --test-dir "$dir" -j"$jobs" --output-on-failure >"$log" 2>&1
+  status=$?
+  ctest_screen "$log"
+  record "$name" "$([ "$status" -eq 0 ] && echo passed || echo failed)" $((SECONDS - start))
+  [ "$status" -eq 0 ] || collect_failed_tests "$name"
 }
 
 run_benchmarks() {
@@ -97,7 +129,7 @@ if stage dependencies "$root/scripts/install-deps.sh"; then
     # searched for the tests' secrets; a whole run must hold REST and SNMP
     # lines.
     stage "secret scan" bash "$root/tests/scripts/secret-scan.sh" --require "$build_dir/asan/tests/captures" \
-      "$logs/ASan tests.log"
+      "$(log_of "ASan tests")"
   else
     skip "ASan tests" "the build failed"
     skip "secret scan" "the build failed"
@@ -143,6 +175,7 @@ fi
 echo
 echo "== summary =="
 printf '%s\n' "${summary[@]}"
+echo "logs: $logs"
 for test in "${failed_tests[@]}"; do
   echo "failed test: $test"
 done

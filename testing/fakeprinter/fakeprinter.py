@@ -412,7 +412,8 @@ def make_server(printer, address, port, listener, tls_context, tls_mode):
 
 def serve(printer, servers, parent):
     """Runs the servers, says READY on standard output and returns 0 once
-    stopped; SIGTERM and SIGINT stop it, and so does the end of parent."""
+    stopped; SIGTERM and SIGINT stop it, and so does the end of parent
+    unless parent is None (--standalone)."""
     def finish(*_):
         STOP.set()
         printer.log_file.flush()
@@ -431,7 +432,7 @@ def serve(printer, servers, parent):
     # leave with the parent, so no stale printer holds the address when the
     # next test takes it.
     while not STOP.is_set():
-        if os.getppid() != parent:
+        if parent is not None and os.getppid() != parent:
             finish()
         time.sleep(0.2)
     return 0
@@ -471,6 +472,8 @@ def main():
     parser.add_argument("--https-port", type=int, default=443)
     parser.add_argument("--http-port", type=int, default=8080)
     parser.add_argument("--wake-port", type=int, default=80)
+    parser.add_argument("--standalone", action="store_true",
+                        help="keep running when the parent process ends (stop it with SIGTERM or Ctrl-C)")
     args = parser.parse_args()
     if args.addresses:
         return serve_many(args, Printer, lambda script: (
@@ -482,7 +485,7 @@ def main():
         print("refusing to bind a non-loopback address", file=sys.stderr)
         return 2
 
-    parent = os.getppid()
+    parent = None if args.standalone else os.getppid()
     printer = Printer(args)
     servers = []
     https_mode = printer.script.get("https", "on")
