@@ -18,10 +18,13 @@ rm -f "$work"/example-*.cpp "$work"/example-*.o
 
 prelude() {
   echo '#include <sys/resource.h>'
+  echo '#include <chrono>'
   echo '#include <cstdint>'
   echo '#include <cstdio>'
+  echo '#include <cstring>'
   echo '#include <list>'
   echo '#include <string>'
+  echo '#include <thread>'
   echo '#include <vector>'
   for h in "$include_dir"/zvtlhost/*.h; do
     echo "#include <zvtlhost/$(basename "$h")>"
