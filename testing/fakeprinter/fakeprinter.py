@@ -51,7 +51,9 @@ request takes the next step of its route; the last step repeats. A step:
   close         close the connection without any reply
   reset         reset the connection (RST) without any reply
   delay         seconds to wait before answering
-  gzip          send the body gzip-compressed (with Content-Encoding)
+  gzip          send the body gzip-compressed (with Content-Encoding); a
+                repeat body is compressed while it is generated, so that
+                one that inflates to hundreds of MB is never held whole
 
 Every request and every TLS handshake is recorded, before the reply is sent,
 as one line of the --log file, and so is every connection's start and end:
@@ -80,6 +82,7 @@ import struct
 import sys
 import threading
 import time
+import zlib
 
 STOP = threading.Event()
 LOG_LOCK = threading.Lock()
@@ -112,6 +115,14 @@ class Printer:
         self.fixture_cache = None
         # The clock of the timed routes (many-address mode), or None.
         self.timeline = None
+        # Compressed repeat bodies by step, made before the printer listens:
+        # a large one takes seconds, longer than a client waits for a reply.
+        self.compressed = {}
+        for steps in self.script.get("routes", {}).values():
+            for step in steps:
+                repeat = step.get("repeat")
+                if step.get("gzip") and repeat is not None and not repeat.get("numbered"):
+                    self.compressed[id(step)] = gzip_of_repeat(repeat)
 
     def record(self, line):
         if self.log_file is None:
@@ -178,16 +189,35 @@ def whole_body(repeat):
     return (repeat.get("prefix", "") + repeat.get("unit", "") * repeat["count"] + repeat.get("suffix", "")).encode()
 
 
+def gzip_of_repeat(repeat):
+    """A repeat step's body gzip-compressed block by block as it is
+    generated; only the compressed bytes are held."""
+    compressor = zlib.compressobj(9, zlib.DEFLATED, 31)
+    out = [compressor.compress(repeat.get("prefix", "").encode())]
+    unit = repeat.get("unit", "").encode()
+    per_block = max(1, (1 << 20) // max(1, len(unit)))
+    block = unit * per_block
+    left = repeat["count"]
+    while left > 0:
+        n = min(left, per_block)
+        out.append(compressor.compress(block if n == per_block else unit * n))
+        left -= n
+    out.append(compressor.compress(repeat.get("suffix", "").encode()))
+    out.append(compressor.flush())
+    return b"".join(out)
+
+
 def reply_of(printer, step, keep):
     """The reply to a request that took step: (step, head bytes, body bytes,
     repeat). repeat is the step's large generated body, left to be sent in
     blocks (body None then); step gains the headers the reply adds."""
     data, repeat = printer.body_of(step)
     if step.get("gzip"):
-        if repeat is not None:
-            data = whole_body(repeat)
-            repeat = None
-        data = gzip.compress(data, 9)
+        if id(step) in printer.compressed:
+            data = printer.compressed[id(step)]
+        else:
+            data = gzip.compress(whole_body(repeat) if repeat is not None else data, 9)
+        repeat = None
         step = dict(step, headers=dict(step.get("headers", {}), **{"Content-Encoding": "gzip"}))
     if repeat is not None and repeat.get("numbered"):
         # Small enough to build whole.

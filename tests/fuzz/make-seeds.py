@@ -164,6 +164,81 @@ def sign_v1(generation, payload, comment=None):
             b"</tlws:Payload><tlws:Signature>{{signature}}</tlws:Signature></tlws:Response></tlws:SignV1>")
 
 
+def cutter_module(number, severity):
+    return (b"<tlws:CutterModule><tlws:Id>CutterModule%d</tlws:Id><tlws:State>ok</tlws:State><tlws:Status>"
+            b"<tlws:StatusFlag>ok</tlws:StatusFlag></tlws:Status><tlws:UserReportedStatus>Ready"
+            b"</tlws:UserReportedStatus><tlws:UserReportedSeverity>%s</tlws:UserReportedSeverity>"
+            b"</tlws:CutterModule>" % (number, severity))
+
+
+def media_property(key, kind, value):
+    return (b"<tlws:Property><tlws:MapKey>%s</tlws:MapKey><tlws:Name>N</tlws:Name><tlws:Versatype><tlws:Type>%s"
+            b"</tlws:Type><tlws:Value>%s</tlws:Value></tlws:Versatype><tlws:UnitsName>u</tlws:UnitsName>"
+            b"</tlws:Property>" % (key, kind, value))
+
+
+# What the media system fixture lacks: a cutting device with its modules and
+# errors, and an output device whose outbin has dynamic and static properties.
+MEDIA_EXTRAS = (
+    b"<tlws:CuttingDeviceCollection><tlws:CuttingDevice><tlws:Id>HorizontalCutter0</tlws:Id><tlws:Type>x-axis"
+    b"</tlws:Type><tlws:State>ok</tlws:State><tlws:Status><tlws:StatusFlag>ok</tlws:StatusFlag></tlws:Status>"
+    b"<tlws:UserReportedStatus>Ready</tlws:UserReportedStatus><tlws:UserReportedSeverity>Informative"
+    b"</tlws:UserReportedSeverity><tlws:Errors><tlws:CutterErrorInfo><tlws:Code>7</tlws:Code><tlws:CustomerCode>C7"
+    b"</tlws:CustomerCode><tlws:LocalizationKey>k7</tlws:LocalizationKey></tlws:CutterErrorInfo></tlws:Errors>"
+    b"<tlws:CutterModuleCollection>" + cutter_module(0, b"Informative") + cutter_module(1, b"Error") +
+    b"</tlws:CutterModuleCollection><tlws:PhysicalLimits><tlws:MinimumLeftWasteWidth><tlws:Value>5</tlws:Value>"
+    b"<tlws:Unit>mm</tlws:Unit></tlws:MinimumLeftWasteWidth><tlws:MinimumPageWidth><tlws:Value>100</tlws:Value>"
+    b"<tlws:Unit>mm</tlws:Unit></tlws:MinimumPageWidth></tlws:PhysicalLimits></tlws:CuttingDevice>"
+    b"</tlws:CuttingDeviceCollection>"
+    b"<tlws:OutputDeviceCollection><tlws:Stacker><tlws:IdForPrinting>O-Stacker</tlws:IdForPrinting><tlws:IdForUI>"
+    b"Stacker</tlws:IdForUI><tlws:Status><tlws:StatusFlag>ready</tlws:StatusFlag></tlws:Status>"
+    b"<tlws:UserReportedStatus>Ready</tlws:UserReportedStatus><tlws:UserReportedSeverity>Informative"
+    b"</tlws:UserReportedSeverity><tlws:InstallationType>UserInstallable</tlws:InstallationType>"
+    b"<tlws:Identification><tlws:Manufacturer>M</tlws:Manufacturer><tlws:Model>X</tlws:Model><tlws:SupportedLocale>"
+    b"de_DE</tlws:SupportedLocale></tlws:Identification><tlws:DynamicProperties>" +
+    media_property(b"speed", b"VersaInt32", b"7") + media_property(b"speed", b"VersaInt32", b"8") +
+    b"</tlws:DynamicProperties><tlws:OutBins><tlws:OutBin><tlws:IdForPrinting>B-Bin1</tlws:IdForPrinting>"
+    b"<tlws:IdForUI>Bin1</tlws:IdForUI><tlws:Status><tlws:StatusFlag>ready</tlws:StatusFlag></tlws:Status>"
+    b"<tlws:InstallationType>BuiltIn</tlws:InstallationType><tlws:DynamicProperties>" +
+    media_property(b"fill", b"VersaDouble", b"0.5") + media_property(b"name", b"VersaString", b"x") +
+    b"</tlws:DynamicProperties><tlws:StaticProperties>" + media_property(b"sheets", b"VersaUInt32", b"100") +
+    media_property(b"flag", b"VersaBool", b"true") + media_property(b"big", b"VersaUInt64", b"18446744073709551615") +
+    media_property(b"bytes", b"VersaByteArray", b"AQID") + media_property(b"odd", b"VersaOther", b"?") +
+    b"</tlws:StaticProperties><tlws:WorkingParameters><tlws:PaperWidthLimits><tlws:Min><tlws:Value>210"
+    b"</tlws:Value><tlws:Unit>mm</tlws:Unit></tlws:Min></tlws:PaperWidthLimits><tlws:CapacityInSheets>50"
+    b"</tlws:CapacityInSheets></tlws:WorkingParameters></tlws:OutBin></tlws:OutBins></tlws:Stacker>"
+    b"</tlws:OutputDeviceCollection>")
+
+
+def paper_documents():
+    """(generation, document): paper lists with properties of each type,
+    category lists and paper-list versions of both generations."""
+    properties = b"".join(
+        b"<Property><MapKey>k%d</MapKey><Name>N</Name><Versatype><Type>%s</Type><Value>%s</Value></Versatype>"
+        b"<UnitsName>mm</UnitsName><UnitsValue>1</UnitsValue><Comments>c</Comments>"
+        b"<Range><Minimum>1</Minimum></Range></Property>" % (n, kind, value)
+        for n, (kind, value) in enumerate([(b"VersaUInt32", b"90"), (b"VersaInt32", b"-3"), (b"VersaBool", b"true"),
+                                           (b"VersaDouble", b"2.5"), (b"VersaFloat", b"1e3"),
+                                           (b"VersaInt64", b"-9000000000"), (b"VersaUInt64", b"18446744073709551615"),
+                                           (b"VersaString", b"text"), (b"VersaByteArray", b"AQID")]))
+    paper = (b"<Paper><Id>P1</Id><CategoryId>C1</CategoryId><DonorId>D1</DonorId><Revision>4</Revision>"
+             b"<Localizations><Localization><ISOCode>fr_FR</ISOCode><Value>Papier</Value></Localization>"
+             b"<Localization><ISOCode>en_US</ISOCode><Value>Paper</Value></Localization></Localizations>"
+             b"<IsVisible>true</IsVisible><Properties>" + properties +
+             b"<Property><MapKey>skipped</MapKey><Name>No type</Name></Property></Properties>"
+             b"<IsProtected>false</IsProtected></Paper><Paper><Id>P2</Id></Paper>")
+    category = (b"<Category><Id>C1</Id><Order> 02</Order><Localizations><Localization><ISOCode>fr_FR</ISOCode>"
+                b"<Value>Photo</Value></Localization></Localizations></Category>")
+    ns = {1: b" xmlns=\"urn:zvtlhost:qmows:v1:paperlist\"", 2: b" xmlns=\"urn:zvtlhost:qmows:v2\""}
+    out = []
+    for generation in (1, 2):
+        out.append((generation, b"<PaperList" + ns[generation] + b"><List>" + paper +
+                    b"</List><Version>7</Version></PaperList>"))
+        out.append((generation, b"<CategoryList" + ns[generation] + b"><List>" + category + b"</List></CategoryList>"))
+        out.append((generation, b"<PaperListVersion" + ns[generation] + b"><Version>12</Version></PaperListVersion>"))
+    return out
+
+
 def ws_document(source):
     """Byte 0: bit 0 the generation (clear 2, set 1), the bits above it the
     kind: trees (0), ResponseStatus replies (1), registered NUL active alerts
@@ -184,6 +259,9 @@ def ws_document(source):
                      docs["activealerts%d.xml" % generation])
         seeds.append(selector(3, generation) + docs["jobqueuecollection%d.xml" % generation] + b"\0" +
                      docs["jobqueuesnapshot%d.xml" % generation])
+    media = docs["mediasystem2.xml"]
+    seeds.append(selector(0, 2) + media.replace(b"</tlws:MediaSystem>", MEDIA_EXTRAS + b"</tlws:MediaSystem>"))
+    seeds += [selector(0, generation) + document for generation, document in paper_documents()]
     seeds.append(selector(4, 1) + sign_v1(1, docs["identification1.xml"]))
     seeds.append(selector(4, 2) + sign_v1(2, identification2()))
     seeds.append(selector(4, 2) + sign_v1(2, identification2(), b"<!--CODE[" + NONCE + b"]-->"))
@@ -270,6 +348,56 @@ def ws_poll(source):
             framed([http_reply(docs["discovery2.xml"][:200])]), b""]
 
 
+def ws_exchange(source):
+    """Byte 0 the exchange: a colour-pipeline copy (0), a preset import (1),
+    a preset export (2), job operations (3), paper-list pulls (4); then the
+    replies in the order the exchange asks for them."""
+    online = http_reply(discovery(2, []))
+    icc = b"ICC-DATA"
+    # MD5 of the resource and one zero byte.
+    md5 = b"49AE592621610FD8F40657A3C7233DFA"
+
+    def answer(status, uri=b"/res/icc", checksum=md5):
+        """The GetResource reply."""
+        return http_reply(b"<R><ResponseStatus>" + status + b"</ResponseStatus><URI>" + uri + b"</URI><Checksum>" +
+                          checksum + b"</Checksum></R>")
+
+    def package(status):
+        return http_reply(b"<pkgm:PackageManagerStatus xmlns:pkgm=\"urn:pkgm\"><CurrentUpgradeStatus><Status>" +
+                          status + b"</Status></CurrentUpgradeStatus></pkgm:PackageManagerStatus>")
+    plain = b"Content-Type: application/octet-stream\r\nConnection: close\r\n"
+    exported = b"Content-Type: text/xml\r\nConnection: close\r\nLocation: %s\r\n"
+    ok = http_reply(b"<R><ResponseStatus>Ok</ResponseStatus></R>")
+    seeds = [
+        b"\0" + framed([answer(b"Ok"), http_reply(icc, headers=plain)]),
+        b"\0" + framed([answer(b"Ok", checksum=b"00"), http_reply(icc, headers=plain), online, answer(b"Ok", b""),
+                        answer(b"Error")]),
+        b"\0" + framed([answer(b"Ok", b"http://192.0.2.1/res"), online, answer(b"Ok", checksum=b""),
+                        http_reply(b"", headers=plain)]),
+        b"\1" + framed([package(b"Idle"), http_reply(b"<R><UploadStatus>OK</UploadStatus></R>"), package(b"Receiving")]),
+        b"\1" + framed([package(b"Installing")]),
+        b"\1" + framed([package(b"Idle"), http_reply(b"<R><UploadStatus>Failed</UploadStatus></R>")]),
+        b"\2" + framed([http_reply(b"", b"204 No Content", exported % b"/X/p"), http_reply(b"", b"204 No Content"),
+                        http_reply(b"<Preset/>")]),
+        b"\2" + framed([http_reply(b"", b"204 No Content", exported % b"http://127.0.0.1:8080/X/p"),
+                        http_reply(b"", b"500 Internal Server Error")]),
+        b"\2" + framed([http_reply(b"", b"204 No Content", exported % b"http://127.0.0.254/X/p")]),
+        # The runtime would take what precedes the "@" for user information.
+        b"\2" + framed([http_reply(b"", b"204 No Content", exported % b"http://127.0.0.1:8080/X/p?a@192.0.2.1")]),
+        b"\3" + framed([online, ok, online, http_reply(b"<R><ResponseStatus>Error</ResponseStatus></R>"), online, ok,
+                        online, http_reply(b"<a:R xmlns:a=\"urn:x\"><a:ResponseStatus> error </a:ResponseStatus></a:R>")]),
+        b"\3" + framed([http_reply(filled_fixtures(source)["discovery2-sleep.xml"]), http_reply(b"", b"503 Service Unavailable")]),
+    ]
+    documents = [http_reply(document) for _, document in paper_documents()]
+    seeds.append(b"\4" + framed(documents[3:] + documents[5:6]))
+    # Every exchange starts with the Discovery the session falls back with.
+    seeds = [seed[:1] + framed([online]) + seed[1:] for seed in seeds]
+    first = http_reply(discovery(1, []))
+    seeds.append(b"\4" + framed([first] + documents[:3] + documents[2:3]))
+    seeds.append(b"\0" + framed([first, answer(b"OK"), http_reply(icc, headers=plain)]))
+    return seeds
+
+
 def snmp_values(source):
     """Records (BER type, length, bytes) as the legacy tests' tables hold
     them: integers as 8-byte longs (net-snmp's integer), texts with the
@@ -300,6 +428,7 @@ TARGETS = {
     "wsd_reply": wsd_reply,
     "ws_document": ws_document,
     "ws_poll": ws_poll,
+    "ws_exchange": ws_exchange,
     "snmp_values": snmp_values,
 }
 

@@ -3,6 +3,7 @@
 
 #include "legacy/SNMPDeviceStatus.h"
 #include "legacy/SNMPSession.h"
+#include "support/TestSecrets.h"
 #include "tests/legacy/LegacyAgentFixture.h"
 
 namespace {
@@ -12,11 +13,13 @@ using namespace legacy_test;
 class SnmpAlternativePortTest
     : public AgentFixture<SnmpAlternativePortTest, SnmpSimProcess::Endpoint::AlternativePort> {
 public:
-    static SnmpTables tables() { return {{"zv-port", {SnmpRecord{kDeviceStatus, "2", "3"}}}}; }
+    static SnmpTables tables() {
+        return {{testsecrets::community("port"), {SnmpRecord{kDeviceStatus, "2", "3"}}}};
+    }
 };
 
 TEST_F(SnmpAlternativePortTest, LoopbackLiteralUsesPort1099) {
-    useCommunity("zv-port");
+    useCommunity(testsecrets::community("port"));
     LegacyHost::SNMPSession session("127.0.0.1", kTimeout);
     OptionalEnum<AbridgedPrinterStatus> status;
     uint32_t uncertain = 9;

@@ -13,6 +13,7 @@
 #include "legacy/SNMPIdentification.h"
 #include "legacy/SNMPInputDevices.h"
 #include "legacy/SNMPSession.h"
+#include "support/TestSecrets.h"
 #include "tests/legacy/LegacyAgentFixture.h"
 
 namespace {
@@ -72,30 +73,30 @@ public:
     static SnmpTables tables() {
         SnmpTables t;
         t["public"] = {integer(kDeviceStatus, 2)};
-        t["zvread"] = {integer(kDeviceStatus, 5)};
+        t[testsecrets::community("read")] = {integer(kDeviceStatus, 5)};
         for (int status = 1; status <= 6; ++status) {
-            t["zv-status-" + std::to_string(status)] = {integer(kDeviceStatus, status)};
+            t[testsecrets::community("status-") + std::to_string(status)] = {integer(kDeviceStatus, status)};
         }
-        t["zv-status-text"] = {text(kDeviceStatus, "running")};
+        t[testsecrets::community("status-text")] = {text(kDeviceStatus, "running")};
         for (int code = 2; code <= 14; ++code) {
             std::vector<SnmpRecord> table = identificationTexts();
             table.push_back(integer(privateOid("1.1.1.41"), code));
-            t["zv-ident-" + std::to_string(code)] = table;
+            t[testsecrets::community("ident-") + std::to_string(code)] = table;
         }
-        t["zv-ident-nowidth"] = identificationTexts();
-        t["zv-ident-textwidth"] = identificationTexts();
-        t["zv-ident-textwidth"].push_back(text(privateOid("1.1.1.41"), "wide"));
+        t[testsecrets::community("ident-nowidth")] = identificationTexts();
+        t[testsecrets::community("ident-textwidth")] = identificationTexts();
+        t[testsecrets::community("ident-textwidth")].push_back(text(privateOid("1.1.1.41"), "wide"));
 
-        t["zv-indev4"] = {integer(kDeviceStatus, 2)};
+        t[testsecrets::community("indev4")] = {integer(kDeviceStatus, 2)};
         for (int n = 1; n <= 4; ++n) {
-            t["zv-indev4"].push_back(integer(inputOid(n, ".17"), n == 4 ? 4 : 2));
+            t[testsecrets::community("indev4")].push_back(integer(inputOid(n, ".17"), n == 4 ? 4 : 2));
         }
-        t["zv-types224"] = {integer(inputOid(1, ".17"), 2), integer(inputOid(2, ".17"), 2),
-                            integer(inputOid(3, ".17"), 4)};
+        t[testsecrets::community("types224")] = {
+            integer(inputOid(1, ".17"), 2), integer(inputOid(2, ".17"), 2), integer(inputOid(3, ".17"), 4)};
 
         const SnmpRecord zero = integer("", 0);
         const SnmpRecord paper = hex("", hexOf(std::string("ABpaper\0rest", 12)));
-        std::vector<SnmpRecord>& media = t["zv-media"];
+        std::vector<SnmpRecord>& media = t[testsecrets::community("media")];
         addDevice(media, 1, {2, -5, 1440, 0, zero, paper});
         addDevice(media, 2, {2, 720, 0, 18, zero, text("", "AB" + std::string(1998, 'n'))});
         addDevice(media, 3, {2, 100, 100, 6, integer("", 1), paper});
@@ -103,13 +104,13 @@ public:
         addDevice(media, 5, {2, 2147483647, 7200, 10, zero, text("", "AB")});
         addDevice(media, 6, {2, 0, 0, 6, zero, integer("", 7)});
 
-        std::vector<SnmpRecord>& failing = t["zv-indev-fail"];
+        std::vector<SnmpRecord>& failing = t[testsecrets::community("indev-fail")];
         addDevice(failing, 1, {2, 720, 720, 0, zero, paper});
         addDevice(failing, 2, {2, 720, 720, 0, zero, paper});
         failing.erase(std::remove_if(failing.begin(), failing.end(),
                                      [](const SnmpRecord& r) { return r.oid == inputOid(2, ".11"); }),
                       failing.end());
-        t["zv-noinputs"] = {integer(kDeviceStatus, 2)};
+        t[testsecrets::community("noinputs")] = {integer(kDeviceStatus, 2)};
         return t;
     }
 
@@ -137,6 +138,7 @@ TEST_F(SnmpReadersTest, CommunityFromSettings) {
     setenv("HOME", home.c_str(), 1);
     setenv("SNMP_PERSISTENT_DIR", persistent.c_str(), 1);
 
+    const std::string read = testsecrets::community("read");
     struct Row {
         const char* stored;  // null: no value at all
         int expectedStatus;
@@ -144,7 +146,7 @@ TEST_F(SnmpReadersTest, CommunityFromSettings) {
     } rows[] = {
         {nullptr, AbridgedPrinterStatusRunning, "public"},
         {"", AbridgedPrinterStatusRunning, "public"},
-        {"zvread", AbridgedPrinterStatusDown, "zvread"},
+        {read.c_str(), AbridgedPrinterStatusDown, read},
     };
     useCommunity("public");
     for (const Row& row : rows) {
@@ -159,7 +161,7 @@ TEST_F(SnmpReadersTest, CommunityFromSettings) {
             << (row.stored ? row.stored : "(none)");
         EXPECT_TRUE(result);
         EXPECT_EQ(readRegistryValue(registryKeyPath(), "CommunityName"), row.storedAfter);
-        if (row.storedAfter == "zvread") {
+        if (row.storedAfter == read) {
             EXPECT_EQ(fileContent(), before) << "a stored community is not written again";
         }
     }
@@ -189,15 +191,17 @@ TEST_F(SnmpReadersTest, DeviceStatus) {
         std::string line;
         int level;
     } rows[] = {
-        {"zv-status-1", 2, 1, true, "Device status is unknown(1).", 0},
-        {"zv-status-2", 0, 0, true, "", 0},
-        {"zv-status-3", 2, 0, true, "", 0},
-        {"zv-status-4", 2, 1, true, "Device status is testing(4).", 0},
-        {"zv-status-5", 1, 0, true, "", 0},
-        {"zv-status-6", 3, 0, false, "Update device status is returning an unknown value: 6", 2},
-        {"zv-status-text", 3, 0, false, "Device status OID failed!!!", 2},
+        {testsecrets::community("status-1"), 2, 1, true, "Device status is unknown(1).", 0},
+        {testsecrets::community("status-2"), 0, 0, true, "", 0},
+        {testsecrets::community("status-3"), 2, 0, true, "", 0},
+        {testsecrets::community("status-4"), 2, 1, true, "Device status is testing(4).", 0},
+        {testsecrets::community("status-5"), 1, 0, true, "", 0},
+        {testsecrets::community("status-6"), 3, 0, false,
+         "Update device status is returning an unknown value: 6", 2},
+        {testsecrets::community("status-text"), 3, 0, false, "Device status OID failed!!!", 2},
         // No table for this community: the agent stays silent.
-        {"zv-silent", 3, 0, false, "Update device status failed: SNMP++ Get Error: 0", 2},
+        {testsecrets::community("silent"), 3, 0, false, "Update device status failed: SNMP++ Get Error: 0",
+         2},
     };
     for (const Row& row : rows) {
         useCommunity(row.community);
@@ -219,7 +223,7 @@ TEST_F(SnmpReadersTest, Identification) {
     const double widths[] = {431800, 609600, 914400, 1066800, 1524000, 1625600,
                              279400, 431800, 558800, 863600,  1117600, 1016000};
     for (int code = 2; code <= 14; ++code) {
-        useCommunity("zv-ident-" + std::to_string(code));
+        useCommunity(testsecrets::community("ident-") + std::to_string(code));
         LegacyHost::SNMPSession session(address(), kTimeout);
         RecordingIdentificationSetter setter;
         LegacyHost::SNMPIdentification(&session).update(&setter, false);
@@ -241,10 +245,11 @@ TEST_F(SnmpReadersTest, Identification) {
         std::string line;
     } rows[] = {
         // Without the width the whole version-1 request fails at its fifth variable.
-        {"zv-ident-nowidth", false, 0, "Update identification failed: SNMP++ Get Error: 5"},
-        {"zv-ident-nowidth", true, 1, ""},
-        {"zv-ident-textwidth", false, 1, "Identification width OID failed!!!"},
-        {"zv-silent", false, 0, "Update identification failed: SNMP++ Get Error: 0"},
+        {testsecrets::community("ident-nowidth"), false, 0,
+         "Update identification failed: SNMP++ Get Error: 5"},
+        {testsecrets::community("ident-nowidth"), true, 1, ""},
+        {testsecrets::community("ident-textwidth"), false, 1, "Identification width OID failed!!!"},
+        {testsecrets::community("silent"), false, 0, "Update identification failed: SNMP++ Get Error: 0"},
     };
     for (const Row& row : rows) {
         useCommunity(row.community);
@@ -263,7 +268,7 @@ TEST_F(SnmpReadersTest, Identification) {
     }
 
     // Without a setter nothing is asked: a silent agent would log a failure.
-    useCommunity("zv-silent");
+    useCommunity(testsecrets::community("silent"));
     {
         LegacyHost::SNMPSession session(address(), kTimeout);
         LegacyHost::SNMPIdentification(&session).update(nullptr, false);
@@ -275,7 +280,7 @@ TEST_F(SnmpReadersTest, Identification) {
         EXPECT_EQ(model, "unchanged");
         EXPECT_EQ(countMessage(takeLines(), "Update getModelName failed: SNMP++ Get Error: 0"), 1u);
     }
-    useCommunity("zv-ident-2");
+    useCommunity(testsecrets::community("ident-2"));
     LegacyHost::SNMPSession session(address(), kTimeout);
     LegacyHost::SNMPIdentification reader(&session);
     std::string model = "unchanged";
@@ -284,7 +289,7 @@ TEST_F(SnmpReadersTest, Identification) {
 }
 
 TEST_F(SnmpReadersTest, InputDeviceCountAndChoice) {
-    useCommunity("zv-indev4");
+    useCommunity(testsecrets::community("indev4"));
     {
         LegacyHost::SNMPSession session(address(), kTimeout);
         LegacyHost::SNMPInputDevices reader(&session, nullptr, 0xE);
@@ -294,7 +299,7 @@ TEST_F(SnmpReadersTest, InputDeviceCountAndChoice) {
         // The failed probes 9 to 5 log nothing.
         EXPECT_EQ(lines.size(), 1u);
     }
-    useCommunity("zv-types224");
+    useCommunity(testsecrets::community("types224"));
     struct Row {
         uint32_t mask;
         std::vector<int> types;
@@ -311,7 +316,7 @@ TEST_F(SnmpReadersTest, InputDeviceCountAndChoice) {
     }
     takeLines();
 
-    useCommunity("zv-noinputs");
+    useCommunity(testsecrets::community("noinputs"));
     LegacyHost::SNMPSession session(address(), kTimeout);
     RecordingInputDeviceSetter setter;
     LegacyHost::SNMPInputDevices reader(&session, &setter, 0xE);
@@ -324,7 +329,7 @@ TEST_F(SnmpReadersTest, InputDeviceCountAndChoice) {
 }
 
 TEST_F(SnmpReadersTest, InputDeviceMedia) {
-    useCommunity("zv-media");
+    useCommunity(testsecrets::community("media"));
     LegacyHost::SNMPSession session(address(), kTimeout);
     RecordingInputDeviceSetter setter;
     LegacyHost::SNMPInputDevices reader(&session, &setter, 0x2);
@@ -375,7 +380,7 @@ TEST_F(SnmpReadersTest, InputDeviceMedia) {
 }
 
 TEST_F(SnmpReadersTest, FailedFirstReadAssignsNoIds) {
-    useCommunity("zv-indev-fail");
+    useCommunity(testsecrets::community("indev-fail"));
     LegacyHost::SNMPSession session(address(), kTimeout);
     RecordingInputDeviceSetter setter;
     LegacyHost::SNMPInputDevices reader(&session, &setter, 0x2);

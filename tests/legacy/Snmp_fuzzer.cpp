@@ -2,7 +2,8 @@
 // when its low three bits are 7 (the next byte), else none; then up to six
 // records (BER type, length, value bytes). Each record goes through the
 // adapter's value forms; then the three readers run against a session whose
-// get answers every requested binding with the records in turn.
+// get answers every requested binding with the records in turn, the input
+// devices initialised first as the poll does.
 #include <stdlib.h>
 
 #include <cstddef>
@@ -94,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t uncertain = 0;
     LegacyHost::SNMPDeviceStatus(&session).update(status, uncertain);
     LegacyHost::SNMPInputDevices inputs(&session, &printer, 0xFFFFFFFFu);
+    inputs.initialize();
     inputs.update(true);
     inputs.update(false);
     return 0;

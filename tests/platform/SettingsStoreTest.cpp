@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/TempRegistry.h"
+#include "support/TestSecrets.h"
 
 namespace {
 
@@ -194,13 +195,15 @@ TEST_F(SettingsStoreTest, UnreadableLinesAreSkippedByReadsAndKeptByWrites) {
 // in the key, CR LF line ends, backslashes in paths.
 TEST_F(SettingsStoreTest, LinesWrittenByHandAreRead) {
     struct Case {
-        const char* line;
+        std::string line;
         const char16_t* name;
-        const char16_t* value;
+        std::u16string value;
     };
+    const std::string community = testsecrets::kCommunity;
+    const std::u16string community16(community.begin(), community.end());
     const Case cases[] = {
         {"SOFTWARE\\ZV\\\tPollingTime\t2000\n", u"PollingTime", u"2000"},
-        {"SOFTWARE\\ZV\\\tCommunityName\tprivate\r\n", u"CommunityName", u"private"},
+        {"SOFTWARE\\ZV\\\tCommunityName\t" + community + "\r\n", u"CommunityName", community16},
         {"SOFTWARE\\\\ZV\\\\\tCAFile\t/etc/ssl/zv-ca.pem\n", u"CAFile", u"/etc/ssl/zv-ca.pem"},
         {"SOFTWARE\\ZV\\\tCAPath\tC:\\ZV\\certs\\\n", u"CAPath", u"C:\\ZV\\certs\\"},
         {"SOFTWARE\\ZV\\\tEmpty\t\r\n", u"Empty", u""},
@@ -211,22 +214,22 @@ TEST_F(SettingsStoreTest, LinesWrittenByHandAreRead) {
     }
     setFileContent(content);
     for (const Case& c : cases) {
-        EXPECT_EQ(readValue(kKey, c.name), std::u16string(c.value)) << c.line;
+        EXPECT_EQ(readValue(kKey, c.name), c.value) << c.line;
     }
 
     // A write replaces the hand-written line of the same value, not adds one.
     ASSERT_TRUE(SettingsStore::write(kKey, u"PollingTime", u"3000"));
     EXPECT_EQ(readValue(kKey, u"PollingTime"), u"3000");
-    EXPECT_EQ(readValue(kKey, u"CommunityName"), u"private");
+    EXPECT_EQ(readValue(kKey, u"CommunityName"), community16);
     EXPECT_EQ(lineCount(fileContent()), std::size(cases));
 }
 
 TEST_F(SettingsStoreTest, SkippedLinesAreListedOncePerFileContent) {
-    const std::string content =
-        "SOFTWARE\\ZV\\\tPollingTime\t2000\n"
-        "\n"
-        "SOFTWARE\\ZV\\ CommunityName secret\n"
-        "SOFTWARE\\ZV\\\tCAFile\t\xFF\n";
+    const std::string content = std::string(
+                                    "SOFTWARE\\ZV\\\tPollingTime\t2000\n"
+                                    "\n"
+                                    "SOFTWARE\\ZV\\ CommunityName ") +
+                                testsecrets::kCommunity + "\nSOFTWARE\\ZV\\\tCAFile\t\xFF\n";
     const auto skippedLines = [](const std::u16string& name) {
         SettingsStore::SkippedLines skipped;
         std::u16string value;

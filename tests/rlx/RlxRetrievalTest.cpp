@@ -359,10 +359,10 @@ TEST_F(RlxRetrievalTest, StopEndsAStalledRead) {
 }
 
 TEST_F(RlxRetrievalTest, CredentialsUpdateReachesTheNextTokenRequest) {
-    password_ = "New-Pw-2";
+    password_ = testsecrets::kNewPassword;
     startRest(routes());
     ConnectionSettings s = settings(RLX_RESOURCE_IDENTITY);
-    s.password = "old-pw";
+    s.password = testsecrets::kPassword;
     make(s);
     ASSERT_TRUE(retrieval_->start());
     EXPECT_FALSE(retrieval_->update(true));

@@ -158,12 +158,12 @@ TEST_F(RlxTokenTest, RevokedTokenIsRenewed) {
 
 TEST_F(RlxTokenTest, PasswordGrantBytes) {
     user_ = "u";
-    password_ = "p\"\\x";
+    password_ = testsecrets::kQuotedPassword;
     connectWith(R"("routes": {"GET /rlx/r": [{"body": "fresh"}]})");
     ASSERT_EQ(read().body, "fresh");
     const auto grants = requestsTo("POST", RlxClientPrinter::kTokenPath);
     ASSERT_EQ(grants.size(), 1u);
-    EXPECT_EQ(grants[0].body, R"({"grant_type":"password","username":"u","password":"p\"\\x"})");
+    EXPECT_EQ(grants[0].body, R"({"grant_type":"password","username":"u","password":"Pw-\"\\-0042"})");
     size_t contentTypes = 0;
     for (size_t at = grants[0].headers.find("Content-Type:"); at != std::string::npos;
          at = grants[0].headers.find("Content-Type:", at + 1)) {

@@ -19,6 +19,11 @@ cases=(
   "token|Bearer tok-12|the token prefix found"
   "community|(SNMP  ) community zvpolled|the community found"
   "community in Base64|$(b64 zvpolled)|the community in Base64 found"
+  "an agent's own community|(SNMP  ) community zvpolled-status-1|the community found"
+  "the credential update's password|new password New-Pw-0815-secret|kNewPassword found"
+  "another printer's basic header|Authorization: Basic $(b64 operator:Secret-Pw-1)|user:kOtherPassword in Base64 found"
+  "a password with a quote and a backslash|{\"password\": Pw-\"\\-0042}|kQuotedPassword found"
+  "its JSON form percent-encoded|Pw-%22%5C-0042|kQuotedPassword, percent-encoded found"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r name text expected <<<"$row"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Looks for the tests' secrets (tests/support/TestSecrets.h: the password, the
-# token prefix and the community) in what the tests captured and logged: each
-# raw, percent-encoded and in Base64 (the password also as user:password, the
-# form of a basic Authorization header). Every find is printed as
-# FILE:LINE: and what was found, and fails the scan.
+# Looks for the tests' secrets (tests/support/TestSecrets.h: every
+# `constexpr const char* kName = "text";` there but the user name kUser: the
+# passwords, the token prefix and the communities) in what the tests captured
+# and logged: each raw, percent-encoded and in Base64 (each k...Password also
+# as user:password, the form of a basic Authorization header). Every find is
+# printed as FILE:LINE: and what was found, and fails the scan.
 #
 # Usage: secret-scan.sh [--require] PATH...
 #   PATH: files, or folders whose files are all scanned (the capture folder
@@ -24,14 +25,15 @@ if [ $# -eq 0 ]; then
   exit 2
 fi
 
+# name<TAB>text of every constant, the text's \" and \\ unescaped.
+constants=$(sed -n 's/^constexpr const char\* \(k[A-Za-z0-9]*\) = "\(.*\)";$/\1\t\2/p' "$secrets_header" |
+  sed 's/\\"/"/g; s/\\\\/\\/g')
 secret() {
-  sed -n "s/^constexpr const char\* $1 = \"\(.*\)\";$/\1/p" "$secrets_header"
+  awk -F'\t' -v name="$1" '$1 == name { print $2 }' <<<"$constants"
 }
 user=$(secret kUser)
-password=$(secret kPassword)
-prefix=$(secret kTokenPrefix)
-community=$(secret kCommunity)
-if [ -z "$user" ] || [ -z "$password" ] || [ -z "$prefix" ] || [ -z "$community" ]; then
+if [ -z "$user" ] || [ -z "$(secret kPassword)" ] || [ -z "$(secret kTokenPrefix)" ] ||
+  [ -z "$(secret kCommunity)" ]; then
   echo "secret scan: cannot read the secrets from $secrets_header" >&2
   exit 2
 fi
@@ -60,10 +62,21 @@ add() {
   [ "$encoded" = "$2" ] || patterns+=("$1, percent-encoded" "$encoded")
   patterns+=("$1 in Base64" "$(base64_of "$2")")
 }
-add "the password" "$password"
-add "user:password" "$user:$password"
-add "the token prefix" "$prefix"
-add "the community" "$community"
+while IFS=$'\t' read -r name text; do
+  [ "$name" = kUser ] && continue
+  if [ -z "$text" ]; then
+    echo "secret scan: $name is empty in $secrets_header" >&2
+    exit 2
+  fi
+  case $name in
+    kPassword) label="the password" userLabel="user:password" ;;
+    kTokenPrefix) label="the token prefix" ;;
+    kCommunity) label="the community" ;;
+    *) label=$name userLabel="user:$name" ;;
+  esac
+  add "$label" "$text"
+  [[ $name == *Password ]] && add "$userLabel" "$user:$text"
+done <<<"$constants"
 
 files=()
 for path in "$@"; do

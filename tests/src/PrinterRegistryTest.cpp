@@ -13,6 +13,7 @@
 #include "support/Eventually.h"
 #include "support/LogCapture.h"
 #include "support/TempRegistry.h"
+#include "support/TestSecrets.h"
 #include "tests/legacy/PolledAgentFixture.h"
 #include "zvtlhost/LegacyPrinters.h"
 #include "zvtlhost/PrinterConnections.h"
@@ -211,7 +212,7 @@ TEST_F(PrinterRegistryTest, CredentialsOfAPrinterNotOnRestAreRefused) {
         SCOPED_TRACE(c.line + (c.connected ? " (connected)" : ""));
         PrinterVrelHandle handle = handleFor(kSilent, c.fallbackPort, 443);
         handle.connection.user = "someone";
-        handle.connection.password = "Secret-Pw-1";
+        handle.connection.password = testsecrets::kOtherPassword;
         ASSERT_TRUE(!c.connected || printerCreateVrel(&handle));
         LogCapture capture(kLogError);
         EXPECT_FALSE(updateRlxCredentialsVrel(&handle));
@@ -219,7 +220,7 @@ TEST_F(PrinterRegistryTest, CredentialsOfAPrinterNotOnRestAreRefused) {
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(lines.front().second.find(c.line), std::string::npos) << lines.front().second;
         for (const LogCapture::Line& line : lines) {
-            EXPECT_EQ(line.second.find("Secret-Pw-1"), std::string::npos) << line.second;
+            EXPECT_EQ(line.second.find(testsecrets::kOtherPassword), std::string::npos) << line.second;
         }
         EXPECT_TRUE(!c.connected || printerDisconnectVrel(&handle));
     }

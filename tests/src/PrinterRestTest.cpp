@@ -17,6 +17,7 @@
 #include "src/registry/PrinterControllerList.h"
 #include "src/registry/RegistryFinisher.h"
 #include "support/LogCapture.h"
+#include "support/TestSecrets.h"
 #include "tests/legacy/PolledAgentFixture.h"
 #include "tests/src/ClientTestSupport.h"
 #include "zvtlhost/IDeviceStatusVrel.h"
@@ -63,7 +64,7 @@ TEST_F(PrinterRestTest, ARestPrinterIsSharedFoundUnderBothPortsAndTakesNewCreden
     EXPECT_EQ(PrinterControllerList::instance().entriesOf(printer_.address()), 1u);
 
     const std::string newUser = "renamed-operator";
-    const std::string newPassword = "New-Pw-0815-secret";
+    const std::string newPassword = testsecrets::kNewPassword;
     first.connection.user = newUser.c_str();
     first.connection.password = newPassword.c_str();
     // The first REST read fills the model just before the chooser records

@@ -6,7 +6,10 @@
 // Port 443 is refused (the session falls back to plain HTTP), and so is
 // every connection once the replies have run out. A reply longer than the
 // pair's buffer arrives cut. The peer ends stay open until the peer is
-// destroyed, so that the requests have somewhere to go.
+// destroyed, so that the requests have somewhere to go. The peer stands for
+// one printer (host, 127.0.0.1 unless given): a connection asked for any
+// other host is refused and recorded, so that a test or a fuzz target sees
+// a request that would have left the printer (strayHosts).
 //
 //   ReplyPeer peer({reply1, reply2});
 //   session.connections().setConnectorForTesting(peer.connector());
@@ -33,12 +36,13 @@ class ReplyPeer {
 public:
     static constexpr int kRefusedPort = 443;
 
-    explicit ReplyPeer(std::vector<std::string> replies) : replies_(std::move(replies)) {}
+    explicit ReplyPeer(std::vector<std::string> replies, std::string host = "127.0.0.1")
+        : replies_(std::move(replies)), host_(std::move(host)) {}
     ReplyPeer(const ReplyPeer&) = delete;
     ReplyPeer& operator=(const ReplyPeer&) = delete;
 
     ConnectionCache::Connector connector() {
-        return [this](const char*, int port) { return open(port); };
+        return [this](const char* host, int port) { return open(host != nullptr ? host : "", port); };
     }
 
     // The replies handed out so far.
@@ -51,12 +55,29 @@ public:
         std::lock_guard<std::mutex> guard(mutex_);
         return ports_;
     }
+    // The host of every connection asked for, in order.
+    std::vector<std::string> hosts() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return hosts_;
+    }
+    // The hosts asked for that are not the printer's, in order.
+    std::vector<std::string> strayHosts() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        std::vector<std::string> stray;
+        for (const std::string& host : hosts_) {
+            if (host != host_) {
+                stray.push_back(host);
+            }
+        }
+        return stray;
+    }
 
 private:
-    UniqueFd open(int port) {
+    UniqueFd open(const std::string& host, int port) {
         std::lock_guard<std::mutex> guard(mutex_);
         ports_.push_back(port);
-        if (port == kRefusedPort || next_ >= replies_.size()) {
+        hosts_.push_back(host);
+        if (host != host_ || port == kRefusedPort || next_ >= replies_.size()) {
             errno = ECONNREFUSED;
             return UniqueFd();
         }
@@ -85,7 +106,9 @@ private:
     std::mutex mutex_;
     std::vector<std::string> replies_;
     size_t next_ = 0;
+    const std::string host_;
     std::vector<int> ports_;
+    std::vector<std::string> hosts_;
     std::vector<UniqueFd> printerEnds_;
 };
 

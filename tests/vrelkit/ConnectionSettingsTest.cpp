@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TestSecrets.h"
 #include "vrelkit/Connection/StatusTrees.h"
 #include "zvtlhost/PrinterVrelHandle.h"
 
@@ -75,7 +76,7 @@ TEST(ConnectionSettingsTest, CopiesEveryFieldOverTheDefaultsFromTheHandle) {
     handle.connection.securePort = 443;
     handle.connection.useTls = false;
     handle.connection.user = "admin";
-    handle.connection.password = "secret";
+    handle.connection.password = testsecrets::kPassword;
     handle.connection.skipWakeUp = true;
 
     ConnectionSettings s("");
@@ -87,7 +88,7 @@ TEST(ConnectionSettingsTest, CopiesEveryFieldOverTheDefaultsFromTheHandle) {
     EXPECT_EQ(s.securePort, 443u);
     EXPECT_FALSE(s.useTls);
     EXPECT_EQ(s.user, "admin");
-    EXPECT_EQ(s.password, "secret");
+    EXPECT_EQ(s.password, testsecrets::kPassword);
 }
 
 // A record with only the address gives the library's defaults (every tree);
@@ -133,12 +134,12 @@ struct CredentialCase {
 };
 
 TEST(ConnectionSettingsTest, NullCredentialsKeepWhatIsHeld) {
+    const char* const held = testsecrets::kPassword;
+    const char* const given = testsecrets::kNewPassword;
     const CredentialCase cases[] = {
-        {nullptr, nullptr, "", "", "", ""},
-        {"", "", "", "", "", ""},
-        {nullptr, nullptr, "old", "oldpw", "old", "oldpw"},
-        {"", nullptr, "old", "oldpw", "", "oldpw"},
-        {"u", "p", "old", "oldpw", "u", "p"},
+        {nullptr, nullptr, "", "", "", ""},           {"", "", "", "", "", ""},
+        {nullptr, nullptr, "old", held, "old", held}, {"", nullptr, "old", held, "", held},
+        {"u", given, "old", held, "u", given},
     };
     for (const CredentialCase& c : cases) {
         ConnectionParameters parameters;

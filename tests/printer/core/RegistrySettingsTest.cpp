@@ -9,6 +9,7 @@
 
 #include "support/LogCapture.h"
 #include "support/TempRegistry.h"
+#include "support/TestSecrets.h"
 
 namespace {
 
@@ -130,10 +131,9 @@ TEST_F(RegistrySettingsTest, ValueOutsideTheBmpInTheFileReadsEmpty) {
 
 // The README's own example, typed by hand, with one line that cannot be read.
 TEST_F(RegistrySettingsTest, HandWrittenFileIsReadAndABadLineWarnsOnceWithoutItsText) {
-    setFileContent(
-        "SOFTWARE\\ZV\\\tPollingTime\t2000\n"
-        "SOFTWARE\\ZV\\ CommunityName s3cret\n"
-        "SOFTWARE\\ZV\\\tCAFile\t/etc/ssl/zv-ca.pem\n");
+    setFileContent(std::string("SOFTWARE\\ZV\\\tPollingTime\t2000\n"
+                               "SOFTWARE\\ZV\\ CommunityName ") +
+                   testsecrets::kCommunity + "\nSOFTWARE\\ZV\\\tCAFile\t/etc/ssl/zv-ca.pem\n");
     LogCapture capture;
     uint32_t pollingTime = 5000;
     EXPECT_TRUE(readPollingTimeSetting("Printer1", pollingTime));
@@ -144,7 +144,7 @@ TEST_F(RegistrySettingsTest, HandWrittenFileIsReadAndABadLineWarnsOnceWithoutIts
 
     std::vector<LogCapture::Line> warnings;
     for (const LogCapture::Line& line : capture.take()) {
-        EXPECT_EQ(line.second.find("s3cret"), std::string::npos) << line.second;
+        EXPECT_EQ(line.second.find(testsecrets::kCommunity), std::string::npos) << line.second;
         if (line.first == 2) {
             warnings.push_back(line);
         }

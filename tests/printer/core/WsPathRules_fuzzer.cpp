@@ -1,14 +1,21 @@
 // Paths, sub-paths and URLs as a printer's reply may hold them, and query
 // values as a client may pass them. What the rules accept must, once made a
-// URL, reach the printer and no one else: libcurl's own parser must find the
-// printer's scheme, host and port there and no user information. Encoded
-// query values hold only unreserved bytes and %XX and decode back.
+// URL, reach the printer and no one else, as the transport that sends it
+// parses it: the web-service session sends a path, a sub-path or a URL only
+// when the whole URL passes isPrinterUrl too, and the gSOAP runtime's
+// endpoint parser (which picks the host and port it connects to) must find
+// the printer's host, port and scheme there and no user information; the
+// REST client sends a path behind its base URL with libcurl, whose own
+// parser must find the same. Encoded query values hold only unreserved
+// bytes and %XX and decode back.
 #include <curl/curl.h>
+#include <stdsoap2.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -25,6 +32,39 @@ const char* const kHost = "192.0.2.10";
     std::abort();
 }
 
+// One runtime context for the whole run; only its endpoint fields are used.
+struct soap* context() {
+    static struct soap* const soap = soap_new();
+    return soap;
+}
+
+// As the web-service session sends url (one it accepts): on kHost with
+// scheme and port as given. The session speaks TLS when the endpoint starts
+// with "https:" and connects to the host and port the runtime parsed.
+void checkSessionUrl(const std::string& url, const std::string& scheme, long port) {
+    if (!WsPathRules::isPrinterUrl(url, kHost)) {
+        // Refused before anything is sent.
+        return;
+    }
+    struct soap* soap = context();
+    soap->userid = nullptr;
+    soap->passwd = nullptr;
+    soap_set_endpoint(soap, url.c_str());
+    if (soap->userid != nullptr || soap->passwd != nullptr) {
+        fail("user information in", url);
+    }
+    const bool tls = std::strncmp(url.c_str(), "https:", 6) == 0;
+    if (tls != (scheme == "https")) {
+        fail("another scheme in", url);
+    }
+    if (std::string(soap->host) != kHost) {
+        fail("another host in", url);
+    }
+    if (soap->port != port) {
+        fail("another port in", url);
+    }
+}
+
 std::string part(CURLU* url, CURLUPart which) {
     char* text = nullptr;
     if (curl_url_get(url, which, &text, 0) != CURLUE_OK || text == nullptr) {
@@ -35,9 +75,9 @@ std::string part(CURLU* url, CURLUPart which) {
     return out;
 }
 
-// url must be on kHost with scheme and port as given; a missing port is the
-// scheme's default.
-void checkOnPrinter(const std::string& url, const std::string& scheme, const std::string& port) {
+// As the REST client sends url: on kHost with scheme and port as given; a
+// missing port is the scheme's default.
+void checkRestUrl(const std::string& url, const std::string& scheme, const std::string& port) {
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
     if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
         // A URL libcurl refuses is never sent.
@@ -96,26 +136,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLogs();
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (WsPathRules::isPrinterPath(text)) {
-        checkOnPrinter(std::string("http://") + kHost + ":8080" + text, "http", "8080");
-        checkOnPrinter(std::string("https://") + kHost + text, "https", "443");
+        checkSessionUrl(std::string("http://") + kHost + ":8080" + text, "http", 8080);
+        checkSessionUrl(std::string("https://") + kHost + text, "https", 443);
+        checkRestUrl(std::string("http://") + kHost + ":8080" + text, "http", "8080");
+        checkRestUrl(std::string("https://") + kHost + text, "https", "443");
     }
     if (WsPathRules::isPrinterSubPath(text)) {
-        checkOnPrinter(std::string("https://") + kHost + ":443/" + text, "https", "443");
+        checkSessionUrl(std::string("https://") + kHost + ":443/" + text, "https", 443);
     }
     if (WsPathRules::isPrinterUrl(text, kHost)) {
         const std::string scheme = text.compare(0, 6, "https:") == 0 ? "https" : "http";
-        std::string port = scheme == "https" ? "443" : "80";
+        long port = scheme == "https" ? 443 : 80;
         const size_t afterHost = text.find(kHost) + std::string(kHost).size();
         if (afterHost < text.size() && text[afterHost] == ':') {
             const size_t end = text.find('/', afterHost);
-            port = text.substr(afterHost + 1,
-                               end == std::string::npos ? std::string::npos : end - afterHost - 1);
-            // libcurl writes the port without leading zeros.
-            while (port.size() > 1 && port[0] == '0') {
-                port.erase(0, 1);
-            }
+            port = std::strtol(
+                text.substr(afterHost + 1, end == std::string::npos ? std::string::npos : end - afterHost - 1)
+                    .c_str(),
+                nullptr, 10);
         }
-        checkOnPrinter(text, scheme, port);
+        checkSessionUrl(text, scheme, port);
     }
     checkQueryValue(text);
     std::string uuid;

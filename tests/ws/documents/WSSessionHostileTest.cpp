@@ -7,6 +7,7 @@
 
 #include "WS/documents/WSSession.h"
 #include "soap20H.h"
+#include "ws/support/WsJsonText.h"
 #include "ws/support/WsTestSupport.h"
 
 using WebServiceHost::qmowsSession;
@@ -123,6 +124,43 @@ TEST_F(WSSessionHostileTest, EachFailsAloneAndTheNextPollWorks) {
     }
     for (const auto& request : printer_.requests()) {
         EXPECT_NE(request.path, "/elsewhere");
+    }
+}
+
+// A document nests at most 64 elements deep (the root one included): one
+// more fails its read with the runtime's nesting error, far below the
+// runtime's own default limit.
+TEST_F(WSSessionHostileTest, SixtyFourLevelsAreReadAndTheSixtyFifthIsRefused) {
+    struct Case {
+        int levels;
+        bool read;
+    };
+    const Case cases[] = {{64, true}, {65, false}};
+    std::string routes;
+    for (const Case& c : cases) {
+        std::string document = kOpen;
+        for (int level = 1; level < c.levels; ++level) {
+            document += "<tlws:Trees>";
+        }
+        for (int level = 1; level < c.levels; ++level) {
+            document += "</tlws:Trees>";
+        }
+        document += "</tlws:Discovery>";
+        routes += std::string(routes.empty() ? "" : ",") + "\"GET /L" + std::to_string(c.levels) + "\": [" +
+                  jsonBody(document) + "]";
+    }
+    startPrinter(script(routes));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levels);
+        LogCapture capture;
+        qmowsSession session(address(), 5000000, 8080);
+        int type = 0;
+        void* root = session.getTree("/L" + std::to_string(c.levels), type, "Discovery");
+        EXPECT_EQ(root != nullptr, c.read);
+        EXPECT_EQ(capture.contains("soap_get_element failed to get tree Discovery. soap error =  (soap xml "
+                                   "error = 50)"),
+                  !c.read);
+        session.cleanTreeContext();
     }
 }
 

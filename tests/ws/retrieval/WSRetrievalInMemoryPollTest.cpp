@@ -116,6 +116,7 @@ TEST_F(InMemoryPollTest, EveryConnectionOfAFirstContactComesFromTheConnector) {
         retrieval.update(true);
         EXPECT_EQ(peer.served(), c.replies.size());
         EXPECT_EQ(peer.ports(), c.ports);
+        EXPECT_EQ(peer.hosts(), std::vector<std::string>(c.ports.size(), "127.0.0.1"));
         EXPECT_EQ(printer.getModelName(), "Z9");
     }
 }

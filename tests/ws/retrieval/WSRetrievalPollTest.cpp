@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,35 @@ std::vector<TreeSpec> trees(int status, int id, int ink = 0) {
 }
 
 class WSRetrievalPollTest : public RetrievalTest {};
+
+// The process's peak resident size in kB (VmHWM), 0 when unknown.
+long peakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 6, "VmHWM:") == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
+// ThreadSanitizer keeps shadow memory of about four times every byte the
+// process touches; a bound on resident memory is a bound on that many times
+// the process's own.
+#if defined(__SANITIZE_THREAD__)
+constexpr long kResidentPerByte = 5;
+#else
+constexpr long kResidentPerByte = 1;
+#endif
+
+// Starts the peak resident size afresh from the current one.
+bool resetPeakResident() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
 
 TEST_F(WSRetrievalPollTest, TreesAreRequestedWhenTheirRevisionChanges) {
     startPrinter(script(
@@ -283,6 +313,49 @@ TEST_F(WSRetrievalPollTest, BackEndFaceBeforeAnyPoll) {
     EXPECT_TRUE(requestsFrom().empty()) << "no traffic before the first poll";
     retrieval.stop();
     EXPECT_FALSE(retrieval.isRunning());
+}
+
+// A gzip reply of about 200 KB that inflates to 200 MB: a well-formed
+// identification whose 200 interpreter names of 1 MB each are within every
+// limit of the parser but the reply's own. The reply limit ends its read
+// while it inflates, so the names are never held; the model keeps what it
+// had and the next poll reads.
+TEST_F(WSRetrievalPollTest, AReplyInflatingPastTheLimitFailsAloneWithinItsMemory) {
+    const std::vector<TreeSpec> announced[] = {
+        {{"DeviceStatus", kStatusUri, 5}, {"Identification", kIdUri, 7}},
+        {{"DeviceStatus", kStatusUri, 5}, {"Identification", kIdUri, 8}},
+        {{"DeviceStatus", kStatusUri, 5}, {"Identification", kIdUri, 9}},
+    };
+    const std::string bomb =
+        R"({"gzip": true, "repeat": {"prefix": "<tlws:Identification xmlns:tlws='urn:any'><tlws:Fields>)"
+        R"(<tlws:ModelName>Z10</tlws:ModelName></tlws:Fields><tlws:FeatureDictionaries><tlws:Interpreters>", )"
+        R"("unit": "<tlws:Interpreter><tlws:Name>)" +
+        std::string(1000000, 'a') +
+        R"(</tlws:Name></tlws:Interpreter>", "count": 200, )"
+        R"("suffix": "</tlws:Interpreters></tlws:FeatureDictionaries></tlws:Identification>"}})";
+    startPrinter(script(bodies(kDiscoveryRoute, {discovery2(announced[0]), discovery2(announced[1]),
+                                                 discovery2(announced[2])}) +
+                        "," + kStatusRoute + ",\"" + kIdGet + "\": [" + jsonBody(kIdentification) + "," +
+                        bomb + "," + jsonBody(identification2("<tlws:ModelName>Z11</tlws:ModelName>", "-")) +
+                        "]," + kWakeAccepted));
+    // The device status and the identification.
+    qmowsRetrieval& retrieval = makeRetrieval(0xA);
+    EXPECT_TRUE(retrieval.update(true));
+    ASSERT_EQ(identification_.getModelName(), "Z9");
+
+    ASSERT_TRUE(resetPeakResident());
+    const long before = peakResidentKb();
+    LogCapture capture;
+    const size_t mark = requestCount();
+    retrieval.update(false);
+    const long growthKb = peakResidentKb() - before;
+    EXPECT_EQ(requestsFrom(mark), (std::vector<std::string>{kDiscoveryGet, kIdGet}));
+    EXPECT_TRUE(capture.contains("soap_get_element failed to get tree Identification"));
+    EXPECT_EQ(identification_.getModelName(), "Z9");
+    EXPECT_LT(growthKb, kResidentPerByte * 100L * 1024) << "peak resident size grew by " << growthKb << " kB";
+
+    EXPECT_TRUE(retrieval.update(false));
+    EXPECT_EQ(identification_.getModelName(), "Z11");
 }
 
 TEST_F(WSRetrievalPollTest, NoTreeOfAnEmptyMask) {

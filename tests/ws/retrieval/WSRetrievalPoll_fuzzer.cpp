@@ -7,9 +7,12 @@
 // the polls a client loads the alerts and the job queues (the collection,
 // then each new queue's jobs). A "{{signature}}" in a reply is
 // signed for the printer (FuzzSigner). The wake-up's waits are bounded by a
-// few milliseconds.
+// few milliseconds. Every connection must be asked for the printer's own
+// host.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -40,23 +43,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ReplyPeer peer(std::move(replies));
 
-    WebServiceHost::qmowsRetrieval retrieval("127.0.0.1", 1000000, 8080, false);
-    WebServiceHost::qmowsSession& session = retrieval.session();
-    session.connections().setConnectorForTesting(peer.connector());
-    session.setRandomSource(&FuzzSigner::fixedRandom);
-    WebServiceHost::qmowsSession::WakeTiming timing;
-    timing.submitIntervalMs = 0;
-    timing.submitLimitMs = 2;
-    timing.pollIntervalMs = 0;
-    session.setWakeTiming(timing);
-    retrieval.setFirstContactWakeTimeout(2);
-    Tolvane::Printer printer("P", &retrieval, retrieval.getGetters());
+    {
+        WebServiceHost::qmowsRetrieval retrieval("127.0.0.1", 1000000, 8080, false);
+        WebServiceHost::qmowsSession& session = retrieval.session();
+        session.connections().setConnectorForTesting(peer.connector());
+        session.setRandomSource(&FuzzSigner::fixedRandom);
+        WebServiceHost::qmowsSession::WakeTiming timing;
+        timing.submitIntervalMs = 0;
+        timing.submitLimitMs = 2;
+        timing.pollIntervalMs = 0;
+        session.setWakeTiming(timing);
+        retrieval.setFirstContactWakeTimeout(2);
+        Tolvane::Printer printer("P", &retrieval, retrieval.getGetters());
 
-    retrieval.update(true);
-    printer.alertsObserver().loadAlerts();
-    Tolvane::IJobQueueSystemStatus::JobQueueList queues;
-    printer.getJobQueues(queues, "0f8fad5b-d9cb-469f-a165-70867728950e");
-    retrieval.update(false);
-    printer.alertsObserver().releaseAlerts();
+        retrieval.update(true);
+        printer.alertsObserver().loadAlerts();
+        Tolvane::IJobQueueSystemStatus::JobQueueList queues;
+        printer.getJobQueues(queues, "0f8fad5b-d9cb-469f-a165-70867728950e");
+        retrieval.update(false);
+        printer.alertsObserver().releaseAlerts();
+    }
+    const std::vector<std::string> stray = peer.strayHosts();
+    if (!stray.empty()) {
+        std::fprintf(stderr, "a connection to %s, not the printer\n", stray.front().c_str());
+        std::abort();
+    }
     return 0;
 }

@@ -1,7 +1,9 @@
 // A web-service document as a printer may send it. Byte 0: bit 0 picks the
 // binding's generation (clear 2, set 1); the bits above it pick the kind:
 //   0  a tree, read by the reader its root type calls for as a poll does
-//      (the device status through its retrieval's entry point);
+//      (the device status through its retrieval's entry point), or a
+//      paper list, category list or paper-list version as a client's pull
+//      reads it;
 //   1  a request's ResponseStatus reply;
 //   2  alerts: a registered-alerts tree, NUL, an active-alerts tree;
 //   3  job queues: a queue collection, NUL, a queue's job list;
@@ -28,6 +30,7 @@
 #include "fuzz/FuzzSigner.h"
 #include "fuzz/FuzzSupport.h"
 #include "printer/root/Printer.h"
+#include "printer/status/IPaperListStatus.h"
 #include "soap10H.h"
 #include "soap20H.h"
 #include "support/ReplyPeer.h"
@@ -73,6 +76,30 @@ void readTree(qmowsRetrieval& retrieval, WebServiceHost::qmowsDeviceStatusRetrie
         case SOAP_TYPE_soap20_qmows2ns__Identification:
         case SOAP_TYPE_soap10_qmowsns16__Identification:
             retrieval.applyIdentification(root, type, false);
+            break;
+        case SOAP_TYPE_soap20_qmows2ns__PaperList:
+        case SOAP_TYPE_soap10_qmowsns21__PaperList: {
+            IPaperListStatus::PaperList papers;
+            retrieval.readPaperList(root, type, {"en_US", "de_DE"}, papers);
+            for (IPaperListStatus::IPaper* paper : papers) {
+                PropertyMap properties;
+                paper->getProperties(properties);
+                delete paper;
+            }
+            break;
+        }
+        case SOAP_TYPE_soap20_qmows2ns__CategoryList:
+        case SOAP_TYPE_soap10_qmowsns21__CategoryList: {
+            IPaperListStatus::CategoryList categories;
+            retrieval.readCategoryList(root, type, categories);
+            for (IPaperListStatus::ICategory* category : categories) {
+                delete category;
+            }
+            break;
+        }
+        case SOAP_TYPE_soap20_qmows2ns__PaperListVersion:
+        case SOAP_TYPE_soap10_qmowsns21__PaperListVersion:
+            retrieval.applyPaperListVersion(root, type, true);
             break;
         default:
             break;
