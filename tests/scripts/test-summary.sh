@@ -4,7 +4,9 @@
 # and fail on request, and checks what a newcomer reads at the end: the
 # per-stage summary, the names of the failed tests, the overall result as the
 # last line, the exit status, the parallelism, the reuse of build/release and
-# the clang build that checks the thread-safety annotations.
+# the clang build that checks the thread-safety annotations; and what the
+# screen shows of a stage (its start and end lines, a failed test's output,
+# ctest's closing lines) while its whole output goes to build/logs.
 # Usage: test-summary.sh PATH_TO_TEST_SH
 set -uo pipefail
 script=$1
@@ -74,7 +76,9 @@ EOF
   cat >"$work/bin/ctest" <<EOF
 #!/bin/bash
 echo "ctest \$*" >>"$work/calls"
+printf 'Test project %s\n      Start  1: Suite.Fine\n 1/20 Test  #1: Suite.Fine .......   Passed    0.01 sec\n' "\$3"
 if [[ " \${FAIL_TESTS:-} " == *" \$(basename "\$2") "* ]]; then
+  printf ' 3/20 Test  #3: Suite.Broken .....***Failed    0.02 sec\nbroken.cpp:7: Failure\n'
   printf '90%% tests passed, 2 tests failed out of 20\n\nThe following tests FAILED:\n'
   printf '\t  3 - Suite.Broken (Failed)\n\t 17 - Suite.Crashes (Subprocess aborted)\nErrors while running CTest\n'
   exit 8
@@ -100,7 +104,7 @@ run_case() {
 }
 
 expect_line() {
-  grep -qxE "$1" <<<"$out" || fail "no line matching: $1"
+  grep -qxE -- "$1" <<<"$out" || fail "no line matching: $1"
 }
 
 expect_last() {
@@ -120,6 +124,16 @@ run_case "failed ASan test" 1 FAIL_TESTS=asan
 expect_last "result: FAILED (ASan tests)"
 expect_line "failed test: ASan tests: Suite\.Broken \(Failed\)"
 expect_line "failed test: ASan tests: Suite\.Crashes \(Subprocess aborted\)"
+# The screen: each stage's start, the failed test with its output, ctest's
+# closing lines; the passed tests' lines only in the stage's log.
+expect_line "== ASan tests: started =="
+expect_line " 3/20 Test  #3: Suite\.Broken \.+\*\*\*Failed +0\.02 sec"
+expect_line "broken\.cpp:7: Failure"
+grep -q "Suite\.Fine" <<<"$out" && fail "a passed test's lines on the screen"
+for log in ASan-tests TSan-tests; do
+  grep -q "Suite\.Fine .*Passed" "$work/root/build/logs/$log.log" 2>/dev/null || fail "$log.log lacks the passed test"
+done
+expect_line "logs: $work/root/build/logs"
 for name in "${stages[@]}"; do
   result=passed
   [ "$name" = "ASan tests" ] && result=failed
@@ -140,7 +154,7 @@ done
 for check in format layering; do
   grep -qx "$check check of $work/root" "$work/calls" || fail "no $check check of the tree"
 done
-grep -q "^secret scan --require $work/root/build/asan/tests/captures .*/ASan tests.log$" "$work/calls" ||
+grep -qx "secret scan --require $work/root/build/asan/tests/captures $work/root/build/logs/ASan-tests.log" "$work/calls" ||
   fail "no secret scan of the ASan captures and ctest output"
 grep -qx "fuzz 60 with 3 jobs" "$work/calls" || fail "no 60 s fuzz run with ZVTL_JOBS's parallelism"
 clang_configure=$(grep -- "-B $work/root/build/clang " "$work/calls")
@@ -173,6 +187,7 @@ make_tree
 run_case "failed checks and clang build" 1 FAIL_CHECK="format layering" FAIL_BUILD=clang
 expect_last "result: FAILED (format check, layering check, thread safety)"
 expect_line "format: stub failure"
+expect_line "-- the last lines of $work/root/build/logs/format-check\.log:"
 grep -q "build/asan -j3 --output" "$work/calls" || fail "the tests did not run after failed checks"
 
 # A secret found fails the run and stops nothing after it.
