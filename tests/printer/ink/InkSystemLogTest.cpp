@@ -9,6 +9,7 @@
 #include "printer/ink/SlotImpl.h"
 #include "printer/ink/SlotPHImpl.h"
 #include "support/LogCapture.h"
+#include "support/PrinterTextLines.h"
 
 namespace {
 
@@ -243,6 +244,159 @@ TEST(PrintheadLogTest, SlotWithPrintheadWritesEveryLine) {
                      ph("\tHealthstatus = In warranty")}));
     EXPECT_EQ(slot.getPrintheadSnapshot(0)->referenceCount(), 1u);
     EXPECT_EQ(slot.getPrintheadSnapshot(0)->printhead().referenceCount(), 1u);
+}
+
+// Each row puts the printer text into one field a block prints and returns
+// what the model's getter gives back afterwards.
+TEST(InkBlockEscapeTest, PrinterTextsAppearEscapedWhileTheModelKeepsThem) {
+    struct Row {
+        const char* field;
+        std::string (*dump)(const std::string& text);
+    };
+    const std::vector<Row> rows = {
+        {"group color",
+         [](const std::string& text) {
+             SlotGroupImpl group;
+             group.setColor(text);
+             dumpInkSlotGroup(&group, "P");
+             return group.getColor();
+         }},
+        {"group agent",
+         [](const std::string& text) {
+             SlotGroupImpl group;
+             group.setAgent(text);
+             dumpInkSlotGroup(&group, "P");
+             return group.getAgent();
+         }},
+        {"slot color",
+         [](const std::string& text) {
+             SlotImpl slot;
+             slot.setColor(text);
+             dumpInkSlot(&slot, "P");
+             return slot.getColor();
+         }},
+        {"slot agent",
+         [](const std::string& text) {
+             SlotImpl slot;
+             slot.setAgent(text);
+             dumpInkSlot(&slot, "P");
+             return slot.getAgent();
+         }},
+        {"supply brand",
+         [](const std::string& text) {
+             SlotImpl slot;
+             SlotImpl::SlotSnapshotImpl fresh(&slot);
+             fresh.present = true;
+             fresh.supply().brand = text;
+             slot.writeSnapshot(fresh);
+             dumpInkSlot(&slot, "P");
+             return slot.getSlotSnapshot(0)->supply().getBrand();
+         }},
+        {"supply order",
+         [](const std::string& text) {
+             SlotImpl slot;
+             SlotImpl::SlotSnapshotImpl fresh(&slot);
+             fresh.present = true;
+             fresh.supply().order = text;
+             slot.writeSnapshot(fresh);
+             dumpInkSlot(&slot, "P");
+             return slot.getSlotSnapshot(0)->supply().getOrder();
+         }},
+        {"supply part",
+         [](const std::string& text) {
+             SlotImpl slot;
+             SlotImpl::SlotSnapshotImpl fresh(&slot);
+             fresh.present = true;
+             fresh.supply().part = text;
+             slot.writeSnapshot(fresh);
+             dumpInkSlot(&slot, "P");
+             return slot.getSlotSnapshot(0)->supply().getPart();
+         }},
+        {"supply serial",
+         [](const std::string& text) {
+             SlotImpl slot;
+             SlotImpl::SlotSnapshotImpl fresh(&slot);
+             fresh.present = true;
+             fresh.supply().serial = text;
+             slot.writeSnapshot(fresh);
+             dumpInkSlot(&slot, "P");
+             return slot.getSlotSnapshot(0)->supply().getSerial();
+         }},
+        {"printhead color",
+         [](const std::string& text) {
+             SlotPHImpl slot;
+             SlotPHImpl::SlotSnapshotPHImpl fresh(&slot);
+             fresh.colors = {text};
+             slot.writeSnapshot(fresh);
+             dumpPrintheadSlot(&slot, "P");
+             return slot.getPrintheadSnapshot(0)->getColors().at(0);
+         }},
+        {"printhead agent",
+         [](const std::string& text) {
+             SlotPHImpl slot;
+             SlotPHImpl::SlotSnapshotPHImpl fresh(&slot);
+             fresh.agents = {text};
+             slot.writeSnapshot(fresh);
+             dumpPrintheadSlot(&slot, "P");
+             return slot.getPrintheadSnapshot(0)->getAgents().at(0);
+         }},
+        {"printhead uuid",
+         [](const std::string& text) {
+             SlotPHImpl slot;
+             SlotPHImpl::SlotSnapshotPHImpl fresh(&slot);
+             fresh.present = true;
+             fresh.printhead().uuid = text;
+             slot.writeSnapshot(fresh);
+             dumpPrintheadSlot(&slot, "P");
+             return slot.getPrintheadSnapshot(0)->printhead().getUuid();
+         }},
+        {"printhead partNumber",
+         [](const std::string& text) {
+             SlotPHImpl slot;
+             SlotPHImpl::SlotSnapshotPHImpl fresh(&slot);
+             fresh.present = true;
+             fresh.printhead().partNumber = text;
+             slot.writeSnapshot(fresh);
+             dumpPrintheadSlot(&slot, "P");
+             return slot.getPrintheadSnapshot(0)->printhead().getPartNumber();
+         }},
+        {"printhead serialNumber",
+         [](const std::string& text) {
+             SlotPHImpl slot;
+             SlotPHImpl::SlotSnapshotPHImpl fresh(&slot);
+             fresh.present = true;
+             fresh.printhead().serialNumber = text;
+             slot.writeSnapshot(fresh);
+             dumpPrintheadSlot(&slot, "P");
+             return slot.getPrintheadSnapshot(0)->printhead().getSerialNumber();
+         }},
+        {"printhead orderNumber",
+         [](const std::string& text) {
+             SlotPHImpl slot;
+             SlotPHImpl::SlotSnapshotPHImpl fresh(&slot);
+             fresh.present = true;
+             fresh.printhead().orderNumber = text;
+             slot.writeSnapshot(fresh);
+             dumpPrintheadSlot(&slot, "P");
+             return slot.getPrintheadSnapshot(0)->printhead().getOrderNumber();
+         }},
+        {"printhead manufacturer",
+         [](const std::string& text) {
+             SlotPHImpl slot;
+             SlotPHImpl::SlotSnapshotPHImpl fresh(&slot);
+             fresh.present = true;
+             fresh.printhead().manufacturer = text;
+             slot.writeSnapshot(fresh);
+             dumpPrintheadSlot(&slot, "P");
+             return slot.getPrintheadSnapshot(0)->printhead().getManufacturer();
+         }},
+    };
+    for (const Row& row : rows) {
+        LogCapture capture;
+        const std::string kept = row.dump(kPrinterText);
+        expectPrinterTextEscaped(capture.texts(), row.field);
+        EXPECT_EQ(kept, kPrinterText) << row.field;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/DumpJournal.h"
+#include "support/PrinterTextLines.h"
 #include "vrelkit/PrinterVrel/dumps/MediaInputDumps.h"
 #include "vrelkit/PrinterVrel/dumps/MediaOutputDumps.h"
 #include "vrelkit/media/MediaRig.h"
@@ -93,6 +94,129 @@ TEST_F(MediaSnapshotDumpTest, CuttingDeviceExportsWriteToTheCoreLogOnly) {
         EXPECT_EQ(line.rfind("core ", 0), 0u) << line;
     }
     expectReferencesAtBaseline();
+}
+
+void showFolderSnapshot(MediaRig& rig) {
+    IMediaSystemStatusVrel::IOutputDeviceSnapshot* snapshot = rig.folderVrel.getSnapshot();
+    showMediaOutputSnapshot(snapshot, false, "P1");
+    rig.folderVrel.deleteSnapshot(snapshot);
+}
+
+// Each row puts the printer text into one field of the core model and shows
+// the client element over it.
+TEST(MediaDumpEscapeTest, PrinterTextsAppearEscaped) {
+    struct Row {
+        const char* field;
+        void (*show)(MediaRig& rig, const std::string& text);
+    };
+    const std::vector<Row> rows = {
+        {"medium",
+         [](MediaRig& rig, const std::string& text) {
+             rig.roll->addSnapshotReferences(0)->getMediaSupplySnapshotForUpdate()->setMedium(text);
+             IMediaSystemStatusVrel::IInputDeviceSnapshot* snapshot = rig.input.getSnapshot();
+             showMediaInputSnapshot(snapshot, "", false, "P1");
+             rig.input.deleteSnapshot(snapshot);
+         }},
+        {"output id for the printer",
+         [](MediaRig& rig, const std::string& text) {
+             Tolvane::OutputDeviceImpl* device =
+                 rig.printer.addOutputDevice(OptionalEnum<IMediaSystemTypes::OutputId>(true, 5), text,
+                                             OptionalEnum<IMediaSystemTypes::OutputDeviceType>(true, 0),
+                                             OptionalEnum<IMediaSystemTypes::InstallationType>(true, 1));
+             Tolvane::OutputDeviceVrelImpl client{device};
+             showMediaOutput(&client, "P1");
+         }},
+        {"output manufacturer",
+         [](MediaRig& rig, const std::string& text) {
+             std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
+             fields[0] = text;
+             static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(
+                 rig.folder->getIdentification())
+                 ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+             showMediaOutputInstalledInfo(&rig.folderVrel, "P1");
+         }},
+        {"output model",
+         [](MediaRig& rig, const std::string& text) {
+             std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
+             fields[1] = text;
+             static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(
+                 rig.folder->getIdentification())
+                 ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+             showMediaOutputInstalledInfo(&rig.folderVrel, "P1");
+         }},
+        {"output vendor",
+         [](MediaRig& rig, const std::string& text) {
+             std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
+             fields[2] = text;
+             static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(
+                 rig.folder->getIdentification())
+                 ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+             showMediaOutputInstalledInfo(&rig.folderVrel, "P1");
+         }},
+        {"output part number",
+         [](MediaRig& rig, const std::string& text) {
+             std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
+             fields[3] = text;
+             static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(
+                 rig.folder->getIdentification())
+                 ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+             showMediaOutputInstalledInfo(&rig.folderVrel, "P1");
+         }},
+        {"output serial number",
+         [](MediaRig& rig, const std::string& text) {
+             std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
+             fields[4] = text;
+             static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(
+                 rig.folder->getIdentification())
+                 ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+             showMediaOutputInstalledInfo(&rig.folderVrel, "P1");
+         }},
+        {"output firmware",
+         [](MediaRig& rig, const std::string& text) {
+             std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
+             fields[5] = text;
+             static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(
+                 rig.folder->getIdentification())
+                 ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+             showMediaOutputInstalledInfo(&rig.folderVrel, "P1");
+         }},
+        {"folding style name",
+         [](MediaRig& rig, const std::string& text) {
+             FolderProperties properties;
+             rig.folder->getFolderProperties(properties);
+             FoldingStyle style;
+             style.name = text;
+             properties.foldingStyles = {style};
+             rig.folder->setFolderProperties(properties);
+             showFolderSnapshot(rig);
+         }},
+        {"folder diagnostic name",
+         [](MediaRig& rig, const std::string& text) {
+             FolderProperties properties;
+             rig.folder->getFolderProperties(properties);
+             properties.diagnostics = {{4, text}};
+             rig.folder->setFolderProperties(properties);
+             showFolderSnapshot(rig);
+         }},
+        {"dynamic property name",
+         [](MediaRig& rig, const std::string& text) {
+             rig.folder->acquireSnapshot(0)->setDynamicProperties(
+                 {{text, PropertyRecord(text, Versatype(int32_t(12)))}});
+             showFolderSnapshot(rig);
+         }},
+        {"dynamic property value",
+         [](MediaRig& rig, const std::string& text) {
+             rig.folder->acquireSnapshot(0)->setDynamicProperties(
+                 {{"tabs", PropertyRecord("tabs", Versatype(text))}});
+             showFolderSnapshot(rig);
+         }},
+    };
+    for (const Row& row : rows) {
+        MediaRig rig;
+        DumpJournal journal;
+        row.show(rig, kPrinterText);
+        expectPrinterTextEscaped(journal.take(), row.field);
+    }
 }
 
 // Working parameters whose limit getters may fail.
