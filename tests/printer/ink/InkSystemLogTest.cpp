@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -246,12 +247,43 @@ TEST(PrintheadLogTest, SlotWithPrintheadWritesEveryLine) {
     EXPECT_EQ(slot.getPrintheadSnapshot(0)->printhead().referenceCount(), 1u);
 }
 
+// The dump of a slot whose supply holds the text in one field, and the
+// field as the model keeps it.
+std::string dumpedSupply(std::string SlotImpl::SupplySnapshotImpl::*field, const std::string& text) {
+    SlotImpl slot;
+    SlotImpl::SlotSnapshotImpl fresh(&slot);
+    fresh.present = true;
+    fresh.supply().*field = text;
+    slot.writeSnapshot(fresh);
+    dumpInkSlot(&slot, "P");
+    return slot.getSlotSnapshot(0)->supply().*field;
+}
+
+// The same for a printhead slot whose printhead holds the text.
+std::string dumpedPrinthead(std::string SlotPHImpl::PrintheadSnapshotImpl::*field, const std::string& text) {
+    SlotPHImpl slot;
+    SlotPHImpl::SlotSnapshotPHImpl fresh(&slot);
+    fresh.present = true;
+    fresh.printhead().*field = text;
+    slot.writeSnapshot(fresh);
+    dumpPrintheadSlot(&slot, "P");
+    return slot.getPrintheadSnapshot(0)->printhead().*field;
+}
+
 // Each row puts the printer text into one field a block prints and returns
-// what the model's getter gives back afterwards.
+// what the model keeps afterwards.
 TEST(InkBlockEscapeTest, PrinterTextsAppearEscapedWhileTheModelKeepsThem) {
+    using Supply = SlotImpl::SupplySnapshotImpl;
+    using Head = SlotPHImpl::PrintheadSnapshotImpl;
     struct Row {
         const char* field;
-        std::string (*dump)(const std::string& text);
+        std::function<std::string(const std::string&)> dump;
+    };
+    auto supply = [](std::string Supply::*field) {
+        return [field](const std::string& text) { return dumpedSupply(field, text); };
+    };
+    auto head = [](std::string Head::*field) {
+        return [field](const std::string& text) { return dumpedPrinthead(field, text); };
     };
     const std::vector<Row> rows = {
         {"group color",
@@ -282,46 +314,10 @@ TEST(InkBlockEscapeTest, PrinterTextsAppearEscapedWhileTheModelKeepsThem) {
              dumpInkSlot(&slot, "P");
              return slot.getAgent();
          }},
-        {"supply brand",
-         [](const std::string& text) {
-             SlotImpl slot;
-             SlotImpl::SlotSnapshotImpl fresh(&slot);
-             fresh.present = true;
-             fresh.supply().brand = text;
-             slot.writeSnapshot(fresh);
-             dumpInkSlot(&slot, "P");
-             return slot.getSlotSnapshot(0)->supply().getBrand();
-         }},
-        {"supply order",
-         [](const std::string& text) {
-             SlotImpl slot;
-             SlotImpl::SlotSnapshotImpl fresh(&slot);
-             fresh.present = true;
-             fresh.supply().order = text;
-             slot.writeSnapshot(fresh);
-             dumpInkSlot(&slot, "P");
-             return slot.getSlotSnapshot(0)->supply().getOrder();
-         }},
-        {"supply part",
-         [](const std::string& text) {
-             SlotImpl slot;
-             SlotImpl::SlotSnapshotImpl fresh(&slot);
-             fresh.present = true;
-             fresh.supply().part = text;
-             slot.writeSnapshot(fresh);
-             dumpInkSlot(&slot, "P");
-             return slot.getSlotSnapshot(0)->supply().getPart();
-         }},
-        {"supply serial",
-         [](const std::string& text) {
-             SlotImpl slot;
-             SlotImpl::SlotSnapshotImpl fresh(&slot);
-             fresh.present = true;
-             fresh.supply().serial = text;
-             slot.writeSnapshot(fresh);
-             dumpInkSlot(&slot, "P");
-             return slot.getSlotSnapshot(0)->supply().getSerial();
-         }},
+        {"supply brand", supply(&Supply::brand)},
+        {"supply order", supply(&Supply::order)},
+        {"supply part", supply(&Supply::part)},
+        {"supply serial", supply(&Supply::serial)},
         {"printhead color",
          [](const std::string& text) {
              SlotPHImpl slot;
@@ -340,56 +336,11 @@ TEST(InkBlockEscapeTest, PrinterTextsAppearEscapedWhileTheModelKeepsThem) {
              dumpPrintheadSlot(&slot, "P");
              return slot.getPrintheadSnapshot(0)->getAgents().at(0);
          }},
-        {"printhead uuid",
-         [](const std::string& text) {
-             SlotPHImpl slot;
-             SlotPHImpl::SlotSnapshotPHImpl fresh(&slot);
-             fresh.present = true;
-             fresh.printhead().uuid = text;
-             slot.writeSnapshot(fresh);
-             dumpPrintheadSlot(&slot, "P");
-             return slot.getPrintheadSnapshot(0)->printhead().getUuid();
-         }},
-        {"printhead partNumber",
-         [](const std::string& text) {
-             SlotPHImpl slot;
-             SlotPHImpl::SlotSnapshotPHImpl fresh(&slot);
-             fresh.present = true;
-             fresh.printhead().partNumber = text;
-             slot.writeSnapshot(fresh);
-             dumpPrintheadSlot(&slot, "P");
-             return slot.getPrintheadSnapshot(0)->printhead().getPartNumber();
-         }},
-        {"printhead serialNumber",
-         [](const std::string& text) {
-             SlotPHImpl slot;
-             SlotPHImpl::SlotSnapshotPHImpl fresh(&slot);
-             fresh.present = true;
-             fresh.printhead().serialNumber = text;
-             slot.writeSnapshot(fresh);
-             dumpPrintheadSlot(&slot, "P");
-             return slot.getPrintheadSnapshot(0)->printhead().getSerialNumber();
-         }},
-        {"printhead orderNumber",
-         [](const std::string& text) {
-             SlotPHImpl slot;
-             SlotPHImpl::SlotSnapshotPHImpl fresh(&slot);
-             fresh.present = true;
-             fresh.printhead().orderNumber = text;
-             slot.writeSnapshot(fresh);
-             dumpPrintheadSlot(&slot, "P");
-             return slot.getPrintheadSnapshot(0)->printhead().getOrderNumber();
-         }},
-        {"printhead manufacturer",
-         [](const std::string& text) {
-             SlotPHImpl slot;
-             SlotPHImpl::SlotSnapshotPHImpl fresh(&slot);
-             fresh.present = true;
-             fresh.printhead().manufacturer = text;
-             slot.writeSnapshot(fresh);
-             dumpPrintheadSlot(&slot, "P");
-             return slot.getPrintheadSnapshot(0)->printhead().getManufacturer();
-         }},
+        {"printhead uuid", head(&Head::uuid)},
+        {"printhead part number", head(&Head::partNumber)},
+        {"printhead serial number", head(&Head::serialNumber)},
+        {"printhead order number", head(&Head::orderNumber)},
+        {"printhead manufacturer", head(&Head::manufacturer)},
     };
     for (const Row& row : rows) {
         LogCapture capture;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -476,12 +477,32 @@ TEST(OutputDeviceLogTest, SnapshotOfABinWithHeader) {
 
 // ---- printer texts
 
+// The installed-info block of a folder whose identification holds the text as
+// field `index` (manufacturer, model, vendor, part, serial, firmware), and
+// that field as the model keeps it.
+std::string installedInfoWith(size_t index, const std::string& text) {
+    auto device = makeFolder();
+    std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
+    fields[index] = text;
+    static_cast<OutputDeviceImpl::OutputDeviceIdentificationImpl*>(device->getIdentification())
+        ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+    dumpOutputDeviceInstalledInfo(device.get(), "P");
+    Status::IOutputDevice::IIdentification* kept = device->getIdentification();
+    const std::vector<std::string> keptFields = {kept->getManufacturer(), kept->getModel(),
+                                                 kept->getVendor(),       kept->getPartNumber(),
+                                                 kept->getSerialNumber(), kept->getFWVersion()};
+    return keptFields.at(index);
+}
+
 // Each row puts the printer text into one field a block prints and returns
 // what the model's getter gives back afterwards.
 TEST(MediaLogEscapeTest, PrinterTextsAppearEscapedWhileTheModelKeepsThem) {
     struct Row {
         const char* field;
-        std::string (*dump)(const std::string& text);
+        std::function<std::string(const std::string&)> dump;
+    };
+    auto identification = [](size_t index) {
+        return [index](const std::string& text) { return installedInfoWith(index, text); };
     };
     const std::vector<Row> rows = {
         {"input id for the printer",
@@ -536,66 +557,12 @@ TEST(MediaLogEscapeTest, PrinterTextsAppearEscapedWhileTheModelKeepsThem) {
              dumpOutputDevice(&device, "P");
              return device.getIdForPrn();
          }},
-        {"output manufacturer",
-         [](const std::string& text) {
-             auto device = makeFolder();
-             std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
-             fields[0] = text;
-             static_cast<OutputDeviceImpl::OutputDeviceIdentificationImpl*>(device->getIdentification())
-                 ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
-             dumpOutputDeviceInstalledInfo(device.get(), "P");
-             return device->getIdentification()->getManufacturer();
-         }},
-        {"output model",
-         [](const std::string& text) {
-             auto device = makeFolder();
-             std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
-             fields[1] = text;
-             static_cast<OutputDeviceImpl::OutputDeviceIdentificationImpl*>(device->getIdentification())
-                 ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
-             dumpOutputDeviceInstalledInfo(device.get(), "P");
-             return device->getIdentification()->getModel();
-         }},
-        {"output vendor",
-         [](const std::string& text) {
-             auto device = makeFolder();
-             std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
-             fields[2] = text;
-             static_cast<OutputDeviceImpl::OutputDeviceIdentificationImpl*>(device->getIdentification())
-                 ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
-             dumpOutputDeviceInstalledInfo(device.get(), "P");
-             return device->getIdentification()->getVendor();
-         }},
-        {"output part number",
-         [](const std::string& text) {
-             auto device = makeFolder();
-             std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
-             fields[3] = text;
-             static_cast<OutputDeviceImpl::OutputDeviceIdentificationImpl*>(device->getIdentification())
-                 ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
-             dumpOutputDeviceInstalledInfo(device.get(), "P");
-             return device->getIdentification()->getPartNumber();
-         }},
-        {"output serial number",
-         [](const std::string& text) {
-             auto device = makeFolder();
-             std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
-             fields[4] = text;
-             static_cast<OutputDeviceImpl::OutputDeviceIdentificationImpl*>(device->getIdentification())
-                 ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
-             dumpOutputDeviceInstalledInfo(device.get(), "P");
-             return device->getIdentification()->getSerialNumber();
-         }},
-        {"output firmware",
-         [](const std::string& text) {
-             auto device = makeFolder();
-             std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
-             fields[5] = text;
-             static_cast<OutputDeviceImpl::OutputDeviceIdentificationImpl*>(device->getIdentification())
-                 ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
-             dumpOutputDeviceInstalledInfo(device.get(), "P");
-             return device->getIdentification()->getFWVersion();
-         }},
+        {"output manufacturer", identification(0)},
+        {"output model", identification(1)},
+        {"output vendor", identification(2)},
+        {"output part number", identification(3)},
+        {"output serial number", identification(4)},
+        {"output firmware", identification(5)},
         {"folding style name",
          [](const std::string& text) {
              auto device = makeFolder();

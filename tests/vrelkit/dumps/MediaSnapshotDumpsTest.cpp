@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,19 @@ void showFolderSnapshot(MediaRig& rig) {
 TEST(MediaDumpEscapeTest, PrinterTextsAppearEscaped) {
     struct Row {
         const char* field;
-        void (*show)(MediaRig& rig, const std::string& text);
+        std::function<void(MediaRig& rig, const std::string& text)> show;
+    };
+    // The folder's identification with the text as field `index`
+    // (manufacturer, model, vendor, part, serial, firmware).
+    auto identification = [](size_t index) {
+        return [index](MediaRig& rig, const std::string& text) {
+            std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
+            fields[index] = text;
+            static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(
+                rig.folder->getIdentification())
+                ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+            showMediaOutputInstalledInfo(&rig.folderVrel, "P1");
+        };
     };
     const std::vector<Row> rows = {
         {"medium",
@@ -126,60 +139,12 @@ TEST(MediaDumpEscapeTest, PrinterTextsAppearEscaped) {
              Tolvane::OutputDeviceVrelImpl client{device};
              showMediaOutput(&client, "P1");
          }},
-        {"output manufacturer",
-         [](MediaRig& rig, const std::string& text) {
-             std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
-             fields[0] = text;
-             static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(
-                 rig.folder->getIdentification())
-                 ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
-             showMediaOutputInstalledInfo(&rig.folderVrel, "P1");
-         }},
-        {"output model",
-         [](MediaRig& rig, const std::string& text) {
-             std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
-             fields[1] = text;
-             static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(
-                 rig.folder->getIdentification())
-                 ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
-             showMediaOutputInstalledInfo(&rig.folderVrel, "P1");
-         }},
-        {"output vendor",
-         [](MediaRig& rig, const std::string& text) {
-             std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
-             fields[2] = text;
-             static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(
-                 rig.folder->getIdentification())
-                 ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
-             showMediaOutputInstalledInfo(&rig.folderVrel, "P1");
-         }},
-        {"output part number",
-         [](MediaRig& rig, const std::string& text) {
-             std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
-             fields[3] = text;
-             static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(
-                 rig.folder->getIdentification())
-                 ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
-             showMediaOutputInstalledInfo(&rig.folderVrel, "P1");
-         }},
-        {"output serial number",
-         [](MediaRig& rig, const std::string& text) {
-             std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
-             fields[4] = text;
-             static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(
-                 rig.folder->getIdentification())
-                 ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
-             showMediaOutputInstalledInfo(&rig.folderVrel, "P1");
-         }},
-        {"output firmware",
-         [](MediaRig& rig, const std::string& text) {
-             std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
-             fields[5] = text;
-             static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(
-                 rig.folder->getIdentification())
-                 ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
-             showMediaOutputInstalledInfo(&rig.folderVrel, "P1");
-         }},
+        {"output manufacturer", identification(0)},
+        {"output model", identification(1)},
+        {"output vendor", identification(2)},
+        {"output part number", identification(3)},
+        {"output serial number", identification(4)},
+        {"output firmware", identification(5)},
         {"folding style name",
          [](MediaRig& rig, const std::string& text) {
              FolderProperties properties;
