@@ -287,7 +287,8 @@ IJobSnapshot* JobQueue::getJobSnapshotWithUuid(const Uuid& uuid) {
         IJobSnapshot* taken = job->getJobSnapshot();
         if (dynamic_cast<JobSnapshot*>(taken) != nullptr) {
             log->log(kLevelInformation, "JobQueue::getJobSnapshotWithUuid(%s, %s): job name: \"%s\"",
-                     name_.c_str(), uuidText.c_str(), jobName(*job).c_str());
+                     escapeControlCharacters(name_).c_str(), uuidText.c_str(),
+                     escapeControlCharacters(jobName(*job)).c_str());
             result = taken;
         } else if (taken != nullptr) {
             job->deleteJobSnapshot(taken);

@@ -274,7 +274,8 @@ TEST(RlxParserTest, IdentificationComesFromThreeDocuments) {
 
 // A text from a REST document keeps its control characters in the model and
 // has them written as "\xNN" in the lines that show it: the model name in the
-// identification block, the date in the line that refuses it.
+// identification block, the date and the ink supply type in the lines that
+// refuse them.
 TEST(RlxParserTest, ControlCharactersOfPrinterTextsAreEscapedInTheLog) {
     struct Case {
         const char* title;
@@ -306,8 +307,14 @@ TEST(RlxParserTest, ControlCharactersOfPrinterTextsAreEscapedInTheLog) {
         auto* slot = new Tolvane::SlotPHImpl();
         slot->setId(5);
         model.printer->addSlotPH(slot);
+        auto* inkSlot = new Tolvane::SlotImpl();
+        inkSlot->setId(4);
+        model.printer->addSlot(inkSlot);
         LogCapture capture;
         identification.printIdentification(false, kPrinter);
+        EXPECT_FALSE(RlxParser::parseInkSupply(*inkSlot, *json(R"({"supplyType": ")" + c.json + R"("})"),
+                                               *json("{}"), kPrinter))
+            << c.title;
         ASSERT_TRUE(RlxParser::parsePrintheadSupply(
             *slot,
             *json(R"({"lastErrorTimestamp": "1 )" + c.json + R"( 2018", "brand": ")" + c.json + R"("})"),
@@ -320,6 +327,12 @@ TEST(RlxParserTest, ControlCharactersOfPrinterTextsAreEscapedInTheLog) {
         EXPECT_EQ(capture.count(core(
                       kPrinter, "RlxParser::parseDate: Could not parse the date '1 " + c.logged + " 2018'")),
                   1u)
+            << c.title;
+        EXPECT_EQ(
+            capture.count(core(
+                kPrinter,
+                "RlxParser::parseInkSupply: Expected 'inkCartridge' as the supply type but got " + c.logged)),
+            1u)
             << c.title;
         for (const std::string& text : capture.texts()) {
             EXPECT_EQ(text.find_first_of("\n\r\x1B\x7F"), std::string::npos) << c.title << ": " << text;

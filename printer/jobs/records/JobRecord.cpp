@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "printer/core/ConsumptionText.h"
+#include "printer/core/ControlEscape.h"
 #include "printer/core/ValueText.h"
 
 namespace Tolvane {
@@ -103,8 +104,9 @@ bool JobRecord::traceEnabled() {
 }
 
 void JobRecord::trace(const char* className, const char* setter, const std::string& valueText) {
-    logger()->log(traceLevel(),
-                  std::string(className) + "::" + setter + "(" + ownerName_ + ", " + valueText + ")");
+    // A value may be a printer's text: its control characters are written as \xNN.
+    logger()->log(traceLevel(), std::string(className) + "::" + setter + "(" + ownerName_ + ", " +
+                                    escapeControlCharacters(valueText) + ")");
 }
 
 }  // namespace Tolvane

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "printer/ink/SlotImpl.h"
 #include "printer/ink/SlotPHImpl.h"
 #include "support/LogCapture.h"
+#include "support/PrinterTextLines.h"
 
 namespace {
 
@@ -243,6 +245,109 @@ TEST(PrintheadLogTest, SlotWithPrintheadWritesEveryLine) {
                      ph("\tHealthstatus = In warranty")}));
     EXPECT_EQ(slot.getPrintheadSnapshot(0)->referenceCount(), 1u);
     EXPECT_EQ(slot.getPrintheadSnapshot(0)->printhead().referenceCount(), 1u);
+}
+
+// The dump of a slot whose supply holds the text in one field, and the
+// field as the model keeps it.
+std::string dumpedSupply(std::string SlotImpl::SupplySnapshotImpl::*field, const std::string& text) {
+    SlotImpl slot;
+    SlotImpl::SlotSnapshotImpl fresh(&slot);
+    fresh.present = true;
+    fresh.supply().*field = text;
+    slot.writeSnapshot(fresh);
+    dumpInkSlot(&slot, "P");
+    return slot.getSlotSnapshot(0)->supply().*field;
+}
+
+// The same for a printhead slot whose printhead holds the text.
+std::string dumpedPrinthead(std::string SlotPHImpl::PrintheadSnapshotImpl::*field, const std::string& text) {
+    SlotPHImpl slot;
+    SlotPHImpl::SlotSnapshotPHImpl fresh(&slot);
+    fresh.present = true;
+    fresh.printhead().*field = text;
+    slot.writeSnapshot(fresh);
+    dumpPrintheadSlot(&slot, "P");
+    return slot.getPrintheadSnapshot(0)->printhead().*field;
+}
+
+// Each row puts the printer text into one field a block prints and returns
+// what the model keeps afterwards.
+TEST(InkBlockEscapeTest, PrinterTextsAppearEscapedWhileTheModelKeepsThem) {
+    using Supply = SlotImpl::SupplySnapshotImpl;
+    using Head = SlotPHImpl::PrintheadSnapshotImpl;
+    struct Row {
+        const char* field;
+        std::function<std::string(const std::string&)> dump;
+    };
+    auto supply = [](std::string Supply::*field) {
+        return [field](const std::string& text) { return dumpedSupply(field, text); };
+    };
+    auto head = [](std::string Head::*field) {
+        return [field](const std::string& text) { return dumpedPrinthead(field, text); };
+    };
+    const std::vector<Row> rows = {
+        {"group color",
+         [](const std::string& text) {
+             SlotGroupImpl group;
+             group.setColor(text);
+             dumpInkSlotGroup(&group, "P");
+             return group.getColor();
+         }},
+        {"group agent",
+         [](const std::string& text) {
+             SlotGroupImpl group;
+             group.setAgent(text);
+             dumpInkSlotGroup(&group, "P");
+             return group.getAgent();
+         }},
+        {"slot color",
+         [](const std::string& text) {
+             SlotImpl slot;
+             slot.setColor(text);
+             dumpInkSlot(&slot, "P");
+             return slot.getColor();
+         }},
+        {"slot agent",
+         [](const std::string& text) {
+             SlotImpl slot;
+             slot.setAgent(text);
+             dumpInkSlot(&slot, "P");
+             return slot.getAgent();
+         }},
+        {"supply brand", supply(&Supply::brand)},
+        {"supply order", supply(&Supply::order)},
+        {"supply part", supply(&Supply::part)},
+        {"supply serial", supply(&Supply::serial)},
+        {"printhead color",
+         [](const std::string& text) {
+             SlotPHImpl slot;
+             SlotPHImpl::SlotSnapshotPHImpl fresh(&slot);
+             fresh.colors = {text};
+             slot.writeSnapshot(fresh);
+             dumpPrintheadSlot(&slot, "P");
+             return slot.getPrintheadSnapshot(0)->getColors().at(0);
+         }},
+        {"printhead agent",
+         [](const std::string& text) {
+             SlotPHImpl slot;
+             SlotPHImpl::SlotSnapshotPHImpl fresh(&slot);
+             fresh.agents = {text};
+             slot.writeSnapshot(fresh);
+             dumpPrintheadSlot(&slot, "P");
+             return slot.getPrintheadSnapshot(0)->getAgents().at(0);
+         }},
+        {"printhead uuid", head(&Head::uuid)},
+        {"printhead part number", head(&Head::partNumber)},
+        {"printhead serial number", head(&Head::serialNumber)},
+        {"printhead order number", head(&Head::orderNumber)},
+        {"printhead manufacturer", head(&Head::manufacturer)},
+    };
+    for (const Row& row : rows) {
+        LogCapture capture;
+        const std::string kept = row.dump(kPrinterText);
+        expectPrinterTextEscaped(capture.texts(), row.field);
+        EXPECT_EQ(kept, kPrinterText) << row.field;
+    }
 }
 
 }  // namespace

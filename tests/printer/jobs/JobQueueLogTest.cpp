@@ -8,6 +8,7 @@
 #include "printer/jobs/IJobQueueSystemStatus.h"
 #include "printer/jobs/JobQueueLog.h"
 #include "support/LogCapture.h"
+#include "support/PrinterTextLines.h"
 #include "support/StubJobQueue.h"
 
 namespace {
@@ -56,6 +57,22 @@ TEST(JobQueueLogNullTest, ANullQueueWritesNothing) {
     LogCapture capture;
     dumpJobQueue(nullptr, "P", "U");
     EXPECT_TRUE(capture.take().empty());
+}
+
+// The queue's name and URL come from the printer.
+TEST(JobQueueLogEscapeTest, PrinterTextsAppearEscaped) {
+    struct Row {
+        const char* field;
+        std::string name;
+        std::string url;
+    };
+    const std::vector<Row> rows = {{"name", kPrinterText, "U"}, {"url", "Q", kPrinterText}};
+    for (const Row& row : rows) {
+        FakeQueue queue(row.name, OptionalEnum<Tolvane::IJobQueueTypes::QueueType>(true, 2));
+        LogCapture capture;
+        dumpJobQueue(&queue, "P", row.url);
+        expectPrinterTextEscaped(capture.texts(), row.field);
+    }
 }
 
 }  // namespace

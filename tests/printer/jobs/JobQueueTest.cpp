@@ -20,6 +20,7 @@
 #include "support/JobFixture.h"
 #include "support/JobQueueFixture.h"
 #include "support/LogCapture.h"
+#include "support/PrinterTextLines.h"
 
 namespace {
 
@@ -1029,6 +1030,51 @@ TEST(JobQueueLogTest, ControlCharactersOfTheQueueNameAreEscaped) {
     EXPECT_TRUE(capture.contains("JobQueue::JobQueue(Q\\x091\\x1B[0m)"));
     queue.reset();
     EXPECT_FALSE(capture.contains("\x1B"));
+}
+
+// A job's name comes from the printer: each line that names the job writes
+// it escaped, and the job keeps it as it is.
+TEST_F(JobQueueTest, ControlCharactersOfTheJobNameAreEscapedInEveryLineNamingIt) {
+    struct Row {
+        const char* what;
+        std::function<void(JobQueueFixture&)> read;
+        std::string fragment;
+    };
+    const std::vector<Row> rows = {
+        {"acquiring the job",
+         [](JobQueueFixture& f) { f.queue->releaseJob(f.queue->acquireJob(jobUuid(1))); },
+         "JobName = " + kLoggedText},
+        {"the job's snapshot",
+         [](JobQueueFixture& f) {
+             Tolvane::IJob* job = f.queue->acquireJob(jobUuid(1));
+             job->deleteJobSnapshot(job->getJobSnapshot());
+             f.queue->releaseJob(job);
+         },
+         "jobName: " + kLoggedText},
+        {"the job's snapshot from the queue",
+         [](JobQueueFixture& f) {
+             Tolvane::IJobSnapshot* snapshot = f.queue->getJobSnapshotWithUuid(jobUuid(1));
+             ASSERT_NE(snapshot, nullptr);
+             snapshot->getJob()->deleteJobSnapshot(snapshot);
+         },
+         "job name: \"" + kLoggedText + "\""},
+    };
+    setOrder({1});
+    changeJob(1, [](Tolvane::Job& job) {
+        job.settings()->lock();
+        job.settings()->setName(kPrinterText);
+        job.settings()->unlock();
+    });
+    for (const Row& row : rows) {
+        LogCapture capture;
+        row.read(*this);
+        const std::vector<std::string> lines = capture.texts();
+        expectPrinterTextEscaped(lines, row.what);
+        EXPECT_TRUE(logged(lines, row.fragment)) << row.what;
+    }
+    queue->lock();
+    EXPECT_EQ(queue->findJob(jobUuid(1))->settings()->getName(), kPrinterText);
+    queue->unlock();
 }
 
 }  // namespace

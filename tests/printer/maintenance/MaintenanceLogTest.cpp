@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "printer/maintenance/PrintheadWiperImpl.h"
 #include "printer/maintenance/WasteCollectorImpl.h"
 #include "support/LogCapture.h"
+#include "support/PrinterTextLines.h"
 
 namespace {
 
@@ -273,6 +275,90 @@ TEST(MaintenanceLogTest, LongPrinterNamesAreCutInTheColumnOnly) {
     ASSERT_EQ(lines.size(), 14u);  // two complete blocks
     EXPECT_EQ(lines[0], "(" + name + ") (Maint)(printer-name-of-25-)CondensateCollector CC {");
     EXPECT_EQ(lines[13], "(" + name + ") (Maint)(printer-name-of-25-)CC }");
+}
+
+// A row of the table below: writes the text into one snapshot field of a
+// fresh element, dumps the element and gives back what its getter returns.
+template <class Element, class Dump, class Getter>
+std::function<std::string(const std::string&)> dumped(Dump dump, std::string Element::SnapshotImpl::*field,
+                                                      Getter getter) {
+    return [=](const std::string& text) {
+        Element element;
+        write(element, [&](typename Element::SnapshotImpl& s) { s.*field = text; });
+        dump(&element, "P");
+        auto* kept = dynamic_cast<typename Element::SnapshotImpl*>(element.getSnapshot(0));
+        return kept ? (kept->*getter)() : std::string();
+    };
+}
+
+TEST(MaintenanceLogTest, PrinterTextsAppearEscapedWhileTheModelKeepsThem) {
+    struct Row {
+        const char* field;
+        std::function<std::string(const std::string&)> dump;
+    };
+    const std::vector<Row> rows = {
+        {"filter name",
+         dumped<FilterImpl>(dumpFilter, &FilterSnapshotImpl::name, &FilterSnapshotImpl::getName)},
+        {"filter part number",
+         dumped<FilterImpl>(dumpFilter, &FilterSnapshotImpl::partNumber, &FilterSnapshotImpl::getPartNumber)},
+        {"filter serial number", dumped<FilterImpl>(dumpFilter, &FilterSnapshotImpl::serialNumber,
+                                                    &FilterSnapshotImpl::getSerialNumber)},
+        {"filter manufacturer", dumped<FilterImpl>(dumpFilter, &FilterSnapshotImpl::manufacturer,
+                                                   &FilterSnapshotImpl::getManufacturer)},
+        {"filter selectability", dumped<FilterImpl>(dumpFilter, &FilterSnapshotImpl::selectabilityNumber,
+                                                    &FilterSnapshotImpl::getSelectabilityNumber)},
+        {"airflows manufacturer",
+         dumped<AirflowsKitImpl>(dumpAirflowsKit, &AirflowsKitSnapshotImpl::manufacturer,
+                                 &AirflowsKitSnapshotImpl::getManufacturer)},
+        {"airflows part number",
+         dumped<AirflowsKitImpl>(dumpAirflowsKit, &AirflowsKitSnapshotImpl::partNumber,
+                                 &AirflowsKitSnapshotImpl::getPartNumber)},
+        {"airflows selectability",
+         dumped<AirflowsKitImpl>(dumpAirflowsKit, &AirflowsKitSnapshotImpl::selectabilityNumber,
+                                 &AirflowsKitSnapshotImpl::getSelectabilityNumber)},
+        {"waste part number",
+         dumped<WasteCollectorImpl>(dumpWasteCollector, &WasteCollectorSnapshotImpl::partNumber,
+                                    &WasteCollectorSnapshotImpl::getPartNumber)},
+        {"waste serial number",
+         dumped<WasteCollectorImpl>(dumpWasteCollector, &WasteCollectorSnapshotImpl::serialNumber,
+                                    &WasteCollectorSnapshotImpl::getSerialNumber)},
+        {"waste manufacturer",
+         dumped<WasteCollectorImpl>(dumpWasteCollector, &WasteCollectorSnapshotImpl::manufacturer,
+                                    &WasteCollectorSnapshotImpl::getManufacturer)},
+        {"waste selectability",
+         dumped<WasteCollectorImpl>(dumpWasteCollector, &WasteCollectorSnapshotImpl::selectabilityNumber,
+                                    &WasteCollectorSnapshotImpl::getSelectabilityNumber)},
+        {"tank name", dumped<LiquidTankImpl>(dumpLiquidTank, &LiquidTankSnapshotImpl::name,
+                                             &LiquidTankSnapshotImpl::getName)},
+        {"tank order number", dumped<LiquidTankImpl>(dumpLiquidTank, &LiquidTankSnapshotImpl::orderNumber,
+                                                     &LiquidTankSnapshotImpl::getOrderNumber)},
+        {"tank part number", dumped<LiquidTankImpl>(dumpLiquidTank, &LiquidTankSnapshotImpl::partNumber,
+                                                    &LiquidTankSnapshotImpl::getPartNumber)},
+        {"tank serial number", dumped<LiquidTankImpl>(dumpLiquidTank, &LiquidTankSnapshotImpl::serialNumber,
+                                                      &LiquidTankSnapshotImpl::getSerialNumber)},
+        {"wiper part number", dumped<PrintheadWiperImpl>(dumpWiper, &PrintheadWiperSnapshotImpl::partNumber,
+                                                         &PrintheadWiperSnapshotImpl::getPartNumber)},
+        {"wiper manufacturer",
+         dumped<PrintheadWiperImpl>(dumpWiper, &PrintheadWiperSnapshotImpl::manufacturer,
+                                    &PrintheadWiperSnapshotImpl::getManufacturer)},
+        {"wiper serial number",
+         dumped<PrintheadWiperImpl>(dumpWiper, &PrintheadWiperSnapshotImpl::serialNumber,
+                                    &PrintheadWiperSnapshotImpl::getSerialNumber)},
+        {"kit part number",
+         dumped<PreventiveKitImpl>(dumpPreventiveKit, &PreventiveKitSnapshotImpl::partNumber,
+                                   &PreventiveKitSnapshotImpl::getPartNumber)},
+        {"kit description",
+         dumped<PreventiveKitImpl>(dumpPreventiveKit, &PreventiveKitSnapshotImpl::description,
+                                   &PreventiveKitSnapshotImpl::getDescription)},
+        {"kit service id", dumped<PreventiveKitImpl>(dumpPreventiveKit, &PreventiveKitSnapshotImpl::serviceId,
+                                                     &PreventiveKitSnapshotImpl::getServiceId)},
+    };
+    for (const Row& row : rows) {
+        LogCapture capture;
+        const std::string kept = row.dump(kPrinterText);
+        expectPrinterTextEscaped(capture.texts(), row.field);
+        EXPECT_EQ(kept, kPrinterText) << row.field;
+    }
 }
 
 }  // namespace

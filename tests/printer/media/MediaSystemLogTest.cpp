@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "printer/media/OutputDeviceImpl.h"
 #include "printer/media/OutputDeviceLog.h"
 #include "support/LogCapture.h"
+#include "support/PrinterTextLines.h"
 
 namespace {
 
@@ -471,6 +473,126 @@ TEST(OutputDeviceLogTest, SnapshotOfABinWithHeader) {
         withTag(outDev, {"Output device changed! (printer P)", "\tDynamic Properties = {", "\t}",
                          "\tStatus(bitset) = " + bits32((1u << 3) | (1u << 12)), "\tStatus = ready|installed",
                          "\tUserReportedStatus = Ready", "\tSeverityUserReportedStatus = Informative"}));
+}
+
+// ---- printer texts
+
+// The installed-info block of a folder whose identification holds the text as
+// field `index` (manufacturer, model, vendor, part, serial, firmware), and
+// that field as the model keeps it.
+std::string installedInfoWith(size_t index, const std::string& text) {
+    auto device = makeFolder();
+    std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
+    fields[index] = text;
+    static_cast<OutputDeviceImpl::OutputDeviceIdentificationImpl*>(device->getIdentification())
+        ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+    dumpOutputDeviceInstalledInfo(device.get(), "P");
+    Status::IOutputDevice::IIdentification* kept = device->getIdentification();
+    const std::vector<std::string> keptFields = {kept->getManufacturer(), kept->getModel(),
+                                                 kept->getVendor(),       kept->getPartNumber(),
+                                                 kept->getSerialNumber(), kept->getFWVersion()};
+    return keptFields.at(index);
+}
+
+// Each row puts the printer text into one field a block prints and returns
+// what the model's getter gives back afterwards.
+TEST(MediaLogEscapeTest, PrinterTextsAppearEscapedWhileTheModelKeepsThem) {
+    struct Row {
+        const char* field;
+        std::function<std::string(const std::string&)> dump;
+    };
+    auto identification = [](size_t index) {
+        return [index](const std::string& text) { return installedInfoWith(index, text); };
+    };
+    const std::vector<Row> rows = {
+        {"input id for the printer",
+         [](const std::string& text) {
+             InputDeviceImpl device(OptionalEnum<Types::InputId>(true, 3), text,
+                                    OptionalEnum<Types::InputType>(true, 0),
+                                    OptionalEnum<Types::InstallationType>(false, 2), nullptr);
+             dumpInputDevice(&device, "P");
+             return device.getIdForPrn();
+         }},
+        {"drawer name in the device block",
+         [](const std::string& text) {
+             DrawerImpl drawer(7, 2, text);
+             InputDeviceImpl device(OptionalEnum<Types::InputId>(true, 10), "tray-1",
+                                    OptionalEnum<Types::InputType>(true, 4),
+                                    OptionalEnum<Types::InstallationType>(true, 2), &drawer);
+             dumpInputDevice(&device, "P");
+             return drawer.getName();
+         }},
+        {"drawer name in its own block",
+         [](const std::string& text) {
+             DrawerImpl drawer(7, 2, text);
+             dumpDrawer(&drawer, "P");
+             return drawer.getName();
+         }},
+        {"medium",
+         [](const std::string& text) {
+             InputDeviceImpl device(OptionalEnum<Types::InputId>(true, 3), "roll-1",
+                                    OptionalEnum<Types::InputType>(true, 0),
+                                    OptionalEnum<Types::InstallationType>(true, 1), nullptr);
+             InputDeviceImpl::InputDeviceSnapshotImpl* snapshot = device.addSnapshotReferences(1);
+             InputDeviceImpl::MediaSupplySnapshotImpl* media = snapshot->getMediaSupplySnapshotForUpdate();
+             media->setMedium(text);
+             dumpInputDeviceSnapshot(snapshot, false, "P");
+             const std::string kept = media->getMedium();
+             device.deleteSnapshot(snapshot);
+             return kept;
+         }},
+        {"cutting error text",
+         [](const std::string& text) {
+             auto device = makeCutter();
+             CuttingDeviceImpl::CuttingDeviceSnapshotImpl* snapshot = device->addSnapshotReferences(0);
+             snapshot->setErrors({{1, "81:01", text}});
+             dumpCuttingDeviceSnapshot(snapshot, false, "P");
+             return snapshot->getErrors().at(0).l10n;
+         }},
+        {"output id for the printer",
+         [](const std::string& text) {
+             OutputDeviceImpl device(OptionalEnum<Types::OutputId>(true, 8), text,
+                                     OptionalEnum<Types::OutputDeviceType>(true, Types::OutputDeviceTypeBin),
+                                     OptionalEnum<Types::InstallationType>(true, 1));
+             dumpOutputDevice(&device, "P");
+             return device.getIdForPrn();
+         }},
+        {"output manufacturer", identification(0)},
+        {"output model", identification(1)},
+        {"output vendor", identification(2)},
+        {"output part number", identification(3)},
+        {"output serial number", identification(4)},
+        {"output firmware", identification(5)},
+        {"folding style name",
+         [](const std::string& text) {
+             auto device = makeFolder();
+             FolderProperties properties;
+             device->getFolderProperties(properties);
+             properties.foldingStyles.at(0).name = text;
+             device->setFolderProperties(properties);
+             dumpOutputDeviceSnapshot(device->acquireSnapshot(0), false, "P");
+             device->getFolderProperties(properties);
+             return properties.foldingStyles.at(0).name;
+         }},
+        {"folder diagnostic name",
+         [](const std::string& text) {
+             auto device = makeFolder();
+             FolderProperties properties;
+             device->getFolderProperties(properties);
+             properties.diagnostics.at(0).name = text;
+             device->setFolderProperties(properties);
+             dumpOutputDeviceSnapshot(device->acquireSnapshot(0), false, "P");
+             device->getFolderProperties(properties);
+             return properties.diagnostics.at(0).name;
+         }},
+    };
+    for (const Row& row : rows) {
+        LogCapture capture;
+        const std::string kept = row.dump(kPrinterText);
+        LogCapture::flushPending();
+        expectPrinterTextEscaped(capture.texts(), row.field);
+        EXPECT_EQ(kept, kPrinterText) << row.field;
+    }
 }
 
 }  // namespace

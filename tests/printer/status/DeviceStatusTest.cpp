@@ -9,6 +9,7 @@
 
 #include "printer/status/DeviceStatusLog.h"
 #include "support/LogCapture.h"
+#include "support/PrinterTextLines.h"
 #include "support/WithoutLinePrefix.h"
 
 namespace {
@@ -154,6 +155,22 @@ TEST(DeviceStatusTest, TopLevelStatusReplacesStatusesAndSeverityAndLogsTheBlock)
     EXPECT_EQ(statuses[0].value, PrinterStatusUnreachable);
     EXPECT_EQ(f.overview()->getSeverity().value, DeviceStatusSeverityOk);
     EXPECT_EQ(f.subscriber.lastStatus, PrinterStatusUnreachable);
+}
+
+// The legacy message is a printer text: the block line carries it escaped,
+// the snapshot keeps it as sent.
+TEST(DeviceStatusTest, LegacyMessageIsEscapedInTheBlockAndKeptInTheSnapshot) {
+    LogCapture capture;
+    Fixture f;
+    f.element.setLegacyStatus(kPrinterText, {true, PrinterStatusLegacyCategoryWarning});
+    const std::vector<std::string> lines = capture.texts();
+    expectPrinterTextEscaped(lines, "legacy message");
+    EXPECT_EQ(withoutPrefix(lines).at(1),
+              "Legacy printer. Message = " + kLoggedText + " category = user-reported-warning");
+    std::string message;
+    OptionalEnum<PrinterStatusLegacyCategory> category;
+    f.overview()->getUserReportedTopLevelStatus(message, category);
+    EXPECT_EQ(message, kPrinterText);
 }
 
 TEST(DeviceStatusTest, LegacyStatusIsLoggedReadBackAndGuardedForOtherPrinters) {

@@ -9,6 +9,7 @@
 #include "printer/status/PaperListLog.h"
 #include "support/FakePaperListGetter.h"
 #include "support/LogCapture.h"
+#include "support/PrinterTextLines.h"
 
 namespace {
 
@@ -100,9 +101,12 @@ TEST(PaperListTest, ReplacedGetterTakesTheRequestsAndNoGetterAnswersFalse) {
 
 class FakePaper : public IPaperListStatus::IPaper {
 public:
-    std::string getId() const override { return "paper-1"; }
-    std::string getCategory() const override { return "cat-2"; }
-    std::string getDonor() const override { return "donor-3"; }
+    std::string id = "paper-1";
+    std::string category = "cat-2";
+    std::string donor = "donor-3";
+    std::string getId() const override { return id; }
+    std::string getCategory() const override { return category; }
+    std::string getDonor() const override { return donor; }
     std::string getRevision() const override { return "r4"; }
     IPaperListStatus::Localizations getLocalizations() const override { return localizations; }
     bool isVisible() const override { return visible; }
@@ -125,9 +129,11 @@ public:
 
 class FakeCategory : public IPaperListStatus::ICategory {
 public:
-    std::string getId() const override { return "cat-2"; }
+    std::string id = "cat-2";
+    IPaperListStatus::Localizations localizations = {{"en_US", "Glossy"}};
+    std::string getId() const override { return id; }
     std::string getOrder() const override { return "3"; }
-    IPaperListStatus::Localizations getLocalizations() const override { return {{"en_US", "Glossy"}}; }
+    IPaperListStatus::Localizations getLocalizations() const override { return localizations; }
 };
 
 const std::string kPaperPrefix = "(P) (Paper )(P)" + blanks(18);
@@ -174,6 +180,63 @@ TEST(PaperListTest, EmptyPaperAndCategoryBlocks) {
     dumpPaper(nullptr, "P");
     dumpPaperCategory(nullptr, "P");
     EXPECT_TRUE(capture.take().empty());
+}
+
+// Each row puts the printer text into one field of a paper or category block.
+TEST(PaperListTest, PrinterTextsAppearEscapedInTheBlocks) {
+    struct Row {
+        const char* field;
+        void (*dump)(const std::string& text);
+    };
+    const std::vector<Row> rows = {
+        {"paper id",
+         [](const std::string& text) {
+             FakePaper paper;
+             paper.id = text;
+             dumpPaper(&paper, "P");
+         }},
+        {"paper category",
+         [](const std::string& text) {
+             FakePaper paper;
+             paper.category = text;
+             dumpPaper(&paper, "P");
+         }},
+        {"paper donor",
+         [](const std::string& text) {
+             FakePaper paper;
+             paper.donor = text;
+             dumpPaper(&paper, "P");
+         }},
+        {"paper localization language",
+         [](const std::string& text) {
+             FakePaper paper;
+             paper.localizations = {{text, "Glossy"}};
+             dumpPaper(&paper, "P");
+         }},
+        {"paper localization text",
+         [](const std::string& text) {
+             FakePaper paper;
+             paper.localizations = {{"en_US", text}};
+             dumpPaper(&paper, "P");
+         }},
+        {"category id",
+         [](const std::string& text) {
+             FakeCategory category;
+             category.id = text;
+             dumpPaperCategory(&category, "P");
+         }},
+        {"category localization text",
+         [](const std::string& text) {
+             FakeCategory category;
+             category.localizations = {{"en_US", text}};
+             dumpPaperCategory(&category, "P");
+         }},
+    };
+    for (const Row& row : rows) {
+        LogCapture capture;
+        row.dump(kPrinterText);
+        expectPrinterTextEscaped(capture.texts(), row.field);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/DumpJournal.h"
+#include "support/PrinterTextLines.h"
 
 namespace {
 
@@ -24,10 +25,14 @@ public:
     std::string getStatusCode() override { return "ok"; }
     TLH_USER_STATUS getUserStatus() override { return userStatus; }
     IInkSystemStatusVrel::ISlot* getSlot() override { return nullptr; }
-    std::string getBrand() override { return "Brand"; }
-    std::string getOrder() override { return "ORD"; }
-    std::string getPart() override { return "PART"; }
-    std::string getSerial() override { return "SER"; }
+    std::string brand = "Brand";
+    std::string order = "ORD";
+    std::string part = "PART";
+    std::string serial = "SER";
+    std::string getBrand() override { return brand; }
+    std::string getOrder() override { return order; }
+    std::string getPart() override { return part; }
+    std::string getSerial() override { return serial; }
     int64_t getCapacity() override { return 775000000000; }
     int64_t getLevel() override { return 527000000000; }
     double getPercentLevel() override { return percent; }
@@ -73,10 +78,12 @@ public:
     StubSlotSnapshot snapshot;
     int snapshotsTaken = 0;
     int snapshotsGivenBack = 0;
-    std::string getColor() override { return "Cyan"; }
+    std::string color = "Cyan";
+    std::string agent = "ink";
+    std::string getColor() override { return color; }
     TLH_INK_COLOR getColorEnum() override { return 0; }
     int32_t getId() override { return 1; }
-    std::string getAgent() override { return "ink"; }
+    std::string getAgent() override { return agent; }
     int32_t getIntegerAttribute() override { return 0; }
     int32_t getGroupId() override { return 1; }
     int32_t getReserved() override { return 0; }
@@ -120,10 +127,12 @@ public:
     bool hasSnapshot = true;
     StubGroupSnapshot snapshot;
     int snapshotsGivenBack = 0;
-    std::string getColor() override { return "Black"; }
+    std::string color = "Black";
+    std::string agent = "ink";
+    std::string getColor() override { return color; }
     TLH_INK_COLOR getColorEnum() override { return 3; }
     int32_t getId() override { return 4; }
-    std::string getAgent() override { return "ink"; }
+    std::string getAgent() override { return agent; }
     void getSlots(std::vector<IInkSystemStatusVrel::ISlot*>&) override {}
     IInkSystemStatusVrel::ISlotGroupSnapshot* getSnapshot() override {
         return hasSnapshot ? &snapshot : nullptr;
@@ -217,6 +226,34 @@ TEST(InkDumpTest, UnknownUserStatusAssertsAndWritesTheFallback) {
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.rfind("vrel ", 0) == 0; }),
               23);
+}
+
+// Each row puts the printer text into one field a dump prints.
+TEST(InkDumpTest, PrinterTextsAppearEscaped) {
+    struct Row {
+        const char* field;
+        void (*fill)(StubSlot& slot, StubGroup& group, const std::string& text);
+    };
+    const std::vector<Row> rows = {
+        {"slot color", [](StubSlot& s, StubGroup&, const std::string& t) { s.color = t; }},
+        {"slot agent", [](StubSlot& s, StubGroup&, const std::string& t) { s.agent = t; }},
+        {"group color", [](StubSlot&, StubGroup& g, const std::string& t) { g.color = t; }},
+        {"group agent", [](StubSlot&, StubGroup& g, const std::string& t) { g.agent = t; }},
+        {"supply brand", [](StubSlot& s, StubGroup&, const std::string& t) { s.snapshot.supply.brand = t; }},
+        {"supply order", [](StubSlot& s, StubGroup&, const std::string& t) { s.snapshot.supply.order = t; }},
+        {"supply part", [](StubSlot& s, StubGroup&, const std::string& t) { s.snapshot.supply.part = t; }},
+        {"supply serial",
+         [](StubSlot& s, StubGroup&, const std::string& t) { s.snapshot.supply.serial = t; }},
+    };
+    for (const Row& row : rows) {
+        DumpJournal journal;
+        StubSlot slot;
+        StubGroup group;
+        row.fill(slot, group, kPrinterText);
+        showInkSlot(&slot, "", "P1");
+        showInkSlotGroup(&group, "P1");
+        expectPrinterTextEscaped(journal.take(), row.field);
+    }
 }
 
 }  // namespace

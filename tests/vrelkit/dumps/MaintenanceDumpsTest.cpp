@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/DumpJournal.h"
+#include "support/PrinterTextLines.h"
 
 namespace {
 
@@ -37,16 +38,22 @@ class StubFilter : public IPrinterMaintenanceStatusVrel::IFilterSnapshot {
 public:
     IPrinterMaintenanceStatusVrel::IFilter* filter = nullptr;
     int32_t status = 0;
-    std::string getId() override { return "snapshot-id"; }
-    std::string getName() override { return "Ink filter"; }
+    std::string id = "snapshot-id";
+    std::string getId() override { return id; }
+    std::string name = "Ink filter";
+    std::string getName() override { return name; }
     bool getIsPresent() override { return true; }
     bool getCanBeCleaned() override { return false; }
     int32_t getState() override { return 2; }
     int32_t getStatus() override { return status; }
-    std::string getPartNumber() override { return "F-PN"; }
-    std::string getSerialNumber() override { return "F-SN"; }
-    std::string getManufacturer() override { return "Maker"; }
-    std::string getSelectabilityNumber() override { return "SEL"; }
+    std::string partNumber = "F-PN";
+    std::string getPartNumber() override { return partNumber; }
+    std::string serialNumber = "F-SN";
+    std::string getSerialNumber() override { return serialNumber; }
+    std::string manufacturer = "Maker";
+    std::string getManufacturer() override { return manufacturer; }
+    std::string selectabilityNumber = "SEL";
+    std::string getSelectabilityNumber() override { return selectabilityNumber; }
     int64_t getInstallationDate() override { return 1767225600; }
     double getLevelPercentage() override { return 12.5; }
     int64_t getUsageTime() override { return 3600; }
@@ -60,14 +67,18 @@ public:
     uint64_t status = 0x2 | 0x4;
     int32_t getLiquidType() override { return liquidType; }
     int32_t getSupportedLiquidType() override { return 7; }
-    std::string getName() override { return "Tank"; }
+    std::string name = "Tank";
+    std::string getName() override { return name; }
     bool getIsVisible() override { return true; }
     bool getIsPresent() override { return true; }
     int32_t getState() override { return 2; }
     uint64_t getStatus() override { return status; }
-    std::string getOrderNumber() override { return "T-ON"; }
-    std::string getPartNumber() override { return "T-PN"; }
-    std::string getSerialNumber() override { return "T-SN"; }
+    std::string orderNumber = "T-ON";
+    std::string getOrderNumber() override { return orderNumber; }
+    std::string partNumber = "T-PN";
+    std::string getPartNumber() override { return partNumber; }
+    std::string serialNumber = "T-SN";
+    std::string getSerialNumber() override { return serialNumber; }
     int64_t getCapacity() override { return 5000000000000; }
     int64_t getLevel() override { return -1; }
     double getLevelPercentage() override { return 100.0 / 3; }
@@ -91,12 +102,16 @@ class StubKit : public IPrinterMaintenanceStatusVrel::IPreventiveKitSnapshot {
 public:
     uint64_t status = 0x1 | 0x2;
     int32_t getId() override { return 3; }
-    std::string getPartNumber() override { return "K-PN"; }
-    std::string getDescription() override { return "Kit"; }
+    std::string partNumber = "K-PN";
+    std::string getPartNumber() override { return partNumber; }
+    std::string description = "Kit";
+    std::string getDescription() override { return description; }
     uint64_t getStatus() override { return status; }
     double getPercentageConsumed() override { return 1066800; }
-    std::string getPmkId() override { return "PMK"; }
-    std::string getServiceId() override { return "SVC"; }
+    std::string pmkId = "PMK";
+    std::string getPmkId() override { return pmkId; }
+    std::string serviceId = "SVC";
+    std::string getServiceId() override { return serviceId; }
     IPrinterMaintenanceStatusVrel::IPreventiveKit* getPreventiveKit() override { return nullptr; }
 };
 
@@ -113,13 +128,17 @@ public:
 
 class StubAirflows : public IPrinterMaintenanceStatusVrel::IAirflowsKitSnapshot {
 public:
-    std::string getId() override { return "AK"; }
+    std::string id = "AK";
+    std::string getId() override { return id; }
     bool getIsPresent() override { return true; }
-    std::string getManufacturer() override { return "Maker"; }
-    std::string getPartNumber() override { return "never printed"; }
+    std::string manufacturer = "Maker";
+    std::string getManufacturer() override { return manufacturer; }
+    std::string partNumber = "never printed";
+    std::string getPartNumber() override { return partNumber; }
     double getLevelPercentage() override { return 55; }
     double getRemainingCapacityPercentage() override { return 45; }
-    std::string getSelectabilityNumber() override { return "SEL"; }
+    std::string selectabilityNumber = "SEL";
+    std::string getSelectabilityNumber() override { return selectabilityNumber; }
     int32_t getInstallationDate() override { return 20260101; }
     int32_t getState() override { return 5; }
     IPrinterMaintenanceStatusVrel::IAirflowsKit* getAirflowsKit() override { return nullptr; }
@@ -179,6 +198,62 @@ TEST(MaintenanceDumpTest, NoStatusBitLeavesTheLabelAlone) {
     ASSERT_THAT(lines, SizeIs(15));
     EXPECT_EQ(lines[0], "vrel 0 (P1) (Maint )(P1)                 LiquidTank  {|") << "no element, empty id";
     EXPECT_EQ(lines[7], "vrel 0 (P1) (Maint )(P1)                 \\tStatus list           |");
+}
+
+// The six stubs one table row writes into and the dumps of all of them.
+struct MaintenanceStubs {
+    StubElement<IPrinterMaintenanceStatusVrel::IFilterSnapshot, std::string> filterElement{"F7"};
+    StubElement<IPrinterMaintenanceStatusVrel::ILiquidTankSnapshot, std::string> tankElement{"T2"};
+    StubFilter filter;
+    StubTank tank;
+    StubKit kit;
+    StubAirflows airflows;
+    MaintenanceStubs() {
+        filter.filter = &filterElement;
+        tank.tank = &tankElement;
+    }
+    void show() {
+        showMaintenanceFilter(&filter, "", "P1");
+        showMaintenanceTank(&tank, "", "P1");
+        showMaintenancePreventiveKit(&kit, "", "P1");
+        showMaintenanceAirflowsKit(&airflows, "", "P1");
+    }
+};
+
+// Each row puts the printer text into one field a dump prints.
+TEST(MaintenanceDumpTest, PrinterTextsAppearEscaped) {
+    struct Row {
+        const char* field;
+        void (*fill)(MaintenanceStubs& stubs, const std::string& text);
+    };
+    const std::vector<Row> rows = {
+        {"filter name", [](MaintenanceStubs& m, const std::string& t) { m.filter.name = t; }},
+        {"filter part number", [](MaintenanceStubs& m, const std::string& t) { m.filter.partNumber = t; }},
+        {"filter serial number",
+         [](MaintenanceStubs& m, const std::string& t) { m.filter.serialNumber = t; }},
+        {"filter selectability",
+         [](MaintenanceStubs& m, const std::string& t) { m.filter.selectabilityNumber = t; }},
+        {"filter manufacturer", [](MaintenanceStubs& m, const std::string& t) { m.filter.manufacturer = t; }},
+        {"tank name", [](MaintenanceStubs& m, const std::string& t) { m.tank.name = t; }},
+        {"tank order number", [](MaintenanceStubs& m, const std::string& t) { m.tank.orderNumber = t; }},
+        {"tank part number", [](MaintenanceStubs& m, const std::string& t) { m.tank.partNumber = t; }},
+        {"tank serial number", [](MaintenanceStubs& m, const std::string& t) { m.tank.serialNumber = t; }},
+        {"kit part number", [](MaintenanceStubs& m, const std::string& t) { m.kit.partNumber = t; }},
+        {"kit description", [](MaintenanceStubs& m, const std::string& t) { m.kit.description = t; }},
+        {"kit PMK id", [](MaintenanceStubs& m, const std::string& t) { m.kit.pmkId = t; }},
+        {"kit service id", [](MaintenanceStubs& m, const std::string& t) { m.kit.serviceId = t; }},
+        {"airflows manufacturer",
+         [](MaintenanceStubs& m, const std::string& t) { m.airflows.manufacturer = t; }},
+        {"airflows selectability",
+         [](MaintenanceStubs& m, const std::string& t) { m.airflows.selectabilityNumber = t; }},
+    };
+    for (const Row& row : rows) {
+        DumpJournal journal;
+        MaintenanceStubs stubs;
+        row.fill(stubs, kPrinterText);
+        stubs.show();
+        expectPrinterTextEscaped(journal.take(), row.field);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/DumpJournal.h"
+#include "support/PrinterTextLines.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ public:
     bool unsubscribe(IMediaSystemStatusVrel::IStatusSubscriber*) override { return false; }
     int32_t getId() override { return 3; }
     int32_t getPosition() override { return 1; }
-    std::string getName() override { return "Drawer1"; }
+    std::string name = "Drawer1";
+    std::string getName() override { return name; }
     IMediaSystemStatusVrel::IDrawerSnapshot* getSnapshot() override { return nullptr; }
     bool deleteSnapshot(IMediaSystemStatusVrel::IDrawerSnapshot*) override { return false; }
     void getInputDevices(std::vector<IMediaSystemStatusVrel::IInputDevice*>&) override {}
@@ -39,12 +41,18 @@ public:
     int32_t installationType = -1;
     bool roll = false;
     bool limitsValid = false;
+    std::string idForPrn;  // when empty, "roll-1" or "tray-1"
 
     bool subscribe(IMediaSystemStatusVrel::IStatusSubscriber*) override { return false; }
     bool unsubscribe(IMediaSystemStatusVrel::IStatusSubscriber*) override { return false; }
     IMediaSystemStatusVrel::IInputDeviceSnapshot* getSnapshot() override { return nullptr; }
     bool deleteSnapshot(IMediaSystemStatusVrel::IInputDeviceSnapshot*) override { return false; }
-    std::string getIdForPrn() override { return roll ? "roll-1" : "tray-1"; }
+    std::string getIdForPrn() override {
+        if (!idForPrn.empty()) {
+            return idForPrn;
+        }
+        return roll ? "roll-1" : "tray-1";
+    }
     int32_t getIdForUI() override { return roll ? 1 : 7; }
     int32_t getType() override { return roll ? 0 : 2; }
     int32_t getInstallationType() override { return installationType; }
@@ -104,6 +112,42 @@ TEST(DrawerDumpTest, ChangedFalseLeavesOutTheHeader) {
                 ElementsAre("core 1 (P1) (InDev )(P1)                 \\tStatus(bitset) = " +
                                 std::string(32, '0') + "|",
                             "vrel 1 (P1) (InDev )(P1)                 \\tStatus = not-installed|"));
+}
+
+// Each row puts the printer text into one field a device or drawer dump prints.
+TEST(MediaInputDumpTest, PrinterTextsAppearEscaped) {
+    struct Row {
+        const char* field;
+        void (*show)(const std::string& text);
+    };
+    const std::vector<Row> rows = {
+        {"id for the printer",
+         [](const std::string& text) {
+             StubInputDevice tray;
+             tray.idForPrn = text;
+             showMediaInput(&tray, "P1");
+         }},
+        {"drawer name in the device dump",
+         [](const std::string& text) {
+             StubDrawer drawer;
+             drawer.name = text;
+             StubInputDevice roll;
+             roll.roll = true;
+             roll.drawer = &drawer;
+             showMediaInput(&roll, "P1");
+         }},
+        {"drawer name in its own dump",
+         [](const std::string& text) {
+             StubDrawer drawer;
+             drawer.name = text;
+             showDrawer(&drawer, "P1");
+         }},
+    };
+    for (const Row& row : rows) {
+        DumpJournal journal;
+        row.show(kPrinterText);
+        expectPrinterTextEscaped(journal.take(), row.field);
+    }
 }
 
 }  // namespace

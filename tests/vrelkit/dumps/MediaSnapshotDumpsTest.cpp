@@ -4,10 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "support/DumpJournal.h"
+#include "support/PrinterTextLines.h"
 #include "vrelkit/PrinterVrel/dumps/MediaInputDumps.h"
 #include "vrelkit/PrinterVrel/dumps/MediaOutputDumps.h"
 #include "vrelkit/media/MediaRig.h"
@@ -93,6 +95,93 @@ TEST_F(MediaSnapshotDumpTest, CuttingDeviceExportsWriteToTheCoreLogOnly) {
         EXPECT_EQ(line.rfind("core ", 0), 0u) << line;
     }
     expectReferencesAtBaseline();
+}
+
+void showFolderSnapshot(MediaRig& rig) {
+    IMediaSystemStatusVrel::IOutputDeviceSnapshot* snapshot = rig.folderVrel.getSnapshot();
+    showMediaOutputSnapshot(snapshot, false, "P1");
+    rig.folderVrel.deleteSnapshot(snapshot);
+}
+
+// Each row puts the printer text into one field of the core model and shows
+// the client element over it.
+TEST(MediaDumpEscapeTest, PrinterTextsAppearEscaped) {
+    struct Row {
+        const char* field;
+        std::function<void(MediaRig& rig, const std::string& text)> show;
+    };
+    // The folder's identification with the text as field `index`
+    // (manufacturer, model, vendor, part, serial, firmware).
+    auto identification = [](size_t index) {
+        return [index](MediaRig& rig, const std::string& text) {
+            std::vector<std::string> fields = {"ZV", "F40", "V", "P-1", "S-1", "1.2"};
+            fields[index] = text;
+            static_cast<Tolvane::OutputDeviceImpl::OutputDeviceIdentificationImpl*>(
+                rig.folder->getIdentification())
+                ->setFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+            showMediaOutputInstalledInfo(&rig.folderVrel, "P1");
+        };
+    };
+    const std::vector<Row> rows = {
+        {"medium",
+         [](MediaRig& rig, const std::string& text) {
+             rig.roll->addSnapshotReferences(0)->getMediaSupplySnapshotForUpdate()->setMedium(text);
+             IMediaSystemStatusVrel::IInputDeviceSnapshot* snapshot = rig.input.getSnapshot();
+             showMediaInputSnapshot(snapshot, "", false, "P1");
+             rig.input.deleteSnapshot(snapshot);
+         }},
+        {"output id for the printer",
+         [](MediaRig& rig, const std::string& text) {
+             Tolvane::OutputDeviceImpl* device =
+                 rig.printer.addOutputDevice(OptionalEnum<IMediaSystemTypes::OutputId>(true, 5), text,
+                                             OptionalEnum<IMediaSystemTypes::OutputDeviceType>(true, 0),
+                                             OptionalEnum<IMediaSystemTypes::InstallationType>(true, 1));
+             Tolvane::OutputDeviceVrelImpl client{device};
+             showMediaOutput(&client, "P1");
+         }},
+        {"output manufacturer", identification(0)},
+        {"output model", identification(1)},
+        {"output vendor", identification(2)},
+        {"output part number", identification(3)},
+        {"output serial number", identification(4)},
+        {"output firmware", identification(5)},
+        {"folding style name",
+         [](MediaRig& rig, const std::string& text) {
+             FolderProperties properties;
+             rig.folder->getFolderProperties(properties);
+             FoldingStyle style;
+             style.name = text;
+             properties.foldingStyles = {style};
+             rig.folder->setFolderProperties(properties);
+             showFolderSnapshot(rig);
+         }},
+        {"folder diagnostic name",
+         [](MediaRig& rig, const std::string& text) {
+             FolderProperties properties;
+             rig.folder->getFolderProperties(properties);
+             properties.diagnostics = {{4, text}};
+             rig.folder->setFolderProperties(properties);
+             showFolderSnapshot(rig);
+         }},
+        {"dynamic property name",
+         [](MediaRig& rig, const std::string& text) {
+             rig.folder->acquireSnapshot(0)->setDynamicProperties(
+                 {{text, PropertyRecord(text, Versatype(int32_t(12)))}});
+             showFolderSnapshot(rig);
+         }},
+        {"dynamic property value",
+         [](MediaRig& rig, const std::string& text) {
+             rig.folder->acquireSnapshot(0)->setDynamicProperties(
+                 {{"tabs", PropertyRecord("tabs", Versatype(text))}});
+             showFolderSnapshot(rig);
+         }},
+    };
+    for (const Row& row : rows) {
+        MediaRig rig;
+        DumpJournal journal;
+        row.show(rig, kPrinterText);
+        expectPrinterTextEscaped(journal.take(), row.field);
+    }
 }
 
 // Working parameters whose limit getters may fail.

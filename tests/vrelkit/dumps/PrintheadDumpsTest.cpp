@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/DumpJournal.h"
+#include "support/PrinterTextLines.h"
 #include "vrelkit/PrinterVrel/core/TLHconverter.h"
 
 namespace {
@@ -47,7 +48,6 @@ public:
     uint32_t getHealthGaugeLevel() override { return 80; }
     TLH_PRINTHEAD_HEALTH_STATUS getHealthStatus() override { return 1; }
 
-private:
     std::string uuid_ = "uuid-1";
     std::string state_ = "ok";
     std::string severity_ = "info";
@@ -71,10 +71,12 @@ public:
         *x = 1.5;
         *y = 2;
     }
-    void getColors(std::vector<std::string>& colors) override { colors = {"Cyan", "Black"}; }
+    std::vector<std::string> colorTexts = {"Cyan", "Black"};
+    std::vector<std::string> agentTexts = {"ink"};
+    void getColors(std::vector<std::string>& colors) override { colors = colorTexts; }
     void getColorsEnumerator(std::vector<TLH_INK_COLOR>& colors) override { colors = colorValues; }
     uint64_t getSlotStatus() override { return 0x2; }
-    void getAgents(std::vector<std::string>& agents) override { agents = {"ink"}; }
+    void getAgents(std::vector<std::string>& agents) override { agents = agentTexts; }
     IPrintheadsSystemVrel::IPrintheadSnapshot* getPrintheadSnapshot() override {
         return hasPrinthead ? &printhead : nullptr;
     }
@@ -165,6 +167,30 @@ TEST(PrintheadDumpTest, InvalidColourAssertsAndWritesTheFallback) {
     ASSERT_FALSE(lines.empty());
     EXPECT_THAT(lines[0], HasSubstr("Invalid value of TLH_INK_COLOR!"));
     EXPECT_EQ(lines[0].rfind("core 2 ", 0), 0u) << lines[0];
+}
+
+// Each row puts the printer text into one field the slot's dump prints.
+TEST(PrintheadDumpTest, PrinterTextsAppearEscaped) {
+    struct Row {
+        const char* field;
+        void (*fill)(StubSlot& slot, const std::string& text);
+    };
+    const std::vector<Row> rows = {
+        {"color", [](StubSlot& s, const std::string& t) { s.snapshot.colorTexts.at(0) = t; }},
+        {"agent", [](StubSlot& s, const std::string& t) { s.snapshot.agentTexts.at(0) = t; }},
+        {"UUID", [](StubSlot& s, const std::string& t) { s.snapshot.printhead.uuid_ = t; }},
+        {"part number", [](StubSlot& s, const std::string& t) { s.snapshot.printhead.part_ = t; }},
+        {"serial number", [](StubSlot& s, const std::string& t) { s.snapshot.printhead.serial_ = t; }},
+        {"order number", [](StubSlot& s, const std::string& t) { s.snapshot.printhead.order_ = t; }},
+        {"manufacturer", [](StubSlot& s, const std::string& t) { s.snapshot.printhead.manufacturer_ = t; }},
+    };
+    for (const Row& row : rows) {
+        DumpJournal journal;
+        StubSlot slot;
+        row.fill(slot, kPrinterText);
+        showPHSlot(&slot, "", "P1");
+        expectPrinterTextEscaped(journal.take(), row.field);
+    }
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ TEST_F(PaperPresetTest, StatusDocumentsAndTheirLines) {
          "qmowsRetrieval::parseImportXmlResponse. Invalid status value receiving"},
         {"text/xml", statusDocument("Idle&#9;&#27;[0m"), false, 0,
          "qmowsRetrieval::parseImportXmlResponse. Invalid status value Idle\\x09\\x1B[0m"},
+        {"text/A\\tB\\u001b[0m", statusDocument("Idle"), false, 99,
+         "qmowsRetrieval::checkImportStatus. Unexpected content type \"text/A\\x09B\\x1B[0m\"."},
         {"text/xml", "<pkgm:PackageManagerStatus>", false, 99,
          "qmowsRetrieval::parseImportXmlResponse. Invalid xml response."},
         {"text/xml", "", false, 99, "qmowsRetrieval::parseImportXmlResponse. Empty response."},
@@ -116,6 +118,21 @@ TEST_F(PaperPresetTest, AnImportInProgressSendsNothing) {
     EXPECT_EQ(status, 3);
     EXPECT_EQ(count("POST", "/QMOWebServices/TL/PM/Upload.xml"), 0u);
     EXPECT_TRUE(log.contains("There is already an import request in progress."));
+}
+
+// The reply's content type is the printer's text: refused, it is shown with
+// its control characters escaped.
+TEST_F(PaperPresetTest, AnUploadReplyOfAnotherTypeIsRefusedAndShownEscaped) {
+    startPrinter(
+        script(std::string("\"") + kStatusRoute + "\": [" + step("text/xml", statusDocument("Idle")) + "]," +
+               route(kUploadRoute, step("text/A\\tB\\u001b[0m", "<UploadStatus>OK</UploadStatus>"))));
+    qmowsRetrieval retrieval(address(), 2000000, 8080, false);
+    LogCapture log;
+    int32_t status = 0;
+    EXPECT_FALSE(retrieval.doImportPaperPreset("preset", status));
+    EXPECT_TRUE(log.contains(
+        "qmowsRetrieval::doImportPaperPreset. Unexpected content type \"text/A\\x09B\\x1B[0m\"."));
+    EXPECT_FALSE(log.contains("A\tB"));
 }
 
 TEST_F(PaperPresetTest, AnAcceptedPresetArrivesAsItIs) {

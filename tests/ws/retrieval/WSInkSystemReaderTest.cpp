@@ -18,6 +18,7 @@
 #include "soap20H.h"
 #include "support/CountingSubscriber.h"
 #include "support/LogCapture.h"
+#include "support/PrinterTextLines.h"
 #include "ws/support/UnreadableField.h"
 
 namespace {
@@ -353,6 +354,37 @@ TEST_F(InkSystemReaderTest, FaultyDocumentsNeverStopTheRead) {
         asserted += line.second.find("(ASSERT) ") != std::string::npos;
     }
     EXPECT_EQ(asserted, 2u);  // the group id, slot 20's tube id
+}
+
+// A percentage beyond the float range is refused with a line that shows the
+// whole text as the printer sent it, its control characters escaped.
+TEST_F(InkSystemReaderTest, ARefusedPercentageIsShownEscaped) {
+    struct Row {
+        const char* field;
+        void (*put)(std::vector<GroupXml>& groups, const std::string& text);
+    };
+    const std::vector<Row> rows = {
+        {"InkSupplyGroupInfo/LevelPercentage",
+         [](std::vector<GroupXml>& groups, const std::string& text) { groups[0].percentage = text; }},
+        {"InkSupplyInfo/LevelPercentage",
+         [](std::vector<GroupXml>& groups, const std::string& text) {
+             groups[0].slots[0].percentage = text;
+         }},
+    };
+    for (const Row& row : rows) {
+        std::vector<GroupXml> groups = standardGroups();
+        row.put(groups, "1e39A&#9;B&#27;[0m");
+        LogCapture log;
+        ASSERT_EQ(read(document(groups)), 0) << row.field;
+        const std::vector<std::string> lines = log.texts();
+        expectPrinterTextEscaped(lines, row.field);
+        size_t shown = 0;
+        for (const std::string& line : lines) {
+            shown += line.find(std::string("Invalid decimal value for ") + row.field + ": \"1e39" +
+                               kLoggedText + "\"") != std::string::npos;
+        }
+        EXPECT_GE(shown, 1u) << row.field;
+    }
 }
 
 // A decimal and a boolean that are no values of their kind (in slot 10):

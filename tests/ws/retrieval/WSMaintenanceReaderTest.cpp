@@ -15,6 +15,7 @@
 #include "printer/root/Printer.h"
 #include "soap20H.h"
 #include "support/LogCapture.h"
+#include "support/PrinterTextLines.h"
 
 namespace {
 
@@ -346,6 +347,31 @@ TEST_F(MaintenanceReaderTest, KitsFiltersAndCondensateCollectors) {
 
 // A decimal and a boolean that are no values of their kind: each reads 0 or
 // false with its line, the rest of the item and the document are read.
+// A percentage beyond the float range is refused with a line that shows the
+// whole text as the printer sent it, its control characters escaped.
+TEST_F(MaintenanceReaderTest, ARefusedPercentageIsShownEscaped) {
+    std::string outOfRange = tank("A", "300");
+    const std::string unreadable = "<LevelPercentage>x<";
+    outOfRange.replace(outOfRange.find(unreadable), unreadable.size(),
+                       "<LevelPercentage>1e39A&#9;B&#27;[0m<");
+    LogCapture log;
+    ASSERT_EQ(read(document("<LiquidTanks>" + outOfRange + "</LiquidTanks>")), 0);
+    const std::vector<std::string> lines = log.texts();
+    expectPrinterTextEscaped(lines, "LiquidTank/LevelPercentage");
+    size_t shown = 0;
+    for (const std::string& line : lines) {
+        shown += line.find(
+                     "Error: qmowsRetrieval::updatePrinterMaintenance_20. Invalid decimal value for "
+                     "LiquidTank/LevelPercentage: \"1e39" +
+                     kLoggedText + "\"") != std::string::npos;
+    }
+    EXPECT_EQ(shown, 2u);  // the line and its echo
+    ASSERT_EQ(tanks().size(), 1u);
+    auto* snapshot = tanks()[0]->getSnapshot();
+    EXPECT_EQ(snapshot->getLevelPercentage(), 0.0f);
+    tanks()[0]->deleteSnapshot(snapshot);
+}
+
 TEST_F(MaintenanceReaderTest, ADecimalOrABooleanThatIsNoneLosesOnlyItself) {
     std::string badTank = tank("A", "300");
     badTank.replace(badTank.find("<IsPresent>true<"), 16, "<IsPresent>TRUE<");

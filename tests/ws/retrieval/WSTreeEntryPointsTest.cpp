@@ -15,6 +15,7 @@
 #include "WS/transport/SoapBindings.h"
 #include "WsNamespaceUris.h"
 #include "printer/root/Printer.h"
+#include "support/PrinterTextLines.h"
 #include "support/ReplyPeer.h"
 #include "support/TempRegistry.h"
 #include "ws/support/WsJsonText.h"
@@ -129,6 +130,47 @@ TEST_F(JobQueueEntryPointsTest, CollectionsMakeTheQueuesOnceAndJobListsGiveTheir
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(retrieval.applyJobs(root, type, print->getJobsUrl(), print), 6u);
     session.cleanTreeContext();
+}
+
+// A queue left out names itself and its URI in its error line; both are the
+// printer's texts, shown escaped.
+TEST_F(JobQueueEntryPointsTest, AQueueLeftOutIsNamedEscaped) {
+    struct Row {
+        const char* field;
+        std::string name;
+        std::string uri;
+    };
+    const std::string sent = "A&#9;B&#27;[0m";  // kPrinterText as the document writes it
+    const std::vector<Row> rows = {
+        {"name", sent, "http://192.0.2.1/jq"},
+        {"uri", "Away", "http://192.0.2.1/" + sent},
+    };
+    for (const Row& row : rows) {
+        ReplyPeer nobody({});
+        qmowsRetrieval retrieval("127.0.0.1", 1000000, 8080, true);
+        qmowsSession& session = retrieval.session();
+        session.connections().setConnectorForTesting(nobody.connector());
+        const std::string text = treeDocument(
+            "JobQueueCollection", "<qmows2ns:Queue><qmows2ns:Name>" + row.name +
+                                      "</qmows2ns:Name><qmows2ns:Type>Print</qmows2ns:Type><qmows2ns:URI>" +
+                                      row.uri + "</qmows2ns:URI></qmows2ns:Queue>");
+        LogCapture log;
+        int type = 0;
+        void* root = SoapBindings::readRoot(session.getTreeContext(), 2, text.data(), text.size(), type);
+        EXPECT_TRUE(retrieval.applyJobQueueCollection(root, type)) << row.field;
+        session.cleanTreeContext();
+        LogCapture::flushPending();
+        const std::vector<std::string> lines = log.texts();
+        expectPrinterTextEscaped(lines, row.field);
+        bool named = false;
+        for (const std::string& line : lines) {
+            named = named || line.find("ignored, its URI is not a path on the printer") != std::string::npos;
+        }
+        EXPECT_TRUE(named) << row.field;
+        Tolvane::IJobQueueSystemStatus::JobQueueList queues;
+        retrieval.getJobQueues(queues, "");
+        EXPECT_TRUE(queues.empty()) << row.field;
+    }
 }
 
 }  // namespace

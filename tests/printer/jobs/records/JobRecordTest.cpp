@@ -20,6 +20,7 @@
 #include "printer/jobs/records/IPage2DPrintSettings.h"
 #include "printer/jobs/records/IPage2DPrintStatus.h"
 #include "support/FakeLogging.h"
+#include "support/PrinterTextLines.h"
 
 namespace {
 
@@ -245,6 +246,40 @@ TEST_F(JobRecordTest, EverySetterTracesItsNewValue) {
         // The same value again changes nothing.
         row.set(records);
         EXPECT_TRUE(log.take().empty()) << row.trace;
+    }
+    unlockAll(records);
+}
+
+// A text value comes from the printer: its trace writes the control
+// characters as "\xNN", the record keeps the text as it is.
+TEST_F(JobRecordTest, TracesOfPrinterTextsAreEscaped) {
+    struct Row {
+        void (*set)(Records& r, const std::string& text);
+        std::string (*get)(const Records& r);
+        std::string trace;
+    };
+    const std::vector<Row> rows = {
+        {[](Records& r, const std::string& t) { r.jobSettings.setName(t); },
+         [](const Records& r) { return r.jobSettings.getName(); },
+         "IJobSettings::setName(J1, 3, " + kLoggedText + ")"},
+        {[](Records& r, const std::string& t) { r.jobSettings.setUser(t); },
+         [](const Records& r) { return r.jobSettings.getUser(); },
+         "IJobSettings::setUser(J1, 3, " + kLoggedText + ")"},
+        {[](Records& r, const std::string& t) { r.pageSettings.setMediaType(t); },
+         [](const Records& r) { return r.pageSettings.getMediaType(); },
+         "IPage2DPrintSettings::setMediaType(J1, 3, " + kLoggedText + ")"},
+        {[](Records& r, const std::string& t) {
+             r.pageAccounting.setMediaConsumption({{"id1", t, 1.5, 2.25}});
+         },
+         [](const Records& r) { return r.pageAccounting.getMediaConsumption().at(0).paperVendor; },
+         "IPage2DPrintAccounting::setMediaConsumption(J1, 3, { " + kLoggedText + " - id1 , 1.5 , 2.25 })"},
+    };
+    Records records(owner, "J1, 3");
+    lockAll(records);
+    for (const Row& row : rows) {
+        row.set(records, kPrinterText);
+        EXPECT_EQ(log.take(), std::vector<FakeLogging::Line>{FakeLogging::Line(2, row.trace)});
+        EXPECT_EQ(row.get(records), kPrinterText) << row.trace;
     }
     unlockAll(records);
 }
