@@ -39,6 +39,11 @@ public:
                 const Distance* unit);
     bool disconnect(const std::string& address, IPrinterAbridged::IPrinterAbridgedSubscriber* subscriber);
 
+    // Unlinks every built entry, whatever its count, stops its polling and
+    // destroys it (the stop at exit). On an entry's own polling thread its
+    // objects go once the loop has returned.
+    void disconnectAll();
+
     // Entries registered under address, and the clients counted by the
     // first of them (0 without one).
     size_t entryCount(const std::string& address);

@@ -47,6 +47,9 @@ public:
     Removal remove(const std::string& url, std::initializer_list<uint32_t> ports);
     // The matching entry, pinned; the count is unchanged.
     std::shared_ptr<PrinterController> find(const std::string& url, uint32_t port);
+    // Unlinks every entry, whatever its count, and returns them (the stop at
+    // exit tears them down).
+    std::vector<std::shared_ptr<PrinterController>> takeAll();
     // Re-keys the entry (url, oldPort); false without one.
     bool changePort(const std::string& url, uint32_t oldPort, uint32_t newPort);
 
