@@ -424,13 +424,15 @@ OptionalEnum<InputDeviceUserReportedStatus> RlxParser::toInputDeviceStatus(const
 }
 
 OptionalEnum<IMediaSystemTypes::InputId> RlxParser::toInputId(const std::string& mediaSourceId) {
-    static const std::map<std::string, IMediaSystemTypes::InputId> ids = {
-        {"roll", IMediaSystemTypes::InputIdRoll},    {"roll_1", IMediaSystemTypes::InputIdRoll1},
-        {"roll_2", IMediaSystemTypes::InputIdRoll2}, {"roll_3", IMediaSystemTypes::InputIdRoll3},
-        {"roll_4", IMediaSystemTypes::InputIdRoll4}, {"roll_5", IMediaSystemTypes::InputIdRoll5},
-        {"roll_6", IMediaSystemTypes::InputIdRoll6}, {"manual", IMediaSystemTypes::InputIdManualSheet},
-        {"tray_1", IMediaSystemTypes::InputIdTray1}, {"tray_2", IMediaSystemTypes::InputIdTray2},
-    };
+    // Never destroyed: a polling thread may still read it during the exit.
+    static const std::map<std::string, IMediaSystemTypes::InputId>& ids =
+        *new const std::map<std::string, IMediaSystemTypes::InputId>{
+            {"roll", IMediaSystemTypes::InputIdRoll},    {"roll_1", IMediaSystemTypes::InputIdRoll1},
+            {"roll_2", IMediaSystemTypes::InputIdRoll2}, {"roll_3", IMediaSystemTypes::InputIdRoll3},
+            {"roll_4", IMediaSystemTypes::InputIdRoll4}, {"roll_5", IMediaSystemTypes::InputIdRoll5},
+            {"roll_6", IMediaSystemTypes::InputIdRoll6}, {"manual", IMediaSystemTypes::InputIdManualSheet},
+            {"tray_1", IMediaSystemTypes::InputIdTray1}, {"tray_2", IMediaSystemTypes::InputIdTray2},
+        };
     auto it = ids.find(mediaSourceId);
     return {true, it != ids.end() ? it->second : IMediaSystemTypes::InputIdUnknownByTLH};
 }

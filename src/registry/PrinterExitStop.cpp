@@ -7,29 +7,22 @@
 #include <mutex>
 
 #include "legacy/LegacyPrinterRegistry.h"
-#include "printer/core/CoreLog.h"
 #include "printer/jobs/JobModelEventQueues.h"
 #include "rlx/RlxTaskTracker.h"
 #include "src/registry/PrinterController.h"
 #include "src/registry/PrinterControllerList.h"
 #include "src/registry/RegistryFinisher.h"
-#include "vrelkit/PrinterVrel/core/VrelLog.h"
 
 namespace Tolvane {
 
 void PrinterExitStop::arm() {
     static std::once_flag once;
     std::call_once(once, [] {
-        // Built now, so that they are destroyed after the stop: the logs and
-        // the finisher are function-local statics, and OpenSSL registers its
-        // own clean-up at exit when it is first started (options it starts
-        // with later anyway: with none, the call does nothing).
-        (void)CoreLogSink::threshold();
-        (void)VrelLogSink::threshold();
+        // Built now, so that they are destroyed after the stop: the finisher
+        // is a function-local static, and OpenSSL registers its own clean-up
+        // at exit when it is first started (options it starts with later
+        // anyway: with none, the call does nothing).
         (void)RegistryFinisher::instance();
-        (void)PrinterControllerList::instance();
-        (void)LegacyHost::LegacyPrinterRegistry::instance();
-        (void)JobModelEventQueues::current();
         (void)OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr);
         (void)std::atexit(&PrinterExitStop::stopAll);
     });

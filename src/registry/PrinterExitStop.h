@@ -1,6 +1,7 @@
 // Stops the printers a client left connected when the process exits, so
 // that no polling thread, job-model callback or REST task still runs while
-// static destruction frees what they use (the logs, the finisher, OpenSSL).
+// static destruction frees what they use (the finisher, OpenSSL, the
+// library's static objects).
 // Each is torn down as by its last disconnect. The first connect arms it.
 //
 // Threads: arm from any thread; the first call registers the stop with

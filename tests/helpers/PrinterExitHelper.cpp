@@ -1,7 +1,8 @@
 // A client that returns from main while printers are still connected and
-// polled: the library must let the process exit cleanly. Arguments: pairs of
-// a kind and an address, "vrel <address>" for a web-service or REST printer
-// (the credentials, if any, in ZVTL_EXIT_USER and ZVTL_EXIT_PASSWORD) and
+// polled: the library must let the process exit cleanly. Arguments: pairs
+// of a kind and an address: "vrel <address>" for a web-service or REST
+// printer, polled without pause so that its thread is busy at exit (the
+// credentials, if any, in ZVTL_EXIT_USER and ZVTL_EXIT_PASSWORD), and
 // "legacy <address>" for a legacy printer, polled for a subscriber. Prints
 // "polled <address>" once a printer has been read, then returns from main
 // some polls later without disconnecting any.
