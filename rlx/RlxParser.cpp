@@ -369,7 +369,8 @@ bool RlxParser::parsePrintheadSupply(SlotPHImpl& slot, const Json& publicEntry, 
 
 int32_t RlxParser::monthIndex(const std::string& name) {
     // Built once; a function-local static is safe for concurrent first use.
-    static const std::map<std::string, int32_t> months = {
+    // Never destroyed: a polling thread may still read it during the exit.
+    static const std::map<std::string, int32_t>& months = *new const std::map<std::string, int32_t>{
         {"January", 0}, {"February", 1}, {"March", 2},     {"April", 3},   {"May", 4},       {"June", 5},
         {"July", 6},    {"August", 7},   {"September", 8}, {"October", 9}, {"November", 10}, {"December", 11},
     };
