@@ -27,7 +27,8 @@ namespace LegacyHost {
 
 class LegacyPrinterRegistry {
 public:
-    // Never destroyed: at unload, entries a client left connected stay.
+    // Never destroyed; entries a client left connected are destroyed by the
+    // stop at exit (disconnectAll).
     static LegacyPrinterRegistry& instance();
 
     LegacyPrinterRegistry() = default;

@@ -1,8 +1,7 @@
 #include "src/registry/PrinterControllerList.h"
 
-#include <utility>
-
 #include <algorithm>
+#include <utility>
 
 namespace Tolvane {
 

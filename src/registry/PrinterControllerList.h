@@ -36,7 +36,8 @@ public:
         size_t teardowns = 0;
     };
 
-    // Never destroyed: at unload, printers a client left connected stay.
+    // Never destroyed; printers a client left connected are torn down by the
+    // stop at exit (PrinterExitStop).
     static PrinterControllerList& instance();
 
     // The matching entry with its count raised, or a new one (count 1);

@@ -1,8 +1,9 @@
 // Stops the printers a client left connected when the process exits, so
 // that no polling thread, job-model callback or REST task still runs while
 // static destruction frees what they use (the finisher, OpenSSL, the
-// library's static objects).
-// Each is torn down as by its last disconnect. The first connect arms it.
+// library's static objects). Each is torn down as by its last disconnect.
+// The first connect arms it; registered from the shared object, the stop
+// also runs when the library is unloaded.
 //
 // Threads: arm from any thread; the first call registers the stop with
 // atexit, later ones return at once. Everything the stop uses is built
