@@ -200,6 +200,35 @@ bool LegacyPrinterRegistry::disconnect(const std::string& address,
     return true;
 }
 
+void LegacyPrinterRegistry::disconnectAll() {
+    std::vector<std::shared_ptr<Entry>> taken;
+    std::vector<bool> polled;
+    {
+        MutexLock guard(mutex_);
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if ((*it)->built) {
+                taken.push_back(*it);
+                polled.push_back((*it)->pollingStarted);
+                it = entries_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    // As the last disconnect does, outside the mutex.
+    for (size_t i = 0; i < taken.size(); ++i) {
+        const std::shared_ptr<Entry>& entry = taken[i];
+        if (polled[i]) {
+            entry->retrieval->stop();
+        }
+        if (entry->retrieval->onPollingThread()) {
+            entry->retrieval->runAfterPolling([entry] { entry->destroy(); });
+        } else {
+            entry->destroy();
+        }
+    }
+}
+
 size_t LegacyPrinterRegistry::entryCount(const std::string& address) {
     MutexLock guard(mutex_);
     size_t n = 0;

@@ -27,7 +27,8 @@ namespace LegacyHost {
 
 class LegacyPrinterRegistry {
 public:
-    // Never destroyed: at unload, entries a client left connected stay.
+    // Never destroyed; entries a client left connected are destroyed by the
+    // stop at exit (disconnectAll).
     static LegacyPrinterRegistry& instance();
 
     LegacyPrinterRegistry() = default;
@@ -38,6 +39,11 @@ public:
                 uint32_t treeMask, IPrinterAbridged::IPrinterAbridgedSubscriber* subscriber,
                 const Distance* unit);
     bool disconnect(const std::string& address, IPrinterAbridged::IPrinterAbridgedSubscriber* subscriber);
+
+    // Unlinks every built entry, whatever its count, stops its polling and
+    // destroys it (the stop at exit). On an entry's own polling thread its
+    // objects go once the loop has returned.
+    void disconnectAll();
 
     // Entries registered under address, and the clients counted by the
     // first of them (0 without one).

@@ -23,7 +23,8 @@ struct Defaults {
 // libcurl's built-in CA bundle and folder: what a request with neither
 // setting verifies with.
 const Defaults& curlDefaults() {
-    static const Defaults defaults = [] {
+    // Never destroyed: a REST task may still read it during the exit.
+    static const Defaults& defaults = *new const Defaults([] {
         Defaults out;
         CURL* handle = curl_easy_init();
         if (handle == nullptr) {
@@ -39,7 +40,7 @@ const Defaults& curlDefaults() {
         }
         curl_easy_cleanup(handle);
         return out;
-    }();
+    }());
     return defaults;
 }
 

@@ -369,7 +369,8 @@ bool RlxParser::parsePrintheadSupply(SlotPHImpl& slot, const Json& publicEntry, 
 
 int32_t RlxParser::monthIndex(const std::string& name) {
     // Built once; a function-local static is safe for concurrent first use.
-    static const std::map<std::string, int32_t> months = {
+    // Never destroyed: a polling thread may still read it during the exit.
+    static const std::map<std::string, int32_t>& months = *new const std::map<std::string, int32_t>{
         {"January", 0}, {"February", 1}, {"March", 2},     {"April", 3},   {"May", 4},       {"June", 5},
         {"July", 6},    {"August", 7},   {"September", 8}, {"October", 9}, {"November", 10}, {"December", 11},
     };
@@ -424,13 +425,15 @@ OptionalEnum<InputDeviceUserReportedStatus> RlxParser::toInputDeviceStatus(const
 }
 
 OptionalEnum<IMediaSystemTypes::InputId> RlxParser::toInputId(const std::string& mediaSourceId) {
-    static const std::map<std::string, IMediaSystemTypes::InputId> ids = {
-        {"roll", IMediaSystemTypes::InputIdRoll},    {"roll_1", IMediaSystemTypes::InputIdRoll1},
-        {"roll_2", IMediaSystemTypes::InputIdRoll2}, {"roll_3", IMediaSystemTypes::InputIdRoll3},
-        {"roll_4", IMediaSystemTypes::InputIdRoll4}, {"roll_5", IMediaSystemTypes::InputIdRoll5},
-        {"roll_6", IMediaSystemTypes::InputIdRoll6}, {"manual", IMediaSystemTypes::InputIdManualSheet},
-        {"tray_1", IMediaSystemTypes::InputIdTray1}, {"tray_2", IMediaSystemTypes::InputIdTray2},
-    };
+    // Never destroyed: a polling thread may still read it during the exit.
+    static const std::map<std::string, IMediaSystemTypes::InputId>& ids =
+        *new const std::map<std::string, IMediaSystemTypes::InputId>{
+            {"roll", IMediaSystemTypes::InputIdRoll},    {"roll_1", IMediaSystemTypes::InputIdRoll1},
+            {"roll_2", IMediaSystemTypes::InputIdRoll2}, {"roll_3", IMediaSystemTypes::InputIdRoll3},
+            {"roll_4", IMediaSystemTypes::InputIdRoll4}, {"roll_5", IMediaSystemTypes::InputIdRoll5},
+            {"roll_6", IMediaSystemTypes::InputIdRoll6}, {"manual", IMediaSystemTypes::InputIdManualSheet},
+            {"tray_1", IMediaSystemTypes::InputIdTray1}, {"tray_2", IMediaSystemTypes::InputIdTray2},
+        };
     auto it = ids.find(mediaSourceId);
     return {true, it != ids.end() ? it->second : IMediaSystemTypes::InputIdUnknownByTLH};
 }

@@ -4,6 +4,7 @@
 
 #include "legacy/LegacyPrinterRegistry.h"
 #include "src/registry/PrinterConnections.h"
+#include "src/registry/PrinterExitStop.h"
 #include "zvtlhost/LegacyPrinters.h"
 
 namespace {
@@ -41,6 +42,7 @@ bool disconnectByUrl(const std::string& url) {
 bool printerAbridgedCreate(const std::string& address, uint64_t timeout, PrinterAbridgedHandle& handle,
                            uint32_t treeMask, IPrinterAbridged::IPrinterAbridgedSubscriber* subscriber,
                            const Distance* unit) {
+    Tolvane::PrinterExitStop::arm();
     return LegacyHost::LegacyPrinterRegistry::instance().create(address, timeout, handle, treeMask,
                                                                 subscriber, unit);
 }

@@ -1,10 +1,12 @@
 // The exported functions that connect, disconnect and wake web-service and
 // REST printers, and update a REST printer's credentials.
 #include "src/registry/PrinterConnections.h"
+#include "src/registry/PrinterExitStop.h"
 #include "src/registry/WakeupManager.h"
 #include "zvtlhost/PrinterConnections.h"
 
 bool printerCreateVrel(PrinterVrelHandle* handle) {
+    Tolvane::PrinterExitStop::arm();
     return Tolvane::PrinterConnections::create(handle);
 }
 

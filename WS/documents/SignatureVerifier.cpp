@@ -45,8 +45,9 @@ struct KeyCache {
 };
 
 KeyCache& keyCache() {
-    static KeyCache cache;
-    return cache;
+    // Never destroyed: a polling thread may still read it during the exit.
+    static KeyCache* cache = new KeyCache();
+    return *cache;
 }
 
 }  // namespace

@@ -925,7 +925,8 @@ void* qmowsSession::checkSignedReply(void* reply, int replyType, const std::stri
 // ---- wake-up ----
 
 int qmowsSession::sendWakeRequest() {
-    static const std::string kBody = "<?xml version=\"1.0\" encoding=\"UTF - 8\"?>";
+    // Never destroyed: a wake-up may still read it during the exit.
+    static const std::string& kBody = *new const std::string("<?xml version=\"1.0\" encoding=\"UTF - 8\"?>");
     std::string reply;
     std::string replyType;
     return http_post("/zv/device/wake/", kBody, "text/xml;charset=utf-8", reply, replyType, false,
@@ -1179,8 +1180,9 @@ int qmowsSession::buildExportPaperPresetRequest(const std::string& paperId, std:
 }
 
 int qmowsSession::deserializeResponse(const std::string& reply, ResponseStatusData& out) const {
-    static const std::string kError =
-        "qmowsSession::deserializeResponse. Error when parsing the request XML document.";
+    // Never destroyed: a polling thread may still read it during the exit.
+    static const std::string& kError = *new const std::string(
+        "qmowsSession::deserializeResponse. Error when parsing the request XML document.");
     tinyxml2::XMLDocument document;
     if (document.Parse(reply.data(), reply.size()) != tinyxml2::XML_SUCCESS) {
         log(kError, kLogError);

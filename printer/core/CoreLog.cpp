@@ -7,10 +7,11 @@
 namespace {
 
 // Built on first use, so that it exists before any static constructor of the
-// library can log.
+// library can log; never destroyed, so that a thread still running while
+// the process exits can log.
 LogChannel& coreLog() {
-    static LogChannel channel(LogChannel::EmptyCategory::TextAlone);
-    return channel;
+    static LogChannel* const channel = new LogChannel(LogChannel::EmptyCategory::TextAlone);
+    return *channel;
 }
 
 const size_t kColumnWidth = 21;

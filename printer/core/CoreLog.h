@@ -8,7 +8,8 @@
 //   createLogRecord(1, printer) << "(Ident )" << formatPrinterColumn(printer) << "Version : 1";
 //   flushLogRecords();   // writes every pending record and releases the lock
 //
-// Threads: any thread may log. The log lock is held from the first record of
+// Threads: any thread may log, also while the process exits (the log is never
+// destroyed). The log lock is held from the first record of
 // a message or block to its flush; the record list has a mutex of its own
 // (both in LogChannel, of which this log is one instance). A thread that already holds the log lock (a block
 // writer whose getter raises an assertion) may log again: its records join the pending list and are delivered

@@ -33,8 +33,9 @@ public:
 }  // namespace
 
 std::shared_ptr<const EventClock> EventClock::steady() {
-    static const std::shared_ptr<const EventClock> clock = std::make_shared<SteadyEventClock>();
-    return clock;
+    // Never destroyed: a job-model worker may still read it during the exit.
+    static const auto* clock = new std::shared_ptr<const EventClock>(std::make_shared<SteadyEventClock>());
+    return *clock;
 }
 
 }  // namespace Tolvane

@@ -1,6 +1,7 @@
 #include "src/registry/PrinterControllerList.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Tolvane {
 
@@ -58,6 +59,11 @@ PrinterControllerList::Removal PrinterControllerList::remove(const std::string& 
 std::shared_ptr<PrinterController> PrinterControllerList::find(const std::string& url, uint32_t port) {
     std::lock_guard<std::mutex> guard(mutex_);
     return findLocked(url, port);
+}
+
+std::vector<std::shared_ptr<PrinterController>> PrinterControllerList::takeAll() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return std::exchange(entries_, {});
 }
 
 bool PrinterControllerList::changePort(const std::string& url, uint32_t oldPort, uint32_t newPort) {

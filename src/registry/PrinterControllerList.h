@@ -36,7 +36,8 @@ public:
         size_t teardowns = 0;
     };
 
-    // Never destroyed: at unload, printers a client left connected stay.
+    // Never destroyed; printers a client left connected are torn down by the
+    // stop at exit (PrinterExitStop).
     static PrinterControllerList& instance();
 
     // The matching entry with its count raised, or a new one (count 1);
@@ -47,6 +48,9 @@ public:
     Removal remove(const std::string& url, std::initializer_list<uint32_t> ports);
     // The matching entry, pinned; the count is unchanged.
     std::shared_ptr<PrinterController> find(const std::string& url, uint32_t port);
+    // Unlinks every entry, whatever its count, and returns them (the stop at
+    // exit tears them down).
+    std::vector<std::shared_ptr<PrinterController>> takeAll();
     // Re-keys the entry (url, oldPort); false without one.
     bool changePort(const std::string& url, uint32_t oldPort, uint32_t newPort);
 

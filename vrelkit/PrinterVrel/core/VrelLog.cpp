@@ -4,9 +4,10 @@
 
 namespace {
 
+// Never destroyed: a thread still running while the process exits may log.
 LogChannel& vrelLog() {
-    static LogChannel channel(LogChannel::EmptyCategory::EmptyParentheses);
-    return channel;
+    static LogChannel* const channel = new LogChannel(LogChannel::EmptyCategory::EmptyParentheses);
+    return *channel;
 }
 
 }  // namespace

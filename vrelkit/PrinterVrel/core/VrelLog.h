@@ -7,7 +7,8 @@
 //   createVrelLogRecord(1, printer) << "(InDev )" << formatPrinterColumn(printer) << text;
 //   flushVrelLogRecords();   // delivers the records in order, releases the lock
 //
-// Threads: any thread. The dump lock is held from lockVrelLog to
+// Threads: any thread, also while the process exits (the log is never
+// destroyed). The dump lock is held from lockVrelLog to
 // flushVrelLogRecords and keeps the lines of one dump section together; it is
 // taken before the record-list mutex, never after. The callback runs on the
 // flushing thread with both held; a line reported from inside it is queued
