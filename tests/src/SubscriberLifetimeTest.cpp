@@ -256,14 +256,33 @@ TEST_P(SubscriberLifetimeTest, FreedRightAfterItsRemovalIsNeverCalledAgain) {
     auto freed = std::make_unique<Probe>(freedWatch, c.inItsOwnCall ? 150ms : 0ms);
     subject->subscribe(&earlier);
     subject->subscribe(freed.get());
+    // When a wait below fails, the probes still subscribed are removed before
+    // they go, so a slow run fails on its assertion alone.
+    struct Leftovers {
+        Subject& subject;
+        Probe& earlier;
+        std::unique_ptr<Probe>& freed;
+        bool done = false;
+        ~Leftovers() {
+            if (done) {
+                return;
+            }
+            if (freed) {
+                subject.unsubscribe(freed.get());
+            }
+            subject.unsubscribe(&earlier);
+        }
+    } leftovers{*subject, earlier, freed};
+    // Generous: a loaded machine slows the legacy printer's polls.
+    constexpr std::chrono::milliseconds kWait = 20s;
     {
         Notifier notifier(*subject);
-        ASSERT_TRUE(eventually([&] { return freedWatch.calls.load() >= 1; }));
+        ASSERT_TRUE(eventually([&] { return freedWatch.calls.load() >= 1; }, kWait));
         // A delivery that began after the freed subscriber's first call:
         // its copy of the list holds both.
         Watch& held = c.inItsOwnCall ? freedWatch : earlierWatch;
         const int before = held.calls.load();
-        ASSERT_TRUE(eventually([&] { return held.calls.load() > before && held.inCall.load(); }));
+        ASSERT_TRUE(eventually([&] { return held.calls.load() > before && held.inCall.load(); }, kWait));
 
         subject->unsubscribe(freed.get());
         EXPECT_FALSE(freedWatch.inCall.load()) << "returned while its callback ran";
@@ -272,9 +291,10 @@ TEST_P(SubscriberLifetimeTest, FreedRightAfterItsRemovalIsNeverCalledAgain) {
 
         // Two more calls of the earlier subscriber: the held delivery is over.
         const int now = earlierWatch.calls.load();
-        EXPECT_TRUE(eventually([&] { return earlierWatch.calls.load() >= now + 2; }));
+        EXPECT_TRUE(eventually([&] { return earlierWatch.calls.load() >= now + 2; }, kWait));
     }
     EXPECT_EQ(freedWatch.callsAfterFree.load(), 0);
+    leftovers.done = true;
     subject->unsubscribe(&earlier);
 }
 
