@@ -107,8 +107,8 @@ public:
     void addJobQueue(const std::string&, const std::string&, IJobQueueSetter*, uint32_t, bool) override {}
     void removeJobQueue(const std::string&) override {}
     uint32_t getJobs(const std::string&, IJobQueueSetter*, uint32_t) override { return 0; }
-    // IAlertsGetter: no alerts.
-    void loadAlerts(AlertList&) override {}
+    // IAlertsGetter: no alerts (the empty list is all the printer has).
+    bool loadAlerts(AlertList&) override { return true; }
     void releaseAlerts(AlertList&) override {}
     int addAlertsUser() override { return 0; }
 

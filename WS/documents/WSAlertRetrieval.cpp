@@ -108,39 +108,42 @@ std::vector<qmowsAlertRetrieval::AlertEntry> qmowsAlertRetrieval::entriesOf(stru
     return entries;
 }
 
-void qmowsAlertRetrieval::loadRegisteredAlerts(Tolvane::AlertList& alerts) {
+bool qmowsAlertRetrieval::loadRegisteredAlerts(Tolvane::AlertList& alerts) {
     int type = 0;
     void* document = session_->getAlertsTree(registeredAlertsUri_, type);
-    applyRegisteredAlerts(document, type, alerts);
+    const bool read = applyRegisteredAlerts(document, type, alerts);
     session_->holder(qmowsSession::AlertsHolder).releaseSession();
+    return read;
 }
 
-void qmowsAlertRetrieval::applyRegisteredAlerts(const void* document, int type, Tolvane::AlertList& alerts) {
+bool qmowsAlertRetrieval::applyRegisteredAlerts(const void* document, int type, Tolvane::AlertList& alerts) {
     alerts.clear();
     if (document == nullptr) {
         logAlert("Invalid or unknown Alert object", printerName_, kLogInfo);
-    } else if (type == SOAP_TYPE_soap10_qmowsns22__RegisteredAlerts ||
-               type == SOAP_TYPE_soap20_qmows2ns__RegisteredAlerts) {
-        const bool first = type == SOAP_TYPE_soap10_qmowsns22__RegisteredAlerts;
-        logAlert(first ? "Using SOAP_TYPE__qmowsns22__RegisteredAlerts"
-                       : "Using SOAP_TYPE_soap20__qmows2ns__RegisteredAlerts",
-                 printerName_, kLogInfo);
-        // The holder's context is busy with the document: the look-ups get
-        // one of their own.
-        SoapLookUpContext lookUp = newSoapLookUpContext();
-        const void* list = first
-                               ? static_cast<const void*>(
-                                     static_cast<const soap10::qmowsns22__RegisteredAlerts*>(document)->List)
-                               : static_cast<const void*>(
-                                     static_cast<const soap20::qmows2ns__RegisteredAlerts*>(document)->List);
-        if (lookUp) {
-            buildAlerts(
-                entriesOf(lookUp.get(), list, first ? 1 : 2, "qmowsAlertRetrieval::loadRegisteredAlerts"),
-                alerts);
-        }
-    } else {
-        logAlert("Unexpected Alert object", printerName_, kLogWarning);
+        return false;
     }
+    if (type != SOAP_TYPE_soap10_qmowsns22__RegisteredAlerts &&
+        type != SOAP_TYPE_soap20_qmows2ns__RegisteredAlerts) {
+        logAlert("Unexpected Alert object", printerName_, kLogWarning);
+        return false;
+    }
+    const bool first = type == SOAP_TYPE_soap10_qmowsns22__RegisteredAlerts;
+    logAlert(first ? "Using SOAP_TYPE__qmowsns22__RegisteredAlerts"
+                   : "Using SOAP_TYPE_soap20__qmows2ns__RegisteredAlerts",
+             printerName_, kLogInfo);
+    // The holder's context is busy with the document: the look-ups get
+    // one of their own.
+    SoapLookUpContext lookUp = newSoapLookUpContext();
+    const void* list = first ? static_cast<const void*>(
+                                   static_cast<const soap10::qmowsns22__RegisteredAlerts*>(document)->List)
+                             : static_cast<const void*>(
+                                   static_cast<const soap20::qmows2ns__RegisteredAlerts*>(document)->List);
+    if (!lookUp) {
+        return false;
+    }
+    buildAlerts(entriesOf(lookUp.get(), list, first ? 1 : 2, "qmowsAlertRetrieval::loadRegisteredAlerts"),
+                alerts);
+    return true;
 }
 
 void qmowsAlertRetrieval::buildAlerts(const std::vector<AlertEntry>& entries,

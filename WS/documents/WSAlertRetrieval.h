@@ -54,7 +54,8 @@ public:
 
     // Empties the list (without destroying its entries: callers release
     // earlier alerts first) and appends one new alert per registered alert.
-    void loadRegisteredAlerts(Tolvane::AlertList& alerts);
+    // False when no registered-alerts document could be read.
+    bool loadRegisteredAlerts(Tolvane::AlertList& alerts);
     // Destroys every alert of the list and empties it.
     void releaseAlerts(Tolvane::AlertList& alerts);
     // 0 when an active-alerts document was read and applied, 5 otherwise.
@@ -63,9 +64,10 @@ public:
     // The steps after the reads, on a parsed tree of the given binding type
     // (document may be null, as after a failed read). A registered-alerts
     // tree fills alerts as loadRegisteredAlerts does (the list is emptied
-    // first); an active-alerts tree, its enumerations looked up on soap, is
-    // applied as updateActiveAlerts does (0, or 5 for no or another tree).
-    void applyRegisteredAlerts(const void* document, int type, Tolvane::AlertList& alerts);
+    // first; false for no or another tree); an active-alerts tree, its
+    // enumerations looked up on soap, is applied as updateActiveAlerts does
+    // (0, or 5 for no or another tree).
+    bool applyRegisteredAlerts(const void* document, int type, Tolvane::AlertList& alerts);
     int applyActiveAlerts(struct soap* soap, const void* document, int type);
 
 private:

@@ -281,14 +281,18 @@ uint32_t qmowsRetrieval::getHttpPort() const {
 
 // ---- IAlertsGetter ----
 
-void qmowsRetrieval::loadAlerts(Tolvane::AlertList& alerts) {
+// Before a walk has met the Alerts tree there is nothing to read them from:
+// the list is left as it is (and the user counted all the same).
+bool qmowsRetrieval::loadAlerts(Tolvane::AlertList& alerts) {
+    bool read = false;
     {
         std::lock_guard<std::mutex> guard(m_alertRetrievalMutex);
         if (m_alertRetrieval) {
-            m_alertRetrieval->loadRegisteredAlerts(alerts);
+            read = m_alertRetrieval->loadRegisteredAlerts(alerts);
         }
     }
     ++m_alertUsers;
+    return read;
 }
 
 void qmowsRetrieval::releaseAlerts(Tolvane::AlertList& alerts) {

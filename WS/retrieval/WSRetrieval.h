@@ -251,7 +251,7 @@ public:
     uint32_t getHttpPort() const override;
 
     // IAlertsGetter
-    void loadAlerts(Tolvane::AlertList& alerts) override;
+    bool loadAlerts(Tolvane::AlertList& alerts) override;
     void releaseAlerts(Tolvane::AlertList& alerts) override;
     int addAlertsUser() override;
 

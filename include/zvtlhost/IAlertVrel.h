@@ -17,7 +17,9 @@
 //
 // Lifetime: alerts of the observer's list live until the observer's last
 // clear; an alert from IAlertsManagerObserverVrel::alert belongs to the
-// caller, who deletes it before that clear. Deleting an alert from inside
+// caller, who deletes it before that clear. A list opened before the
+// printer's first poll has found its alerts is empty; the next initAlerts
+// after that poll fills it (IAlertsManagerObserverVrel.h). Deleting an alert from inside
 // one of its own callbacks is not supported.
 //
 // Threads: any client thread may call; onStatusChange runs on the printer's

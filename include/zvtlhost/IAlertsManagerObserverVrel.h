@@ -11,6 +11,15 @@
 // user less; the first initAlerts reads the printer's alerts, the last clear
 // destroys them. Other users' alerts and snapshots stay valid meanwhile.
 //
+// Early lists: until the printer's first poll has found its alerts there is
+// nothing to read them from: an initAlerts then returns 0 and leaves the
+// list empty. The first initAlerts after that poll reads the printer's
+// alerts into the list for every user (each still gives back one clear);
+// the list is never filled without an initAlerts. A read that fails (the
+// printer does not answer) leaves the list empty in the same way, and the
+// next initAlerts reads again. An initAlerts on a list that holds the
+// printer's alerts (none, for a printer without alerts) only shares it.
+//
 // Filters: an empty filter selects every alert; any other is a regular
 // expression that must match the whole full name. The grammar is PCRE2's,
 // close to ECMAScript's; it differs where PCRE2 offers more (lookbehind,
@@ -41,7 +50,9 @@ public:
     using AlertOrder = bool (*)(IAlertVrel* a, IAlertVrel* b);
 
     // One more user; the first one reads the printer's alerts (on this
-    // thread). Returns the number of alerts in the list.
+    // thread), as does the first one after the poll that found them when
+    // the list was opened before it. Returns the number of alerts in the
+    // list: 0 before that poll.
     virtual int initAlerts() = 0;
     // One user less; the last one destroys the list's alerts. Without users
     // it does nothing.

@@ -38,11 +38,9 @@ bool BackEndGetterGate::checkImportStatus(int32_t& importStatus) {
     return targets_.paperList != nullptr && targets_.paperList->checkImportStatus(importStatus);
 }
 
-void BackEndGetterGate::loadAlerts(AlertList& alerts) {
+bool BackEndGetterGate::loadAlerts(AlertList& alerts) {
     std::shared_lock<std::shared_mutex> shared(gate_);
-    if (targets_.alerts != nullptr) {
-        targets_.alerts->loadAlerts(alerts);
-    }
+    return targets_.alerts != nullptr && targets_.alerts->loadAlerts(alerts);
 }
 
 void BackEndGetterGate::releaseAlerts(AlertList& alerts) {

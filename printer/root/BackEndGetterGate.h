@@ -38,7 +38,7 @@ public:
     void getCategoryList(IPaperListStatus::CategoryList& categories) override;
     bool doImportPaperPreset(const char* preset, int32_t& importStatus) override;
     bool checkImportStatus(int32_t& importStatus) override;
-    void loadAlerts(AlertList& alerts) override;
+    bool loadAlerts(AlertList& alerts) override;
     void releaseAlerts(AlertList& alerts) override;
     int addAlertsUser() override;
     void getJobQueues(IJobQueueSystemStatus::JobQueueList& queues, const std::string& clientUuid) override;

@@ -9,14 +9,16 @@ void AlertsGetterBase::destroyAlerts(AlertList& alerts) {
     alerts.clear();
 }
 
-void AlertsGetterBase::loadAlerts(AlertList& alerts) {
+bool AlertsGetterBase::loadAlerts(AlertList& alerts) {
     // Reading anew while others use the list would destroy (or leak) the
     // alerts they hold; they share the loaded ones instead.
     if (users_.load() == 0 && hasAlertReader()) {
         destroyAlerts(alerts);
         readAlerts(alerts);
+        read_.store(true);
     }
     users_.fetch_add(1);
+    return read_.load();
 }
 
 void AlertsGetterBase::releaseAlerts(AlertList& alerts) {
@@ -25,6 +27,7 @@ void AlertsGetterBase::releaseAlerts(AlertList& alerts) {
     }
     if (users == 1 && hasAlertReader()) {
         destroyAlerts(alerts);
+        read_.store(false);
     }
 }
 

@@ -20,8 +20,9 @@ class AlertsGetterBase : public IAlertsGetter {
 public:
     // Without users: destroys what the list still holds, then (with an alert
     // reader) reads the alerts anew. With users: leaves the loaded list as it
-    // is. One more user in both cases.
-    void loadAlerts(AlertList& alerts) override;
+    // is. One more user in both cases. True when the list holds alerts the
+    // reader read.
+    bool loadAlerts(AlertList& alerts) override;
     // One user less; the last one destroys the alerts (with an alert reader)
     // and clears the list. A release without users does nothing.
     void releaseAlerts(AlertList& alerts) override;
@@ -43,6 +44,7 @@ private:
     static void destroyAlerts(AlertList& alerts);
 
     std::atomic<int> users_{0};
+    std::atomic<bool> read_{false};  // the list holds alerts readAlerts made
 };
 
 }  // namespace Tolvane

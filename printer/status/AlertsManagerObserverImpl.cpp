@@ -46,12 +46,10 @@ void AlertsManagerObserverImpl::setAlertsGetter(IAlertsGetter* getter) {
     getter_ = getter;
 }
 
-void AlertsManagerObserverImpl::loadAlerts() {
+bool AlertsManagerObserverImpl::loadAlerts() {
     std::lock_guard<std::mutex> writes(writeMutex_);
     std::lock_guard<std::mutex> guard(listMutex_);
-    if (getter_ != nullptr) {
-        getter_->loadAlerts(alerts_);
-    }
+    return getter_ != nullptr && getter_->loadAlerts(alerts_);
 }
 
 void AlertsManagerObserverImpl::releaseAlerts() {

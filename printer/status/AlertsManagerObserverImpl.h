@@ -40,7 +40,8 @@ public:
     void setAlertsGetter(IAlertsGetter* getter);
 
     // IAlertsManagerObserver
-    void loadAlerts() override;
+    // False without a getter.
+    bool loadAlerts() override;
     void releaseAlerts() override;
     IAlert* alert(const std::string& fullName) override;
     AlertList alerts(const std::string& filter, AlertOrder order) override;

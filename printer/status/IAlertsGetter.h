@@ -14,7 +14,10 @@ namespace Tolvane {
 class IAlertsGetter {
 public:
     // Fills alerts with the printer's registered alerts; one more user.
-    virtual void loadAlerts(AlertList& alerts) = 0;
+    // True when the list then holds the printer's alerts (read now, or
+    // shared from an earlier read); false when they could not be read (yet),
+    // as before the first walk has met them.
+    virtual bool loadAlerts(AlertList& alerts) = 0;
     // One user less; the last user's release destroys the alerts.
     virtual void releaseAlerts(AlertList& alerts) = 0;
     // One more user; returns the count before.

@@ -19,7 +19,10 @@ public:
     // True when a goes before b.
     using AlertOrder = bool (*)(IAlert* a, IAlert* b);
 
-    virtual void loadAlerts() = 0;
+    // One more user. True when the list then holds the printer's alerts;
+    // false when the back-end could not read them (yet) and left the list
+    // as it was.
+    virtual bool loadAlerts() = 0;
     virtual void releaseAlerts() = 0;
     // Null when no loaded alert has that full name.
     virtual IAlert* alert(const std::string& fullName) = 0;

@@ -8,7 +8,7 @@
 
 class FakeAlertsGetter : public Tolvane::IAlertsGetter {
 public:
-    MOCK_METHOD(void, loadAlerts, (Tolvane::AlertList&), (override));
+    MOCK_METHOD(bool, loadAlerts, (Tolvane::AlertList&), (override));
     MOCK_METHOD(void, releaseAlerts, (Tolvane::AlertList&), (override));
     MOCK_METHOD(int, addAlertsUser, (), (override));
 };

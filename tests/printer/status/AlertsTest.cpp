@@ -202,8 +202,11 @@ TEST(AlertsTest, LoadAndReleaseReachTheGetterWithTheList) {
     FakeAlertsGetter first, second;
     AlertsManagerObserverImpl observer(&first);
     AlertImpl alert("a", "a", 1, "P");
-    EXPECT_CALL(first, loadAlerts(_)).WillOnce([&alert](AlertList& list) { list.push_back(&alert); });
-    observer.loadAlerts();
+    EXPECT_CALL(first, loadAlerts(_)).WillOnce([&alert](AlertList& list) {
+        list.push_back(&alert);
+        return true;
+    });
+    EXPECT_TRUE(observer.loadAlerts()) << "the getter's answer";
     EXPECT_EQ(observer.alerts("", nullptr), AlertList{&alert});
 
     observer.setAlertsGetter(&second);
@@ -215,7 +218,7 @@ TEST(AlertsTest, LoadAndReleaseReachTheGetterWithTheList) {
     EXPECT_TRUE(observer.alerts("", nullptr).empty());
 
     AlertsManagerObserverImpl withoutGetter(nullptr);
-    withoutGetter.loadAlerts();
+    EXPECT_FALSE(withoutGetter.loadAlerts());
     withoutGetter.releaseAlerts();
     withoutGetter.setAlerts({&alert});
     EXPECT_EQ(withoutGetter.alerts("", nullptr), AlertList{&alert});
@@ -298,6 +301,31 @@ TEST(AlertsTest, ReloadWithoutUsersDestroysWhatTheListStillHolds) {
     EXPECT_EQ(namesOf(observer.alerts("", nullptr)), (std::vector<std::string>{"ink/low2", "door/open2"}));
     observer.releaseAlerts();
     EXPECT_EQ(getter.destroyed, 4);
+}
+
+// A load answers whether the list holds alerts the reader read: a list
+// loaded without a reader is shared as it is (and answers so) until its last
+// release; the next load reads.
+TEST(AlertsTest, ALoadTellsWhetherTheListHoldsReadAlerts) {
+    TestAlertsGetter getter;
+    getter.reader = false;
+    AlertsManagerObserverImpl observer(&getter);
+    EXPECT_FALSE(observer.loadAlerts());
+    getter.reader = true;
+    EXPECT_FALSE(observer.loadAlerts()) << "shares the list loaded without a reader";
+    EXPECT_EQ(getter.reads, 0);
+    observer.releaseAlerts();
+    observer.releaseAlerts();
+
+    EXPECT_TRUE(observer.loadAlerts());
+    EXPECT_TRUE(observer.loadAlerts()) << "shares the alerts read";
+    EXPECT_EQ(getter.reads, 1);
+    observer.releaseAlerts();
+    observer.releaseAlerts();
+    EXPECT_EQ(getter.destroyed, 2);
+    getter.reader = false;
+    EXPECT_FALSE(observer.loadAlerts()) << "the read alerts are gone";
+    observer.releaseAlerts();
 }
 
 TEST(AlertsTest, AlertsUsersAreCountedBySetAlertsToo) {

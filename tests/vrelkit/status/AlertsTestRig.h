@@ -30,9 +30,9 @@ class ListedAlerts final : public Tolvane::AlertsGetterBase {
 public:
     explicit ListedAlerts(std::vector<AlertRow> rows) : rows_(std::move(rows)) {}
 
-    void loadAlerts(Tolvane::AlertList& alerts) override {
+    bool loadAlerts(Tolvane::AlertList& alerts) override {
         ++loads;
-        AlertsGetterBase::loadAlerts(alerts);
+        return AlertsGetterBase::loadAlerts(alerts);
     }
     void releaseAlerts(Tolvane::AlertList& alerts) override {
         ++releases;

@@ -35,9 +35,10 @@ namespace {
 class ForwardingGetter : public Tolvane::IAlertsGetter {
 public:
     explicit ForwardingGetter(qmowsAlertRetrieval& alerts) : alerts_(alerts) {}
-    void loadAlerts(AlertList& list) override {
-        alerts_.loadRegisteredAlerts(list);
+    bool loadAlerts(AlertList& list) override {
+        const bool read = alerts_.loadRegisteredAlerts(list);
         users_.fetch_add(1);
+        return read;
     }
     void releaseAlerts(AlertList& list) override {
         users_.fetch_sub(1);
@@ -134,7 +135,7 @@ TEST_F(WSAlertRetrievalTest, LoadingBuildsTheRegisteredAlertsInOrder) {
     startPrinter(script(route("GET /A/RegisteredAlerts", jsonBody(kRegistered))));
     AlertRig rig(address());
     LogCapture capture;
-    rig.observer.loadAlerts();
+    EXPECT_TRUE(rig.observer.loadAlerts()) << "the printer's alerts were read";
     EXPECT_EQ(capture.count("Using SOAP_TYPE_soap20__qmows2ns__RegisteredAlerts"), 1u);
     EXPECT_EQ(rig.session.holder(qmowsSession::AlertsHolder).userCount(), 0) << "the holder is released";
     const AlertList alerts = rig.observer.alerts("", nullptr);
@@ -225,7 +226,7 @@ TEST_F(WSAlertRetrievalTest, FailedOrUnexpectedLoadsLeaveTheListEmptyAndReleaseT
         qmowsAlertRetrieval retrieval(address(), c.node, &session, &observer);
         AlertList list{nullptr};
         LogCapture capture;
-        retrieval.loadRegisteredAlerts(list);
+        EXPECT_FALSE(retrieval.loadRegisteredAlerts(list)) << "nothing read";
         EXPECT_TRUE(list.empty());
         const auto lines = linesWith(capture.take(), c.line);
         ASSERT_FALSE(lines.empty());
@@ -243,7 +244,7 @@ TEST_F(WSAlertRetrievalTest, UnusableTlsSetUpAssertsAndSendsNothing) {
     qmowsAlertRetrieval retrieval(address(), "/A", &session, &observer);
     AlertList list;
     LogCapture capture;
-    retrieval.loadRegisteredAlerts(list);
+    EXPECT_FALSE(retrieval.loadRegisteredAlerts(list));
     EXPECT_TRUE(list.empty());
     LogCapture::flushPending();
     EXPECT_EQ(capture.count("qmowsSession::getAlertsTree, FATAL error trying to configure alerts with SSL"),

@@ -174,7 +174,7 @@ TEST_F(WSRetrievalWalkTest, AlertsAreReadOnlyForLoadedAlerts) {
     retrieval.setAlertsSetter(&alerts);
 
     // Before the node: the list stays empty, the user still counts.
-    alerts.loadAlerts();
+    EXPECT_FALSE(alerts.loadAlerts()) << "nothing to read the alerts from yet";
     EXPECT_TRUE(alerts.alerts("", nullptr).empty());
     EXPECT_EQ(retrieval.addAlertsUser(), 1);
     alerts.releaseAlerts();
@@ -189,7 +189,7 @@ TEST_F(WSRetrievalWalkTest, AlertsAreReadOnlyForLoadedAlerts) {
     EXPECT_TRUE(retrieval.update(false));
     EXPECT_EQ(requestsFrom(mark), std::vector<std::string>{kDiscoveryGet}) << "a change without users";
 
-    alerts.loadAlerts();
+    EXPECT_TRUE(alerts.loadAlerts());
     EXPECT_EQ(alerts.alerts("", nullptr).size(), 2u);
     mark = requestCount();
     EXPECT_TRUE(retrieval.update(false));

@@ -51,11 +51,25 @@ AlertsManagerObserverVrelImpl::~AlertsManagerObserverVrelImpl() = default;
 
 int AlertsManagerObserverVrelImpl::initAlerts() {
     std::lock_guard<std::mutex> users(usersMutex_);
-    if (users_++ > 0) {
-        std::lock_guard<std::mutex> guard(mutex_);
-        return static_cast<int>(alerts_.size());
+    if (users_ > 0) {
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            // Shared, unless it was loaded before the printer's alerts could
+            // be read: then it holds no alert a user could have.
+            if (loaded_ || !alerts_.empty()) {
+                ++users_;
+                return static_cast<int>(alerts_.size());
+            }
+        }
+        unload();
     }
-    core_->loadAlerts();
+    const int count = load();
+    ++users_;
+    return count;
+}
+
+int AlertsManagerObserverVrelImpl::load() {
+    loaded_ = core_->loadAlerts();
     const AlertList core = core_->alerts("", compareAlerts);
     std::list<AlertVrelImpl*> built;
     for (IAlert* alert : core) {
@@ -79,6 +93,11 @@ void AlertsManagerObserverVrelImpl::clear() {
     if (users_ == 0 || --users_ > 0) {
         return;
     }
+    unload();
+    loaded_ = false;
+}
+
+void AlertsManagerObserverVrelImpl::unload() {
     std::list<AlertVrelImpl*> gone;
     {
         std::unique_lock<std::mutex> writes;

@@ -2,7 +2,10 @@
 // the core alerts observer. It counts its users: the first initAlerts loads
 // the core's alerts and wraps each in a client alert, later ones only count;
 // the last clear destroys the client alerts and releases the core's, earlier
-// ones only count down.
+// ones only count down. A list the core loaded before the printer's alerts
+// could be read (before the first walk, or when the read failed) is empty;
+// the next initAlerts releases that load and loads anew, for the same users,
+// so every core load still has one release.
 //
 //   AlertsManagerObserverVrelImpl alerts(&printer.alertsObserver(), &printer.alertsObserver());
 //   alerts.initAlerts();
@@ -45,10 +48,17 @@ public:
     int getAlertParameters(IAlertVrel* alert, char** buffers, const size_t* sizes, size_t count) override;
 
 private:
+    // The core's load wrapped in client alerts; returns their number.
+    int load();
+    // Destroys the client alerts and releases the core's.
+    void unload();
+
     IAlertsManagerObserver* const core_;
     IAlertsSetter* const writes_;
     std::mutex usersMutex_;
     int users_ = 0;  // guarded by usersMutex_
+    // The core's load held the printer's alerts; guarded by usersMutex_.
+    bool loaded_ = false;
     std::mutex mutex_;
     std::list<AlertVrelImpl*> alerts_;  // owned; guarded by mutex_
 };
