@@ -76,6 +76,10 @@ private:
     bool accept(const iolib::address_texts& record);
     // Waits up to the time for the end signal; true when it is set.
     bool waitForEnd(uint32_t milliseconds) const;
+    // waitForEnd until the time point, at most until the discovery time-out
+    // counted from start.
+    void waitUntil(std::chrono::steady_clock::time_point until,
+                   std::chrono::steady_clock::time_point start) const;
 
     std::vector<std::string> modelFilter_;
     IDiscovery::IDiscoveryListener* listener_ = nullptr;

@@ -25,6 +25,7 @@
 #include "support/DiscoveryResponder.h"
 #include "support/Eventually.h"
 #include "support/HighDescriptors.h"
+#include "support/IolibLogCapture.h"
 #include "support/LogCapture.h"
 #include "support/NamespaceSnmpAgent.h"
 #include "tests/legacy/PolledAgentFixture.h"
@@ -306,6 +307,106 @@ TEST_F(DiscoveryDriverTest, APassThatDropsAnswersSaysSoInTheClientsLog) {
         RecordingListener listener;
         ASSERT_TRUE(discover(net, {}, 300000, 1500000, listener));
         EXPECT_EQ(log.count(drop), c.lines);
+    }
+}
+
+// Answers that the protocol's reader rejects neither end a pass nor make the
+// discovery send more requests: each request is answered with garbage,
+// garbage before a printer that answers only the first request, or a flood
+// of garbage; a flood of good answers beyond a pass's room ends that pass,
+// and the next request still waits for the query time-out. Each client
+// address sends at most one request of each kind per query time-out; the
+// printer is found in the pass it answered; a rejected answer costs at most
+// one report of the I/O library and no line of the client's log.
+TEST_F(DiscoveryDriverTest, RejectedAnswersNeitherEndAPassNorAddRequests) {
+    const std::string slpGarbage = slpPrinter("192.0.2.2", "(x-zv-p1=MDL:ZV-9;)", R"("error": 5)");
+    const std::string wsdGarbage = R"({"protocol": "wsd", "source": "fd00:db8::2", "template": "garbage"})";
+    const auto paced = [](int count, int perSecond, const char* passes) {
+        return std::string(passes) + R"("flood": {"count": )" + std::to_string(count) +
+               R"(, "per_second": )" + std::to_string(perSecond) + "}";
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> printers;
+        const char* rejected;      // whose answers are rejected: "slp", "wsd" or null
+        size_t rejectedPerAnswer;  // rejected answers sent per request answered
+        const char* found;         // the model found, or null
+        bool quiet;                // the client's log holds only the discovery's own lines
+    };
+    const std::vector<Case> cases = {
+        {"SLP garbage answering each request", {slpGarbage, slpGarbage}, "slp", 2, nullptr, true},
+        {"WS-Discovery garbage answering each request", {wsdGarbage, wsdGarbage}, "wsd", 2, nullptr, true},
+        {"SLP garbage before the printer's one answer",
+         {slpPrinter("192.0.2.2", "(x-zv-p1=MDL:ZV-9;)", R"("error": 5, )" + paced(3, 20, "")),
+          slpPrinter("192.0.2.2", "(x-zv-p1=MDL:ZV-1;)", R"("passes": [1])")},
+         "slp",
+         3,
+         "ZV-1",
+         false},
+        {"WS-Discovery garbage before the printer's one answer",
+         {R"({"protocol": "wsd", "source": "fd00:db8::2", "template": "garbage", )" + paced(3, 20, "") + "}",
+          wsdPrinter("fd00:db8::2", "<p:DeviceId>MDL:ZV-2;</p:DeviceId>", R"("passes": [1])")},
+         "wsd",
+         3,
+         "ZV-2",
+         false},
+        {"a flood of SLP garbage answering each request",
+         {slpPrinter("192.0.2.2", "(x-zv-p1=MDL:ZV-9;)", R"("error": 5, )" + paced(200, 20000, ""))},
+         "slp",
+         200,
+         nullptr,
+         true},
+        {"a flood of good SLP answers beyond a pass's room",
+         {slpPrinter("192.0.2.2", "(x-zv-p1=MDL:XY-1;)", paced(1100, 20000, ""))},
+         nullptr,
+         0,
+         nullptr,
+         false},
+    };
+    constexpr uint64_t kQueryUs = 1000000;
+    constexpr uint64_t kDiscoveryUs = 3000000;
+    constexpr size_t kBound = kDiscoveryUs / kQueryUs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiscoveryNetwork net;
+        ASSERT_TRUE(net.ok());
+        startPeers(net, printers(c.printers), {"192.0.2.2:161"}, {"[fd00:db8::2]:161"}, "192.0.2.2");
+        IolibLogCapture reports(3);
+        LogCapture log;
+        RecordingListener listener;
+        ASSERT_TRUE(discover(net, kPrefixZv, kQueryUs, kDiscoveryUs, listener));
+
+        // Per client address and kind of request (WS-Discovery sends a Probe
+        // and a ProbeRequest).
+        std::map<std::string, size_t> sent;
+        size_t answered = 0;
+        for (const auto& request : responder_->requests()) {
+            const bool legacy = request.bytes.find("<disc:ProbeRequest ") != std::string::npos;
+            ++sent[request.protocol + " " + request.source + (legacy ? " legacy" : "")];
+            answered += c.rejected != nullptr && request.protocol == c.rejected && !legacy;
+        }
+        EXPECT_FALSE(sent.empty());
+        for (const auto& kind : sent) {
+            EXPECT_LE(kind.second, kBound) << kind.first;
+        }
+        std::vector<std::string> models;
+        for (const Reported& r : listener.printers()) {
+            models.push_back(r.model);
+        }
+        EXPECT_EQ(models,
+                  c.found != nullptr ? std::vector<std::string>{c.found} : std::vector<std::string>{});
+        if (c.rejected != nullptr) {
+            const std::string rejected = c.rejected == std::string("slp")
+                                             ? "unexpected SLP response - error"
+                                             : "unexpected WSD response - invalid";
+            EXPECT_GE(reports.count(rejected), 1u) << "the garbage reached the client";
+            EXPECT_LE(reports.count(rejected), answered * c.rejectedPerAnswer);
+        }
+        const std::vector<std::string> lines = log.texts();
+        if (c.quiet) {
+            // The discover and run lines, two a pass and the summary.
+            EXPECT_LE(lines.size(), 2 + 2 * kBound + 1);
+        }
     }
 }
 
