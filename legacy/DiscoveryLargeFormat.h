@@ -1,5 +1,6 @@
 // The process's one discovery: discover starts a detached thread that repeats
-// passes of the network enumerator until the discovery time-out or cancel.
+// passes of the network enumerator until the discovery time-out or cancel,
+// a pass no sooner than the query time-out after the one before.
 // Each device is given an address (host name, else IPv4, else IPv6), kept
 // when its model begins with one of the filter's prefixes, checked with an
 // SNMP device-status read sent to the address its answer came from, and
