@@ -69,7 +69,7 @@ bool matchesModelFilter(const char* model, const std::vector<std::string>& filte
 }
 
 void logDiscovWithCount(const std::string& message, int32_t count, const std::string& printer, int level) {
-    logDiscov(message + std::to_string(count), printer, level);
+    logDiscov(message + std::to_string(count), escapeControlCharacters(printer), level);
 }
 
 bool DiscoveryLargeFormat::samePrinter(const iolib::address_texts& a, const iolib::address_texts& b) {

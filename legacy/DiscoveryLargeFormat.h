@@ -33,7 +33,9 @@
 // true when at least one entry is a prefix of the model.
 bool matchesModelFilter(const char* model, const std::vector<std::string>& filter);
 
-// logDiscov of the message with the count appended in decimal.
+// logDiscov of the message with the count appended in decimal. The printer
+// column is the address a printer's answer gave, so its control characters
+// are escaped.
 void logDiscovWithCount(const std::string& message, int32_t count, const std::string& printer, int level);
 
 class DiscoveryLargeFormat {

@@ -28,6 +28,7 @@
 #include "support/IolibLogCapture.h"
 #include "support/LogCapture.h"
 #include "support/NamespaceSnmpAgent.h"
+#include "support/PrinterTextLines.h"
 #include "tests/legacy/PolledAgentFixture.h"
 
 namespace {
@@ -268,22 +269,40 @@ TEST_F(DiscoveryDriverTest, AnEmptyFilterKeepsNothingAndAnEmptyPrefixKeepsEveryt
     }
 }
 
-// A model name from a discovery answer reaches the discovery lines with its
-// control characters written as "\xNN", and the listener as it came.
-TEST_F(DiscoveryDriverTest, ControlCharactersOfTheModelAreEscapedInTheLog) {
-    DiscoveryNetwork net;
-    ASSERT_TRUE(net.ok());
-    startPeers(net, printers({slpPrinter("192.0.2.2", "(x-zv-hn=plotter1),(x-zv-p1=MDL:ZV\t1\x1B[0m;)")}),
-               {"192.0.2.2:161"}, {}, "192.0.2.2");
-    LogCapture log;
-    RecordingListener listener;
-    ASSERT_TRUE(discover(net, {"ZV"}, 300000, 2000000, listener));
-    ASSERT_EQ(listener.printers().size(), 1u);
-    EXPECT_EQ(listener.printers()[0].model, "ZV\t1\x1B[0m");
-    EXPECT_TRUE(log.contains(" model : ZV\\x091\\x1B[0m "));
-    EXPECT_TRUE(log.contains("Accepted!!!(ZV\\x091\\x1B[0m)"));
-    EXPECT_FALSE(log.contains("\x1B"));
-    EXPECT_FALSE(log.contains("ZV\t1"));
+// The model and the host name of a discovery answer reach the discovery
+// lines (messages and printer column) with their control characters written
+// as "\xNN", and the listener as they came.
+TEST_F(DiscoveryDriverTest, ControlCharactersOfTheAnswersTextsAreEscapedInTheLog) {
+    struct Row {
+        const char* field;
+        std::string attributes;
+        Reported reported;
+        std::string fragment;  // of a line, as logged
+    };
+    const std::vector<Row> rows = {
+        {"model",
+         "(x-zv-hn=plotter1),(x-zv-p1=MDL:ZV" + kPrinterText + ";)",
+         {"plotter1", "ZV" + kPrinterText, "unavailable", "unavailable", ""},
+         "Accepted!!!(ZV" + kLoggedText + ")"},
+        {"host name",
+         "(x-zv-hn=" + kPrinterText + "),(x-zv-p1=MDL:ZV-1;)",
+         {kPrinterText, "ZV-1", "unavailable", "unavailable", ""},
+         formatPrinterColumn(kLoggedText) + "Accepted!!!(ZV-1)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.field);
+        DiscoveryNetwork net;
+        ASSERT_TRUE(net.ok());
+        startPeers(net, printers({slpPrinter("192.0.2.2", row.attributes)}), {"192.0.2.2:161"}, {},
+                   "192.0.2.2");
+        LogCapture log;
+        RecordingListener listener;
+        ASSERT_TRUE(discover(net, {"ZV"}, 300000, 1000000, listener));
+        ASSERT_EQ(listener.printers().size(), 1u);
+        EXPECT_EQ(listener.printers()[0], row.reported);
+        EXPECT_TRUE(log.contains(row.fragment));
+        expectPrinterTextEscaped(log.texts(), row.field);
+    }
 }
 
 // A pass that drops answers for want of room says so in the client's log
