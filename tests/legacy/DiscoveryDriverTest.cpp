@@ -340,9 +340,9 @@ TEST_F(DiscoveryDriverTest, APassThatDropsAnswersSaysSoInTheClientsLog) {
 TEST_F(DiscoveryDriverTest, RejectedAnswersNeitherEndAPassNorAddRequests) {
     const std::string slpGarbage = slpPrinter("192.0.2.2", "(x-zv-p1=MDL:ZV-9;)", R"("error": 5)");
     const std::string wsdGarbage = R"({"protocol": "wsd", "source": "fd00:db8::2", "template": "garbage"})";
-    const auto paced = [](int count, int perSecond, const char* passes) {
-        return std::string(passes) + R"("flood": {"count": )" + std::to_string(count) +
-               R"(, "per_second": )" + std::to_string(perSecond) + "}";
+    const auto paced = [](int count, int perSecond) {
+        return R"("flood": {"count": )" + std::to_string(count) + R"(, "per_second": )" +
+               std::to_string(perSecond) + "}";
     };
     struct Case {
         const char* name;
@@ -356,27 +356,27 @@ TEST_F(DiscoveryDriverTest, RejectedAnswersNeitherEndAPassNorAddRequests) {
         {"SLP garbage answering each request", {slpGarbage, slpGarbage}, "slp", 2, nullptr, true},
         {"WS-Discovery garbage answering each request", {wsdGarbage, wsdGarbage}, "wsd", 2, nullptr, true},
         {"SLP garbage before the printer's one answer",
-         {slpPrinter("192.0.2.2", "(x-zv-p1=MDL:ZV-9;)", R"("error": 5, )" + paced(3, 20, "")),
+         {slpPrinter("192.0.2.2", "(x-zv-p1=MDL:ZV-9;)", R"("error": 5, )" + paced(3, 20)),
           slpPrinter("192.0.2.2", "(x-zv-p1=MDL:ZV-1;)", R"("passes": [1])")},
          "slp",
          3,
          "ZV-1",
          false},
         {"WS-Discovery garbage before the printer's one answer",
-         {R"({"protocol": "wsd", "source": "fd00:db8::2", "template": "garbage", )" + paced(3, 20, "") + "}",
+         {R"({"protocol": "wsd", "source": "fd00:db8::2", "template": "garbage", )" + paced(3, 20) + "}",
           wsdPrinter("fd00:db8::2", "<p:DeviceId>MDL:ZV-2;</p:DeviceId>", R"("passes": [1])")},
          "wsd",
          3,
          "ZV-2",
          false},
         {"a flood of SLP garbage answering each request",
-         {slpPrinter("192.0.2.2", "(x-zv-p1=MDL:ZV-9;)", R"("error": 5, )" + paced(200, 20000, ""))},
+         {slpPrinter("192.0.2.2", "(x-zv-p1=MDL:ZV-9;)", R"("error": 5, )" + paced(200, 20000))},
          "slp",
          200,
          nullptr,
          true},
         {"a flood of good SLP answers beyond a pass's room",
-         {slpPrinter("192.0.2.2", "(x-zv-p1=MDL:XY-1;)", paced(1100, 20000, ""))},
+         {slpPrinter("192.0.2.2", "(x-zv-p1=MDL:XY-1;)", paced(1100, 20000))},
          nullptr,
          0,
          nullptr,
