@@ -117,7 +117,7 @@ bool network_enumeration::select_once(uint32_t timeout_us, chain& result) {
     if (ready <= 0) {
         return false;
     }
-    bool produced = false;
+    bool read = false;
     for (size_t i = 0; i < entries.size() && ready > 0; ++i) {
         if (watched[i].revents == 0) {
             continue;
@@ -128,13 +128,16 @@ bool network_enumeration::select_once(uint32_t timeout_us, chain& result) {
                 log(2, "discovery", "more than %zu responses in one pass; further ones are dropped",
                     max_devices);
             }
-            return produced;
+            return false;
         }
         --ready;
+        read = true;
         const socket_entry& entry = sockets_[entries[i]];
         core::discovery_response response;
         std::list<std::string> texts;
         sockaddr_storage sender{};
+        // A response the protocol refuses is passed over: the pass goes on
+        // waiting for the others.
         if (!entry.protocol->read_response(entry.socket, &sender, &response, &texts)) {
             continue;
         }
@@ -150,9 +153,8 @@ bool network_enumeration::select_once(uint32_t timeout_us, chain& result) {
             result.tail->next = made;
         }
         result.tail = made;
-        produced = true;
     }
-    return produced;
+    return read;
 }
 
 }  // namespace impl

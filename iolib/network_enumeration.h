@@ -2,10 +2,11 @@
 // address (SLP on IPv4, WS-Discovery on IPv6) that has sent its protocol's
 // request, and the devices its accepted responses make. Waiting for
 // responses polls the first 64 sockets and the cancel event together, so a
-// signalled event ends every wait at once. However many responses arrive, a
-// pass reads none later than its time-out plus one second after its start
-// and keeps at most max_devices devices; a pass that refuses a response for
-// want of room says so once, at level 2.
+// signalled event ends every wait at once. A response the protocol refuses
+// is passed over, so that the wait goes on for the rest of its time. However
+// many responses arrive, a pass reads none later than its time-out plus one
+// second after its start and keeps at most max_devices devices; a pass that
+// refuses a response for want of room says so once, at level 2.
 //
 // Threads: the thread that made the enumerator.
 #ifndef ZVTL_IOLIB_NETWORK_ENUMERATION_H
@@ -59,7 +60,10 @@ private:
         netdevice_enumerated* tail = nullptr;
     };
 
-    // Reads at most one datagram per ready socket; false when no device came.
+    // Reads at most one datagram per ready socket; false when none came in
+    // time (or the cancel event came alone) and once the pass is full. A
+    // datagram the protocol refuses counts as read, so that it never ends a
+    // wait early.
     bool select_once(uint32_t timeout_us, chain& result);
     bool full() const { return devices_made_ >= max_devices; }
     void close_sockets();

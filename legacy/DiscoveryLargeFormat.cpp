@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <system_error>
@@ -68,7 +69,7 @@ bool matchesModelFilter(const char* model, const std::vector<std::string>& filte
 }
 
 void logDiscovWithCount(const std::string& message, int32_t count, const std::string& printer, int level) {
-    logDiscov(message + std::to_string(count), printer, level);
+    logDiscov(message + std::to_string(count), escapeControlCharacters(printer), level);
 }
 
 bool DiscoveryLargeFormat::samePrinter(const iolib::address_texts& a, const iolib::address_texts& b) {
@@ -219,6 +220,25 @@ std::string DiscoveryLargeFormat::reportedField(const char* value, const char* l
     return value;
 }
 
+void DiscoveryLargeFormat::waitUntil(std::chrono::steady_clock::time_point until,
+                                     std::chrono::steady_clock::time_point start) const {
+    using std::chrono::microseconds;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) {
+        return;
+    }
+    uint64_t leftUs = static_cast<uint64_t>(std::chrono::ceil<microseconds>(until - now).count());
+    if (discoveryTimeOut_ != 0) {
+        const auto elapsedUs =
+            static_cast<uint64_t>(std::chrono::duration_cast<microseconds>(now - start).count());
+        leftUs = std::min(leftUs, discoveryTimeOut_ > elapsedUs ? discoveryTimeOut_ - elapsedUs : 0);
+    }
+    if (leftUs != 0) {
+        // Whole milliseconds, rounded up; a query time-out is at most 2^32 us.
+        waitForEnd(static_cast<uint32_t>((leftUs + 999) / 1000));
+    }
+}
+
 bool DiscoveryLargeFormat::withinTime(std::chrono::steady_clock::time_point start) const {
     if (endSignal_.load() != 0) {
         return false;
@@ -298,11 +318,13 @@ void DiscoveryLargeFormat::run() {
 
     iolib::ref<iolib::enumerator> enumerator =
         iolib::ref<iolib::enumerator>::adopt(iolib::create_network_enumerator());
-    enumerator->set_timeout(static_cast<uint32_t>(queryTimeOut_ & 0xFFFFFFFFu));
+    const auto queryTimeOut = std::chrono::microseconds(queryTimeOut_ & 0xFFFFFFFFu);
+    enumerator->set_timeout(static_cast<uint32_t>(queryTimeOut.count()));
     enumerator->set_cancel_event(wakeEvent_);
 
     const auto start = std::chrono::steady_clock::now();
     while (withinTime(start)) {
+        const auto passStart = std::chrono::steady_clock::now();
         if (enumerator->start() != iolib::S_OK) {
             waitForEnd(kPauseAfterFailedStartMs);
             continue;
@@ -319,6 +341,10 @@ void DiscoveryLargeFormat::run() {
                       "", kLogWarning);
         }
         logDiscov("looping through network enumerator<-", "", kLogInfo);
+        // A pass that ended before its query time-out (its room was full)
+        // waits out the rest of it, so that requests never go out faster
+        // than one a query time-out, whatever the printers answer.
+        waitUntil(passStart + queryTimeOut, start);
     }
 
     const bool cancelled = endSignal_.load() != 0;

@@ -1,5 +1,6 @@
 // The process's one discovery: discover starts a detached thread that repeats
-// passes of the network enumerator until the discovery time-out or cancel.
+// passes of the network enumerator until the discovery time-out or cancel,
+// a pass no sooner than the query time-out after the one before.
 // Each device is given an address (host name, else IPv4, else IPv6), kept
 // when its model begins with one of the filter's prefixes, checked with an
 // SNMP device-status read sent to the address its answer came from, and
@@ -32,7 +33,9 @@
 // true when at least one entry is a prefix of the model.
 bool matchesModelFilter(const char* model, const std::vector<std::string>& filter);
 
-// logDiscov of the message with the count appended in decimal.
+// logDiscov of the message with the count appended in decimal. The printer
+// column is the address a printer's answer gave, so its control characters
+// are escaped.
 void logDiscovWithCount(const std::string& message, int32_t count, const std::string& printer, int level);
 
 class DiscoveryLargeFormat {
@@ -76,6 +79,10 @@ private:
     bool accept(const iolib::address_texts& record);
     // Waits up to the time for the end signal; true when it is set.
     bool waitForEnd(uint32_t milliseconds) const;
+    // waitForEnd until the time point, at most until the discovery time-out
+    // counted from start.
+    void waitUntil(std::chrono::steady_clock::time_point until,
+                   std::chrono::steady_clock::time_point start) const;
 
     std::vector<std::string> modelFilter_;
     IDiscovery::IDiscoveryListener* listener_ = nullptr;

@@ -10,6 +10,7 @@
 #include "WS/schema/WSSchemaConverter.h"
 #include "WS/transport/SoapLookUpContext.h"
 #include "platform/MutexLock.h"
+#include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/jobs/JobPrintImpl.h"
 #include "printer/jobs/records/JobTypesText.h"
@@ -155,9 +156,11 @@ void JobQueueImpl::unsubscribe(StatusSubscriber* subscriber, bool atOnce) {
 
 template <class Send>
 bool JobQueueImpl::logged(const char* method, const std::string& arguments, Send&& send) {
-    logCoreFormat(kLogInfo, "JobQueueImpl::%s(%s)", method, arguments.c_str());
+    // The queue's name comes from the printer.
+    const std::string shown = escapeControlCharacters(arguments);
+    logCoreFormat(kLogInfo, "JobQueueImpl::%s(%s)", method, shown.c_str());
     const bool result = queueOperations_ != nullptr && send(getJobQueueUrl());
-    logCoreFormat(kLogInfo, "JobQueueImpl::%s(%s) done result: %s", method, arguments.c_str(),
+    logCoreFormat(kLogInfo, "JobQueueImpl::%s(%s) done result: %s", method, shown.c_str(),
                   resultText(result));
     return result;
 }
@@ -223,7 +226,7 @@ bool JobQueueImpl::setJobPriority(const Uuid& /*jobUuid*/, int32_t /*priority*/)
 // ---- jobs ----
 
 Job* JobQueueImpl::createJob(const TLUuid& uuid) {
-    const std::string name = getName();
+    const std::string name = escapeControlCharacters(getName());
     logCoreFormat(kLogInfo, "JobQueueImpl::createJob(%s, %s)", name.c_str(), uuid.toString().c_str());
     JobIdentity identity;
     fromString(identity.type,

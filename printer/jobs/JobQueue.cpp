@@ -88,7 +88,7 @@ JobQueue::JobQueue(const std::string& name, bool persistent, BaseVersioning* bas
 
 JobQueue::~JobQueue() {
     ILogging* log = loggerPtr();
-    const char* name = name_.c_str();
+    const std::string name = escapeControlCharacters(name_);
     StatusMgrs statusMgrs;
     ProgressMgrs progressMgrs;
     bool mayWait = true;
@@ -97,10 +97,10 @@ JobQueue::~JobQueue() {
         ReadLock held(*this);
         destroying_ = true;
         mayWait = !heldByCaller();
-        log->log(kLevelInformation, "JobQueue::~JobQueue(%s)", name);
+        log->log(kLevelInformation, "JobQueue::~JobQueue(%s)", name.c_str());
         if (!activeSnapshots_.empty()) {
-            log->log(kLevelError, "JobQueue::~JobQueue(%s): number of job queue snapshots active: %d", name,
-                     static_cast<int>(activeSnapshots_.size()));
+            log->log(kLevelError, "JobQueue::~JobQueue(%s): number of job queue snapshots active: %d",
+                     name.c_str(), static_cast<int>(activeSnapshots_.size()));
         }
         activeSnapshots_.clear();
         statusMgrs.swap(statusMgrs_);
@@ -219,8 +219,8 @@ JobQueue::QueueSnapshot* JobQueue::getJobQueueSnapshot(int32_t history) {
              escapeControlCharacters(name_).c_str(), history);
     QueueSnapshot* snapshot = buildJobQueueSnapshot(nullptr, -1, history);
     log->log(kLevelInformation,
-             "JobQueue::getJobQueueSnapshot(%s, %d) done: numJobs: %d, numActiveSnapshots: %d", name_.c_str(),
-             history, static_cast<int>(snapshot->getNumberOfJobs()),
+             "JobQueue::getJobQueueSnapshot(%s, %d) done: numJobs: %d, numActiveSnapshots: %d",
+             escapeControlCharacters(name_).c_str(), history, static_cast<int>(snapshot->getNumberOfJobs()),
              static_cast<int>(activeSnapshots_.size()));
     return snapshot;
 }
@@ -229,13 +229,13 @@ JobQueue::QueueSnapshot* JobQueue::getJobQueueSnapshotWithPriority(int32_t prior
     ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     log->log(kLevelInformation, "JobQueue::getJobQueueSnapshotWithPriority(%s, priority: %d, history: %d)",
-             name_.c_str(), priority, history);
+             escapeControlCharacters(name_).c_str(), priority, history);
     QueueSnapshot* snapshot = buildJobQueueSnapshot(nullptr, priority, history);
     log->log(kLevelInformation,
              "JobQueue::getJobQueueSnapshotWithPriority(%s, priority: %d, history: %d) done: numJobs: %d, "
              "numActiveSnapshots: %d",
-             name_.c_str(), priority, history, static_cast<int>(snapshot->getNumberOfJobs()),
-             static_cast<int>(activeSnapshots_.size()));
+             escapeControlCharacters(name_).c_str(), priority, history,
+             static_cast<int>(snapshot->getNumberOfJobs()), static_cast<int>(activeSnapshots_.size()));
     return snapshot;
 }
 
@@ -245,13 +245,13 @@ JobQueue::QueueSnapshot* JobQueue::getJobQueueSnapshotWithStatus(const StatusVec
     ILogging* log = loggerPtr();
     const std::string text = statusText(statusVector);
     log->log(kLevelInformation, "JobQueue::getJobQueueSnapshotWithStatus(%s, statusVector: %s, history: %d)",
-             name_.c_str(), text.c_str(), history);
+             escapeControlCharacters(name_).c_str(), text.c_str(), history);
     QueueSnapshot* snapshot = buildJobQueueSnapshot(&statusVector, -1, history);
     log->log(kLevelInformation,
              "JobQueue::getJobQueueSnapshotWithStatus(%s, statusVector: %s, history: %d) done: numJobs: %d, "
              "numActiveSnapshots: %d",
-             name_.c_str(), text.c_str(), history, static_cast<int>(snapshot->getNumberOfJobs()),
-             static_cast<int>(activeSnapshots_.size()));
+             escapeControlCharacters(name_).c_str(), text.c_str(), history,
+             static_cast<int>(snapshot->getNumberOfJobs()), static_cast<int>(activeSnapshots_.size()));
     return snapshot;
 }
 
@@ -264,13 +264,13 @@ void JobQueue::deleteJobQueueSnapshot(QueueSnapshot* snapshot) {
     auto it = activeSnapshots_.find(snapshot);
     if (it == activeSnapshots_.end()) {
         log->log(kLevelError, "JobQueue::deleteJobQueueSnapshot(%s): cannot remove job queue snapshot",
-                 name_.c_str());
+                 escapeControlCharacters(name_).c_str());
     } else {
         removed = std::move(it->second);
         activeSnapshots_.erase(it);
     }
     log->log(kLevelInformation, "JobQueue::deleteJobQueueSnapshot(%s) done: numActiveSnapshots: %d",
-             name_.c_str(), static_cast<int>(activeSnapshots_.size()));
+             escapeControlCharacters(name_).c_str(), static_cast<int>(activeSnapshots_.size()));
     // Gives its job snapshots back; delete-pending jobs go at the unlock.
     removed.reset();
 }
@@ -402,15 +402,16 @@ void JobQueue::addSubscriber(StatusSubscriber* subscriber, QueueSnapshot* snapsh
         kLevelDetail,
         "JobQueue::addSubscriber(%s, priority: %d, minTime: %.1f\", history: %d) done: numJobs: %d, "
         "numSubscriptionMgrs: %d, numSubscriptionsThisMgr: %d",
-        name_.c_str(), priority, seconds(minInterval), history, static_cast<int>(snapshot->getNumberOfJobs()),
-        static_cast<int>(statusMgrs_.size()), static_cast<int>(mgr->subscriberCount()));
+        escapeControlCharacters(name_).c_str(), priority, seconds(minInterval), history,
+        static_cast<int>(snapshot->getNumberOfJobs()), static_cast<int>(statusMgrs_.size()),
+        static_cast<int>(mgr->subscriberCount()));
 }
 
 JobQueue::QueueSnapshot* JobQueue::subscribe(StatusSubscriber* subscriber, const Distance& minInterval,
                                              int32_t history) {
     ChangeLock changes(*this);
     loggerPtr()->log(kLevelInformation, "JobQueue::subscribe(%s, minTime: %.1f\", history: %d)",
-                     name_.c_str(), seconds(minInterval), history);
+                     escapeControlCharacters(name_).c_str(), seconds(minInterval), history);
     QueueSnapshot* snapshot = buildJobQueueSnapshot(nullptr, -1, history);
     addSubscriber(subscriber, snapshot, minInterval, nullptr, -1, history);
     return snapshot;
@@ -421,7 +422,7 @@ JobQueue::QueueSnapshot* JobQueue::subscribeWithPriority(StatusSubscriber* subsc
     ChangeLock changes(*this);
     loggerPtr()->log(kLevelInformation,
                      "JobQueue::subscribeWithPriority(%s, priority: %d, minTime: %.1f\", history: %d)",
-                     name_.c_str(), priority, seconds(minInterval), history);
+                     escapeControlCharacters(name_).c_str(), priority, seconds(minInterval), history);
     QueueSnapshot* snapshot = buildJobQueueSnapshot(nullptr, priority, history);
     addSubscriber(subscriber, snapshot, minInterval, nullptr, priority, history);
     return snapshot;
@@ -433,7 +434,8 @@ JobQueue::QueueSnapshot* JobQueue::subscribeWithStatus(StatusSubscriber* subscri
     ChangeLock changes(*this);
     loggerPtr()->log(kLevelInformation,
                      "JobQueue::subscribeWithStatus(%s, statusVector: %s, minTime: %.1f\", history: %d)",
-                     name_.c_str(), statusText(statusVector).c_str(), seconds(minInterval), history);
+                     escapeControlCharacters(name_).c_str(), statusText(statusVector).c_str(),
+                     seconds(minInterval), history);
     QueueSnapshot* snapshot = buildJobQueueSnapshot(&statusVector, -1, history);
     addSubscriber(subscriber, snapshot, minInterval, &statusVector, -1, history);
     return snapshot;
@@ -444,7 +446,7 @@ JobQueue::QueueSnapshot* JobQueue::subscribe(ProgressSubscriber* subscriber, con
     ChangeLock changes(*this);
     ILogging* log = loggerPtr();
     log->log(kLevelInformation, "JobQueue::subscribe progress(%s, minTime: %.1f\", history: %d)",
-             name_.c_str(), seconds(minInterval), history);
+             escapeControlCharacters(name_).c_str(), seconds(minInterval), history);
     QueueSnapshot* snapshot = buildJobQueueSnapshot(nullptr, -1, history);
     auto mgr = std::make_shared<JobQueueProgressSubscriberMgr>(events_.queueEvents.get(), name_, type_,
                                                                sharedLogger());
@@ -455,9 +457,9 @@ JobQueue::QueueSnapshot* JobQueue::subscribe(ProgressSubscriber* subscriber, con
     log->log(kLevelDetail,
              "JobQueue::subscribe progress(%s, minTime: %.1f\", history: %d) done: numJobs: %d, "
              "numActiveSnapshots: %d, numSubscriptionMgrs: %d, numSubscriptionsThisMgr: %d",
-             name_.c_str(), seconds(minInterval), history, static_cast<int>(snapshot->getNumberOfJobs()),
-             static_cast<int>(activeSnapshots_.size()), static_cast<int>(progressMgrs_.size()),
-             static_cast<int>(mgr->subscriberCount()));
+             escapeControlCharacters(name_).c_str(), seconds(minInterval), history,
+             static_cast<int>(snapshot->getNumberOfJobs()), static_cast<int>(activeSnapshots_.size()),
+             static_cast<int>(progressMgrs_.size()), static_cast<int>(mgr->subscriberCount()));
     return snapshot;
 }
 
@@ -466,9 +468,9 @@ void JobQueue::unsubscribeFrom(std::deque<std::shared_ptr<Mgr>>& mgrs, Sub* subs
                                const char* label) {
     ChangeLock changes(*this);
     ILogging* log = loggerPtr();
-    const char* name = name_.c_str();
+    const std::string name = escapeControlCharacters(name_);
     const bool mayWait = !heldByCaller();
-    log->log(kLevelInformation, "JobQueue::unsubscribe%s(%s)", label, name);
+    log->log(kLevelInformation, "JobQueue::unsubscribe%s(%s)", label, name.c_str());
     std::vector<std::shared_ptr<Mgr>> touched(mgrs.begin(), mgrs.end());
     if (atOnce) {
         for (const auto& mgr : touched) {
@@ -498,15 +500,15 @@ void JobQueue::unsubscribeFrom(std::deque<std::shared_ptr<Mgr>>& mgrs, Sub* subs
         if (it == mgrs.end()) {
             continue;  // dropped by a concurrent unsubscribe
         }
-        log->log(kLevelDetail, "JobQueue::unsubscribe%s(%s): numSubscriptionsThisMgr: %d", label, name,
-                 static_cast<int>(mgr->subscriberCount()));
+        log->log(kLevelDetail, "JobQueue::unsubscribe%s(%s): numSubscriptionsThisMgr: %d", label,
+                 name.c_str(), static_cast<int>(mgr->subscriberCount()));
         if (mgr->isUnused()) {
             mgr->timer().cancel();
             unused.push_back(mgr);
             mgrs.erase(it);
         }
     }
-    log->log(kLevelDetail, "JobQueue::unsubscribe%s(%s) done: numSubscriptionMgrs: %d", label, name,
+    log->log(kLevelDetail, "JobQueue::unsubscribe%s(%s) done: numSubscriptionMgrs: %d", label, name.c_str(),
              static_cast<int>(mgrs.size()));
     changes.unlock();
     // Out of the lock: the manager waits until nothing of it runs any more.
@@ -770,7 +772,7 @@ void JobQueue::jobInserted(Job* job, uint32_t position) {
     jobsByUuid_.emplace(job->getUuid().text(), job);
     setModifiedFlag();
     loggerPtr()->log(kLevelDetail, "JobQueue::jobInserted(%s, %s, %s). Queue size: %d. map size: %d",
-                     name_.c_str(), job->getUuid().text().c_str(), reference.c_str(),
+                     escapeControlCharacters(name_).c_str(), job->getUuid().text().c_str(), reference.c_str(),
                      static_cast<int>(jobs_.size()), static_cast<int>(jobsByUuid_.size()));
     collectAll();
 }
@@ -780,7 +782,7 @@ void JobQueue::jobMoved(uint32_t from, uint32_t to) {
     const size_t count = jobs_.size();
     if (from >= count) {
         loggerPtr()->log(kLevelError, "JobQueue::jobMoved(%s): position %u out of range, ignored",
-                         name_.c_str(), from);
+                         escapeControlCharacters(name_).c_str(), from);
         return;
     }
     // Both jobs stay alive through the exchange.
@@ -797,8 +799,8 @@ void JobQueue::jobMoved(uint32_t from, uint32_t to) {
     jobs_.swap(from, to);
     setModifiedFlag();
     loggerPtr()->log(kLevelDetail, "JobQueue::jobMoved(%s, %s, %s). Queue size: %d. map size: %d",
-                     name_.c_str(), moved.c_str(), reference, static_cast<int>(jobs_.size()),
-                     static_cast<int>(jobsByUuid_.size()));
+                     escapeControlCharacters(name_).c_str(), moved.c_str(), reference,
+                     static_cast<int>(jobs_.size()), static_cast<int>(jobsByUuid_.size()));
     collectAll();
 }
 
@@ -825,14 +827,15 @@ void JobQueue::jobDeleted(Job* job) {
         return;
     }
     loggerPtr()->log(kLevelError, "JobQueue::jobDeleted(%s, %s): job not found in the queue, ignored !!!",
-                     name_.c_str(), job != nullptr ? job->getUuid().toString().c_str() : "");
+                     escapeControlCharacters(name_).c_str(),
+                     job != nullptr ? job->getUuid().toString().c_str() : "");
 }
 
 void JobQueue::jobDeleted(uint32_t position) {
     checkLocked("JobQueue::jobDeleted");
     if (position >= jobs_.size()) {
         loggerPtr()->log(kLevelError, "JobQueue::jobDeleted(%s): position %u out of range, ignored",
-                         name_.c_str(), position);
+                         escapeControlCharacters(name_).c_str(), position);
         return;
     }
     const TLUuid uuid = jobs_.at(position)->getUuid();
@@ -851,8 +854,8 @@ void JobQueue::jobDeleted(uint32_t position) {
         collectEverySelection_ = true;
     }
     loggerPtr()->log(kLevelDetail, "JobQueue::jobDeleted(%s, %s). Queue size: %d. map size: %d",
-                     name_.c_str(), uuid.toString().c_str(), static_cast<int>(jobs_.size()),
-                     static_cast<int>(jobsByUuid_.size()));
+                     escapeControlCharacters(name_).c_str(), uuid.toString().c_str(),
+                     static_cast<int>(jobs_.size()), static_cast<int>(jobsByUuid_.size()));
 }
 
 void JobQueue::jobUpdated(Job& job) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/MutexLock.h"
+#include "printer/core/ControlEscape.h"
 #include "printer/jobs/JobModelEventQueues.h"
 #include "printer/jobs/JobQueueProgressChange.h"
 
@@ -61,12 +62,12 @@ void JobQueue::JobQueueProgressSubscriberMgr::notify() {
 
 void JobQueue::JobQueueProgressSubscriberMgr::notifyOne(IJobQueueProgressSubscriber* subscriber,
                                                         const JobQueueProgressNotification& payload) {
-    const char* name = queueName_.c_str();
+    const std::string name = escapeControlCharacters(queueName_);
     const IJobQueueProgress* progress = payload.progress.get();
     logger_->log(kLevelDetail,
                  "JobQueue::JobQueueProgressSubscriberMgr::callSubscriber(%s): CompletionTime: %.0f\", num "
                  "changes: %d, mod: %lld",
-                 name,
+                 name.c_str(),
                  progress != nullptr ? static_cast<double>(progress->getCompletionTime()) / 1000.0 : 0.0,
                  static_cast<int>(payload.changes->size()),
                  static_cast<long long>(progress != nullptr ? progress->getVersion() : 0));
@@ -81,12 +82,13 @@ void JobQueue::JobQueueProgressSubscriberMgr::notifyOne(IJobQueueProgressSubscri
     }
     logger_->log(
         kLevelTrace,
-        "JobQueue::JobQueueProgressSubscriberMgr::callSubscriber(%s): calls onProgressChange callback", name);
+        "JobQueue::JobQueueProgressSubscriberMgr::callSubscriber(%s): calls onProgressChange callback",
+        name.c_str());
     subscriber->onProgressChange(deliveries(), queueType_, payload.progress.get(), *payload.changes);
     logger_->log(kLevelDetail,
                  "JobQueue::JobQueueProgressSubscriberMgr::callSubscriber(%s): returns from onProgressChange "
                  "callback",
-                 name);
+                 name.c_str());
 }
 
 }  // namespace Tolvane

@@ -1,5 +1,7 @@
 #include "printer/jobs/JobQueueSnapshot.h"
 
+#include "printer/core/ControlEscape.h"
+
 #include "printer/jobs/Job.h"
 #include "printer/jobs/JobQueue.h"
 #include "printer/jobs/JobSnapshot.h"
@@ -14,11 +16,13 @@ JobQueueSnapshot::JobQueueSnapshot(JobQueue& queue)
       logger_(queue.queueLogger()),
       progress_(queue.progress()->clone()),
       status_(queue.getStatus()) {
-    logger_->log(kLevelInformation, "JobQueueSnapshot::JobQueueSnapshot(%s): created", queueName_.c_str());
+    logger_->log(kLevelInformation, "JobQueueSnapshot::JobQueueSnapshot(%s): created",
+                 escapeControlCharacters(queueName_).c_str());
 }
 
 JobQueueSnapshot::~JobQueueSnapshot() {
-    logger_->log(kLevelInformation, "JobQueueSnapshot::~JobQueueSnapshot(%s): deleted", queueName_.c_str());
+    logger_->log(kLevelInformation, "JobQueueSnapshot::~JobQueueSnapshot(%s): deleted",
+                 escapeControlCharacters(queueName_).c_str());
     for (IJobSnapshot* jobSnapshot : jobs_) {
         auto* own = dynamic_cast<JobSnapshot*>(jobSnapshot);
         if (own != nullptr && own->job() != nullptr) {
@@ -85,7 +89,8 @@ uint64_t JobQueueSnapshot::getEstimatedTimeUntilStart(const IJobSnapshot* job) c
 
 bool JobQueueSnapshot::compare(const IJobQueueSnapshot* other, std::list<const Uuid*>& added,
                                std::list<const Uuid*>& removed, std::list<const Uuid*>& changed) const {
-    logger_->log(kLevelInformation, "JobQueueSnapshot::compare(%s)", queueName_.c_str());
+    logger_->log(kLevelInformation, "JobQueueSnapshot::compare(%s)",
+                 escapeControlCharacters(queueName_).c_str());
     added.clear();
     removed.clear();
     changed.clear();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/MutexLock.h"
+#include "printer/core/ControlEscape.h"
 #include "printer/jobs/JobModelEventQueues.h"
 #include "printer/jobs/JobQueueChange.h"
 #include "printer/jobs/records/JobTypesText.h"
@@ -217,9 +218,9 @@ void JobQueue::JobQueueSubscriberMgr::notify() {
 
 void JobQueue::JobQueueSubscriberMgr::notifyOne(IJobQueueStatusSubscriber* subscriber,
                                                 const ChangeList& changes) {
-    const char* name = queueName_.c_str();
-    logger_->log(kLevelDetail, "JobQueue::JobQueueSubscriberMgr::callSubscriber(%s): num changes: %d", name,
-                 static_cast<int>(changes.size()));
+    const std::string name = escapeControlCharacters(queueName_);
+    logger_->log(kLevelDetail, "JobQueue::JobQueueSubscriberMgr::callSubscriber(%s): num changes: %d",
+                 name.c_str(), static_cast<int>(changes.size()));
     // The texts of every record are made only for a log that keeps them.
     for (auto change = changes.begin(); change != changes.end() && logger_->isEnabled(kLevelTrace);
          ++change) {
@@ -232,11 +233,12 @@ void JobQueue::JobQueueSubscriberMgr::notifyOne(IJobQueueStatusSubscriber* subsc
         return;
     }
     logger_->log(kLevelTrace,
-                 "JobQueue::JobQueueSubscriberMgr::callSubscriber(%s): calls callback onQueueChange", name);
+                 "JobQueue::JobQueueSubscriberMgr::callSubscriber(%s): calls callback onQueueChange",
+                 name.c_str());
     subscriber->onQueueChange(deliveries(), queueType_, changes);
     logger_->log(kLevelDetail,
                  "JobQueue::JobQueueSubscriberMgr::callSubscriber(%s): returns from callback onQueueChange",
-                 name);
+                 name.c_str());
 }
 
 }  // namespace Tolvane

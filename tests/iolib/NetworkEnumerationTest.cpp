@@ -217,6 +217,47 @@ TEST(NetworkEnumerationTest, AFloodOfAnswersEndsThePassOnTimeWithBoundedDevices)
     }
 }
 
+// Responses the protocol refuses arrive first, the printer's some 100 ms
+// later: the pass passes over the refused ones and still finds the printer.
+TEST(NetworkEnumerationTest, RefusedResponsesDoNotEndThePassBeforeTheNextOne) {
+    ZVTL_REQUIRE_NETNS();
+    const std::string three = R"("flood": {"count": 3, "per_second": 20})";
+    struct Case {
+        const char* name;
+        std::vector<std::string> printers;
+        const char* refused;
+        const char* model;
+    };
+    const Case cases[] = {
+        {"SLP",
+         {slpPrinter("192.0.2.2", "(x-zv-p1=MDL:ZV-9;)", R"("error": 5, )" + three), kSlpPrinter},
+         "unexpected SLP response - error",
+         "ZV-1"},
+        {"WS-Discovery",
+         {R"({"protocol": "wsd", "source": "fd00:db8::2", "template": "garbage", )" + three + "}",
+          kWsdPrinter},
+         "unexpected WSD response - invalid",
+         "ZV-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiscoveryNetwork net;
+        ASSERT_TRUE(net.ok());
+        DiscoveryResponder responder(net.peer.name(), DiscoveryNetwork::peerDevice, printers(c.printers));
+        ASSERT_TRUE(responder.ok());
+        IolibLogCapture log(3);
+        std::vector<Found> found;
+        net.client.run([&] {
+            auto enumerator = makeEnumerator(1000000);
+            ASSERT_EQ(enumerator->start(), iolib::S_OK);
+            found = walk(*enumerator.get());
+        });
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].model, c.model);
+        EXPECT_EQ(log.count(c.refused), 3u) << log.dump();
+    }
+}
+
 int inNamespace(const std::string& name, const std::vector<std::string>& argv) {
     const pid_t child = fork();
     if (child == 0) {

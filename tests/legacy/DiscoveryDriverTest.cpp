@@ -25,8 +25,10 @@
 #include "support/DiscoveryResponder.h"
 #include "support/Eventually.h"
 #include "support/HighDescriptors.h"
+#include "support/IolibLogCapture.h"
 #include "support/LogCapture.h"
 #include "support/NamespaceSnmpAgent.h"
+#include "support/PrinterTextLines.h"
 #include "tests/legacy/PolledAgentFixture.h"
 
 namespace {
@@ -267,22 +269,40 @@ TEST_F(DiscoveryDriverTest, AnEmptyFilterKeepsNothingAndAnEmptyPrefixKeepsEveryt
     }
 }
 
-// A model name from a discovery answer reaches the discovery lines with its
-// control characters written as "\xNN", and the listener as it came.
-TEST_F(DiscoveryDriverTest, ControlCharactersOfTheModelAreEscapedInTheLog) {
-    DiscoveryNetwork net;
-    ASSERT_TRUE(net.ok());
-    startPeers(net, printers({slpPrinter("192.0.2.2", "(x-zv-hn=plotter1),(x-zv-p1=MDL:ZV\t1\x1B[0m;)")}),
-               {"192.0.2.2:161"}, {}, "192.0.2.2");
-    LogCapture log;
-    RecordingListener listener;
-    ASSERT_TRUE(discover(net, {"ZV"}, 300000, 2000000, listener));
-    ASSERT_EQ(listener.printers().size(), 1u);
-    EXPECT_EQ(listener.printers()[0].model, "ZV\t1\x1B[0m");
-    EXPECT_TRUE(log.contains(" model : ZV\\x091\\x1B[0m "));
-    EXPECT_TRUE(log.contains("Accepted!!!(ZV\\x091\\x1B[0m)"));
-    EXPECT_FALSE(log.contains("\x1B"));
-    EXPECT_FALSE(log.contains("ZV\t1"));
+// The model and the host name of a discovery answer reach the discovery
+// lines (messages and printer column) with their control characters written
+// as "\xNN", and the listener as they came.
+TEST_F(DiscoveryDriverTest, ControlCharactersOfTheAnswersTextsAreEscapedInTheLog) {
+    struct Row {
+        const char* field;
+        std::string attributes;
+        Reported reported;
+        std::string fragment;  // of a line, as logged
+    };
+    const std::vector<Row> rows = {
+        {"model",
+         "(x-zv-hn=plotter1),(x-zv-p1=MDL:ZV" + kPrinterText + ";)",
+         {"plotter1", "ZV" + kPrinterText, "unavailable", "unavailable", ""},
+         "Accepted!!!(ZV" + kLoggedText + ")"},
+        {"host name",
+         "(x-zv-hn=" + kPrinterText + "),(x-zv-p1=MDL:ZV-1;)",
+         {kPrinterText, "ZV-1", "unavailable", "unavailable", ""},
+         formatPrinterColumn(kLoggedText) + "Accepted!!!(ZV-1)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.field);
+        DiscoveryNetwork net;
+        ASSERT_TRUE(net.ok());
+        startPeers(net, printers({slpPrinter("192.0.2.2", row.attributes)}), {"192.0.2.2:161"}, {},
+                   "192.0.2.2");
+        LogCapture log;
+        RecordingListener listener;
+        ASSERT_TRUE(discover(net, {"ZV"}, 300000, 1000000, listener));
+        ASSERT_EQ(listener.printers().size(), 1u);
+        EXPECT_EQ(listener.printers()[0], row.reported);
+        EXPECT_TRUE(log.contains(row.fragment));
+        expectPrinterTextEscaped(log.texts(), row.field);
+    }
 }
 
 // A pass that drops answers for want of room says so in the client's log
@@ -306,6 +326,106 @@ TEST_F(DiscoveryDriverTest, APassThatDropsAnswersSaysSoInTheClientsLog) {
         RecordingListener listener;
         ASSERT_TRUE(discover(net, {}, 300000, 1500000, listener));
         EXPECT_EQ(log.count(drop), c.lines);
+    }
+}
+
+// Answers that the protocol's reader rejects neither end a pass nor make the
+// discovery send more requests: each request is answered with garbage,
+// garbage before a printer that answers only the first request, or a flood
+// of garbage; a flood of good answers beyond a pass's room ends that pass,
+// and the next request still waits for the query time-out. Each client
+// address sends at most one request of each kind per query time-out; the
+// printer is found in the pass it answered; a rejected answer costs at most
+// one report of the I/O library and no line of the client's log.
+TEST_F(DiscoveryDriverTest, RejectedAnswersNeitherEndAPassNorAddRequests) {
+    const std::string slpGarbage = slpPrinter("192.0.2.2", "(x-zv-p1=MDL:ZV-9;)", R"("error": 5)");
+    const std::string wsdGarbage = R"({"protocol": "wsd", "source": "fd00:db8::2", "template": "garbage"})";
+    const auto paced = [](int count, int perSecond) {
+        return R"("flood": {"count": )" + std::to_string(count) + R"(, "per_second": )" +
+               std::to_string(perSecond) + "}";
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> printers;
+        const char* rejected;      // whose answers are rejected: "slp", "wsd" or null
+        size_t rejectedPerAnswer;  // rejected answers sent per request answered
+        const char* found;         // the model found, or null
+        bool quiet;                // the client's log holds only the discovery's own lines
+    };
+    const std::vector<Case> cases = {
+        {"SLP garbage answering each request", {slpGarbage, slpGarbage}, "slp", 2, nullptr, true},
+        {"WS-Discovery garbage answering each request", {wsdGarbage, wsdGarbage}, "wsd", 2, nullptr, true},
+        {"SLP garbage before the printer's one answer",
+         {slpPrinter("192.0.2.2", "(x-zv-p1=MDL:ZV-9;)", R"("error": 5, )" + paced(3, 20)),
+          slpPrinter("192.0.2.2", "(x-zv-p1=MDL:ZV-1;)", R"("passes": [1])")},
+         "slp",
+         3,
+         "ZV-1",
+         false},
+        {"WS-Discovery garbage before the printer's one answer",
+         {R"({"protocol": "wsd", "source": "fd00:db8::2", "template": "garbage", )" + paced(3, 20) + "}",
+          wsdPrinter("fd00:db8::2", "<p:DeviceId>MDL:ZV-2;</p:DeviceId>", R"("passes": [1])")},
+         "wsd",
+         3,
+         "ZV-2",
+         false},
+        {"a flood of SLP garbage answering each request",
+         {slpPrinter("192.0.2.2", "(x-zv-p1=MDL:ZV-9;)", R"("error": 5, )" + paced(200, 20000))},
+         "slp",
+         200,
+         nullptr,
+         true},
+        {"a flood of good SLP answers beyond a pass's room",
+         {slpPrinter("192.0.2.2", "(x-zv-p1=MDL:XY-1;)", paced(1100, 20000))},
+         nullptr,
+         0,
+         nullptr,
+         false},
+    };
+    constexpr uint64_t kQueryUs = 1000000;
+    constexpr uint64_t kDiscoveryUs = 3000000;
+    constexpr size_t kBound = kDiscoveryUs / kQueryUs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiscoveryNetwork net;
+        ASSERT_TRUE(net.ok());
+        startPeers(net, printers(c.printers), {"192.0.2.2:161"}, {"[fd00:db8::2]:161"}, "192.0.2.2");
+        IolibLogCapture reports(3);
+        LogCapture log;
+        RecordingListener listener;
+        ASSERT_TRUE(discover(net, kPrefixZv, kQueryUs, kDiscoveryUs, listener));
+
+        // Per client address and kind of request (WS-Discovery sends a Probe
+        // and a ProbeRequest).
+        std::map<std::string, size_t> sent;
+        size_t answered = 0;
+        for (const auto& request : responder_->requests()) {
+            const bool legacy = request.bytes.find("<disc:ProbeRequest ") != std::string::npos;
+            ++sent[request.protocol + " " + request.source + (legacy ? " legacy" : "")];
+            answered += c.rejected != nullptr && request.protocol == c.rejected && !legacy;
+        }
+        EXPECT_FALSE(sent.empty());
+        for (const auto& kind : sent) {
+            EXPECT_LE(kind.second, kBound) << kind.first;
+        }
+        std::vector<std::string> models;
+        for (const Reported& r : listener.printers()) {
+            models.push_back(r.model);
+        }
+        EXPECT_EQ(models,
+                  c.found != nullptr ? std::vector<std::string>{c.found} : std::vector<std::string>{});
+        if (c.rejected != nullptr) {
+            const std::string rejected = c.rejected == std::string("slp")
+                                             ? "unexpected SLP response - error"
+                                             : "unexpected WSD response - invalid";
+            EXPECT_GE(reports.count(rejected), 1u) << "the garbage reached the client";
+            EXPECT_LE(reports.count(rejected), answered * c.rejectedPerAnswer);
+        }
+        const std::vector<std::string> lines = log.texts();
+        if (c.quiet) {
+            // The discover and run lines, two a pass and the summary.
+            EXPECT_LE(lines.size(), 2 + 2 * kBound + 1);
+        }
     }
 }
 

@@ -1020,16 +1020,95 @@ TEST_F(JobModelEventQueuesTest, QueueDestroyedFromItsOwnCallback) {
 
 namespace {
 
-// A queue's name comes from the printer: the queue's lines write its control
-// characters as "\xNN", and the queue keeps it as it is.
-TEST(JobQueueLogTest, ControlCharactersOfTheQueueNameAreEscaped) {
-    BaseVersioning base;
-    LogCapture capture;
-    auto queue = std::make_unique<TestJobQueue>(&base, "Q\t1\x1B[0m");
-    EXPECT_EQ(queue->getName(), "Q\t1\x1B[0m");
-    EXPECT_TRUE(capture.contains("JobQueue::JobQueue(Q\\x091\\x1B[0m)"));
-    queue.reset();
-    EXPECT_FALSE(capture.contains("\x1B"));
+// A queue's name comes from the printer: each line that names the queue
+// (the queue's, its snapshots' and its subscription managers') writes its
+// control characters as "\xNN", and the queue keeps it as it is.
+TEST_F(JobQueueTest, ControlCharactersOfTheQueueNameAreEscapedInEveryLineNamingIt) {
+    using Status = OptionalEnum<IJobTypes::JobStatus>;
+    struct Row {
+        const char* what;
+        std::function<void(JobQueueFixture&)> run;
+        std::vector<std::string> lines;  // each with the logged name
+    };
+    const std::vector<Row> rows = {
+        {"made and destroyed with a snapshot left",
+         [](JobQueueFixture& f) {
+             TestJobQueue other(&f.base, kPrinterText);
+             other.getJobQueueSnapshot(-1);
+         },
+         {"JobQueue::JobQueue(", "JobQueue::~JobQueue(", "snapshots active",
+          "JobQueueSnapshot::~JobQueueSnapshot("}},
+        {"queue snapshots",
+         [](JobQueueFixture& f) {
+             QueueSnapshot* plain = f.queue->getJobQueueSnapshot(-1);
+             QueueSnapshot* five = f.queue->getJobQueueSnapshotWithPriority(5, -1);
+             QueueSnapshot* printing =
+                 f.queue->getJobQueueSnapshotWithStatus({Status(true, IJobTypes::JobStatusPrinting)}, -1);
+             std::list<const Tolvane::Uuid*> added, removed, changed;
+             plain->compare(five, added, removed, changed);
+             f.queue->deleteJobQueueSnapshot(plain);
+             f.queue->deleteJobQueueSnapshot(plain);  // unknown by now
+             f.queue->deleteJobQueueSnapshot(five);
+             f.queue->deleteJobQueueSnapshot(printing);
+         },
+         {"JobQueue::getJobQueueSnapshot(", "JobQueue::getJobQueueSnapshotWithPriority(",
+          "JobQueue::getJobQueueSnapshotWithStatus(", "JobQueueSnapshot::JobQueueSnapshot(",
+          "JobQueueSnapshot::compare(", "JobQueue::deleteJobQueueSnapshot(",
+          "cannot remove job queue snapshot"}},
+        {"status subscriptions and their delivery",
+         [](JobQueueFixture& f) {
+             RecordingQueueSubscriber s;
+             f.queue->deleteJobQueueSnapshot(f.queue->subscribe(s.status(), queueMs(0), -1));
+             f.queue->deleteJobQueueSnapshot(f.queue->subscribeWithPriority(s.status(), 5, queueMs(0), -1));
+             f.queue->deleteJobQueueSnapshot(f.queue->subscribeWithStatus(
+                 s.status(), {Status(true, IJobTypes::JobStatusPrinting)}, queueMs(0), -1));
+             ASSERT_TRUE(f.flushQueueEvents());
+             f.setOrder({2, 1});
+             ASSERT_TRUE(eventually([&] { return s.count() >= 1; }));
+             ASSERT_TRUE(f.flushQueueEvents());
+             f.queue->unsubscribe(s.status(), false);
+         },
+         {"JobQueue::subscribe(", "JobQueue::subscribeWithPriority(", "JobQueue::subscribeWithStatus(",
+          "JobQueue::addSubscriber(", "JobQueueSubscriberMgr::callSubscriber(", "JobQueue::unsubscribe(",
+          "JobQueue::jobMoved("}},
+        {"a progress subscription and its delivery",
+         [](JobQueueFixture& f) {
+             RecordingQueueSubscriber s;
+             f.queue->deleteJobQueueSnapshot(f.queue->subscribe(s.progressSub(), queueMs(0), -1));
+             ASSERT_TRUE(f.flushQueueEvents());
+             f.setJobProgress(1, 10.0);
+             ASSERT_TRUE(eventually([&] { return s.count() >= 1; }));
+             ASSERT_TRUE(f.flushQueueEvents());
+             f.queue->unsubscribe(s.progressSub(), false);
+         },
+         {"JobQueue::subscribe progress(", "JobQueueProgressSubscriberMgr::callSubscriber(",
+          "JobQueue::unsubscribe progress("}},
+        {"the printer's order",
+         [](JobQueueFixture& f) {
+             f.setOrder({1, 2, 3});
+             f.setOrder({1, 3});
+         },
+         {"JobQueue::jobInserted(", "JobQueue::jobDeleted("}},
+    };
+    queue.reset(new TestJobQueue(&base, kPrinterText));
+    setOrder({1, 2});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        LogCapture capture;
+        row.run(*this);
+        LogCapture::flushPending();
+        const std::vector<std::string> lines = capture.texts();
+        expectPrinterTextEscaped(lines, row.what);
+        for (const std::string& fragment : row.lines) {
+            bool named = false;
+            for (const std::string& line : lines) {
+                named = named || (line.find(fragment) != std::string::npos &&
+                                  line.find(kLoggedText) != std::string::npos);
+            }
+            EXPECT_TRUE(named) << fragment;
+        }
+    }
+    EXPECT_EQ(queue->getName(), kPrinterText);
 }
 
 // A job's name comes from the printer: each line that names the job writes

@@ -5,10 +5,12 @@
 // services lack.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "printer/jobs/IJobSnapshot.h"
+#include "support/PrinterTextLines.h"
 #include "ws/support/JobQueueTestSupport.h"
 
 namespace {
@@ -149,6 +151,52 @@ TEST_F(JobQueueImplTest, OperationsSendToTheQueueUri) {
             }
             EXPECT_LT(at, texts.size()) << c.name << ": " << line << " in order";
         }
+    }
+}
+
+// The queue's name comes from the printer: its operation lines and the
+// lines of the jobs it makes write it escaped.
+TEST_F(JobQueueImplTest, TheQueueNameIsEscapedInItsOperationAndJobLines) {
+    const std::string sent = "A&#9;B&#27;[0m";  // kPrinterText as the document writes it
+    startQueues({{sent, "Print", "Persistent", "/jq/P"}}, {{jobs2(1, "", {printJob2(kJobA)})}},
+                "," + route("PUT /jq/P/control/pause", R"({"status": 200})"));
+    std::vector<std::string> lines;  // the lines of the row at hand
+    Tolvane::JobQueueImpl* made = nullptr;
+    {
+        LogCapture polled;  // the queue reads its jobs when the client first takes it
+        made = queues(pollOnce(), "").at(0);
+        LogCapture::flushPending();
+        lines = polled.texts();
+    }
+    Tolvane::JobQueueImpl& queue = *made;
+    ASSERT_EQ(queue.getName(), kPrinterText);
+    const struct {
+        const char* name;
+        std::function<void()> call;
+        std::string line;
+    } rows[] = {
+        {"reading the jobs", [] {}, "JobQueueImpl::createJob(" + kLoggedText + ", "},
+        {"pause", [&] { queue.pause(); }, "JobQueueImpl::pause(" + kLoggedText + ") done result: OK"},
+        {"moveJobToBack", [&] { queue.moveJobToBack(Tolvane::TLUuid(kJobA)); },
+         "JobQueueImpl::moveJobToBack(" + kLoggedText + ", "},
+        {"removeJob", [&] { queue.removeJob(Tolvane::TLUuid(kJobA)); },
+         "JobQueueImpl::removeJob(" + kLoggedText + ", "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LogCapture capture;
+        row.call();
+        LogCapture::flushPending();
+        for (const std::string& line : capture.texts()) {
+            lines.push_back(line);
+        }
+        expectPrinterTextEscaped(lines, row.name);
+        bool found = false;
+        for (const std::string& line : lines) {
+            found = found || line.find(row.line) != std::string::npos;
+        }
+        EXPECT_TRUE(found) << row.line;
+        lines.clear();
     }
 }
 
