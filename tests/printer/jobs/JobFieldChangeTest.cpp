@@ -1,0 +1,337 @@
+// Every field a back-end sets on a job or on one of its pages, changed alone:
+// the job gets a new version, a job subscriber one notification whose change
+// record carries the new value (and only the part that changed), and the
+// same value set again changes and notifies nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "printer/jobs/IJob2D.h"
+#include "printer/jobs/Page.h"
+#include "printer/jobs/records/IJob2DPrintAccounting.h"
+#include "printer/jobs/records/IJob2DPrintSettings.h"
+#include "printer/jobs/records/IJob2DPrintStatus.h"
+#include "printer/jobs/records/IPage2DPrintAccounting.h"
+#include "printer/jobs/records/IPage2DPrintSettings.h"
+#include "printer/jobs/records/IPage2DPrintStatus.h"
+#include "support/JobFixture.h"
+
+namespace {
+
+using namespace Tolvane;
+using JobChangeRecord = IJob::IJobSubscriber::IJobChange;
+using PageChangeRecord = IJob2D::IJob2DJobPagesSubscriber::IJob2DPagesChange;
+
+// Keeps a copy of every change it is given.
+class CopyingSubscriber : public IJob2D::IJob2DJobPagesSubscriber {
+public:
+    void onJobChange(uint64_t, const TLUuid&, const std::list<JobChangeRecord*>& changes) override {
+        std::lock_guard<std::mutex> guard(mutex_);
+        ++jobCalls_;
+        for (const JobChangeRecord* change : changes) {
+            jobChanges_.emplace_back(change->clone());
+        }
+    }
+    void onPagesChange(uint64_t, const TLUuid&, const std::list<PageChangeRecord*>& changes) override {
+        std::lock_guard<std::mutex> guard(mutex_);
+        ++pageCalls_;
+        for (const PageChangeRecord* change : changes) {
+            pageChanges_.emplace_back(change->clone());
+        }
+    }
+
+    int jobCalls() const {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return jobCalls_;
+    }
+    int pageCalls() const {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return pageCalls_;
+    }
+    // The only change delivered of each kind, or null.
+    const JobChangeRecord* onlyJobChange() const {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return jobChanges_.size() == 1 ? jobChanges_[0].get() : nullptr;
+    }
+    const PageChangeRecord* onlyPageChange() const {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return pageChanges_.size() == 1 ? pageChanges_[0].get() : nullptr;
+    }
+
+private:
+    mutable std::mutex mutex_;  // the worker writes, the test reads
+    int jobCalls_ = 0;
+    int pageCalls_ = 0;
+    std::vector<std::unique_ptr<JobChangeRecord>> jobChanges_;
+    std::vector<std::unique_ptr<PageChangeRecord>> pageChanges_;
+};
+
+enum Part { Settings, Status, Accounting, NoPart };
+
+// The parts a change carries, by name.
+template <class Change>
+std::string partsOf(const Change& change) {
+    std::string out;
+    out += change.getSettings() != nullptr ? "settings " : "";
+    out += change.getStatus() != nullptr ? "status " : "";
+    out += change.getAccounting() != nullptr ? "accounting " : "";
+    return out;
+}
+std::string partName(Part part) {
+    const char* names[] = {"settings ", "status ", "accounting ", ""};
+    return names[part];
+}
+template <class Change>
+const JobRecord* partOf(const Change& change, Part part) {
+    switch (part) {
+        case Settings:
+            return change.getSettings();
+        case Status:
+            return change.getStatus();
+        case Accounting:
+            return change.getAccounting();
+        case NoPart:
+            break;
+    }
+    return nullptr;
+}
+template <class Owner>
+JobRecord* livePart(const Owner& owner, Part part) {
+    switch (part) {
+        case Settings:
+            return owner.settings();
+        case Status:
+            return owner.status();
+        case Accounting:
+            return owner.accounting();
+        case NoPart:
+            break;
+    }
+    return nullptr;
+}
+
+// A value that differs from a field's default.
+std::string differentFrom(const std::string& d) {
+    return d + "v7";
+}
+template <class E>
+OptionalEnum<E> differentFrom(const OptionalEnum<E>& d) {
+    return OptionalEnum<E>(true, d.value + 1);
+}
+uint64_t differentFrom(uint64_t d) {
+    return d + 7;
+}
+uint32_t differentFrom(uint32_t d) {
+    return d + 7;
+}
+int64_t differentFrom(int64_t d) {
+    return d + 86400;
+}
+bool differentFrom(bool d) {
+    return !d;
+}
+double differentFrom(double d) {
+    return d + 0.5;
+}
+Length differentFrom(const Length& d) {
+    return Length(d.unitsPerInch, d.value + 600.0);
+}
+ConflictMask differentFrom(const ConflictMask& d) {
+    return ConflictMask(d.bits ^ 2u);
+}
+std::vector<MediaConsumption> differentFrom(const std::vector<MediaConsumption>& d) {
+    std::vector<MediaConsumption> out = d;
+    out.push_back({"id1", "vendorA", 1.5, 2.25});
+    return out;
+}
+std::vector<InkConsumption> differentFrom(const std::vector<InkConsumption>& d) {
+    std::vector<InkConsumption> out = d;
+    out.push_back({OptionalEnum<ITolvane::Color>(true, 9), Volume(1, 500000000)});
+    return out;
+}
+
+struct Row {
+    std::string name;
+    bool onPage;
+    Part part;
+    // One back-end update that sets the field to its new value.
+    std::function<void(JobFixture&)> set;
+    // The delivered change of the job or of the page carries the new value.
+    std::function<bool(const JobChangeRecord&, const PageChangeRecord*)> carries;
+};
+
+// A row for the field of record kind Rec that get and put reach, whose
+// default is initial.
+template <class Rec, class T>
+Row fieldRow(const std::string& name, bool onPage, Part part, T (*get)(const Rec&),
+             void (*put)(Rec&, const T&), const T& initial) {
+    const T value = differentFrom(initial);
+    Row row;
+    row.name = name;
+    row.onPage = onPage;
+    row.part = part;
+    row.set = [=](JobFixture& f) {
+        f.job->lock();
+        Page* page = onPage ? f.job->findPage(0) : nullptr;
+        if (page != nullptr) {
+            page->lock();
+        }
+        auto* record = dynamic_cast<Rec*>(onPage ? livePart(*page, part) : livePart(*f.job, part));
+        ASSERT_NE(record, nullptr);
+        record->lock();
+        put(*record, value);
+        record->unlock();
+        if (page != nullptr) {
+            page->unlock();
+        }
+        f.job->unlock();
+    };
+    row.carries = [=](const JobChangeRecord& job, const PageChangeRecord* page) {
+        const JobRecord* carried =
+            onPage ? (page != nullptr ? partOf(*page, part) : nullptr) : partOf(job, part);
+        const auto* record = dynamic_cast<const Rec*>(carried);
+        return record != nullptr && get(*record) == value;
+    };
+    return row;
+}
+
+#define ZVTL_FIELD_ROW(T, Name, member, initial, decimals)                                                \
+    rows.push_back(fieldRow<Rec, T>(                                                                      \
+        std::string(kind) + "::set" #Name, onPage, part, [](const Rec& r) -> T { return r.get##Name(); }, \
+        [](Rec& r, const T& v) { r.set##Name(v); }, initial));
+
+std::vector<Row> everyField() {
+    std::vector<Row> rows;
+    {
+        using Rec = IJob2DPrintSettings;
+        const char* kind = "job settings";
+        const bool onPage = false;
+        const Part part = Settings;
+        ZVTL_JOB_SETTINGS_FIELDS(ZVTL_FIELD_ROW)
+        ZVTL_JOB2D_PRINT_SETTINGS_FIELDS(ZVTL_FIELD_ROW)
+    }
+    {
+        using Rec = IJob2DPrintStatus;
+        const char* kind = "job status";
+        const bool onPage = false;
+        const Part part = Status;
+        ZVTL_JOB_STATUS_FIELDS(ZVTL_FIELD_ROW)
+        ZVTL_JOB2D_PRINT_STATUS_FIELDS(ZVTL_FIELD_ROW)
+    }
+    {
+        using Rec = IJob2DPrintAccounting;
+        const char* kind = "job accounting";
+        const bool onPage = false;
+        const Part part = Accounting;
+        ZVTL_JOB_ACCOUNTING_FIELDS(ZVTL_FIELD_ROW)
+        ZVTL_JOB2D_PRINT_ACCOUNTING_FIELDS(ZVTL_FIELD_ROW)
+    }
+    {
+        using Rec = IPage2DPrintSettings;
+        const char* kind = "page settings";
+        const bool onPage = true;
+        const Part part = Settings;
+        ZVTL_PAGE2D_SETTINGS_FIELDS(ZVTL_FIELD_ROW)
+        ZVTL_PAGE2D_PRINT_SETTINGS_FIELDS(ZVTL_FIELD_ROW)
+    }
+    {
+        using Rec = IPage2DPrintStatus;
+        const char* kind = "page status";
+        const bool onPage = true;
+        const Part part = Status;
+        ZVTL_PAGE2D_STATUS_FIELDS(ZVTL_FIELD_ROW)
+        ZVTL_PAGE2D_PRINT_STATUS_FIELDS(ZVTL_FIELD_ROW)
+    }
+    {
+        using Rec = IPage2DPrintAccounting;
+        const char* kind = "page accounting";
+        const bool onPage = true;
+        const Part part = Accounting;
+        ZVTL_PAGE2D_PRINT_ACCOUNTING_FIELDS(ZVTL_FIELD_ROW)
+    }
+    // The job's own fields: the page count travels in the change, the
+    // priority in the job's snapshots.
+    rows.push_back(Row{"Job::setNumPages", false, NoPart,
+                       [](JobFixture& f) {
+                           f.job->lock();
+                           f.job->setNumPages(4);
+                           f.job->unlock();
+                       },
+                       [](const JobChangeRecord& job, const PageChangeRecord*) {
+                           const auto* change =
+                               dynamic_cast<const IJob2D::IJob2DSubscriber::IJob2DChange*>(&job);
+                           return change != nullptr && change->getNumPages() == 4;
+                       }});
+    rows.push_back(Row{"Job::setJobPriority", false, NoPart,
+                       [](JobFixture& f) {
+                           f.job->lock();
+                           f.job->setJobPriority(7);
+                           f.job->unlock();
+                       },
+                       nullptr});
+    return rows;
+}
+
+#undef ZVTL_FIELD_ROW
+
+class JobFieldChangeTest : public JobFixture {};
+
+TEST_F(JobFieldChangeTest, EachFieldChangedAloneIsOneChangeAndTheSameValueAgainIsNone) {
+    const std::vector<Row> rows = everyField();
+    EXPECT_EQ(rows.size(), 54u);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        job = makeJob();
+        setPages({0});
+        CopyingSubscriber subscriber;
+        job->deleteJobSnapshot(
+            job->subscribeWithPages(static_cast<IJob2D::IJob2DJobPagesSubscriber*>(&subscriber), ms(0)));
+        ASSERT_TRUE(flush());
+        const uint64_t before = job->getVersion();
+
+        row.set(*this);
+        ASSERT_TRUE(flush());
+        const uint64_t after = job->getVersion();
+        EXPECT_GT(after, before);
+        EXPECT_EQ(subscriber.jobCalls(), 1);
+        EXPECT_EQ(subscriber.pageCalls(), row.onPage ? 1 : 0);
+        const JobChangeRecord* jobChange = subscriber.onlyJobChange();
+        ASSERT_NE(jobChange, nullptr);
+        EXPECT_EQ(jobChange->getType().value, IJobTypes::JobChangeTypeJobChanged);
+        EXPECT_EQ(jobChange->getVersion(), after);
+        const PageChangeRecord* pageChange = subscriber.onlyPageChange();
+        if (row.onPage) {
+            ASSERT_NE(pageChange, nullptr);
+            EXPECT_EQ(pageChange->getType().value, IJobTypes::PageChangeTypePageChanged);
+            EXPECT_EQ(pageChange->getPageId(), 0u);
+            EXPECT_EQ(pageChange->getVersion(), after);
+            EXPECT_EQ(partsOf(*pageChange), partName(row.part));
+            EXPECT_EQ(partsOf(*jobChange), "");
+        } else {
+            EXPECT_EQ(pageChange, nullptr);
+            EXPECT_EQ(partsOf(*jobChange), partName(row.part));
+        }
+        if (row.carries) {
+            EXPECT_TRUE(row.carries(*jobChange, pageChange));
+        } else {
+            IJobSnapshot* snapshot = job->getJobSnapshot();
+            EXPECT_EQ(snapshot->getPriority(), 7);
+            job->deleteJobSnapshot(snapshot);
+        }
+
+        row.set(*this);
+        ASSERT_TRUE(flush());
+        EXPECT_EQ(job->getVersion(), after);
+        EXPECT_EQ(subscriber.jobCalls(), 1);
+        EXPECT_EQ(subscriber.pageCalls(), row.onPage ? 1 : 0);
+        job->unsubscribe(static_cast<IJob::IJobSubscriber*>(&subscriber), false);
+        job.reset();
+    }
+}
+
+}  // namespace
