@@ -279,18 +279,21 @@ std::vector<Row> everyField() {
 
 #undef ZVTL_FIELD_ROW
 
-class JobFieldChangeTest : public JobFixture {};
-
-TEST_F(JobFieldChangeTest, EachFieldChangedAloneIsOneChangeAndTheSameValueAgainIsNone) {
-    const std::vector<Row> rows = everyField();
-    EXPECT_EQ(rows.size(), 54u);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
+class JobFieldChangeTest : public JobFixture {
+protected:
+    // The row on a fresh job with page 0; an assertion ends only this row.
+    void check(const Row& row) {
         job = makeJob();
         setPages({0});
         CopyingSubscriber subscriber;
         job->deleteJobSnapshot(
             job->subscribeWithPages(static_cast<IJob2D::IJob2DJobPagesSubscriber*>(&subscriber), ms(0)));
+        // Whatever ends the row, nothing reaches the subscriber once it goes.
+        struct Unsubscribe {
+            ~Unsubscribe() { job.unsubscribe(static_cast<IJob::IJobSubscriber*>(&subscriber), false); }
+            Job& job;
+            CopyingSubscriber& subscriber;
+        } unsubscribe{*job, subscriber};
         ASSERT_TRUE(flush());
         const uint64_t before = job->getVersion();
 
@@ -329,8 +332,15 @@ TEST_F(JobFieldChangeTest, EachFieldChangedAloneIsOneChangeAndTheSameValueAgainI
         EXPECT_EQ(job->getVersion(), after);
         EXPECT_EQ(subscriber.jobCalls(), 1);
         EXPECT_EQ(subscriber.pageCalls(), row.onPage ? 1 : 0);
-        job->unsubscribe(static_cast<IJob::IJobSubscriber*>(&subscriber), false);
-        job.reset();
+    }
+};
+
+TEST_F(JobFieldChangeTest, EachFieldChangedAloneIsOneChangeAndTheSameValueAgainIsNone) {
+    const std::vector<Row> rows = everyField();
+    EXPECT_EQ(rows.size(), 54u);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        check(row);
     }
 }
 
