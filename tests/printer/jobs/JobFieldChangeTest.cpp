@@ -86,33 +86,19 @@ std::string partName(Part part) {
     const char* names[] = {"settings ", "status ", "accounting ", ""};
     return names[part];
 }
+// The record of part among the three, or null.
+JobRecord* pick(Part part, JobRecord* settings, JobRecord* status, JobRecord* accounting) {
+    JobRecord* records[] = {settings, status, accounting, nullptr};
+    return records[part];
+}
+// The part of a change or of a live job or page.
 template <class Change>
 const JobRecord* partOf(const Change& change, Part part) {
-    switch (part) {
-        case Settings:
-            return change.getSettings();
-        case Status:
-            return change.getStatus();
-        case Accounting:
-            return change.getAccounting();
-        case NoPart:
-            break;
-    }
-    return nullptr;
+    return pick(part, change.getSettings(), change.getStatus(), change.getAccounting());
 }
 template <class Owner>
 JobRecord* livePart(const Owner& owner, Part part) {
-    switch (part) {
-        case Settings:
-            return owner.settings();
-        case Status:
-            return owner.status();
-        case Accounting:
-            return owner.accounting();
-        case NoPart:
-            break;
-    }
-    return nullptr;
+    return pick(part, owner.settings(), owner.status(), owner.accounting());
 }
 
 // A value that differs from a field's default.
@@ -205,55 +191,31 @@ Row fieldRow(const std::string& name, bool onPage, Part part, T (*get)(const Rec
         std::string(kind) + "::set" #Name, onPage, part, [](const Rec& r) -> T { return r.get##Name(); }, \
         [](Rec& r, const T& v) { r.set##Name(v); }, initial));
 
+// The rows of every field FIELDS lists, of record kind Rec.
+#define ZVTL_RECORD_ROWS(RecType, kindText, page, partValue, FIELDS) \
+    {                                                                \
+        using Rec = RecType;                                         \
+        const char* kind = kindText;                                 \
+        const bool onPage = page;                                    \
+        const Part part = partValue;                                 \
+        FIELDS(ZVTL_FIELD_ROW)                                       \
+    }
+
 std::vector<Row> everyField() {
     std::vector<Row> rows;
-    {
-        using Rec = IJob2DPrintSettings;
-        const char* kind = "job settings";
-        const bool onPage = false;
-        const Part part = Settings;
-        ZVTL_JOB_SETTINGS_FIELDS(ZVTL_FIELD_ROW)
-        ZVTL_JOB2D_PRINT_SETTINGS_FIELDS(ZVTL_FIELD_ROW)
-    }
-    {
-        using Rec = IJob2DPrintStatus;
-        const char* kind = "job status";
-        const bool onPage = false;
-        const Part part = Status;
-        ZVTL_JOB_STATUS_FIELDS(ZVTL_FIELD_ROW)
-        ZVTL_JOB2D_PRINT_STATUS_FIELDS(ZVTL_FIELD_ROW)
-    }
-    {
-        using Rec = IJob2DPrintAccounting;
-        const char* kind = "job accounting";
-        const bool onPage = false;
-        const Part part = Accounting;
-        ZVTL_JOB_ACCOUNTING_FIELDS(ZVTL_FIELD_ROW)
-        ZVTL_JOB2D_PRINT_ACCOUNTING_FIELDS(ZVTL_FIELD_ROW)
-    }
-    {
-        using Rec = IPage2DPrintSettings;
-        const char* kind = "page settings";
-        const bool onPage = true;
-        const Part part = Settings;
-        ZVTL_PAGE2D_SETTINGS_FIELDS(ZVTL_FIELD_ROW)
-        ZVTL_PAGE2D_PRINT_SETTINGS_FIELDS(ZVTL_FIELD_ROW)
-    }
-    {
-        using Rec = IPage2DPrintStatus;
-        const char* kind = "page status";
-        const bool onPage = true;
-        const Part part = Status;
-        ZVTL_PAGE2D_STATUS_FIELDS(ZVTL_FIELD_ROW)
-        ZVTL_PAGE2D_PRINT_STATUS_FIELDS(ZVTL_FIELD_ROW)
-    }
-    {
-        using Rec = IPage2DPrintAccounting;
-        const char* kind = "page accounting";
-        const bool onPage = true;
-        const Part part = Accounting;
-        ZVTL_PAGE2D_PRINT_ACCOUNTING_FIELDS(ZVTL_FIELD_ROW)
-    }
+    ZVTL_RECORD_ROWS(IJob2DPrintSettings, "job settings", false, Settings, ZVTL_JOB_SETTINGS_FIELDS)
+    ZVTL_RECORD_ROWS(IJob2DPrintSettings, "job settings", false, Settings, ZVTL_JOB2D_PRINT_SETTINGS_FIELDS)
+    ZVTL_RECORD_ROWS(IJob2DPrintStatus, "job status", false, Status, ZVTL_JOB_STATUS_FIELDS)
+    ZVTL_RECORD_ROWS(IJob2DPrintStatus, "job status", false, Status, ZVTL_JOB2D_PRINT_STATUS_FIELDS)
+    ZVTL_RECORD_ROWS(IJob2DPrintAccounting, "job accounting", false, Accounting, ZVTL_JOB_ACCOUNTING_FIELDS)
+    ZVTL_RECORD_ROWS(IJob2DPrintAccounting, "job accounting", false, Accounting,
+                     ZVTL_JOB2D_PRINT_ACCOUNTING_FIELDS)
+    ZVTL_RECORD_ROWS(IPage2DPrintSettings, "page settings", true, Settings, ZVTL_PAGE2D_SETTINGS_FIELDS)
+    ZVTL_RECORD_ROWS(IPage2DPrintSettings, "page settings", true, Settings, ZVTL_PAGE2D_PRINT_SETTINGS_FIELDS)
+    ZVTL_RECORD_ROWS(IPage2DPrintStatus, "page status", true, Status, ZVTL_PAGE2D_STATUS_FIELDS)
+    ZVTL_RECORD_ROWS(IPage2DPrintStatus, "page status", true, Status, ZVTL_PAGE2D_PRINT_STATUS_FIELDS)
+    ZVTL_RECORD_ROWS(IPage2DPrintAccounting, "page accounting", true, Accounting,
+                     ZVTL_PAGE2D_PRINT_ACCOUNTING_FIELDS)
     // The job's own fields: the page count travels in the change, the
     // priority in the job's snapshots.
     rows.push_back(Row{"Job::setNumPages", false, NoPart,
@@ -277,6 +239,7 @@ std::vector<Row> everyField() {
     return rows;
 }
 
+#undef ZVTL_RECORD_ROWS
 #undef ZVTL_FIELD_ROW
 
 class JobFieldChangeTest : public JobFixture {
