@@ -168,10 +168,13 @@ Row fieldRow(const std::string& name, bool onPage, Part part, T (*get)(const Rec
             page->lock();
         }
         auto* record = dynamic_cast<Rec*>(onPage ? livePart(*page, part) : livePart(*f.job, part));
-        ASSERT_NE(record, nullptr);
-        record->lock();
-        put(*record, value);
-        record->unlock();
+        if (record != nullptr) {
+            record->lock();
+            put(*record, value);
+            record->unlock();
+        } else {
+            ADD_FAILURE() << "no record of the row's kind";
+        }
         if (page != nullptr) {
             page->unlock();
         }
