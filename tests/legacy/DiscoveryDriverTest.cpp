@@ -247,7 +247,7 @@ TEST_F(DiscoveryDriverTest, PrintersAreFoundWithEveryDescriptorAbove1023) {
         [&] { return legacy_test::threadCount() == threads && HighDescriptors::open() == descriptors; }));
 }
 
-TEST_F(DiscoveryDriverTest, AnEmptyFilterKeepsNothingAndAnEmptyPrefixKeepsEverything) {
+TEST_F(DiscoveryDriverTest, AFilterKeepsTheModelsOneOfItsEntriesIsAPrefixOf) {
     DiscoveryNetwork net;
     ASSERT_TRUE(net.ok());
     startPeers(net,
@@ -256,16 +256,30 @@ TEST_F(DiscoveryDriverTest, AnEmptyFilterKeepsNothingAndAnEmptyPrefixKeepsEveryt
                {"192.0.2.2:161"}, {}, "192.0.2.2");
     struct Case {
         std::vector<std::string> filter;
-        size_t reported;
+        std::set<std::string> kept;
     };
-    for (const Case& c : {Case{{}, 0}, Case{{""}, 2}, Case{{"XY", "ZV-1"}, 2}}) {
-        SCOPED_TRACE(c.filter.size());
+    const std::vector<Case> cases = {
+        {{}, {}},
+        {{""}, {"ZV-1", "XY-9"}},
+        {{"XY", "ZV-1"}, {"ZV-1", "XY-9"}},
+        {{"ZV-2"}, {}},       // differs from ZV-1 in its last character only
+        {{"XY-"}, {"XY-9"}},  // a strict prefix
+        {{"ZV-1X"}, {}},      // ZV-1 is a strict prefix of it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter.empty() ? "no entry" : "\"" + c.filter[0] + "\"");
         LogCapture log;
         RecordingListener listener;
         ASSERT_TRUE(discover(net, c.filter, 300000, 2000000, listener));
-        EXPECT_EQ(listener.printers().size(), c.reported);
-        const bool filtered = log.contains("Filtered out!!!(ZV-1)") && log.contains("Filtered out!!!(XY-9)");
-        EXPECT_EQ(filtered, c.reported == 0);
+        std::set<std::string> reported;
+        for (const Reported& r : listener.printers()) {
+            reported.insert(r.model);
+        }
+        EXPECT_EQ(reported, c.kept);
+        for (const char* model : {"ZV-1", "XY-9"}) {
+            EXPECT_EQ(log.contains("Filtered out!!!(" + std::string(model) + ")"), c.kept.count(model) == 0)
+                << model;
+        }
     }
 }
 

@@ -365,4 +365,77 @@ TEST(RlxParserTest, IdentificationDocumentsMustParse) {
         RlxParser::parseIdentification(std::string(200000, '['), "{}", "{}", identification, kPrinter));
 }
 
+// An ink and a printhead entry whose texts and dates all differ, each entry
+// also holding the other entry's members with other values: every field of
+// the model comes from its own member of its own entry.
+TEST(RlxParserTest, EachSupplyTextComesFromItsOwnMember) {
+    struct Row {
+        const char* field;
+        std::string read, sent;
+    };
+    auto expectRows = [](const char* supply, const std::vector<Row>& rows) {
+        for (const Row& row : rows) {
+            EXPECT_EQ(row.read, row.sent) << supply << " " << row.field;
+        }
+    };
+    // Members an entry holds that belong to the other entry.
+    const std::string privateDecoys =
+        R"("brand": "private-brand", "orderNumber": "private-order", "installedPartNumber": "private-part")";
+    Model model;
+    auto* ink = new Tolvane::SlotImpl();
+    ink->setId(1);
+    model.printer->addSlot(ink);
+    auto* printhead = new Tolvane::SlotPHImpl();
+    printhead->setId(5);
+    model.printer->addSlotPH(printhead);
+
+    ASSERT_TRUE(RlxParser::parseInkSupply(
+        *ink,
+        *json(R"({"supplyType": "inkCartridge", "supplyColorCode": "cyan", "statusCode": 17, )"
+              R"("brand": "brand-B", "orderNumber": "order-O", "installedPartNumber": "part-P", )"
+              R"("manufacturingDate": "1 May 2018", "expirationDate": "15 January 2019", )"
+              R"("firstInstallDate": "2 May 2018", "serialNumber": "public-serial"})"),
+        *json(R"({"serialNumber": "serial-S", "supplyColorCode": "yellow", "statusCode": 18, )"
+              R"("manufacturingDate": "3 May 2018", "expirationDate": "3 May 2018", )"
+              R"("firstInstallDate": "3 May 2018", )" +
+              privateDecoys + "}"),
+        kPrinter));
+    const rlxtest::SupplyValues v = rlxtest::supplyOf(ink);
+    expectRows("ink", {
+                          {"colour", v.color, "cyan"},
+                          {"status code", v.statusCode, "17"},
+                          {"brand", v.brand, "brand-B"},
+                          {"order number", v.order, "order-O"},
+                          {"part number", v.part, "part-P"},
+                          {"serial number", v.serial, "serial-S"},
+                          {"manufactured", std::to_string(v.manufactured), "1525125600"},
+                          {"expiration", std::to_string(v.expiration), "1547506800"},
+                          {"installed", std::to_string(v.install), "1525212000"},
+                      });
+
+    ASSERT_TRUE(RlxParser::parsePrintheadSupply(
+        *printhead,
+        *json(R"({"supplyState": "warning", "brand": "ph-brand", "orderNumber": "ph-order", )"
+              R"("installedPartNumber": "ph-part", "lastErrorTimestamp": "16 January 2019", )"
+              R"("serialNumber": "public-serial", "firstInstallDate": "3 May 2018", )"
+              R"("warrantyEndDate": "3 May 2018", "manufacturingDate": "3 May 2018"})"),
+        *json(R"({"serialNumber": "ph-serial", "firstInstallDate": "1 May 2018", )"
+              R"("warrantyEndDate": "15 January 2019", "manufacturingDate": "2 May 2018", )"
+              R"("supplyState": "error", "lastErrorTimestamp": "3 May 2018", )" +
+              privateDecoys + "}"),
+        kPrinter));
+    const rlxtest::PrintheadValues p = rlxtest::printheadOf(printhead);
+    expectRows("printhead", {
+                                {"severity", p.severity, "Warning"},
+                                {"manufacturer", p.manufacturer, "ph-brand"},
+                                {"order number", p.order, "ph-order"},
+                                {"part number", p.part, "ph-part"},
+                                {"serial number", p.serial, "ph-serial"},
+                                {"last error time", std::to_string(p.lastErrorTime), "1547593200"},
+                                {"installed", std::to_string(p.install), "1525125600"},
+                                {"warranty end", std::to_string(p.warrantyEnd), "1547506800"},
+                                {"manufactured", std::to_string(p.manufactured), "1525212000"},
+                            });
+}
+
 }  // namespace

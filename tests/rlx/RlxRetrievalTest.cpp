@@ -5,11 +5,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "printer/root/Printer.h"
@@ -386,3 +388,95 @@ TEST_F(RlxRetrievalTest, RestPrintersHaveNoJobQueuesAlertsOrPresetImports) {
 }
 
 }  // namespace
+
+// Resources the first read leaves unread are reported by the later read that
+// first gets them: once, with their own bits, and only those watched; a
+// resource read by the first read is never reported, whatever later reads
+// do, and one never read is never reported. When reported, the resource's
+// part of the model is already written.
+TEST_F(RlxRetrievalTest, AResourceLeftUnreadByTheFirstReadIsReportedOnceByTheReadThatGetsIt) {
+    const std::string fail = R"({"status": 500, "body": "{}"})";
+    const std::string ok = R"({"file": "mediaConfiguration.json"})";
+    // Steps that fail the first `times` reads, then answer with file; without
+    // a file every read fails.
+    auto failing = [&fail](int times, const std::string& file) {
+        std::string steps = "[" + fail;
+        for (int i = 1; i < times; ++i) {
+            steps += ", " + fail;
+        }
+        return steps + (file.empty() ? "]" : R"(, {"file": ")" + file + "\"}]");
+    };
+    const uint64_t I = RLX_RESOURCE_IDENTITY;
+    const uint64_t S = RLX_RESOURCE_SUPPLIES;
+    const uint64_t P = RLX_RESOURCE_PRINTHEADS;
+    const uint64_t M = RLX_RESOURCE_MEDIA_CONFIGURATION;
+    using Report = std::pair<int, uint64_t>;  // poll (0 is the first), resources
+    struct Case {
+        const char* name;
+        uint64_t watched;
+        std::map<std::string, std::string> routes;
+        std::vector<Report> reports;
+    };
+    const std::vector<Case> cases = {
+        {"media unread by the first read only",
+         S | P | M,
+         {{kMediaPath, failing(1, "mediaConfiguration.json")}},
+         {{1, M}}},
+        {"media unread by two reads",
+         S | P | M,
+         {{kMediaPath, failing(2, "mediaConfiguration.json")}},
+         {{2, M}}},
+        {"identity and media, read by different polls",
+         I | S | P | M,
+         {{kIdentityPath, failing(1, "identity.json")}, {kMediaPath, failing(2, "mediaConfiguration.json")}},
+         {{1, I}, {2, M}}},
+        {"identity and media, read by the same poll",
+         I | S | P | M,
+         {{kIdentityPath, failing(1, "identity.json")}, {kMediaPath, failing(1, "mediaConfiguration.json")}},
+         {{1, I | M}}},
+        {"ink and printheads share the supplies",
+         I | S | P | M,
+         {{kPublicPath, failing(1, "suppliesPublic.json")}},
+         {{1, S | P}}},
+        {"only the watched bits", S | M, {{kPublicPath, failing(1, "suppliesPublic.json")}}, {{1, S}}},
+        {"an unwatched resource", S | P, {{kMediaPath, failing(1, "mediaConfiguration.json")}}, {}},
+        {"a failure after the first read",
+         I | S | P | M,
+         {{kMediaPath, "[" + ok + ", " + fail + ", " + ok + "]"}},
+         {}},
+        {"a resource never read",
+         I | S | P | M,
+         {{kIdentityPath, failing(2, "identity.json")}, {kMediaPath, failing(-1, "")}},
+         {{2, I}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startRest(routes(c.routes));
+        make(settings());
+        std::vector<Report> reports;
+        std::vector<std::string> unwritten;
+        int poll = 0;
+        retrieval_->setTreesReadLaterCallback(c.watched, [&](uint64_t resources) {
+            reports.emplace_back(poll, resources);
+            if ((resources & I) != 0 && model_->getSerialNumber().empty()) {
+                unwritten.push_back("identity");
+            }
+            if ((resources & S) != 0 && slotCount() == 0) {
+                unwritten.push_back("ink");
+            }
+            if ((resources & P) != 0 && printheadCount() == 0) {
+                unwritten.push_back("printheads");
+            }
+            if ((resources & M) != 0 && inputCount() == 0) {
+                unwritten.push_back("media");
+            }
+        });
+        ASSERT_TRUE(retrieval_->start());
+        for (poll = 0; poll < 5; ++poll) {
+            retrieval_->update(poll == 0);
+        }
+        EXPECT_EQ(reports, c.reports);
+        EXPECT_EQ(unwritten, std::vector<std::string>{});
+        printer_.stop();
+    }
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WS/documents/WSSession.h"
@@ -203,6 +204,53 @@ TEST_F(InkSystem10ReaderTest, ADecimalOrABooleanThatIsNoneLosesOnlyItself) {
     EXPECT_EQ(slot(10).supply().level, Volume(2, 0));
     EXPECT_EQ(slot(11).supply().capacity, Volume(0, 7));
     EXPECT_TRUE(slot(11).supply().inWarranty);
+}
+
+// One slot whose texts all differ from each other and from its group's: each
+// reaches its own field of the model.
+TEST_F(InkSystem10ReaderTest, EachTextOfASlotReachesItsOwnField) {
+    const std::string dates =
+        "<ManufacturerDate>2001-09-09T01:46:40Z</ManufacturerDate>"
+        "<ExpirationDate>2004-11-09T11:33:20Z</ExpirationDate>"
+        "<InstallDate>2008-01-10T21:20:00Z</InstallDate>";
+    std::string in = slot10("10", "60", "", dates);
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"<Color>Cyan<", "<Color>LightMagenta<"},
+        {"<InkAgentType>Marking<", "<InkAgentType>Glossing<"},
+        {"<Brand>ZV</Brand>",
+         "<Brand>brand-B</Brand><OrderNumber>order-O</OrderNumber><PartNumber>part-P</PartNumber>"
+         "<SerialNumber>serial-S</SerialNumber>"},
+    };
+    for (const auto& text : texts) {
+        const size_t at = in.find(text.first);
+        ASSERT_NE(at, std::string::npos) << text.first;
+        in.replace(at, text.first.size(), text.second);
+    }
+    LogCapture log;
+    ASSERT_EQ(read(document10("40", "", in)), 0);
+    EXPECT_EQ(log.count("(ASSERT) "), 0u);
+    Tolvane::SlotImpl* model = printer_.getSlot(10);
+    ASSERT_NE(model, nullptr);
+    const Tolvane::SlotImpl::SupplySnapshotImpl& s = slot(10).supply();
+    const struct {
+        const char* field;
+        std::string read, sent;
+    } rows[] = {
+        {"colour", model->getColor(), "light-magenta"},
+        {"agent", model->getAgent(), "glossing"},
+        {"brand", s.getBrand(), "brand-B"},
+        {"order number", s.getOrder(), "order-O"},
+        {"part number", s.getPart(), "part-P"},
+        {"serial number", s.getSerial(), "serial-S"},
+        {"manufactured", std::to_string(s.getManufactured()), "1000000000"},
+        {"expiration", std::to_string(s.getExpiration()), "1100000000"},
+        {"installed", std::to_string(s.getInstall()), "1200000000"},
+        {"group colour", printer_.getSlotGroup(1)->getColor(), "cyan"},
+        {"group agent", printer_.getSlotGroup(1)->getAgent(), "marking"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.read, row.sent) << row.field;
+    }
 }
 
 class InkSystem10PollTest : public RetrievalTest {};

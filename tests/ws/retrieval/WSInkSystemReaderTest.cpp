@@ -43,6 +43,13 @@ struct SlotXml {
     std::string statusCode = "S-1";
     std::string severity = "Informative";
     std::string userStatus = "Ready";
+    std::string brand = "ZV";
+    std::string order = "O-1";
+    std::string part = "P-1";
+    std::string serial;  // empty: "SN-" and the id
+    std::string manufactured = "1969-12-31T23:59:55Z";
+    std::string expiration = "2106-02-07T06:28:21Z";
+    std::string installed = "2023-11-14T23:13:20+01:00";
 
     std::string xml() const {
         std::string out = "<InkSlot>";
@@ -51,14 +58,13 @@ struct SlotXml {
         if (supplyInfo) {
             out += "<SlotInfo><InkSupplyInfo><Status>ok</Status>" +
                    element("UserReportedStatus", userStatus) + element("UserReportedSeverity", severity) +
-                   element("StatusCode", statusCode) +
-                   "<Brand>ZV</Brand><OrderNumber>O-1</OrderNumber><PartNumber>P-1</PartNumber>"
-                   "<SerialNumber>SN-" +
-                   id + "</SerialNumber>" + element("Capacity", capacity) + element("Level", level) +
-                   element("LevelPercentage", percentage) +
-                   "<ManufacturerDate>1969-12-31T23:59:55Z</ManufacturerDate>"
-                   "<ExpirationDate>2106-02-07T06:28:21Z</ExpirationDate>"
-                   "<InstallDate>2023-11-14T23:13:20+01:00</InstallDate><InWarranty>true</InWarranty>"
+                   element("StatusCode", statusCode) + element("Brand", brand) +
+                   element("OrderNumber", order) + element("PartNumber", part) +
+                   element("SerialNumber", serial.empty() ? "SN-" + id : serial) +
+                   element("Capacity", capacity) + element("Level", level) +
+                   element("LevelPercentage", percentage) + element("ManufacturerDate", manufactured) +
+                   element("ExpirationDate", expiration) + element("InstallDate", installed) +
+                   "<InWarranty>true</InWarranty>"
                    "<ext/><BatchID>b</BatchID><EndOfWarrantyDate>1</EndOfWarrantyDate>"
                    "<SupplyType>Reservoir</SupplyType></InkSupplyInfo>"
                    "<InkSlotCumulativeInfo><InkUsed><Value>2</Value><Unit>l</Unit></InkUsed>"
@@ -164,6 +170,8 @@ protected:
         copy.severity = current.getSeverity();
         copy.statusCode = current.getStatusCode();
         copy.brand = current.getBrand();
+        copy.order = current.getOrder();
+        copy.part = current.getPart();
         copy.serial = current.getSerial();
         copy.capacity = current.getCapacity();
         copy.level = current.getLevel();
@@ -446,6 +454,47 @@ TEST_F(InkSystemReaderTest, IntegersThatAreNoNumbersReadAsZeroAndTheDocumentStil
     EXPECT_EQ(snapshot->getCumulativeInk(), Volume(2000, 0));
     slot(10)->deleteSnapshot(snapshot);
     ASSERT_NE(slot(20), nullptr);
+}
+
+// One slot whose texts all differ from each other and from its group's: each
+// reaches its own field of the model.
+TEST_F(InkSystemReaderTest, EachTextOfASlotReachesItsOwnField) {
+    GroupXml cyan;
+    cyan.slots.resize(1);
+    SlotXml& in = cyan.slots[0];
+    in.color = "light-magenta";
+    in.agent = "glossing";
+    in.statusCode = "code-7";
+    in.brand = "brand-B";
+    in.order = "order-O";
+    in.part = "part-P";
+    in.serial = "serial-S";
+    in.manufactured = "2001-09-09T01:46:40Z";
+    in.expiration = "2004-11-09T11:33:20Z";
+    in.installed = "2008-01-10T21:20:00Z";
+    ASSERT_EQ(read(document({cyan})), 0);
+    ASSERT_NE(slot(10), nullptr);
+    const auto s = supply(10);
+    const struct {
+        const char* field;
+        std::string read, sent;
+    } rows[] = {
+        {"colour", slot(10)->getColor(), "light-magenta"},
+        {"agent", slot(10)->getAgent(), "glossing"},
+        {"status code", s.statusCode, "code-7"},
+        {"brand", s.brand, "brand-B"},
+        {"order number", s.order, "order-O"},
+        {"part number", s.part, "part-P"},
+        {"serial number", s.serial, "serial-S"},
+        {"manufactured", std::to_string(s.manufactured), "1000000000"},
+        {"expiration", std::to_string(s.expiration), "1100000000"},
+        {"installed", std::to_string(s.install), "1200000000"},
+        {"group colour", group(1)->getColor(), "cyan"},
+        {"group agent", group(1)->getAgent(), "marking"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.read, row.sent) << row.field;
+    }
 }
 
 TEST_F(InkSystemReaderTest, DocumentsWithoutGroups) {
