@@ -25,11 +25,11 @@
 // alert write lock (no other lock of the library) until it has notified
 // every alert it changed. initAlerts and clear of the printer's alert list
 // (IAlertsManagerObserverVrel.h) and deleting an alert got from its alert()
-// wait for that lock. So a callback may read alerts and snapshots, list and
-// look up the alerts (alerts, alertsByStatus, alert), subscribe and
-// unsubscribe; it must not call initAlerts or clear, nor delete an alert, nor
-// wait for a thread that does one of these: each waits for the pass, which
-// waits for the callback.
+// wait for that lock, or for a call that waits for it. So a callback may
+// read alerts and snapshots, list and look up the alerts (alerts,
+// alertsByStatus, alert), subscribe and unsubscribe; it must not call
+// initAlerts or clear, nor delete an alert, nor wait for a thread that does
+// one of these: each waits for the pass, which waits for the callback.
 //
 // Freeing a subscriber: once unsubscribe has returned on a thread that is
 // not inside a callback of the library, no callback reaches that subscriber
