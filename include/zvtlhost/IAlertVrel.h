@@ -22,10 +22,16 @@
 // after that poll fills it (IAlertsManagerObserverVrel.h). Deleting an alert from inside
 // one of its own callbacks is not supported.
 //
-// Threads: any client thread may call; onStatusChange runs on the printer's
-// updater thread with no lock of the library held, so a callback may read,
-// subscribe or unsubscribe, but must not delete alerts, load or clear the
-// list.
+// Threads: any client thread may call. onStatusChange runs on the printer's
+// updater thread, inside the poll's alert pass, which holds that printer's
+// alert write lock (no other lock of the library) until it has notified
+// every alert it changed. initAlerts and clear of the printer's alert list
+// (IAlertsManagerObserverVrel.h) and deleting an alert got from its alert()
+// wait for that lock, or for a call that waits for it. So a callback may
+// read alerts and snapshots, list and look up the alerts (alerts,
+// alertsByStatus, alert), subscribe and unsubscribe; it must not call
+// initAlerts or clear, nor delete an alert, nor wait for a thread that does
+// one of these: each waits for the pass, which waits for the callback.
 //
 // Freeing a subscriber: once unsubscribe has returned on a thread that is
 // not inside a callback of the library, no callback reaches that subscriber

@@ -31,7 +31,8 @@
 // yields the alerts selected before the error.
 //
 // Threads: client threads; initAlerts and clear are serialised with each
-// other. Alert callbacks run on the updater thread (see IAlertVrel.h).
+// other. Alert callbacks run on the updater thread, and must not call
+// initAlerts or clear (see IAlertVrel.h).
 #ifndef ZVTLHOST_IALERTSMANAGEROBSERVERVREL_H
 #define ZVTLHOST_IALERTSMANAGEROBSERVERVREL_H
 

@@ -7,8 +7,8 @@
 //   } mySubscriber;
 //   PrinterVrelHandle handle;
 //   handle.connection.url = "192.0.2.7";            // the rest: the library's defaults
-//   printerCreateVrel(&handle);                     // polling starts; no wait
-//   handle.deviceStatus->subscribe(&mySubscriber);
+//   printerCreateVrel(&handle);                     // no wait: the first poll comes 5 s later
+//   handle.deviceStatus->subscribe(&mySubscriber);  // told of the status the first poll reads
 //   // ...
 //   handle.deviceStatus->unsubscribe(&mySubscriber);
 //   printerDisconnectVrel(&handle);
@@ -22,6 +22,14 @@
 // reads that tree; the lists of the ink system, the printheads and the
 // media system are built at the end of the first poll that reads their
 // tree.
+//
+// First poll: the printer's polling thread waits one polling period
+// (connection.pollingTime, 5000 ms by default; none for 0) before each
+// poll, the first one included, so the first poll starts that long after
+// the create that built the printer. Until it has reached the printer (or
+// found it silent) the device status reads PrinterStatusNotInitialized; a
+// client waits for that status to change, or for isAllTreesRead() of the
+// status overview (web-service printers), before it relies on the model.
 //
 // Threads: any client thread may call these functions, also several at
 // once, and so may the printer's subscriber callbacks. A create does not wait

@@ -71,6 +71,7 @@ that asks for "Connection: close" gets it in either mode.
 """
 
 import argparse
+import fcntl
 import gzip
 import json
 import os
@@ -86,6 +87,10 @@ import zlib
 
 STOP = threading.Event()
 LOG_LOCK = threading.Lock()
+# One lock file per address: whoever starts a printer on an address holds
+# its lock while the printer runs (the tests, scripts/demo.sh, or a
+# --standalone printer itself), so that two printers never share one.
+ADDRESS_LOCK_DIR = "/tmp/zvtl-fakeprinter-locks"
 
 
 def load_namespaces(path):
@@ -440,6 +445,27 @@ def make_server(printer, address, port, listener, tls_context, tls_mode):
     return server
 
 
+def take_address_lock(address):
+    """Takes the address's lock file for the rest of this process: the
+    descriptor, None when another process holds the lock, or -1 when the file
+    cannot be opened (a user namespace without write access to it)."""
+    path = os.path.join(ADDRESS_LOCK_DIR, address + ".lock")
+    try:
+        os.makedirs(ADDRESS_LOCK_DIR, exist_ok=True)
+        try:
+            fd = os.open(path, os.O_RDWR | os.O_CREAT | os.O_CLOEXEC, 0o666)
+        except PermissionError:
+            fd = os.open(path, os.O_RDONLY | os.O_CLOEXEC)
+    except OSError:
+        return -1
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except OSError:
+        os.close(fd)
+        return None
+    return fd
+
+
 def serve(printer, servers, parent):
     """Runs the servers, says READY on standard output and returns 0 once
     stopped; SIGTERM and SIGINT stop it, and so does the end of parent
@@ -503,7 +529,8 @@ def main():
     parser.add_argument("--http-port", type=int, default=8080)
     parser.add_argument("--wake-port", type=int, default=80)
     parser.add_argument("--standalone", action="store_true",
-                        help="keep running when the parent process ends (stop it with SIGTERM or Ctrl-C)")
+                        help="started by hand: keep running when the parent process ends (stop it with "
+                             "SIGTERM or Ctrl-C), and hold the address's lock file as the tests do")
     args = parser.parse_args()
     if args.addresses:
         return serve_many(args, Printer, lambda script: (
@@ -516,6 +543,18 @@ def main():
         return 2
 
     parent = None if args.standalone else os.getppid()
+    if args.standalone:
+        # Started by hand: hold the address as the tests and the demo do.
+        # Started by a test or a script, the starter holds the lock itself.
+        lock = take_address_lock(args.address)
+        if lock is None:
+            print("%s is in use: another fake printer (a test's or the demo's) holds %s/%s.lock; "
+                  "choose another address of 127.0.0.2 .. 127.0.0.253" % (
+                      args.address, ADDRESS_LOCK_DIR, args.address), file=sys.stderr)
+            return 1
+        if lock < 0:
+            print("cannot open the address lock in %s: going on without it" % ADDRESS_LOCK_DIR,
+                  file=sys.stderr)
     printer = Printer(args)
     servers = []
     https_mode = printer.script.get("https", "on")
