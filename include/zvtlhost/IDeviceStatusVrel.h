@@ -12,7 +12,11 @@
 //
 // Threads: any client thread may call; onStatusChange runs on the printer's
 // updater thread, with no lock of the library held, so a callback may read,
-// subscribe or unsubscribe (itself or another subscriber).
+// subscribe or unsubscribe (itself or another subscriber). One exception: a
+// REST printer's change to Awake or Unreachable as its connection opens or
+// fails is told on the REST connection's own thread, which holds that
+// printer's REST client lock meanwhile; such a callback may do the same, but
+// must not wait for another thread that calls into that printer.
 //
 // Freeing a subscriber: once unsubscribe has returned on a thread that is
 // not inside a callback of the library, no callback reaches that subscriber
