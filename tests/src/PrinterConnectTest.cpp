@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "src/registry/PrinterControllerList.h"
-#include "src/registry/RegistryFinisher.h"
 #include "support/Eventually.h"
 #include "tests/legacy/PolledAgentFixture.h"
 #include "tests/src/PrinterHandles.h"
 #include "tests/src/PrinterScripts.h"
+#include "updaterThread/RegistryFinisher.h"
 #include "vrelkit/PrinterVrel/core/VrelLog.h"
 #include "ws/support/JobQueueTestSupport.h"
 #include "ws/support/WsRetrievalTestSupport.h"

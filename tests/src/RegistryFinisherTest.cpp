@@ -8,9 +8,9 @@
 #include <future>
 #include <thread>
 
-#include "src/registry/RegistryFinisher.h"
 #include "support/Eventually.h"
 #include "tests/legacy/PolledAgentFixture.h"
+#include "updaterThread/RegistryFinisher.h"
 
 namespace {
 
