@@ -26,7 +26,8 @@ struct UpdaterThread::State {
     // chooser attempt the chooser must not be touched again.
     std::atomic<bool> endRequested{false};
     // Set by the end or requestEnd that raised the end signal of a running
-    // loop: a later end only waits for the loop.
+    // loop, until an end has joined it: an end meanwhile only waits for the
+    // loop.
     bool loopEndSignalled = false;  // guarded by pollMutex
     std::atomic<bool> pollingTimeChanged{false};
     const bool updateBeforeWait;
@@ -297,6 +298,11 @@ void UpdaterThread::end() {
             return;
         }
         s.join();
+        {
+            // Collected: a later end finds no loop to end.
+            std::lock_guard<std::mutex> guard(s.pollMutex);
+            s.loopEndSignalled = false;
+        }
         return;
     }
     IPollUpdater* target = s.pollTarget.load();

@@ -44,6 +44,15 @@ private:
     size_t left_;
 };
 
+// One row's printers, the rendezvous of their callbacks and what each
+// printer's disconnect returned.
+struct RowState {
+    explicit RowState(size_t n) : allInside(n), found(n) {}
+    std::vector<std::unique_ptr<CallbackPrinter>> printers;
+    Rendezvous allInside;
+    std::vector<std::atomic<bool>> found;
+};
+
 class CallbackDisconnectTest : public TempRegistry {
 protected:
     void SetUp() override {
@@ -64,26 +73,25 @@ TEST_F(CallbackDisconnectTest, PrintersWhoseCallbacksDisconnectEachOtherAllEnd) 
         {"a cycle of three", {Kind::WebServices, Kind::Legacy, Kind::WebServices}},
     };
     constexpr auto kDeadline = std::chrono::seconds(60);
+    // A finisher left running by an earlier test would count as a thread;
+    // each row ends with its own gone.
+    Tolvane::RegistryFinisher::instance().drain();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         LogCapture log;
-        std::vector<std::unique_ptr<CallbackPrinter>> printers;
+        auto state = std::make_unique<RowState>(row.printers.size());
+        std::vector<std::unique_ptr<CallbackPrinter>>& printers = state->printers;
         for (Kind kind : row.printers) {
             printers.push_back(std::make_unique<CallbackPrinter>(kind));
             ASSERT_TRUE(printers.back()->start()) << "no fake printer or SNMP agent (an agent needs root)";
         }
-        Tolvane::RegistryFinisher::instance().drain();
         const size_t threads = legacy_test::settledThreadCount();
 
         const size_t n = printers.size();
-        Rendezvous allInside(n);
-        std::vector<std::unique_ptr<std::atomic<bool>>> found;
-        for (size_t i = 0; i < n; ++i) {
-            found.push_back(std::make_unique<std::atomic<bool>>(false));
-        }
         for (size_t i = 0; i < n; ++i) {
             CallbackPrinter& next = *printers[(i + 1) % n];
-            std::atomic<bool>& result = *found[(i + 1) % n];
+            std::atomic<bool>& result = state->found[(i + 1) % n];
+            Rendezvous& allInside = state->allInside;
             ASSERT_TRUE(printers[i]->connect([&allInside, &next, &result, kDeadline] {
                 allInside.arriveAndWait(kDeadline);
                 result = next.disconnect();
@@ -99,9 +107,15 @@ TEST_F(CallbackDisconnectTest, PrintersWhoseCallbacksDisconnectEachOtherAllEnd) 
                 return true;
             },
             kDeadline);
-        ASSERT_TRUE(ended) << "the disconnects made inside the callbacks did not all return";
+        EXPECT_TRUE(ended) << "the disconnects made inside the callbacks did not all return";
+        if (!ended) {
+            // Threads stuck inside the row still use what it holds: it is
+            // left, not freed, and the next row starts afresh.
+            state.release();
+            continue;
+        }
         for (size_t i = 0; i < n; ++i) {
-            EXPECT_TRUE(*found[i]) << i;
+            EXPECT_TRUE(state->found[i]) << i;
             EXPECT_FALSE(printers[i]->registeredAfter)
                 << i << ": still registered once its disconnect returned";
         }

@@ -2,8 +2,9 @@
 // callbacks (web services and legacy), from a job-queue callback and from a
 // client thread: when it returns, every teardown has ended and no thread of
 // the library is left. The own callbacks go on for a while after their
-// disconnect returned, as a client's may, so that the teardowns they leave
-// for the end of their polling loops are still ahead when terminate starts.
+// disconnect returned, as a client's may, until after terminate was called,
+// so that the teardowns they leave for the end of their polling loops are
+// still ahead when it starts.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -34,7 +35,7 @@ protected:
 TEST_F(TerminateTeardownTest, TerminateReturnsOnceEveryTeardownHasEndedWithItsThreads) {
     constexpr int kCycles = 6;
     constexpr auto kDeadline = std::chrono::seconds(60);
-    constexpr auto kAfterDisconnect = std::chrono::milliseconds(50);
+    constexpr auto kAfterTerminate = std::chrono::milliseconds(300);
     LogCapture log;
     // Disconnected from their own callbacks, then from a client thread.
     const Kind fromCallbacks[] = {Kind::WebServices, Kind::Legacy, Kind::JobQueue};
@@ -53,13 +54,21 @@ TEST_F(TerminateTeardownTest, TerminateReturnsOnceEveryTeardownHasEndedWithItsTh
         SCOPED_TRACE("cycle " + std::to_string(cycle));
         ASSERT_TRUE(initZvtlhost(nullptr));
         std::vector<std::unique_ptr<std::atomic<bool>>> found;
+        std::atomic<bool> terminating{false};
         for (const auto& printer : printers) {
             found.push_back(std::make_unique<std::atomic<bool>>(false));
             CallbackPrinter& own = *printer;
             std::atomic<bool>& result = *found.back();
-            ASSERT_TRUE(printer->connect([&own, &result, kAfterDisconnect] {
+            // A printer's own callback goes on once terminate has been
+            // called; a job-queue callback returns at once (the teardown
+            // that the finisher does waits for it).
+            const bool lingers = printer->kind() != Kind::JobQueue;
+            ASSERT_TRUE(printer->connect([&own, &result, &terminating, lingers, kDeadline, kAfterTerminate] {
                 result = own.disconnect();
-                std::this_thread::sleep_for(kAfterDisconnect);
+                if (lingers) {
+                    eventually([&] { return terminating.load(); }, kDeadline);
+                    std::this_thread::sleep_for(kAfterTerminate);
+                }
             }));
         }
         ASSERT_TRUE(client.connect(nullptr));
@@ -76,6 +85,7 @@ TEST_F(TerminateTeardownTest, TerminateReturnsOnceEveryTeardownHasEndedWithItsTh
             },
             kDeadline));
 
+        terminating = true;
         ASSERT_TRUE(terminateZvtlhost());
         EXPECT_EQ(legacy_test::threadCount(), threads);
         for (size_t i = 0; i < printers.size(); ++i) {
