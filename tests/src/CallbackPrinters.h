@@ -63,29 +63,6 @@ inline std::string statusScript(uint32_t changes) {
                   "off");
 }
 
-// A printer with one job queue whose one job changes at each poll from the
-// second read on, for every connection anew (the routes follow the
-// modification number the client asks from).
-inline std::string jobQueueScript() {
-    const auto jobs = [](uint32_t modification) {
-        const char* status = modification % 2 == 0 ? "Printing" : "Processing";
-        return jobs2(modification, "Running",
-                     {printJob2(kJobA, std::string("<tlws:Status><tlws:JobStatus>") + status +
-                                           "</tlws:JobStatus></tlws:Status>")});
-    };
-    constexpr uint32_t kFirst = 7;
-    constexpr uint32_t kLast = 200;
-    std::string routes = bodies(jobsGet("/jq/P", 0), {jobs(kFirst)});
-    for (uint32_t from = kFirst; from <= kLast; ++from) {
-        routes += "," + bodies(jobsGet("/jq/P", from), {jobs(from < kLast ? from + 1 : from)});
-    }
-    return script(bodies(kDiscoveryRoute, {discovery2({{"JobQueueSystem", "/jq", 1}})}) + "," +
-                      bodies("GET /jq/JobQueueCollection",
-                             {queueCollection2({{"P", "Print", "Persistent", "/jq/P"}})}) +
-                      "," + routes,
-                  "off");
-}
-
 // Subscribes to the device status, a legacy printer or a job queue. On its
 // first call it runs onFirst, then marks that call returned; every call
 // made once its printer's disconnect has returned is counted as late.
@@ -150,7 +127,7 @@ public:
             return agent_->usable() &&
                    agent_->start({{testsecrets::kCommunity, legacy_test::printerTable("xxZV Neva 500")}});
         }
-        return fake_->start(kind_ == Kind::JobQueue ? jobQueueScript() : webServiceScript);
+        return fake_->start(kind_ == Kind::JobQueue ? jobQueueScript("off") : webServiceScript);
     }
     std::string address() const { return kind_ == Kind::Legacy ? agent_->address() : fake_->address(); }
     Kind kind() const { return kind_; }
