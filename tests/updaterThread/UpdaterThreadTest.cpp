@@ -308,9 +308,9 @@ TEST(UpdaterThreadTest, EndFromInsideAPollNeitherThrowsNorHangs) {
 }
 
 // requestEnd, made while a poll is under way, returns without waiting for
-// it; no poll starts after it (the period is 0: the next would follow at
-// once), and the end that follows waits for the loop and joins it, with
-// the lines of one end.
+// it; the loop ends once that poll has returned, with no poll after it (the
+// period is 0: the next would follow at once), and the end that follows
+// joins it, with the lines of one end.
 TEST(UpdaterThreadTest, RequestEndDoesNotWaitAndNoPollStartsAfterIt) {
     Journal journal;
     ScriptedBackEnd target("legacy", journal);
@@ -327,14 +327,15 @@ TEST(UpdaterThreadTest, RequestEndDoesNotWaitAndNoPollStartsAfterIt) {
     LogCapture capture;
     thread.start();
     ASSERT_TRUE(eventually([&] { return inPoll.load(); }));
-    EXPECT_TRUE(finishesWithin(milliseconds(5000), [&] { thread.requestEnd(); }));
+    EXPECT_TRUE(finishesWithin(milliseconds(2000), [&] { thread.requestEnd(); }));
     const int updates = target.updates;
     release.set_value();
-    thread.end();
+    // The loop ends by itself once the poll under way has returned.
+    EXPECT_TRUE(eventually([&] { return capture.contains(coreLine("UpdaterThread - Thread ended")); }));
     EXPECT_EQ(target.updates, updates);
+    thread.end();
     EXPECT_EQ(capture.count(coreLine("UpdaterThread::end - Setting end signal")), 1u);
     EXPECT_EQ(capture.count(coreLine("UpdaterThread::end - end signal was 0(that is expected)")), 1u);
-    EXPECT_TRUE(capture.contains(coreLine("UpdaterThread - Thread ended")));
     EXPECT_FALSE(capture.contains("still running"));
     EXPECT_FALSE(capture.contains("Updater is not running"));
 }
