@@ -29,11 +29,12 @@
 // joins its polling thread. Made inside a callback of the library it never
 // waits for a printer's thread: made from that printer's own callback, the
 // printer is freed once the callback has returned; made from any other
-// callback (another printer's, a job-model callback, a device-status
-// callback a REST printer makes on its connection's request thread), no
-// poll of the printer starts once the call has returned, and a library
-// thread finishes it. terminateZvtlhost waits until every such disconnect
-// is finished and its threads have ended (it starts none itself).
+// callback (a job-model callback, a device-status callback a REST printer
+// makes on its connection's request thread, another printer's callback), a
+// library thread finishes it (from another printer's callback, no poll of
+// the printer starts once the call has returned). terminateZvtlhost waits
+// until every such disconnect is finished and its threads have ended (it
+// starts none itself).
 // wakeUpVrel blocks its caller
 // for up to 60 s. When a subscriber may be freed after its unsubscribe is
 // said in the header of the interface it subscribed to.

@@ -65,25 +65,27 @@ bool PrinterConnections::release(const std::string& url, std::initializer_list<u
     }
     logCore("WS disconnect printer. There are no instances connected. Destroying the object", url, kLogInfo);
     const std::shared_ptr<PrinterController>& entry = removal.entry;
-    if (entry->onUpdaterThread()) {
-        // From a callback of this printer's own poll: teardown leaves the
-        // freeing to the end of its loop.
-        entry->teardown();
-        return true;
-    }
+    RegistryFinisher& finisher = RegistryFinisher::instance();
     const JobModelEventQueues::Pair events = JobModelEventQueues::current();
     const bool onEventWorker = (events.queueEvents && events.queueEvents->isWorkerThread()) ||
                                (events.jobEvents && events.jobEvents->isWorkerThread());
-    if (onEventWorker || quarn::ws::rlx::trevisk::RlxTaskTracker::onTaskThread() ||
-        SubscriberCalls::onCallbackThread()) {
-        // A library callback called us: the job model's worker or a REST
-        // task (inside objects the teardown frees, and the polling thread
-        // may wait for that task), or another printer's poll (whose printer
-        // a callback of this one may be disconnecting meanwhile). Waiting
-        // here for this printer's thread could wait for ever: no poll starts
-        // now, and the finisher does the rest.
+    if (onEventWorker || quarn::ws::rlx::trevisk::RlxTaskTracker::onTaskThread()) {
+        // The job model's worker or a REST task runs the callback that
+        // called us, inside objects the teardown frees (and the polling
+        // thread may wait for that task; a REST task may hold its client's
+        // lock, which a build takes under the entry's): the finisher does it.
+        finisher.post([entry] { entry->teardown(); });
+    } else if (entry->onUpdaterThread()) {
+        // On the printer's own updater thread, teardown leaves the freeing
+        // to the end of its loop.
+        entry->teardown();
+    } else if (SubscriberCalls::onCallbackThread()) {
+        // Another printer's callback: a callback of this printer may be
+        // disconnecting that one meanwhile, so waiting here for this
+        // printer's thread could wait for ever. No poll starts now; the
+        // finisher does the rest.
         entry->endPolling();
-        RegistryFinisher::instance().post([entry] { entry->teardown(); });
+        finisher.post([entry] { entry->teardown(); });
     } else {
         entry->teardown();
     }

@@ -8,9 +8,9 @@
 // last disconnect ends the printer's polling and joins its updater thread,
 // except inside a library callback, which never waits for a printer's
 // thread: on that printer's own updater thread the registry finisher joins
-// it and frees the objects once its loop returned; on any other callback
-// thread (a job-model worker, a REST task thread, another printer's updater
-// thread) no poll starts once the call has returned, and the finisher does
+// it and frees the objects once its loop returned; on a job-model worker or
+// a REST task thread the finisher does it all; on another printer's updater
+// thread no poll starts once the call has returned, and the finisher does
 // the rest.
 #ifndef ZVTL_SRC_REGISTRY_PRINTERCONNECTIONS_H
 #define ZVTL_SRC_REGISTRY_PRINTERCONNECTIONS_H

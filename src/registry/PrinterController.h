@@ -58,7 +58,7 @@ public:
     void teardown();
     // Asks a built printer's polling to end without waiting for it: no poll
     // starts afterwards. For a disconnect whose teardown a library thread
-    // does later.
+    // does later. Waits for a build under way (the entry's mutex).
     void endPolling();
 
     // True on this printer's updater thread.
