@@ -5,6 +5,8 @@
 #include "platform/MutexLock.h"
 #include "platform/UniqueMutexLock.h"
 #include "printer/core/CoreLog.h"
+#include "printer/core/SubscriberCalls.h"
+#include "updaterThread/RegistryFinisher.h"
 
 namespace LegacyHost {
 
@@ -187,14 +189,39 @@ bool LegacyPrinterRegistry::disconnect(const std::string& address,
     logCore("Legacy disconnect printer. There are no instances connected. Destroying the object", address,
             kLogInfo);
     // The entry is unlinked: nobody else reaches it now.
-    if (subscriber != nullptr || entry->pollingStarted) {
-        entry->retrieval->stop();
-    }
+    const bool polled = subscriber != nullptr || entry->pollingStarted;
+    Tolvane::RegistryFinisher& finisher = Tolvane::RegistryFinisher::instance();
     if (entry->retrieval->onPollingThread()) {
         // From a subscriber callback: the poll that called it is still under
-        // way, so the objects go once the loop has returned.
-        entry->retrieval->runAfterPolling([entry] { entry->destroy(); });
+        // way, so the objects go once the loop has returned, on the finisher,
+        // which joins the thread.
+        entry->retrieval->stop();
+        entry->retrieval->runAfterPolling([entry, underWay = finisher.markTeardown(), &finisher]() mutable {
+            finisher.post([entry = std::move(entry), underWay = std::move(underWay)]() mutable {
+                entry->destroy();
+                entry.reset();
+                underWay.reset();
+            });
+        });
+    } else if (Tolvane::SubscriberCalls::onCallbackThread()) {
+        // From another printer's callback (or another library callback):
+        // joining this printer's thread here could wait for ever, since a
+        // callback of this printer may be disconnecting that one. No poll
+        // starts now; the finisher stops and destroys.
+        if (polled) {
+            entry->retrieval->requestStop();
+        }
+        finisher.post([entry, polled] {
+            if (polled) {
+                entry->retrieval->stop();
+            }
+            entry->destroy();
+        });
     } else {
+        const Tolvane::RegistryFinisher::Mark underWay = finisher.markTeardown();
+        if (polled) {
+            entry->retrieval->stop();
+        }
         entry->destroy();
     }
     return true;

@@ -9,7 +9,11 @@
 // is published as building and built by its creator outside the mutex;
 // creates and disconnects of that address wait until it is built. The count
 // moves, and the last reference unlinks the entry, in one locked step; stop,
-// join and destruction follow outside the mutex.
+// join and destruction follow outside the mutex. A last disconnect made
+// inside a library callback never joins there: from the printer's own
+// polling thread, the registry's finisher joins that thread and destroys the
+// objects once the loop has returned; from any other callback, no poll
+// starts once it has returned and the finisher stops, joins and destroys.
 #ifndef ZVTL_LEGACY_LEGACYPRINTERREGISTRY_H
 #define ZVTL_LEGACY_LEGACYPRINTERREGISTRY_H
 

@@ -15,8 +15,10 @@
 // Threads: the creating client thread constructs it, receives the setters,
 // runs initialUpdate and start or readOnce; the polling thread runs update
 // and everything it calls; the disconnecting client thread runs stop and the
-// destructor (or the polling thread itself, for a disconnect made from a
-// subscriber callback, which defers the destruction with runAfterPolling).
+// destructor. A disconnect made from a subscriber callback runs stop on the
+// polling thread and defers the destruction with runAfterPolling; one made
+// from another printer's callback runs requestStop there and leaves stop and
+// the destruction to the registry's finisher.
 // connected_ is atomic (a test or an owner may look while it polls). There
 // is no lock: readOnce runs only on a retrieval that is not polled,
 // and stop joins the thread before destruction. The polling time is the
@@ -80,6 +82,9 @@ public:
     // Ends and joins the polling thread; on that thread itself it only sets
     // the end signal.
     void stop() override;
+    // Sets the end signal without waiting (no poll starts afterwards); stop
+    // still follows, on a thread that may wait.
+    void requestStop() { thread_.requestEnd(); }
     // A full pass found the printer reachable.
     bool isConnected() override { return connected_; }
 

@@ -2,8 +2,8 @@
 #include <iostream>
 
 #include "printer/core/CoreLog.h"
-#include "src/registry/RegistryFinisher.h"
 #include "src/tlhGlobal.h"
+#include "updaterThread/RegistryFinisher.h"
 #include "vrelkit/PrinterVrel/core/VrelLog.h"
 #include "zvtlhost/Lifetime.h"
 
@@ -18,7 +18,8 @@ bool initZvtlhost(LogCallback callback) {
 }
 
 bool terminateZvtlhost(void) {
-    // Disconnects asked for from job-model callbacks finish first.
+    // Every teardown under way finishes first, its threads joined: those
+    // the finisher does and those a polling thread hands it after its loop.
     Tolvane::RegistryFinisher::instance().drain();
     return terminateTlhGlobal();
 }

@@ -178,4 +178,11 @@ void TlwsRlxRetrievalManager::end() {
     }
 }
 
+void TlwsRlxRetrievalManager::requestEnd() {
+    core_->ended = true;
+    if (core_->thread != nullptr) {
+        core_->thread->requestEnd();
+    }
+}
+
 }  // namespace Tolvane

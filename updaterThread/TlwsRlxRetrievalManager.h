@@ -5,15 +5,15 @@
 // connected. Owns the printer's updater thread and both back-ends.
 //
 // Threads: checkForRlxOrTlwsConnection runs on the updater thread; end and
-// the destructor on the disconnecting client thread (or on the updater
-// thread, when a client disconnects from inside a subscriber callback);
-// getState and getFinalUpdater on any thread. The recursive mutex guards the
-// state, the final updater and the two back-end pointers; it is held for
-// single reads and writes and while a loser is stopped and deleted, never
-// during an attempt. Everything lives in a state shared with a running
-// check, so the chooser may be destroyed from inside one of its own
-// attempts; the back-ends and the thread are then destroyed once the
-// updater loop has returned.
+// the destructor on the disconnecting thread (a client thread, the updater
+// thread itself when a client disconnects from inside one of its callbacks,
+// or the registry's finisher); requestEnd, getState and getFinalUpdater on
+// any thread. The recursive mutex guards the state, the final updater and
+// the two back-end pointers; it is held for single reads and writes and
+// while a loser is stopped and deleted, never during an attempt. Everything
+// lives in a state shared with a running check, so the chooser may be
+// destroyed from inside one of its own attempts; the back-ends and the
+// thread are then destroyed once the updater loop has returned.
 #ifndef ZVTL_UPDATERTHREAD_TLWSRLXRETRIEVALMANAGER_H
 #define ZVTL_UPDATERTHREAD_TLWSRLXRETRIEVALMANAGER_H
 
@@ -59,6 +59,9 @@ public:
     // Stops both back-ends and the updater thread (waits up to the thread's
     // end time-out; at once on the updater thread itself).
     void end();
+    // Marks the chooser ended and asks the updater thread to end, without
+    // waiting (UpdaterThread::requestEnd); end still follows.
+    void requestEnd();
 
 private:
     struct Core;

@@ -25,6 +25,10 @@ struct UpdaterThread::State {
     // Set by end and the destructor: the owner is going away, so after a
     // chooser attempt the chooser must not be touched again.
     std::atomic<bool> endRequested{false};
+    // Set by the end or requestEnd that raised the end signal of a running
+    // loop, until an end has joined it: an end meanwhile only waits for the
+    // loop.
+    bool loopEndSignalled = false;  // guarded by pollMutex
     std::atomic<bool> pollingTimeChanged{false};
     const bool updateBeforeWait;
     const std::string printerName;
@@ -145,6 +149,10 @@ bool UpdaterThread::start() {
     // A loop ended from inside a poll was not joined; collect it first.
     s.join();
     {
+        std::lock_guard<std::mutex> guard(s.pollMutex);
+        s.loopEndSignalled = false;
+    }
+    {
         std::lock_guard<std::mutex> guard(s.runMutex);
         s.loopEntered = false;
     }
@@ -247,20 +255,35 @@ bool UpdaterThread::update(State& s, bool first) {
     return target->update(first);
 }
 
+bool UpdaterThread::signalEnd(State& s) {
+    s.endRequested = true;
+    {
+        // Logged under the poll mutex, so the loop's own lines follow it.
+        std::lock_guard<std::mutex> guard(s.pollMutex);
+        if (s.loopEndSignalled) {
+            return true;
+        }
+        if (s.endSignal) {
+            return false;
+        }
+        s.log("UpdaterThread::end - Setting end signal");
+        bool expected = false;
+        s.log(s.endSignal.compare_exchange_strong(expected, true)
+                  ? "UpdaterThread::end - end signal was 0(that is expected)"
+                  : "UpdaterThread::end - WARNING end signal was not 0!!!!!!!!");
+        s.loopEndSignalled = true;
+    }
+    s.pollCondition.notify_all();
+    return true;
+}
+
+void UpdaterThread::requestEnd() {
+    signalEnd(*state_);
+}
+
 void UpdaterThread::end() {
     State& s = *state_;
-    s.endRequested = true;
-    if (!s.endSignal) {
-        s.log("UpdaterThread::end - Setting end signal");
-        {
-            // Logged under the poll mutex, so the loop's own lines follow it.
-            std::lock_guard<std::mutex> guard(s.pollMutex);
-            bool expected = false;
-            s.log(s.endSignal.compare_exchange_strong(expected, true)
-                      ? "UpdaterThread::end - end signal was 0(that is expected)"
-                      : "UpdaterThread::end - WARNING end signal was not 0!!!!!!!!");
-        }
-        s.pollCondition.notify_all();
+    if (signalEnd(s)) {
         if (s.onWorker()) {
             // Called from inside a poll: the loop ends when the poll returns.
             return;
@@ -275,6 +298,11 @@ void UpdaterThread::end() {
             return;
         }
         s.join();
+        {
+            // Collected: a later end finds no loop to end.
+            std::lock_guard<std::mutex> guard(s.pollMutex);
+            s.loopEndSignalled = false;
+        }
         return;
     }
     IPollUpdater* target = s.pollTarget.load();

@@ -7,13 +7,14 @@
 // Threads: the creating client thread constructs, sets the polling time and
 // the chooser, and starts; the worker runs the loop and every poll (and with
 // it every subscriber callback); the disconnecting client thread ends and
-// destroys. setPollingTime may be called from any thread, the worker
-// included. The flags are atomic; the poll, run-state and hand-over
-// conditions each have their own mutex and no two of them are held at once
-// (end logs under the poll mutex: lock order poll mutex, then the log lock).
-// Everything the loop uses lives in a state shared with the worker, so the
-// object may be destroyed on the worker itself (a client that disconnects
-// from inside a subscriber callback): the loop then finishes on its own.
+// destroys (a thread that must not wait asks for the end with requestEnd and
+// leaves the rest to another). setPollingTime may be called from any
+// thread, the worker included. The flags are atomic; the poll, run-state and
+// hand-over conditions each have their own mutex and no two of them are held
+// at once (end logs under the poll mutex: lock order poll mutex, then the
+// log lock). Everything the loop uses lives in a state shared with the
+// worker, so the object may be destroyed on the worker itself (from inside
+// a poll): the loop then finishes on its own.
 #ifndef ZVTL_UPDATERTHREAD_UPDATERTHREAD_H
 #define ZVTL_UPDATERTHREAD_UPDATERTHREAD_H
 
@@ -68,6 +69,11 @@ public:
     // it). On the worker itself it sets the end signal and returns at once.
     void end();
 
+    // Sets the end signal as end does, without waiting: no poll starts once
+    // it has returned (one under way runs on). A later end or destructor
+    // waits for the loop; for an owner on a thread that must not wait.
+    void requestEnd();
+
     // Sets the end signal and waits, without a time-out, until the loop has
     // returned; on the worker itself it only sets the end signal.
     void waitUntilStopped();
@@ -85,6 +91,9 @@ private:
     struct State;
 
     static void run(const std::shared_ptr<State>& state);
+    // Raises the end signal of a running loop, once; true when a loop runs
+    // (or ran) and was told to end, by this call or an earlier one.
+    static bool signalEnd(State& state);
     static bool update(State& state, bool first);
 
     std::shared_ptr<State> state_;

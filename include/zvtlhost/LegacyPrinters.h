@@ -24,9 +24,12 @@
 // not connected yet sends SNMP requests on the caller's thread, each taking
 // up to twice the time-out when the printer is silent; creates and
 // disconnects of the same address wait for it. The last disconnect of a
-// polled printer ends and joins its polling thread (made from that thread's
-// own subscriber callback, it only ends the polling; the printer is freed
-// when the callback has returned).
+// polled printer ends and joins its polling thread; made inside a callback
+// of the library, it never waits for a printer's thread: from that printer's
+// own subscriber callback it only ends the polling, and the printer is freed
+// when the callback has returned; from any other callback (another
+// printer's), no poll starts once the call has returned, and a library
+// thread finishes it. terminateZvtlhost waits until these are finished.
 //
 // Freeing a subscriber: once printerAbridgedDisconnect has returned on a
 // thread that is not inside a callback of the library, the subscriber it

@@ -28,8 +28,11 @@ extern "C" {
 ZVTL_API bool initZvtlhost(LogCallback callback);
 
 /* Stops what initZvtlhost started; false when the library was not started.
- * The log callbacks stay installed. Threads: call it last, after the last
- * printer is disconnected, never alongside another call of the library. */
+ * It first waits until every disconnect already made has finished, also one
+ * that a library thread finishes (made inside a callback), and its threads
+ * have ended. The log callbacks stay installed. Threads: call it last, after
+ * the last printer is disconnected, never alongside another call of the
+ * library nor inside a callback. */
 ZVTL_API bool terminateZvtlhost(void);
 
 /* Sets the threshold of both logs: lines of a lower level are dropped

@@ -34,12 +34,16 @@
 // Threads: any client thread may call these functions, also several at
 // once, and so may the printer's subscriber callbacks. A create does not wait
 // for the printer. The last disconnect of a printer ends its polling and
-// joins its polling thread; made from that printer's own callback, the
-// printer is freed once the callback has returned; made from a job-model
-// callback, or from a device-status callback a REST printer makes on its
-// connection's request thread, a library thread finishes it (once the
-// callback has returned), and terminateZvtlhost waits for
-// such disconnects (it starts none itself). wakeUpVrel blocks its caller
+// joins its polling thread. Made inside a callback of the library it never
+// waits for a printer's thread: made from that printer's own callback, the
+// printer is freed once the callback has returned; made from any other
+// callback (a job-model callback, a device-status callback a REST printer
+// makes on its connection's request thread, another printer's callback), a
+// library thread finishes it (from another printer's callback, no poll of
+// the printer starts once the call has returned). terminateZvtlhost waits
+// until every such disconnect is finished and its threads have ended (it
+// starts none itself).
+// wakeUpVrel blocks its caller
 // for up to 60 s. When a subscriber may be freed after its unsubscribe is
 // said in the header of the interface it subscribed to.
 //

@@ -1,11 +1,12 @@
 #include "src/registry/PrinterConnections.h"
 
 #include "printer/core/CoreLog.h"
+#include "printer/core/SubscriberCalls.h"
 #include "printer/jobs/JobModelEventQueues.h"
 #include "rlx/RlxRetrieval.h"
 #include "rlx/RlxTaskTracker.h"
 #include "src/registry/PrinterControllerList.h"
-#include "src/registry/RegistryFinisher.h"
+#include "updaterThread/RegistryFinisher.h"
 #include "updaterThread/TlwsRlxRetrievalManager.h"
 #include "vrelkit/Connection/ConnectionSettings.h"
 
@@ -63,18 +64,30 @@ bool PrinterConnections::release(const std::string& url, std::initializer_list<u
         return true;
     }
     logCore("WS disconnect printer. There are no instances connected. Destroying the object", url, kLogInfo);
+    const std::shared_ptr<PrinterController>& entry = removal.entry;
+    RegistryFinisher& finisher = RegistryFinisher::instance();
     const JobModelEventQueues::Pair events = JobModelEventQueues::current();
     const bool onEventWorker = (events.queueEvents && events.queueEvents->isWorkerThread()) ||
                                (events.jobEvents && events.jobEvents->isWorkerThread());
     if (onEventWorker || quarn::ws::rlx::trevisk::RlxTaskTracker::onTaskThread()) {
         // The job model's worker or a REST task runs the callback that
         // called us, inside objects the teardown frees (and the polling
-        // thread may wait for that task): the finisher does it.
-        RegistryFinisher::instance().post([entry = removal.entry] { entry->teardown(); });
-    } else {
+        // thread may wait for that task; a REST task may hold its client's
+        // lock, which a build takes under the entry's): the finisher does it.
+        finisher.post([entry] { entry->teardown(); });
+    } else if (entry->onUpdaterThread()) {
         // On the printer's own updater thread, teardown leaves the freeing
         // to the end of its loop.
-        removal.entry->teardown();
+        entry->teardown();
+    } else if (SubscriberCalls::onCallbackThread()) {
+        // Another printer's callback: a callback of this printer may be
+        // disconnecting that one meanwhile, so waiting here for this
+        // printer's thread could wait for ever. No poll starts now; the
+        // finisher does the rest.
+        entry->endPolling();
+        finisher.post([entry] { entry->teardown(); });
+    } else {
+        entry->teardown();
     }
     return true;
 }

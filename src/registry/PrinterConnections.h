@@ -6,9 +6,12 @@
 // (its updater thread included). A create never waits for the printer; a
 // create that finds the printer still being built waits for the build. The
 // last disconnect ends the printer's polling and joins its updater thread,
-// except on that thread itself, where the objects go once its loop returned,
-// and on a job-model worker or a REST task thread, where the registry
-// finisher does it.
+// except inside a library callback, which never waits for a printer's
+// thread: on that printer's own updater thread the registry finisher joins
+// it and frees the objects once its loop returned; on a job-model worker or
+// a REST task thread the finisher does it all; on another printer's updater
+// thread no poll starts once the call has returned, and the finisher does
+// the rest.
 #ifndef ZVTL_SRC_REGISTRY_PRINTERCONNECTIONS_H
 #define ZVTL_SRC_REGISTRY_PRINTERCONNECTIONS_H
 

@@ -5,6 +5,7 @@
 #include "WS/retrieval/WSRetrieval.h"
 #include "rlx/RlxRetrieval.h"
 #include "src/registry/PrinterControllerList.h"
+#include "updaterThread/RegistryFinisher.h"
 #include "updaterThread/TlwsRlxRetrievalManager.h"
 #include "updaterThread/UpdaterThread.h"
 #include "vrelkit/Connection/ConnectionSettings.h"
@@ -14,6 +15,26 @@
 namespace Tolvane {
 
 using WebServiceHost::qmowsRetrieval;
+
+namespace {
+
+// A printer's chooser and root, freed in that order: the chooser joins the
+// updater thread, which writes the root until it has ended.
+struct PrinterObjects {
+    PrinterObjects(std::unique_ptr<TlwsRlxRetrievalManager> chooser, std::unique_ptr<PrinterVrelImpl> client)
+        : manager(std::move(chooser)), root(std::move(client)) {}
+    ~PrinterObjects() {
+        manager.reset();
+        root.reset();
+    }
+    PrinterObjects(const PrinterObjects&) = delete;
+    PrinterObjects& operator=(const PrinterObjects&) = delete;
+
+    std::unique_ptr<TlwsRlxRetrievalManager> manager;
+    std::unique_ptr<PrinterVrelImpl> root;
+};
+
+}  // namespace
 
 PrinterController::PrinterController(std::string address, uint32_t keyPort)
     : url(std::move(address)), createdPort(keyPort), port(keyPort) {}
@@ -74,6 +95,13 @@ bool PrinterController::onUpdaterThread() {
     return thread_ != nullptr && thread_->isWorkerThread();
 }
 
+void PrinterController::endPolling() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (built_ && manager_) {
+        manager_->requestEnd();
+    }
+}
+
 void PrinterController::teardown() {
     std::unique_ptr<TlwsRlxRetrievalManager> manager;
     std::unique_ptr<PrinterVrelImpl> root;
@@ -89,6 +117,7 @@ void PrinterController::teardown() {
         thread = std::exchange(thread_, nullptr);
         rest_ = nullptr;
     }
+    RegistryFinisher::Mark underWay = RegistryFinisher::instance().markTeardown();
     PrinterControllerList::instance().countTeardown();
     manager->end();
     // The client's job queues wrap the web-service back-end's: they end
@@ -96,11 +125,19 @@ void PrinterController::teardown() {
     root->jobQueues().releaseQueues();
     if (thread->isWorkerThread()) {
         // From a callback of this printer's own poll: the chooser keeps the
-        // thread and the back-ends until the loop has returned; the root,
-        // which that poll still writes, goes after them.
-        // The entry stays too: the running walk may still call back into it.
-        manager.reset();
-        thread->runAfterLoop([doomed = root.release(), self = weak_from_this().lock()] { delete doomed; });
+        // thread and the back-ends until the loop has returned, and the
+        // root, which that poll still writes, goes after them; then the
+        // finisher frees them, once it has joined the thread. The entry
+        // stays too: the running walk may still call back into it.
+        auto objects = std::make_shared<PrinterObjects>(std::move(manager), std::move(root));
+        thread->runAfterLoop([objects, underWay, self = weak_from_this().lock()]() mutable {
+            RegistryFinisher::instance().post([objects = std::move(objects), underWay = std::move(underWay),
+                                               self = std::move(self)]() mutable {
+                objects.reset();
+                self.reset();
+                underWay.reset();
+            });
+        });
         return;
     }
     manager.reset();

@@ -52,9 +52,14 @@ public:
     // Waits until the entry is built, then fills handle from its root.
     void fillWhenBuilt(PrinterVrelHandle& handle);
     // Ends polling and frees the objects: at once, or, on this printer's
-    // updater thread, once its loop has returned. Waits for a build under
-    // way first.
+    // updater thread, on the registry finisher once its loop has returned.
+    // Waits for a build under way first. The finisher's drain waits for it
+    // from its start.
     void teardown();
+    // Asks a built printer's polling to end without waiting for it: no poll
+    // starts afterwards. For a disconnect whose teardown a library thread
+    // does later. Waits for a build under way (the entry's mutex).
+    void endPolling();
 
     // True on this printer's updater thread.
     bool onUpdaterThread();

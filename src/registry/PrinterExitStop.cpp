@@ -11,7 +11,7 @@
 #include "rlx/RlxTaskTracker.h"
 #include "src/registry/PrinterController.h"
 #include "src/registry/PrinterControllerList.h"
-#include "src/registry/RegistryFinisher.h"
+#include "updaterThread/RegistryFinisher.h"
 
 namespace Tolvane {
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "src/registry/PrinterControllerList.h"
-#include "src/registry/RegistryFinisher.h"
 #include "support/Eventually.h"
 #include "tests/legacy/PolledAgentFixture.h"
 #include "tests/src/PrinterHandles.h"
 #include "tests/src/PrinterScripts.h"
+#include "updaterThread/RegistryFinisher.h"
 #include "vrelkit/PrinterVrel/core/VrelLog.h"
 #include "ws/support/JobQueueTestSupport.h"
 #include "ws/support/WsRetrievalTestSupport.h"
@@ -451,22 +451,7 @@ class PrinterJobQueueTest : public PrinterConnectTest {
 protected:
     void SetUp() override {
         PrinterConnectTest::SetUp();
-        const auto jobs = [](uint32_t modification) {
-            const char* status = modification % 2 == 0 ? "Printing" : "Processing";
-            return jobs2(modification, "Running",
-                         {printJob2(kJobA, std::string("<tlws:Status><tlws:JobStatus>") + status +
-                                               "</tlws:JobStatus></tlws:Status>")});
-        };
-        constexpr uint32_t kFirst = 7;
-        constexpr uint32_t kLast = 80;
-        std::string routes = bodies(jobsGet("/jq/P", 0), {jobs(kFirst)});
-        for (uint32_t from = kFirst; from <= kLast; ++from) {
-            routes += "," + bodies(jobsGet("/jq/P", from), {jobs(from < kLast ? from + 1 : from)});
-        }
-        startPrinter(script(bodies(kDiscoveryRoute, {discovery2({{"JobQueueSystem", "/jq", 1}})}) + "," +
-                            bodies("GET /jq/JobQueueCollection",
-                                   {queueCollection2({{"P", "Print", "Persistent", "/jq/P"}})}) +
-                            "," + routes));
+        startPrinter(jobQueueScript());
         // A finisher left running by an earlier test would count as a thread.
         Tolvane::RegistryFinisher::instance().drain();
         threads_ = legacy_test::settledThreadCount();

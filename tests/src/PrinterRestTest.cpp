@@ -15,11 +15,11 @@
 
 #include "rlx/RlxTestSupport.h"
 #include "src/registry/PrinterControllerList.h"
-#include "src/registry/RegistryFinisher.h"
 #include "support/LogCapture.h"
 #include "support/TestSecrets.h"
 #include "tests/legacy/PolledAgentFixture.h"
 #include "tests/src/ClientTestSupport.h"
+#include "updaterThread/RegistryFinisher.h"
 #include "zvtlhost/IDeviceStatusVrel.h"
 #include "zvtlhost/IInkSystemStatusVrel.h"
 #include "zvtlhost/IMediaSystemStatusVrel.h"

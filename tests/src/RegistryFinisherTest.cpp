@@ -1,6 +1,6 @@
 // The registry finisher: all work posted, also while a drain waits for a
-// busy worker, runs, a drain returns once it has, and no worker stays once
-// the work is done.
+// busy worker, runs, a drain returns once it has and once every teardown
+// marked under way has ended, and no worker stays once the work is done.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,9 +8,11 @@
 #include <future>
 #include <thread>
 
-#include "src/registry/RegistryFinisher.h"
+#include "printer/core/SubscriberCalls.h"
 #include "support/Eventually.h"
+#include "support/FinishesWithin.h"
 #include "tests/legacy/PolledAgentFixture.h"
+#include "updaterThread/RegistryFinisher.h"
 
 namespace {
 
@@ -49,6 +51,38 @@ TEST(RegistryFinisherTest, NoWorkerStaysOnceTheWorkIsDone) {
     }
     finisher.drain();
     EXPECT_EQ(ran, 2);
+}
+
+// A drain waits for a teardown marked under way until the last copy of its
+// mark goes, also one the teardown posts here first; inside a library
+// callback it returns at once.
+TEST(RegistryFinisherTest, ADrainWaitsForMarkedTeardownsExceptInsideACallback) {
+    using std::chrono::milliseconds;
+    Tolvane::RegistryFinisher finisher;
+    Tolvane::RegistryFinisher::Mark mark = finisher.markTeardown();
+    EXPECT_TRUE(finishesWithin(milliseconds(5000), [&finisher] {
+        const Tolvane::SubscriberCalls::CallbackScope inCallback;
+        finisher.drain();
+    }));
+
+    std::promise<void> go;
+    std::thread lastCopy([copy = mark, started = go.get_future()]() mutable {
+        started.wait();
+        std::this_thread::sleep_for(milliseconds(100));
+        copy.reset();
+    });
+    std::atomic<bool> ran{false};
+    finisher.post([&ran, mark = std::move(mark)]() mutable {
+        mark.reset();
+        ran = true;
+    });
+    const auto before = std::chrono::steady_clock::now();
+    go.set_value();
+    finisher.drain();
+    EXPECT_GE(std::chrono::steady_clock::now() - before, milliseconds(100))
+        << "the drain returned while a copy of the mark was held";
+    EXPECT_TRUE(ran);
+    lastCopy.join();
 }
 
 }  // namespace

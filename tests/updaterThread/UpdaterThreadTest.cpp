@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "printer/core/RegistrySettings.h"
 #include "support/Eventually.h"
+#include "support/FinishesWithin.h"
 #include "support/LogCapture.h"
 #include "support/RecordingPrinterSetter.h"
 #include "support/ScriptedBackEnd.h"
@@ -303,6 +305,39 @@ TEST(UpdaterThreadTest, EndFromInsideAPollNeitherThrowsNorHangs) {
     EXPECT_EQ(target.updates, 1);
     EXPECT_TRUE(capture.contains(coreLine("UpdaterThread::end - end signal was 0(that is expected)")));
     EXPECT_FALSE(capture.contains("still running"));
+}
+
+// requestEnd, made while a poll is under way, returns without waiting for
+// it; the loop ends once that poll has returned, with no poll after it (the
+// period is 0: the next would follow at once), and the end that follows
+// joins it, with the lines of one end.
+TEST(UpdaterThreadTest, RequestEndDoesNotWaitAndNoPollStartsAfterIt) {
+    Journal journal;
+    ScriptedBackEnd target("legacy", journal);
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> inPoll{false};
+    target.onUpdate = [&](ScriptedBackEnd&) {
+        inPoll = true;
+        released.wait();
+        return true;
+    };
+    UpdaterThread thread(&target, true, "P");
+    thread.setPollingTime(0);
+    LogCapture capture;
+    thread.start();
+    ASSERT_TRUE(eventually([&] { return inPoll.load(); }));
+    EXPECT_TRUE(finishesWithin(milliseconds(2000), [&] { thread.requestEnd(); }));
+    const int updates = target.updates;
+    release.set_value();
+    // The loop ends by itself once the poll under way has returned.
+    EXPECT_TRUE(eventually([&] { return capture.contains(coreLine("UpdaterThread - Thread ended")); }));
+    EXPECT_EQ(target.updates, updates);
+    thread.end();
+    EXPECT_EQ(capture.count(coreLine("UpdaterThread::end - Setting end signal")), 1u);
+    EXPECT_EQ(capture.count(coreLine("UpdaterThread::end - end signal was 0(that is expected)")), 1u);
+    EXPECT_FALSE(capture.contains("still running"));
+    EXPECT_FALSE(capture.contains("Updater is not running"));
 }
 
 TEST(UpdaterThreadTest, AStartAfterTheChooserEndedIsRefusedAndReleasesTheWaitingEnd) {

@@ -1,6 +1,8 @@
-#include "src/registry/RegistryFinisher.h"
+#include "updaterThread/RegistryFinisher.h"
 
 #include <utility>
+
+#include "printer/core/SubscriberCalls.h"
 
 namespace Tolvane {
 
@@ -22,19 +24,42 @@ void RegistryFinisher::post(std::function<void()> work) {
             worker_ = std::thread([this, generation = ++started_] { run(generation); });
         }
     }
+    changed_.notify_all();
     if (ended.joinable()) {
         ended.join();
     }
 }
 
+RegistryFinisher::Mark RegistryFinisher::markTeardown() {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        ++teardowns_;
+    }
+    return Mark(this, [](RegistryFinisher* finisher) { finisher->endTeardown(); });
+}
+
+void RegistryFinisher::endTeardown() {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        --teardowns_;
+    }
+    changed_.notify_all();
+}
+
 void RegistryFinisher::drain() {
+    if (SubscriberCalls::onCallbackThread()) {
+        // The teardown waited for may be this callback's own printer's.
+        return;
+    }
     // A worker runs until the queue is empty: joining it waits for all work
-    // posted so far. Work posted while a worker is being joined starts the
-    // next one, which is joined too.
+    // posted so far. A teardown still under way elsewhere posts its end here
+    // or drops its mark; work posted meanwhile starts the next worker, which
+    // is joined too.
     for (;;) {
         std::thread worker;
         {
-            std::lock_guard<std::mutex> guard(mutex_);
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return teardowns_ == 0 || worker_.joinable(); });
             if (!worker_.joinable()) {
                 return;
             }
@@ -51,7 +76,7 @@ void RegistryFinisher::run(uint64_t generation) {
         queue_.pop_front();
         lock.unlock();
         work();
-        // What the work holds (a printer's last reference, say) goes
+        // What the work holds (a printer's last reference, a mark) goes
         // without the lock too.
         work = nullptr;
         lock.lock();
