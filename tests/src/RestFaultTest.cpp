@@ -1,9 +1,11 @@
 // A REST printer whose media configuration fails for three polls while a
 // client polls it through the exports, then answers again with one roll
-// changed: a cut or stalled body, an untrusted certificate, garbage and a
-// body of 100 MB; and a disconnect during a stalled body.
+// changed: a cut or stalled body, a body shorter than its declared length
+// (also one beyond what libcurl counts), an untrusted certificate, garbage
+// and a body of 100 MB; and a disconnect during a stalled body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -122,9 +124,24 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
     const std::string good = R"({"file": "mediaConfiguration.json"})";
     const std::string changed = R"({"file": "mediaConfiguration-roll2Ready.json"})";
     const char* payload = "RlxRetrieval::getSubsystemPayload: Error retrieving the body payload of gun ";
+    const char* partial = "error = Transferred a partial file";
+    // A whole document with roll_2 ready in a reply that declares length
+    // bytes, then closes: read as complete, it would change the roll.
+    const std::string ready = R"({\"inputs\": [{\"mediaSourceId\": \"roll_1\", \"status\": \"ok\"}, )"
+                              R"({\"mediaSourceId\": \"roll_2\", \"status\": \"ok\"}]})";
+    const size_t readySize = ready.size() - static_cast<size_t>(std::count(ready.begin(), ready.end(), '\\'));
+    auto declaring = [&](const std::string& length) {
+        return R"({"raw": "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: )" + length +
+               R"(\r\n\r\n)" + ready + R"("})";
+    };
     const Case cases[] = {
         {"cut body", R"({"file": "mediaConfiguration.json", "truncate_after": 30})", "server", payload,
-         "error = Transferred a partial file"},
+         partial},
+        {"declared 10 bytes more", declaring(std::to_string(readySize + 10)), "server", payload, partial},
+        {"declared 2^63 - 1", declaring("9223372036854775807"), "server", payload, partial},
+        // Lengths libcurl cannot count.
+        {"declared 2^63", declaring("9223372036854775808"), "server", payload, partial},
+        {"declared 2^64 + 1", declaring("18446744073709551617"), "server", payload, partial},
         {"stalled body", R"({"file": "mediaConfiguration.json", "stall_after": 30})", "server", payload,
          "error = Timeout was reached"},
         {"untrusted certificate", good, "rogue", payload,
