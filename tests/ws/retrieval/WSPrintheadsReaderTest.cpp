@@ -337,8 +337,9 @@ TEST_F(PrintheadsReaderTest, FaultyDocumentsNeverStopTheRead) {
     EXPECT_TRUE(log.contains("Warning: attribute PrintheadSlotCollection not set in print heads system"));
 }
 
-// Slot documents of count whole slots with ids from 1, at most limit bytes.
-std::string slotDocument(size_t count, size_t limit = SIZE_MAX) {
+// Slot documents of count slots with ids from 1, at most limit bytes: whole
+// slots, or slots of their id alone.
+std::string slotDocument(size_t count, size_t limit = SIZE_MAX, bool whole = true) {
     const std::string end = "</p:PrintheadSlotCollection></p:PrintheadsStatus>";
     std::string text = document({});
     text.resize(text.size() - end.size());
@@ -346,7 +347,8 @@ std::string slotDocument(size_t count, size_t limit = SIZE_MAX) {
     for (size_t id = 1; id <= count; ++id) {
         slot.id = std::to_string(id);
         slot.serial = "SN" + slot.id;
-        const std::string next = slot.xml();
+        const std::string next =
+            whole ? slot.xml() : "<PrintheadSlot><SlotId>" + slot.id + "</SlotId></PrintheadSlot>";
         if (text.size() + next.size() + end.size() > limit) {
             break;
         }
@@ -357,8 +359,9 @@ std::string slotDocument(size_t count, size_t limit = SIZE_MAX) {
 
 // The printhead slots' list cap: a read keeps the first kMaxElements slots
 // and leaves the rest out with one warning; at the cap it leaves nothing out
-// and says nothing. The worst reply at the reply limit, whole slots to its
-// end, costs the client at most 256 MB at its peak.
+// and says nothing. The worst replies, whole slots to the reply limit or
+// the most slots the parser takes, cost the client at most 256 MB at its
+// peak.
 TEST(PrintheadsListCap, TheCapOnePastItAndAReplyAtTheLimit) {
     constexpr size_t kCap = Tolvane::ListCap::kMaxElements;
     const std::string warning =
@@ -372,6 +375,7 @@ TEST(PrintheadsListCap, TheCapOnePastItAndAReplyAtTheLimit) {
         {"at the cap", slotDocument(kCap), false},
         {"one past the cap", slotDocument(kCap + 1), true},
         {"at the reply limit", slotDocument(SIZE_MAX, SoapSession::kMaxReply), true},
+        {"the most slots the parser takes", slotDocument(SoapSession::kMaxOccurs, SIZE_MAX, false), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,6 +391,8 @@ TEST(PrintheadsListCap, TheCapOnePastItAndAReplyAtTheLimit) {
         EXPECT_EQ(retrieval.updatePrintheads_20(root), 0);
         retrieval.session().cleanTreeContext();
         const long growthKb = PeakResident::kilobytes() - before;
+        fprintf(stderr, "FIG %s %ld kB\n", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                growthKb);
         EXPECT_LT(growthKb, PeakResident::kPerSmallBlockByte * 256L * 1024)
             << "peak resident size grew by " << growthKb << " kB";
         LogCapture::flushPending();
