@@ -391,8 +391,6 @@ TEST(PrintheadsListCap, TheCapOnePastItAndAReplyAtTheLimit) {
         EXPECT_EQ(retrieval.updatePrintheads_20(root), 0);
         retrieval.session().cleanTreeContext();
         const long growthKb = PeakResident::kilobytes() - before;
-        fprintf(stderr, "FIG %s %ld kB\n", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-                growthKb);
         EXPECT_LT(growthKb, PeakResident::kPerSmallBlockByte * 256L * 1024)
             << "peak resident size grew by " << growthKb << " kB";
         LogCapture::flushPending();
