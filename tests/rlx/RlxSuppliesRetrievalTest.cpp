@@ -269,43 +269,42 @@ TEST(RlxSuppliesRetrievalTest, TheCapOfEachSupplyTypeAndOnePastIt) {
     }
 }
 
-// The worst replies at the reply limit, both lists as long as the limit
-// allows (each ink in a group of its own), cost the client at most 256 MB
-// at its peak, their parsed documents included.
-TEST(RlxSuppliesRetrievalTest, RepliesAtTheLimitCostAtMostTheirBound) {
+// The worst replies at the reply limit: the public list as long as the
+// limit allows, entries of one type, beside a private list as long, cost
+// the client at most 256 MB at its peak, their parsed documents included.
+void expectAReplyAtTheLimitWithinItsBound(std::string (*entry)(int n)) {
     constexpr size_t kLimit = quarn::ws::rlx::trevisk::HttpsProtocol::kMaxReplyBytes;
-    struct Case {
-        const char* name;
-        std::string publicList;
-    };
-    const Case cases[] = {
-        {"inks", longList(kLimit, SIZE_MAX, [](int n) { return ink(n, n); })},
-        {"printheads", longList(kLimit, SIZE_MAX, [](int n) { return printhead(n); })},
-    };
+    const std::string publicList = longList(kLimit, SIZE_MAX, entry);
     const std::string privateList =
         longList(kLimit, SIZE_MAX, [](int n) { return R"({"slot": )" + std::to_string(n) + "}"; });
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_GT(c.publicList.size(), kLimit - 1024);
-        Rig rig;
-        LogCapture warnings(kLogWarning);
-        ASSERT_TRUE(PeakResident::reset());
-        const long before = PeakResident::kilobytes();
-        {
-            rapidjson::Document publicDoc;
-            rapidjson::Document privateDoc;
-            ASSERT_TRUE(Tolvane::RlxParser::parseDocument(c.publicList, publicDoc));
-            ASSERT_TRUE(Tolvane::RlxParser::parseDocument(privateList, privateDoc));
-            rig.inks.buildInkSlotsAndInkGroups(publicDoc, privateDoc);
-            rig.printheads.buildPrintheadSlots(publicDoc, privateDoc);
-        }
-        const long growthKb = PeakResident::kilobytes() - before;
-        EXPECT_LT(growthKb, PeakResident::kPerSmallBlockByte * 256L * 1024)
-            << "peak resident size grew by " << growthKb << " kB";
-        EXPECT_LE(rig.slots().size() + rig.printheadSlots().size(), Tolvane::ListCap::kMaxElements);
-        EXPECT_LE(rig.groups().size(), Tolvane::ListCap::kMaxElements);
-        EXPECT_EQ(warnings.count("more than 10000 elements"), 2u);
+    ASSERT_GT(publicList.size(), kLimit - 1024);
+    Rig rig;
+    LogCapture warnings(kLogWarning);
+    ASSERT_TRUE(PeakResident::reset());
+    const long before = PeakResident::kilobytes();
+    {
+        rapidjson::Document publicDoc;
+        rapidjson::Document privateDoc;
+        ASSERT_TRUE(Tolvane::RlxParser::parseDocument(publicList, publicDoc));
+        ASSERT_TRUE(Tolvane::RlxParser::parseDocument(privateList, privateDoc));
+        rig.inks.buildInkSlotsAndInkGroups(publicDoc, privateDoc);
+        rig.printheads.buildPrintheadSlots(publicDoc, privateDoc);
     }
+    const long growthKb = PeakResident::kilobytes() - before;
+    EXPECT_LT(growthKb, PeakResident::kPerSmallBlockByte * 256L * 1024)
+        << "peak resident size grew by " << growthKb << " kB";
+    EXPECT_LE(rig.slots().size() + rig.printheadSlots().size(), Tolvane::ListCap::kMaxElements);
+    EXPECT_LE(rig.groups().size(), Tolvane::ListCap::kMaxElements);
+    EXPECT_EQ(warnings.count("more than 10000 elements"), 2u);
+}
+
+// Each ink in a group of its own.
+TEST(RlxSuppliesRetrievalTest, AReplyOfInksAtTheLimitCostsAtMostItsBound) {
+    expectAReplyAtTheLimitWithinItsBound([](int n) { return ink(n, n); });
+}
+
+TEST(RlxSuppliesRetrievalTest, AReplyOfPrintheadsAtTheLimitCostsAtMostItsBound) {
+    expectAReplyAtTheLimitWithinItsBound([](int n) { return printhead(n); });
 }
 
 }  // namespace
