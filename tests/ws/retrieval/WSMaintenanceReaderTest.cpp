@@ -158,6 +158,18 @@ std::string document(const std::string& body) {
            body + "</m:PrinterMaintenance>";
 }
 
+// Parses text and reads it into the retrieval's model.
+int readInto(qmowsRetrieval& retrieval, const std::string& text) {
+    int type = 0;
+    void* root =
+        SoapBindings::readRoot(retrieval.session().getTreeContext(), 2, text.data(), text.size(), type);
+    EXPECT_EQ(type, SOAP_TYPE_soap20_qmows2ns__PrinterMaintenance) << text.substr(0, 200);
+    const int result = retrieval.updatePrinterMaintenance_20(root);
+    retrieval.session().cleanTreeContext();
+    LogCapture::flushPending();
+    return result;
+}
+
 class MaintenanceReaderTest : public ::testing::Test {
 protected:
     MaintenanceReaderTest()
@@ -166,16 +178,7 @@ protected:
                                              nullptr, nullptr);
     }
 
-    int read(const std::string& text) {
-        int type = 0;
-        void* root =
-            SoapBindings::readRoot(retrieval_.session().getTreeContext(), 2, text.data(), text.size(), type);
-        EXPECT_EQ(type, SOAP_TYPE_soap20_qmows2ns__PrinterMaintenance) << text;
-        const int result = retrieval_.updatePrinterMaintenance_20(root);
-        retrieval_.session().cleanTreeContext();
-        LogCapture::flushPending();
-        return result;
-    }
+    int read(const std::string& text) { return readInto(retrieval_, text); }
 
     std::vector<IPrinterMaintenanceStatus::ILiquidTankElement*> tanks() {
         std::vector<IPrinterMaintenanceStatus::ILiquidTankElement*> out;
@@ -544,16 +547,7 @@ std::string collection(const Kind& kind, size_t count, size_t room = SIZE_MAX) {
 struct MaintenanceModel {
     MaintenanceModel()
         : retrieval("127.0.0.1", 1000000, 8080, true), printer("mt", &retrieval, retrieval.getGetters()) {}
-    int read(const std::string& text) {
-        int type = 0;
-        void* root =
-            SoapBindings::readRoot(retrieval.session().getTreeContext(), 2, text.data(), text.size(), type);
-        EXPECT_EQ(type, SOAP_TYPE_soap20_qmows2ns__PrinterMaintenance);
-        const int result = retrieval.updatePrinterMaintenance_20(root);
-        retrieval.session().cleanTreeContext();
-        LogCapture::flushPending();
-        return result;
-    }
+    int read(const std::string& text) { return readInto(retrieval, text); }
     qmowsRetrieval retrieval;
     Tolvane::Printer printer;
 };
