@@ -15,6 +15,7 @@
 #include "rlx/RlxModelSupport.h"
 #include "rlx/RlxPrintheadsRetrieval.h"
 #include "rlx/RlxRetrieval.h"
+#include "support/CountingLogSink.h"
 #include "support/LogCapture.h"
 #include "support/PeakResident.h"
 
@@ -249,7 +250,7 @@ TEST(RlxSuppliesRetrievalTest, TheCapOfEachSupplyTypeAndOnePastIt) {
             longList(SIZE_MAX, 2 * count, [](int n) { return n % 2 == 1 ? ink(n, n) : printhead(n); });
         const std::string privateList = longList(SIZE_MAX, 2 * count, [](int n) { return priv(n, 50); });
         Rig rig;
-        LogCapture warnings(kLogWarning);
+        CountingLogSink warnings("more than 10000 elements", kLogWarning);
         EXPECT_TRUE(rig.build(publicList, privateList));
         EXPECT_EQ(rig.slots().size(), kCap);
         EXPECT_EQ(rig.groups().size(), kCap);
@@ -279,7 +280,7 @@ void expectAReplyAtTheLimitWithinItsBound(std::string (*entry)(int n)) {
         longList(kLimit, SIZE_MAX, [](int n) { return R"({"slot": )" + std::to_string(n) + "}"; });
     ASSERT_GT(publicList.size(), kLimit - 1024);
     Rig rig;
-    LogCapture warnings(kLogWarning);
+    CountingLogSink warnings("more than 10000 elements", kLogWarning);
     ASSERT_TRUE(PeakResident::reset());
     const long before = PeakResident::kilobytes();
     {

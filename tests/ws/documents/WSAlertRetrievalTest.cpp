@@ -19,6 +19,7 @@
 #include "printer/core/ListCap.h"
 #include "printer/status/AlertsManagerObserverImpl.h"
 #include "printer/status/IAlertsGetter.h"
+#include "support/CountingLogSink.h"
 #include "ws/support/WsJsonText.h"
 #include "ws/support/WsTestSupport.h"
 
@@ -434,7 +435,7 @@ TEST_F(WSAlertRetrievalTest, TheAlertsCapAndOnePastIt) {
         startPrinter(
             script(route("GET /A/RegisteredAlerts", jsonBody(document2("RegisteredAlerts", alerts)))));
         AlertRig rig(address());
-        LogCapture warnings(kLogWarning);
+        CountingLogSink warnings("more than 10000 elements", kLogWarning);
         rig.observer.loadAlerts();
         const AlertList loaded = rig.observer.alerts("", nullptr);
         ASSERT_EQ(loaded.size(), kCap);

@@ -20,6 +20,7 @@
 #include "printer/status/IPaperUpdaterObject.h"
 #include "soap10H.h"
 #include "soap20H.h"
+#include "support/CountingLogSink.h"
 #include "ws/support/WsJsonText.h"
 #include "ws/support/WsTestSupport.h"
 
@@ -252,7 +253,7 @@ TEST_F(PaperListReaderTest, ThePapersAndCategoriesCapAndOnePastIt) {
         SCOPED_TRACE(count);
         // One warning: its line, and the log's "(WARNING)" echo of it.
         const size_t lines = count > kCap ? 2 : 0;
-        LogCapture warnings(kLogWarning);
+        CountingLogSink warnings("more than 10000 elements", kLogWarning);
         withRoot(2, paperList2(items("Paper", count)), [&](void* root, int type) {
             Owned<IPaperListStatus::IPaper> papers;
             retrieval_.readPaperList(root, type, {}, papers.items);

@@ -22,6 +22,7 @@
 #include "printer/media/OutputDeviceImpl.h"
 #include "printer/root/Printer.h"
 #include "soap20H.h"
+#include "support/CountingLogSink.h"
 #include "support/LogCapture.h"
 #include "support/RecordingMediaSubscriber.h"
 #include "ws/support/MediaReaderTestSupport.h"
@@ -1307,7 +1308,7 @@ TEST_F(MediaSystemReaderTest, TheDrawersCapAndOnePastIt) {
     };
     for (const size_t count : {kCap + 1, kCap}) {
         SCOPED_TRACE(count);
-        LogCapture warnings(kLogWarning);
+        CountingLogSink warnings("more than 10000 elements", kLogWarning);
         read(mediaSystem(drawers(count)));
         LogCapture::flushPending();
         EXPECT_NE(printer_.getDrawer(static_cast<uint32_t>(kCap)), nullptr);

@@ -20,6 +20,7 @@
 #include "printer/ink/SlotImpl.h"
 #include "printer/root/Printer.h"
 #include "soap20H.h"
+#include "support/CountingLogSink.h"
 #include "support/CountingSubscriber.h"
 #include "support/LogCapture.h"
 #include "support/PeakResident.h"
@@ -208,28 +209,6 @@ std::string repeated(size_t room, size_t first, size_t count, Unit&& unit) {
 std::string minimalSlot(size_t id) {
     return "<InkSlot><SlotId>" + std::to_string(id) + "</SlotId></InkSlot>";
 }
-
-// Counts the core log's lines at level 0 while it lives, keeping none.
-class CountedLines {
-public:
-    CountedLines() {
-        LogCapture::flushPending();
-        counted() = 0;
-        CoreLogSink::set(&CountedLines::callback, 0);
-    }
-    ~CountedLines() {
-        LogCapture::flushPending();
-        CoreLogSink::set(nullptr, 0);
-    }
-    size_t count() const { return counted(); }
-
-private:
-    static size_t& counted() {
-        static size_t n = 0;
-        return n;
-    }
-    static void callback(int, const char*) { ++counted(); }
-};
 
 class InkSystemReaderTest : public ::testing::Test {
 protected:
@@ -614,7 +593,7 @@ TEST_F(InkSystemReaderTest, TheCapOfGroupsAndSlotsAndOnePastIt) {
             const size_t count = c.slotsPerGroup + (c.extra && g + 1 == c.groups ? 1 : 0);
             return repeated(room, g * kCap, count, minimalSlot);
         });
-        LogCapture warnings(kLogWarning);
+        CountingLogSink warnings("more than 10000 elements", kLogWarning);
         EXPECT_EQ(readInto(model.retrieval, text), 0);
         EXPECT_EQ(model.groups(), c.wantGroups);
         EXPECT_EQ(model.slots(), c.wantSlots);
@@ -683,7 +662,7 @@ TEST_F(InkSystemReaderTest, AReplyAtTheLimitCostsAtMostItsBound) {
         ASSERT_GT(c.text.size(), kLimit - kLimit / 32);
         ASSERT_LE(c.text.size(), kLimit);
         InkModel model;
-        CountedLines lines;
+        CountingLogSink lines("more than 10000 elements");
         ASSERT_TRUE(PeakResident::reset());
         const long before = PeakResident::kilobytes();
         EXPECT_EQ(readInto(model.retrieval, c.text), 0);
@@ -693,7 +672,7 @@ TEST_F(InkSystemReaderTest, AReplyAtTheLimitCostsAtMostItsBound) {
         EXPECT_LE(model.groups(), kCap);
         EXPECT_EQ(model.slots(), c.wantSlots);
         // Each read element writes a few lines; those left out write none.
-        EXPECT_LT(lines.count(), 40 * kCap);
+        EXPECT_LT(lines.lines(), 40 * kCap);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "printer/core/ListCap.h"
 #include "printer/root/Printer.h"
 #include "soap20H.h"
+#include "support/CountingLogSink.h"
 #include "support/LogCapture.h"
 #include "support/PeakResident.h"
 #include "support/PrinterTextLines.h"
@@ -561,7 +562,7 @@ TEST(MaintenanceListCap, TheCapOfEachKindAndOnePastIt) {
         for (const size_t count : {kCap, kCap + 1}) {
             SCOPED_TRACE(std::string(kind.list) + " " + std::to_string(count));
             MaintenanceModel model;
-            LogCapture warnings(kLogWarning);
+            CountingLogSink warnings("more than 10000 elements", kLogWarning);
             EXPECT_EQ(model.read(document(collection(kind, count))), 0);
             EXPECT_EQ(kind.count(model.printer), kind.named ? 0 : kCap);
             // One warning: its line, and the log's "(WARNING)" echo of it.
@@ -588,7 +589,7 @@ TEST(MaintenanceListCap, AReplyAtTheLimitCostsAtMostItsBound) {
     ASSERT_GT(text.size(), kLimit - kLimit / 32);
     ASSERT_LE(text.size(), kLimit);
     MaintenanceModel model;
-    LogCapture warnings(kLogWarning);
+    CountingLogSink warnings("more than 10000 elements", kLogWarning);
     ASSERT_TRUE(PeakResident::reset());
     const long before = PeakResident::kilobytes();
     EXPECT_EQ(model.read(text), 0);

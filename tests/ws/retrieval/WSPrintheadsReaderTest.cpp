@@ -18,6 +18,7 @@
 #include "printer/ink/SlotPHImpl.h"
 #include "printer/root/Printer.h"
 #include "soap20H.h"
+#include "support/CountingLogSink.h"
 #include "support/CountingSubscriber.h"
 #include "support/LogCapture.h"
 #include "support/PeakResident.h"
@@ -382,7 +383,7 @@ TEST(PrintheadsListCap, TheCapOnePastItAndAReplyAtTheLimit) {
         ASSERT_LE(c.text.size(), SoapSession::kMaxReply);
         qmowsRetrieval retrieval(kAddress, 1000000, 8080, true);
         Tolvane::Printer printer("ph", &retrieval, retrieval.getGetters());
-        LogCapture warnings(kLogWarning);
+        CountingLogSink warnings("more than 10000 elements", kLogWarning);
         ASSERT_TRUE(PeakResident::reset());
         const long before = PeakResident::kilobytes();
         int type = 0;
