@@ -10,13 +10,13 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "rlx/RlxTestSupport.h"
+#include "support/PeakResident.h"
 #include "tests/legacy/PolledAgentFixture.h"
 #include "tests/src/ClientTestSupport.h"
 #include "zvtlhost/IDeviceStatusVrel.h"
@@ -46,21 +46,6 @@ struct Subscribers : IDeviceStatusVrel::IDeviceStatusSubscriber, MediaSystem::IS
     std::atomic<int> status{0};
     std::atomic<int> input{0};
 };
-
-// The largest resident size the process has had, in bytes.
-size_t peakResidentBytes() {
-    std::ifstream in("/proc/self/status");
-    std::string key;
-    while (in >> key) {
-        if (key == "VmHWM:") {
-            size_t kilobytes = 0;
-            in >> kilobytes;
-            return kilobytes * 1024;
-        }
-        in.ignore(4096, '\n');
-    }
-    return 0;
-}
 
 class RestFaultTest : public rlxtest::FakeRestTest {
 protected:
@@ -180,7 +165,7 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
         ASSERT_TRUE(eventually([&] { return count("GET", rlxtest::paths::kIdentityPath) >= 2; }));
         subscribers.status = 0;
         subscribers.input = 0;
-        const size_t peak = peakResidentBytes();
+        const long peakKb = PeakResident::kilobytes();
         const size_t messagesBefore = c.message != nullptr ? said(c.message) : 0;
 
         if (restart) {
@@ -189,7 +174,9 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
         ASSERT_TRUE(eventually([&] { return log_.count(c.line) >= 1; }, std::chrono::seconds(10)));
         // One read does not hold a body whole: the 100 MB one is refused
         // beyond the client's cap (its buffer's growth included).
-        EXPECT_LT(peakResidentBytes() - peak, size_t{96} << 20);
+        // A first reading may be the resident size of the moment, above the
+        // peak the kernel has recorded yet: a later one can read lower.
+        EXPECT_LT(std::max(PeakResident::kilobytes() - peakKb, 0L), 96L * 1024);
         ASSERT_TRUE(eventually([&] { return log_.count(kMediaFailed) >= 3; }, std::chrono::seconds(20)));
         if (c.message != nullptr) {
             EXPECT_GT(said(c.message), messagesBefore);

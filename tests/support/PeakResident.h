@@ -26,9 +26,10 @@ struct PeakResident {
 #endif
     // The same for memory held in many small blocks (a parsed document):
     // AddressSanitizer adds a red zone and a header to every block, about as
-    // much again.
+    // much again, and keeps freed blocks from reuse in its quarantine (up to
+    // 256 MB).
 #if defined(__SANITIZE_ADDRESS__)
-    static constexpr long kPerSmallBlockByte = 2 * kPerByte;
+    static constexpr long kPerSmallBlockByte = 3 * kPerByte;
 #else
     static constexpr long kPerSmallBlockByte = kPerByte;
 #endif
