@@ -3,7 +3,11 @@
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -173,6 +177,18 @@ CURLcode setUpRequest(const HttpsProtocol& transport, RestTlsSessions& sessions,
     return setUp.result();
 }
 
+// Runs the transfer. A reply that declares more bytes than libcurl can count
+// is read to the connection's end and called complete by libcurl, however
+// short: it is a partial transfer like one that falls short of a length
+// libcurl could count.
+CURLcode perform(CURL* handle, const std::string& headers) {
+    const CURLcode code = curl_easy_perform(handle);
+    if (code == CURLE_OK && HttpsProtocol::declaresUncountableLength(headers)) {
+        return CURLE_PARTIAL_FILE;
+    }
+    return code;
+}
+
 }  // namespace
 
 HttpsProtocol::HttpsProtocol(const CancellableRetrieval* owner) : owner_(owner) {
@@ -204,6 +220,36 @@ bool HttpsProtocol::extractEntityTag(const std::string& headers, std::string& ta
     return true;
 }
 
+bool HttpsProtocol::declaresUncountableLength(const std::string& headers) {
+    static const std::string kName = "content-length:";
+    bool uncountable = false;
+    size_t start = 0;
+    while (start < headers.size()) {
+        const size_t end = std::min(headers.find('\n', start), headers.size());
+        const std::string line = headers.substr(start, end - start);
+        start = end + 1;
+        const auto sameLetter = [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+        };
+        if (line.compare(0, 5, "HTTP/") == 0) {
+            // Each status line begins the block of another response.
+            uncountable = false;
+        } else if (line.size() > kName.size() &&
+                   std::equal(kName.begin(), kName.end(), line.begin(),
+                              [&](char n, char c) { return sameLetter(c, n); })) {
+            // The value as libcurl reads it: blanks, then a signed 64-bit number.
+            const char* value = line.c_str() + kName.size();
+            while (*value == ' ' || *value == '\t') {
+                ++value;
+            }
+            errno = 0;
+            static_cast<void>(std::strtoll(value, nullptr, 10));
+            uncountable = uncountable || (*value != '-' && errno == ERANGE);
+        }
+    }
+    return uncountable;
+}
+
 std::string HttpsProtocol::conditionalTag(const std::string& storedTag) {
     if (storedTag.compare(0, 1, "\"") == 0 || storedTag.compare(0, 3, "W/\"") == 0) {
         return storedTag;
@@ -230,7 +276,7 @@ bool HttpsProtocol::get(ProtocolRequest& request) {
     CURLcode code = setUpRequest(*this, sessions_, handle.get(), request, &headers, &rawList, tls);
     HeaderList list(rawList);
     if (code == CURLE_OK) {
-        code = curl_easy_perform(handle.get());
+        code = perform(handle.get(), headers);
     }
     if (request.headers != nullptr) {
         *request.headers = headers;
@@ -286,7 +332,8 @@ bool HttpsProtocol::post(ProtocolRequest& request) {
     static const std::string kNoBody;
     const std::string& body = request.postBody != nullptr ? *request.postBody : kNoBody;
     curl_slist* rawList = nullptr;
-    CURLcode code = setUpRequest(*this, sessions_, handle.get(), request, request.headers, &rawList, tls);
+    std::string headers;
+    CURLcode code = setUpRequest(*this, sessions_, handle.get(), request, &headers, &rawList, tls);
     HeaderList list(rawList);
     if (code == CURLE_OK) {
         RequestSetUp setUp(handle.get());
@@ -296,7 +343,10 @@ bool HttpsProtocol::post(ProtocolRequest& request) {
         code = setUp.result();
     }
     if (code == CURLE_OK) {
-        code = curl_easy_perform(handle.get());
+        code = perform(handle.get(), headers);
+    }
+    if (request.headers != nullptr) {
+        *request.headers = headers;
     }
     list.reset();
     if (code != CURLE_OK) {
@@ -330,7 +380,8 @@ bool HttpsProtocol::put(ProtocolRequest& request) {
         return false;
     }
     curl_slist* rawList = nullptr;
-    CURLcode code = setUpRequest(*this, sessions_, handle.get(), request, request.headers, &rawList, tls);
+    std::string headers;
+    CURLcode code = setUpRequest(*this, sessions_, handle.get(), request, &headers, &rawList, tls);
     HeaderList list(rawList);
     if (code == CURLE_OK) {
         RequestSetUp setUp(handle.get());
@@ -340,7 +391,10 @@ bool HttpsProtocol::put(ProtocolRequest& request) {
         code = setUp.result();
     }
     if (code == CURLE_OK) {
-        code = curl_easy_perform(handle.get());
+        code = perform(handle.get(), headers);
+    }
+    if (request.headers != nullptr) {
+        *request.headers = headers;
     }
     if (code != CURLE_OK) {
         RlxMessages::write("Error performing a PUT request to URL " + request.url);

@@ -6,9 +6,10 @@
 // default store). The authorities are loaded once per trust setting
 // (RestTrustStore), and a request's connection resumes the TLS session of
 // this transport's earlier requests under the same trust (RestTlsSessions). Only https is spoken, redirects
-// are never followed, no proxy is used, and a body or header block beyond kMaxReplyBytes ends the transfer.
-// The owner's CancellableRetrieval is asked during every transfer; once it answers false every transfer fails
-// at once.
+// are never followed, no proxy is used, and a body or header block beyond kMaxReplyBytes ends the transfer. A
+// reply shorter than its declared length fails as a partial transfer, also when the length is beyond what
+// libcurl counts. The owner's CancellableRetrieval is asked during every transfer; once it answers false
+// every transfer fails at once.
 //
 //   HttpsProtocol transport(&owner);
 //   std::string body;
@@ -54,6 +55,10 @@ public:
     // The value of the first "ETag: " header line (exact case), up to its
     // line end; false when there is none.
     static bool extractEntityTag(const std::string& headers, std::string& tag);
+    // True when the last response of the header lines declares a
+    // Content-Length beyond 2^63 - 1, which libcurl cannot count: it then
+    // reads to the connection's end and reports the transfer complete.
+    static bool declaresUncountableLength(const std::string& headers);
     // The If-None-Match value for a stored tag: a tag that already carries
     // its quotes (or a weak "W/" prefix) goes out unchanged.
     static std::string conditionalTag(const std::string& storedTag);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "printer/core/CoreLog.h"
+#include "printer/core/ListCap.h"
 #include "printer/status/IDeviceStatusSetter.h"
 #include "printer/status/IdentificationImpl.h"
 #include "rlx/RlxClientFactory.h"
@@ -370,13 +371,20 @@ bool RlxRetrieval::updateMediaSystem() {
 bool RlxRetrieval::forEachSupply(const RlxParser::Json& publicSupplies, const char* supplyType,
                                  const std::string& prefix, const std::string& printerName,
                                  const std::function<bool(const RlxParser::Json& entry)>& each) {
+    ListCap cap(std::string(supplyType) + " supplies", printerName);
     for (const RlxParser::Json& entry : publicSupplies.GetArray()) {
         std::string type;
         if (!RlxParser::readText(entry, "/supplyType", type)) {
             logCore(prefix + "Could not get the supply type.", printerName, kLogError);
             return false;
         }
-        if (type == supplyType && !each(entry)) {
+        if (type != supplyType) {
+            continue;
+        }
+        if (!cap.admit()) {
+            break;
+        }
+        if (!each(entry)) {
             return false;
         }
     }

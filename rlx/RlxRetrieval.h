@@ -148,7 +148,8 @@ public:
     // From the connection listener (the connect task's thread).
     void onConnectionStatusChange(RlxClient::ConnectionStatus status);
 
-    // Calls each on every public supply entry of supplyType, in order; false
+    // Calls each on every public supply entry of supplyType, in order, up to
+    // the list cap (ListCap: the entries of that type past it are left out); false
     // at the first entry for which each gives false, or at the first entry
     // without a supply type (logged after prefix).
     static bool forEachSupply(const RlxParser::Json& publicSupplies, const char* supplyType,

@@ -8,6 +8,7 @@
 #include "WS/transport/SoapLookUpContext.h"
 #include "WS/transport/SoapSessionHolder.h"
 #include "printer/core/CoreLog.h"
+#include "printer/core/ListCap.h"
 #include "printer/status/AlertImpl.h"
 #include "printer/status/AlertSnapshotImpl.h"
 #include "soap10H.h"
@@ -70,9 +71,13 @@ std::vector<qmowsAlertRetrieval::AlertEntry> qmowsAlertRetrieval::entriesOf(stru
     if (list == nullptr) {
         return entries;
     }
+    Tolvane::ListCap cap("alerts", printerName_);
     if (generation == 1) {
         for (const soap10::qmowsns22__Alert& alert :
              static_cast<const soap10::qmowsns22__AlertList*>(list)->Alert) {
+            if (!cap.admit()) {
+                break;
+            }
             if (alert.FullName == nullptr) {
                 continue;
             }
@@ -89,6 +94,9 @@ std::vector<qmowsAlertRetrieval::AlertEntry> qmowsAlertRetrieval::entriesOf(stru
     }
     for (const soap20::qmows2ns__Alert& alert :
          static_cast<const soap20::qmows2ns__AlertList*>(list)->Alert) {
+        if (!cap.admit()) {
+            break;
+        }
         if (alert.FullName == nullptr) {
             continue;
         }

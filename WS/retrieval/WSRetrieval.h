@@ -36,6 +36,7 @@
 #include "printer/core/BaseVersioning.h"
 #include "printer/core/ITolvane.h"
 #include "printer/core/Length.h"
+#include "printer/core/ListCap.h"
 #include "printer/core/OptionalBitset.h"
 #include "printer/core/OptionalEnum.h"
 #include "printer/ink/IInkSystemTypes.h"
@@ -277,9 +278,10 @@ public:
     int updateInkSystem_20(const void* root);
     int updateInkSystem_10(const void* root);
     // A slot group: made on first sight, its snapshot updated, logged, then
-    // its slots; skipped when its id is no number.
-    void updateSlotGroup_20(const soap20::qmows2ns__InkSlotGroupType& group);
-    void updateSlotGroup_10(const soap10::qmowsns20__InkSlotGroupType& group);
+    // its slots while the read's slot cap admits them; skipped when its id is
+    // no number.
+    void updateSlotGroup_20(const soap20::qmows2ns__InkSlotGroupType& group, Tolvane::ListCap& slots);
+    void updateSlotGroup_10(const soap10::qmowsns20__InkSlotGroupType& group, Tolvane::ListCap& slots);
     // Writes a reading that differs into the group's current snapshots, logs
     // the supply group and notifies a group that existed.
     void updateSlotGroupCurrentSnapshot_20(const soap20::qmows2ns__InkSlotGroupType& group,

@@ -15,6 +15,7 @@
 #include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/DecimalText.h"
+#include "printer/core/ListCap.h"
 #include "printer/ink/ISlotGroupSetter.h"
 #include "printer/ink/ISlotSetter.h"
 #include "printer/ink/InkSystemLog.h"
@@ -201,7 +202,8 @@ bool readId(const std::string* in, int32_t& id, const std::string& printer) {
     return true;
 }
 
-// The steps both generations share over one document.
+// The steps both generations share over one document: its groups, and the
+// slots of all of them, each up to the list cap.
 template <class Document, class Reader>
 int readInkSystem(const Document* document, Reader&& updateSlotGroup, const std::string& printer) {
     if (document == nullptr) {
@@ -212,17 +214,22 @@ int readInkSystem(const Document* document, Reader&& updateSlotGroup, const std:
         logInk("Warning: attribute inkSlotGroupCollction not set in ink system", printer, kLogWarning);
         return qmowsRetrieval::ReadFailed;
     }
+    Tolvane::ListCap groups("ink slot groups", printer);
+    Tolvane::ListCap slots("ink slots", printer);
     for (const auto& group : document->InkSlotGroupCollection->InkSlotGroup) {
-        updateSlotGroup(group);
+        if (!groups.admit()) {
+            break;
+        }
+        updateSlotGroup(group, slots);
     }
     return qmowsRetrieval::ReadOk;
 }
 
 // A slot group as both generations read it: made by make on first sight,
-// its snapshot written by writeSnapshot, logged, then each of its slots read
-// by readSlot; skipped when its id is no number.
+// its snapshot written by writeSnapshot, logged, then each of its slots that
+// the read's cap admits read by readSlot; skipped when its id is no number.
 template <class Group, class Make, class WriteSnapshot, class ReadSlot>
-void readSlotGroup(const Group& in, Tolvane::ISlotGroupSetter* setter, Make&& make,
+void readSlotGroup(const Group& in, Tolvane::ISlotGroupSetter* setter, Tolvane::ListCap& slots, Make&& make,
                    WriteSnapshot&& writeSnapshot, ReadSlot&& readSlot, const std::string& printer) {
     int32_t id = 0;
     if (!readId(in.SlotGroupId, id, printer)) {
@@ -240,6 +247,9 @@ void readSlotGroup(const Group& in, Tolvane::ISlotGroupSetter* setter, Make&& ma
         return;
     }
     for (const auto& slot : in.InkSlotCollection->InkSlot) {
+        if (!slots.admit()) {
+            break;
+        }
         readSlot(slot, group);
     }
 }
@@ -295,12 +305,15 @@ int qmowsRetrieval::updateInkSystem(const std::string& uri) {
 int qmowsRetrieval::updateInkSystem_20(const void* root) {
     return readInkSystem(
         static_cast<const soap20::qmows2ns__InkSystem*>(root),
-        [this](const qmows2ns__InkSlotGroupType& group) { updateSlotGroup_20(group); }, m_printerAddress);
+        [this](const qmows2ns__InkSlotGroupType& group, Tolvane::ListCap& slots) {
+            updateSlotGroup_20(group, slots);
+        },
+        m_printerAddress);
 }
 
-void qmowsRetrieval::updateSlotGroup_20(const qmows2ns__InkSlotGroupType& in) {
+void qmowsRetrieval::updateSlotGroup_20(const qmows2ns__InkSlotGroupType& in, Tolvane::ListCap& slots) {
     readSlotGroup(
-        in, m_slotGroupSetter,
+        in, m_slotGroupSetter, slots,
         [&](int32_t id) {
             return addSlotGroup(m_slotGroupSetter, id, getInkAgentTypeText(in.InkAgentType),
                                 getColorText(in.Color), parseColor(in.Color));
@@ -402,12 +415,15 @@ void qmowsRetrieval::updateSlotCurrentSnapshot_20(const qmows2ns__InkSlotType& i
 int qmowsRetrieval::updateInkSystem_10(const void* root) {
     return readInkSystem(
         static_cast<const soap10::qmowsns20__InkSystem*>(root),
-        [this](const qmowsns20__InkSlotGroupType& group) { updateSlotGroup_10(group); }, m_printerAddress);
+        [this](const qmowsns20__InkSlotGroupType& group, Tolvane::ListCap& slots) {
+            updateSlotGroup_10(group, slots);
+        },
+        m_printerAddress);
 }
 
-void qmowsRetrieval::updateSlotGroup_10(const qmowsns20__InkSlotGroupType& in) {
+void qmowsRetrieval::updateSlotGroup_10(const qmowsns20__InkSlotGroupType& in, Tolvane::ListCap& slots) {
     readSlotGroup(
-        in, m_slotGroupSetter,
+        in, m_slotGroupSetter, slots,
         [&](int32_t id) {
             // The colour's text first: each conversion asserts on its own.
             struct soap* soap = m_session->getTreeContext();

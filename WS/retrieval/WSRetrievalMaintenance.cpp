@@ -14,6 +14,7 @@
 #include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
 #include "printer/core/DecimalText.h"
+#include "printer/core/ListCap.h"
 #include "printer/maintenance/AirflowsKitImpl.h"
 #include "printer/maintenance/CartridgeImpl.h"
 #include "printer/maintenance/CondensateCollectorImpl.h"
@@ -226,11 +227,17 @@ void fillCondensateCollector(struct soap* soap, const soap20::qmows2ns__Condensa
                    fresh.usagePercentage);
 }
 
-// Every item of a collection that is present, in document order.
+// Every item of a collection that is present, in document order, up to the
+// list cap.
 template <class Collection, class Item, class Read>
-void readItems(const Collection* collection, std::vector<Item> Collection::*items, Read&& read) {
+void readItems(const Collection* collection, std::vector<Item> Collection::*items, const char* list,
+               const std::string& printer, Read&& read) {
     if (collection != nullptr) {
+        Tolvane::ListCap cap(list, printer);
         for (const Item& item : collection->*items) {
+            if (!cap.admit()) {
+                break;
+            }
             read(&item);
         }
     }
@@ -292,22 +299,27 @@ int qmowsRetrieval::updatePrinterMaintenance_20(const void* root) {
     }
     using namespace soap20;
     readItems(document->WasteCollectors, &qmows2ns__WasteCollectorCollection::WasteCollector,
+              "waste collectors", m_printerAddress,
               [this](const qmows2ns__WasteCollector* item) { updateWasteCollector_20(item); });
-    readItems(document->LiquidTanks, &qmows2ns__LiquidTankCollection::LiquidTank,
-              [this](const qmows2ns__LiquidTank* item) { updateLiquidTank_20(item); });
+    readItems(document->LiquidTanks, &qmows2ns__LiquidTankCollection::LiquidTank, "liquid tanks",
+              m_printerAddress, [this](const qmows2ns__LiquidTank* item) { updateLiquidTank_20(item); });
     readItems(document->MaintenanceCartridges,
-              &qmows2ns__MaintenanceCartridgeCollection::MaintenanceCartridge,
+              &qmows2ns__MaintenanceCartridgeCollection::MaintenanceCartridge, "maintenance cartridges",
+              m_printerAddress,
               [this](const qmows2ns__MaintenanceCartridge* item) { updateCartridge_20(item); });
     readItems(document->PreventiveMaintenanceKits,
               &qmows2ns__PreventiveMaintenanceKitCollection::PreventiveMaintenanceKit,
+              "preventive maintenance kits", m_printerAddress,
               [this](const qmows2ns__PreventiveMaintenanceKit* item) { updatePreventiveKit_20(item); });
     readItems(document->PrintheadWipers, &qmows2ns__PrintheadWiperCollection::PrintheadWiper,
+              "printhead wipers", m_printerAddress,
               [this](const qmows2ns__PrintheadWiper* item) { updatePrintheadWiper_20(item); });
-    readItems(document->Filters, &qmows2ns__FilterCollection::Filter,
+    readItems(document->Filters, &qmows2ns__FilterCollection::Filter, "filters", m_printerAddress,
               [this](const qmows2ns__Filter* item) { updateFilter_20(item); });
     readItems(document->CondensateCollectors, &qmows2ns__CondensateCollectorCollection::CondensateCollector,
+              "condensate collectors", m_printerAddress,
               [this](const qmows2ns__CondensateCollector* item) { updateCondensateCollector_20(item); });
-    readItems(document->Airflows, &qmows2ns__AirflowCollection::Airflow,
+    readItems(document->Airflows, &qmows2ns__AirflowCollection::Airflow, "airflow kits", m_printerAddress,
               [this](const qmows2ns__Airflow* item) { updateAirflowsKit_20(item); });
     return ReadOk;
 }

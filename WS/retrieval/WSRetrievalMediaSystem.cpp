@@ -16,6 +16,7 @@
 #include "WS/schema/WSSchemaConverter.h"
 #include "WS/schema/WsSeverityConversion.h"
 #include "printer/core/CoreLog.h"
+#include "printer/core/ListCap.h"
 #include "printer/media/DrawerImpl.h"
 #include "printer/media/FolderProperties.h"
 #include "printer/media/FoldingStyle.h"
@@ -425,7 +426,11 @@ int qmowsRetrieval::readMediaSystem(const Root* root, const Generation& generati
     if (root->DrawerCollection == nullptr) {
         logInDev("Warning: no drawer in printer set", m_printerAddress, 2);
     } else {
+        Tolvane::ListCap drawers("drawers", m_printerAddress);
         for (const auto& drawer : root->DrawerCollection->Drawer) {
+            if (!drawers.admit()) {
+                break;
+            }
             readDrawer(drawer, generation);
         }
     }

@@ -8,6 +8,7 @@
 #include "WS/paper/PaperPropertyConversion.h"
 #include "WS/transport/SoapSessionHolder.h"
 #include "printer/core/CoreLog.h"
+#include "printer/core/ListCap.h"
 #include "printer/core/WsPathRules.h"
 #include "printer/status/IPaperListSetter.h"
 #include "printer/status/PaperListLog.h"
@@ -116,7 +117,11 @@ void appendPapers(const List& root, const IPaperListStatus::LocaleFilter& locale
     if (root.List == nullptr) {
         return;
     }
+    Tolvane::ListCap cap("papers", printer);
     for (const auto& item : root.List->Paper) {
+        if (!cap.admit()) {
+            break;
+        }
         PaperImpl* paper = createPaper(item, locales, updater, printer);
         papers.push_back(paper);
         dumpPaper(paper, printer);
@@ -129,7 +134,11 @@ void appendCategories(const List& root, IPaperListStatus::CategoryList& categori
     if (root.List == nullptr) {
         return;
     }
+    Tolvane::ListCap cap("paper categories", printer);
     for (const auto& item : root.List->Category) {
+        if (!cap.admit()) {
+            break;
+        }
         CategoryImpl* category = createCategory(item);
         categories.push_back(category);
         dumpPaperCategory(category, printer);

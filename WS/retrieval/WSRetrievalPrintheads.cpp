@@ -9,6 +9,7 @@
 #include "WS/schema/ParseStreamValue.h"
 #include "WS/schema/WSSchemaConverter.h"
 #include "printer/core/CoreLog.h"
+#include "printer/core/ListCap.h"
 #include "printer/ink/ISlotPHSetter.h"
 #include "printer/ink/PrintheadLog.h"
 #include "printer/ink/SlotPHImpl.h"
@@ -118,7 +119,11 @@ int qmowsRetrieval::updatePrintheads_20(const void* root) {
               kLogWarning);
         return ReadFailed;
     }
+    Tolvane::ListCap slots("printhead slots", m_printerAddress);
     for (const qmows2ns__PrintheadSlotType& slot : document->PrintheadSlotCollection->PrintheadSlot) {
+        if (!slots.admit()) {
+            break;
+        }
         updateSlotPH_20(slot);
     }
     return ReadOk;

@@ -274,6 +274,61 @@ TEST_F(HttpsProtocolTest, ACaFileRewrittenInPlaceIsUsedAtTheNextRequest) {
     EXPECT_EQ(count("GET", "/t/r"), 4u);
 }
 
+// A reply that closes before the length it declares fails in every method,
+// also when the length is beyond what libcurl counts (it then reads to the
+// close) and however its header is spelt; the exact length succeeds.
+TEST_F(HttpsProtocolTest, AReplyShorterThanItsDeclaredLengthFails) {
+    const std::string body = "{\"token\": \"whole\"}";
+    struct Case {
+        const char* name;
+        std::string header;  // the length's header line
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"exact", "Content-Length: " + std::to_string(body.size()), true},
+        {"10 bytes more", "Content-Length: " + std::to_string(body.size() + 10), false},
+        {"2^63 - 1", "Content-Length: 9223372036854775807", false},
+        {"2^63", "Content-Length: 9223372036854775808", false},
+        {"2^64 + 1", "Content-Length: 18446744073709551617", false},
+        {"2^63 in lower case, after a tab", "content-length:\t9223372036854775808", false},
+        {"2^63 with leading zeros", "Content-Length: 0009223372036854775808", false},
+    };
+    const char* methods[] = {"GET", "POST", "PUT"};
+    std::string routes, open;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string path = "/t/" + std::to_string(i);
+        const std::string raw = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n" + cases[i].header +
+                                "\r\nConnection: close\r\n\r\n" + body;
+        for (const char* method : methods) {
+            routes += std::string(routes.empty() ? "" : ", ") + jsonString(std::string(method) + " " + path) +
+                      ": [{\"raw\": " + jsonString(raw) + "}]";
+        }
+        open += std::string(open.empty() ? "" : ", ") + jsonString(path);
+    }
+    startRest("\"open\": [" + open + "], \"routes\": {" + routes + "}");
+    for (size_t i = 0; i < cases.size(); ++i) {
+        for (const char* method : methods) {
+            SCOPED_TRACE(std::string(method) + " " + cases[i].name);
+            const std::string url = baseUrl() + "/t/" + std::to_string(i);
+            std::string received;
+            ProtocolRequest request(url, &received, 5000);
+            const std::string sent = "{}";
+            request.postBody = &sent;
+            const bool ok = method == std::string("GET")    ? transport_.get(request)
+                            : method == std::string("POST") ? transport_.post(request)
+                                                            : transport_.put(request);
+            EXPECT_EQ(ok, cases[i].ok);
+            EXPECT_EQ(count(method, "/t/" + std::to_string(i)), 1u);
+            if (ok) {
+                EXPECT_EQ(received, body);
+            } else if (method == std::string("GET")) {
+                EXPECT_TRUE(hasMessage("Error retrieving URL " + url +
+                                       ", response = 18, error = Transferred a partial file"));
+            }
+        }
+    }
+}
+
 TEST_F(HttpsProtocolTest, OversizedBodyEndsTheTransfer) {
     startRest(
         R"("open": ["/t/big"], "routes": {"GET /t/big": [{"repeat": {"unit": "x", "count": 100000000}}]})");

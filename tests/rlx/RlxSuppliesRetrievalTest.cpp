@@ -3,14 +3,21 @@
 // the group levels, and that nobody is notified.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "printer/core/CoreLog.h"
+#include "printer/core/ListCap.h"
+#include "rlx/HttpsProtocol.h"
 #include "rlx/RlxInkRetrieval.h"
 #include "rlx/RlxModelSupport.h"
 #include "rlx/RlxPrintheadsRetrieval.h"
 #include "rlx/RlxRetrieval.h"
+#include "support/CountingLogSink.h"
 #include "support/LogCapture.h"
+#include "support/PeakResident.h"
 
 namespace {
 
@@ -213,6 +220,92 @@ TEST(RlxSuppliesRetrievalTest, AMissingKeyEndsThePassBeforeTheGroupLevels) {
     EXPECT_EQ(capture.count(core(
                   kPrinter, "RlxPrintheadsRetrieval::buildPrintheadSlots: Could not get the supply id.")),
               1u);
+}
+
+// Entries entry(n) for n from 1 as a JSON list of at most limit bytes, or
+// of count entries.
+template <class Entry>
+std::string longList(size_t limit, size_t count, Entry&& entry) {
+    std::string out = "[";
+    for (size_t n = 1; n <= count; ++n) {
+        const std::string next = (n > 1 ? "," : "") + entry(static_cast<int>(n));
+        if (out.size() + next.size() + 1 > limit) {
+            break;
+        }
+        out += next;
+    }
+    return out + "]";
+}
+
+// The list cap of each supply type: a read keeps the first kMaxElements
+// entries of a type (their slots, and the groups they name) and leaves the
+// rest out with one warning; at the cap it leaves nothing out and says
+// nothing.
+TEST(RlxSuppliesRetrievalTest, TheCapOfEachSupplyTypeAndOnePastIt) {
+    constexpr size_t kCap = Tolvane::ListCap::kMaxElements;
+    for (const size_t count : {kCap, kCap + 1}) {
+        SCOPED_TRACE(count);
+        // Inks and printheads alternate; each ink in a group of its own.
+        const std::string publicList =
+            longList(SIZE_MAX, 2 * count, [](int n) { return n % 2 == 1 ? ink(n, n) : printhead(n); });
+        const std::string privateList = longList(SIZE_MAX, 2 * count, [](int n) { return priv(n, 50); });
+        Rig rig;
+        CountingLogSink warnings("more than 10000 elements", kLogWarning);
+        EXPECT_TRUE(rig.build(publicList, privateList));
+        EXPECT_EQ(rig.slots().size(), kCap);
+        EXPECT_EQ(rig.groups().size(), kCap);
+        EXPECT_EQ(rig.printheadSlots().size(), kCap);
+        EXPECT_EQ(rig.model.printer->getSlot(static_cast<uint32_t>(2 * kCap - 1)) != nullptr, true);
+        EXPECT_EQ(rig.model.printer->getSlot(static_cast<uint32_t>(2 * kCap + 1)) != nullptr, false);
+        EXPECT_EQ(rig.model.printer->getSlotPH(static_cast<uint32_t>(2 * kCap + 2)) != nullptr, false);
+        // One warning per type: its line, and the log's "(WARNING)" echo.
+        const size_t lines = count > kCap ? 2 : 0;
+        EXPECT_EQ(
+            warnings.count("Warning: inkCartridge supplies: more than 10000 elements, those past them are "
+                           "left out."),
+            lines);
+        EXPECT_EQ(warnings.count("Warning: printHead supplies: more than 10000 elements, those past them are "
+                                 "left out."),
+                  lines);
+    }
+}
+
+// The worst replies at the reply limit: the public list as long as the
+// limit allows, entries of one type, beside a private list as long, cost
+// the client at most 256 MB at its peak, their parsed documents included.
+void expectAReplyAtTheLimitWithinItsBound(std::string (*entry)(int n)) {
+    constexpr size_t kLimit = quarn::ws::rlx::trevisk::HttpsProtocol::kMaxReplyBytes;
+    const std::string publicList = longList(kLimit, SIZE_MAX, entry);
+    const std::string privateList =
+        longList(kLimit, SIZE_MAX, [](int n) { return R"({"slot": )" + std::to_string(n) + "}"; });
+    ASSERT_GT(publicList.size(), kLimit - 1024);
+    Rig rig;
+    CountingLogSink warnings("more than 10000 elements", kLogWarning);
+    ASSERT_TRUE(PeakResident::reset());
+    const long before = PeakResident::kilobytes();
+    {
+        rapidjson::Document publicDoc;
+        rapidjson::Document privateDoc;
+        ASSERT_TRUE(Tolvane::RlxParser::parseDocument(publicList, publicDoc));
+        ASSERT_TRUE(Tolvane::RlxParser::parseDocument(privateList, privateDoc));
+        rig.inks.buildInkSlotsAndInkGroups(publicDoc, privateDoc);
+        rig.printheads.buildPrintheadSlots(publicDoc, privateDoc);
+    }
+    const long growthKb = PeakResident::kilobytes() - before;
+    EXPECT_LT(growthKb, PeakResident::kPerSmallBlockByte * 256L * 1024)
+        << "peak resident size grew by " << growthKb << " kB";
+    EXPECT_LE(rig.slots().size() + rig.printheadSlots().size(), Tolvane::ListCap::kMaxElements);
+    EXPECT_LE(rig.groups().size(), Tolvane::ListCap::kMaxElements);
+    EXPECT_EQ(warnings.count("more than 10000 elements"), 2u);
+}
+
+// Each ink in a group of its own.
+TEST(RlxSuppliesRetrievalTest, AReplyOfInksAtTheLimitCostsAtMostItsBound) {
+    expectAReplyAtTheLimitWithinItsBound([](int n) { return ink(n, n); });
+}
+
+TEST(RlxSuppliesRetrievalTest, AReplyOfPrintheadsAtTheLimitCostsAtMostItsBound) {
+    expectAReplyAtTheLimitWithinItsBound([](int n) { return printhead(n); });
 }
 
 }  // namespace

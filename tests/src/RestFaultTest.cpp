@@ -1,20 +1,22 @@
 // A REST printer whose media configuration fails for three polls while a
 // client polls it through the exports, then answers again with one roll
-// changed: a cut or stalled body, an untrusted certificate, garbage and a
-// body of 100 MB; and a disconnect during a stalled body.
+// changed: a cut or stalled body, a body shorter than its declared length
+// (also one beyond what libcurl counts), an untrusted certificate, garbage
+// and a body of 100 MB; and a disconnect during a stalled body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "rlx/RlxTestSupport.h"
+#include "support/PeakResident.h"
 #include "tests/legacy/PolledAgentFixture.h"
 #include "tests/src/ClientTestSupport.h"
 #include "zvtlhost/IDeviceStatusVrel.h"
@@ -44,21 +46,6 @@ struct Subscribers : IDeviceStatusVrel::IDeviceStatusSubscriber, MediaSystem::IS
     std::atomic<int> status{0};
     std::atomic<int> input{0};
 };
-
-// The largest resident size the process has had, in bytes.
-size_t peakResidentBytes() {
-    std::ifstream in("/proc/self/status");
-    std::string key;
-    while (in >> key) {
-        if (key == "VmHWM:") {
-            size_t kilobytes = 0;
-            in >> kilobytes;
-            return kilobytes * 1024;
-        }
-        in.ignore(4096, '\n');
-    }
-    return 0;
-}
 
 class RestFaultTest : public rlxtest::FakeRestTest {
 protected:
@@ -122,9 +109,24 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
     const std::string good = R"({"file": "mediaConfiguration.json"})";
     const std::string changed = R"({"file": "mediaConfiguration-roll2Ready.json"})";
     const char* payload = "RlxRetrieval::getSubsystemPayload: Error retrieving the body payload of gun ";
+    const char* partial = "error = Transferred a partial file";
+    // A whole document with roll_2 ready in a reply that declares length
+    // bytes, then closes: read as complete, it would change the roll.
+    const std::string ready = R"({\"inputs\": [{\"mediaSourceId\": \"roll_1\", \"status\": \"ok\"}, )"
+                              R"({\"mediaSourceId\": \"roll_2\", \"status\": \"ok\"}]})";
+    const size_t readySize = ready.size() - static_cast<size_t>(std::count(ready.begin(), ready.end(), '\\'));
+    auto declaring = [&](const std::string& length) {
+        return R"({"raw": "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: )" + length +
+               R"(\r\n\r\n)" + ready + R"("})";
+    };
     const Case cases[] = {
         {"cut body", R"({"file": "mediaConfiguration.json", "truncate_after": 30})", "server", payload,
-         "error = Transferred a partial file"},
+         partial},
+        {"declared 10 bytes more", declaring(std::to_string(readySize + 10)), "server", payload, partial},
+        {"declared 2^63 - 1", declaring("9223372036854775807"), "server", payload, partial},
+        // Lengths libcurl cannot count.
+        {"declared 2^63", declaring("9223372036854775808"), "server", payload, partial},
+        {"declared 2^64 + 1", declaring("18446744073709551617"), "server", payload, partial},
         {"stalled body", R"({"file": "mediaConfiguration.json", "stall_after": 30})", "server", payload,
          "error = Timeout was reached"},
         {"untrusted certificate", good, "rogue", payload,
@@ -163,7 +165,7 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
         ASSERT_TRUE(eventually([&] { return count("GET", rlxtest::paths::kIdentityPath) >= 2; }));
         subscribers.status = 0;
         subscribers.input = 0;
-        const size_t peak = peakResidentBytes();
+        const long peakKb = PeakResident::kilobytes();
         const size_t messagesBefore = c.message != nullptr ? said(c.message) : 0;
 
         if (restart) {
@@ -172,7 +174,9 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
         ASSERT_TRUE(eventually([&] { return log_.count(c.line) >= 1; }, std::chrono::seconds(10)));
         // One read does not hold a body whole: the 100 MB one is refused
         // beyond the client's cap (its buffer's growth included).
-        EXPECT_LT(peakResidentBytes() - peak, size_t{96} << 20);
+        // A first reading may be the resident size of the moment, above the
+        // peak the kernel has recorded yet: a later one can read lower.
+        EXPECT_LT(std::max(PeakResident::kilobytes() - peakKb, 0L), 96L * 1024);
         ASSERT_TRUE(eventually([&] { return log_.count(kMediaFailed) >= 3; }, std::chrono::seconds(20)));
         if (c.message != nullptr) {
             EXPECT_GT(said(c.message), messagesBefore);

@@ -16,8 +16,10 @@
 
 #include "WS/documents/WSSession.h"
 #include "WS/transport/SoapSessionHolder.h"
+#include "printer/core/ListCap.h"
 #include "printer/status/AlertsManagerObserverImpl.h"
 #include "printer/status/IAlertsGetter.h"
+#include "support/CountingLogSink.h"
 #include "ws/support/WsJsonText.h"
 #include "ws/support/WsTestSupport.h"
 
@@ -419,6 +421,33 @@ TEST_F(WSAlertRetrievalTest, ReleaseWaitsForTheUpdatersPass) {
     EXPECT_TRUE(subscriber.notified.load());
     EXPECT_FALSE(subscriber.releasedDuringThePass.load());
     EXPECT_TRUE(rig.observer.alerts("", nullptr).empty());
+}
+
+// The alerts' list cap: a load keeps the first kMaxElements alerts and
+// leaves the rest out with one warning; a load at the cap says nothing.
+TEST_F(WSAlertRetrievalTest, TheAlertsCapAndOnePastIt) {
+    constexpr size_t kCap = Tolvane::ListCap::kMaxElements;
+    for (const size_t count : {kCap, kCap + 1}) {
+        SCOPED_TRACE(count);
+        std::string alerts;
+        for (size_t n = 1; n <= count; ++n) {
+            alerts += alert2("/a/" + std::to_string(n), "Warning", kT1, "false", std::to_string(n));
+        }
+        startPrinter(
+            script(route("GET /A/RegisteredAlerts", jsonBody(document2("RegisteredAlerts", alerts)))));
+        AlertRig rig(address());
+        CountingLogSink warnings("more than 10000 elements", kLogWarning);
+        rig.observer.loadAlerts();
+        const AlertList loaded = rig.observer.alerts("", nullptr);
+        ASSERT_EQ(loaded.size(), kCap);
+        EXPECT_EQ(loaded.back()->getFullName(), "/a/" + std::to_string(kCap));
+        LogCapture::flushPending();
+        // One warning: its line, and the log's "(WARNING)" echo of it.
+        EXPECT_EQ(warnings.count("Warning: alerts: more than 10000 elements, those past them are left out."),
+                  count > kCap ? 2u : 0u);
+        rig.observer.releaseAlerts();
+        printer_.stop();
+    }
 }
 
 TEST_F(WSAlertRetrievalTest, FixturesOfBothGenerations) {

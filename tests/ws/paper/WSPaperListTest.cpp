@@ -15,10 +15,12 @@
 #include "WS/retrieval/WSRetrieval.h"
 #include "WS/transport/SoapBindings.h"
 #include "WS/transport/SoapSession.h"
+#include "printer/core/ListCap.h"
 #include "printer/status/IPaperListSetter.h"
 #include "printer/status/IPaperUpdaterObject.h"
 #include "soap10H.h"
 #include "soap20H.h"
+#include "support/CountingLogSink.h"
 #include "ws/support/WsJsonText.h"
 #include "ws/support/WsTestSupport.h"
 
@@ -233,6 +235,46 @@ TEST_F(PaperListReaderTest, CategoriesKeepEveryLocalizationInDocumentOrder) {
             EXPECT_EQ(categories.items[0]->getLocalizations(),
                       (IPaperListStatus::Localizations{{"fr_FR", "Photo"}, {"en_US", "Photo paper"}}));
         });
+    }
+}
+
+// The lists' cap: a read keeps the first kMaxElements papers or categories
+// and leaves the rest out with one warning; a read at the cap says nothing.
+TEST_F(PaperListReaderTest, ThePapersAndCategoriesCapAndOnePastIt) {
+    constexpr size_t kCap = Tolvane::ListCap::kMaxElements;
+    auto items = [](const char* tag, size_t count) {
+        std::string out;
+        for (size_t id = 1; id <= count; ++id) {
+            out += std::string("<") + tag + "><Id>" + std::to_string(id) + "</Id></" + tag + ">";
+        }
+        return out;
+    };
+    for (const size_t count : {kCap, kCap + 1}) {
+        SCOPED_TRACE(count);
+        // One warning: its line, and the log's "(WARNING)" echo of it.
+        const size_t lines = count > kCap ? 2 : 0;
+        CountingLogSink warnings("more than 10000 elements", kLogWarning);
+        withRoot(2, paperList2(items("Paper", count)), [&](void* root, int type) {
+            Owned<IPaperListStatus::IPaper> papers;
+            retrieval_.readPaperList(root, type, {}, papers.items);
+            ASSERT_EQ(papers.items.size(), kCap);
+            EXPECT_EQ(papers.items.back()->getId(), std::to_string(kCap));
+        });
+        withRoot(2,
+                 "<CategoryList xmlns=\"urn:zvtlhost:qmows:v2\"><List>" + items("Category", count) +
+                     "</List></CategoryList>",
+                 [&](void* root, int type) {
+                     Owned<IPaperListStatus::ICategory> categories;
+                     retrieval_.readCategoryList(root, type, categories.items);
+                     ASSERT_EQ(categories.items.size(), kCap);
+                     EXPECT_EQ(categories.items.back()->getId(), std::to_string(kCap));
+                 });
+        LogCapture::flushPending();
+        EXPECT_EQ(warnings.count("Warning: papers: more than 10000 elements, those past them are left out."),
+                  lines);
+        EXPECT_EQ(warnings.count(
+                      "Warning: paper categories: more than 10000 elements, those past them are left out."),
+                  lines);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "WS/schema/WSSchemaConverter.h"
 #include "WS/schema/WsSeverityConversion.h"
 #include "WS/transport/SoapBindings.h"
+#include "printer/core/ListCap.h"
 #include "printer/media/CuttingDeviceImpl.h"
 #include "printer/media/DrawerImpl.h"
 #include "printer/media/FolderProperties.h"
@@ -21,6 +22,7 @@
 #include "printer/media/OutputDeviceImpl.h"
 #include "printer/root/Printer.h"
 #include "soap20H.h"
+#include "support/CountingLogSink.h"
 #include "support/LogCapture.h"
 #include "support/RecordingMediaSubscriber.h"
 #include "ws/support/MediaReaderTestSupport.h"
@@ -1289,6 +1291,30 @@ TEST_F(MediaSystemEntryTest, TheRootKindDecidesTheReader) {
                       c.result == 0)
                 << c.what;
         }
+    }
+}
+
+// The drawers' list cap: a read keeps the first kMaxElements drawers and
+// leaves the rest out with one warning; a read at the cap says nothing.
+TEST_F(MediaSystemReaderTest, TheDrawersCapAndOnePastIt) {
+    constexpr size_t kCap = Tolvane::ListCap::kMaxElements;
+    const std::string warning = "Warning: drawers: more than 10000 elements, those past them are left out.";
+    auto drawers = [](size_t count) {
+        std::string out;
+        for (size_t id = 1; id <= count; ++id) {
+            out += "<Drawer><Id>" + std::to_string(id) + "</Id></Drawer>";
+        }
+        return out;
+    };
+    for (const size_t count : {kCap + 1, kCap}) {
+        SCOPED_TRACE(count);
+        CountingLogSink warnings("more than 10000 elements", kLogWarning);
+        read(mediaSystem(drawers(count)));
+        LogCapture::flushPending();
+        EXPECT_NE(printer_.getDrawer(static_cast<uint32_t>(kCap)), nullptr);
+        EXPECT_EQ(printer_.getDrawer(static_cast<uint32_t>(kCap + 1)), nullptr);
+        // One warning: its line, and the log's "(WARNING)" echo of it.
+        EXPECT_EQ(warnings.count(warning), count > kCap ? 2u : 0u);
     }
 }
 

@@ -13,10 +13,12 @@
 #include "WS/schema/WSSchemaConverter.h"
 #include "WS/transport/SoapBindings.h"
 #include "WS/transport/SoapSession.h"
+#include "printer/core/ListCap.h"
 #include "printer/ink/SlotGroupImpl.h"
 #include "printer/ink/SlotImpl.h"
 #include "printer/root/Printer.h"
 #include "soap10H.h"
+#include "support/CountingLogSink.h"
 #include "support/CountingSubscriber.h"
 #include "support/LogCapture.h"
 #include "ws/support/WsRetrievalTestSupport.h"
@@ -251,6 +253,27 @@ TEST_F(InkSystem10ReaderTest, EachTextOfASlotReachesItsOwnField) {
     for (const auto& row : rows) {
         EXPECT_EQ(row.read, row.sent) << row.field;
     }
+}
+
+// The first generation shares the slots' cap: of one slot past it, the
+// last is left out with one warning.
+TEST_F(InkSystem10ReaderTest, OneSlotPastTheCapIsLeftOut) {
+    constexpr size_t kCap = Tolvane::ListCap::kMaxElements;
+    std::string slots;
+    for (size_t id = 1; id <= kCap + 1; ++id) {
+        slots += "<InkSlot><SlotId>" + std::to_string(id) +
+                 "</SlotId><SlotTubeId>1</SlotTubeId>"
+                 "<SlotGroupId>1</SlotGroupId></InkSlot>";
+    }
+    CountingLogSink warnings("more than 10000 elements", kLogWarning);
+    EXPECT_EQ(read(document10("50", "", slots)), 0);
+    std::vector<Tolvane::SlotImpl*> all;
+    printer_.getSlots(all);
+    EXPECT_EQ(all.size(), kCap);
+    EXPECT_EQ(printer_.getSlot(static_cast<uint32_t>(kCap + 1)), nullptr);
+    // One warning: its line, and the log's "(WARNING)" echo of it.
+    EXPECT_EQ(warnings.count("Warning: ink slots: more than 10000 elements, those past them are left out."),
+              2u);
 }
 
 class InkSystem10PollTest : public RetrievalTest {};

@@ -3,6 +3,8 @@
 // notifies, and what a faulty document costs (never the poll).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,13 +13,17 @@
 #include "WS/documents/WSSession.h"
 #include "WS/retrieval/WSRetrieval.h"
 #include "WS/transport/SoapBindings.h"
+#include "WS/transport/SoapSession.h"
 #include "WsNamespaceUris.h"
+#include "printer/core/ListCap.h"
 #include "printer/ink/SlotGroupImpl.h"
 #include "printer/ink/SlotImpl.h"
 #include "printer/root/Printer.h"
 #include "soap20H.h"
+#include "support/CountingLogSink.h"
 #include "support/CountingSubscriber.h"
 #include "support/LogCapture.h"
+#include "support/PeakResident.h"
 #include "support/PrinterTextLines.h"
 #include "ws/support/UnreadableField.h"
 
@@ -141,21 +147,81 @@ std::vector<GroupXml> standardGroups() {
     return {cyan, yellow};
 }
 
+// Parses text and reads it into the retrieval's model.
+int readInto(qmowsRetrieval& retrieval, const std::string& text) {
+    int type = 0;
+    struct soap* soap = retrieval.session().getTreeContext();
+    void* root = SoapBindings::readRoot(soap, 2, text.data(), text.size(), type);
+    EXPECT_EQ(type, SOAP_TYPE_soap20_qmows2ns__InkSystem) << text.substr(0, 200);
+    const int result = retrieval.updateInkSystem_20(root);
+    retrieval.session().cleanTreeContext();
+    LogCapture::flushPending();
+    return result;
+}
+
+// A retrieval and a printer model of their own.
+struct InkModel {
+    InkModel()
+        : retrieval(kAddress, 1000000, 8080, true), printer("ink", &retrieval, retrieval.getGetters()) {}
+    size_t slots() {
+        std::vector<Tolvane::SlotImpl*> all;
+        printer.getSlots(all);
+        return all.size();
+    }
+    size_t groups() {
+        std::vector<Tolvane::SlotGroupImpl*> all;
+        printer.getSlotGroups(all);
+        return all.size();
+    }
+    qmowsRetrieval retrieval;
+    Tolvane::Printer printer;
+};
+
+// An InkSystem document of groups as long as fits within limit bytes (or
+// of count groups): group g (from 0) holds slots(g) written after its id.
+template <class Slots>
+std::string inkSystem(size_t limit, size_t count, Slots&& slots) {
+    const std::string end = "</InkSlotGroupCollection></InkSystem>";
+    std::string text =
+        "<InkSystem xmlns=\"" + std::string(WsNamespaceUris::kQmows2) + "\"><InkSlotGroupCollection>";
+    for (size_t g = 0; g < count; ++g) {
+        std::string group = "<InkSlotGroup><SlotGroupId>" + std::to_string(g) +
+                            "</SlotGroupId><InkSlotCollection>" +
+                            slots(g, limit - std::min(limit, text.size() + end.size() + 200)) +
+                            "</InkSlotCollection></InkSlotGroup>";
+        if (text.size() + group.size() + end.size() > limit) {
+            break;
+        }
+        text += group;
+    }
+    return text + end;
+}
+
+// Units unit(i) from i = first on while they fit in room bytes, at most
+// count of them.
+template <class Unit>
+std::string repeated(size_t room, size_t first, size_t count, Unit&& unit) {
+    std::string out;
+    for (size_t i = first; i < first + count; ++i) {
+        const std::string next = unit(i);
+        if (out.size() + next.size() > room) {
+            break;
+        }
+        out += next;
+    }
+    return out;
+}
+
+std::string minimalSlot(size_t id) {
+    return "<InkSlot><SlotId>" + std::to_string(id) + "</SlotId></InkSlot>";
+}
+
 class InkSystemReaderTest : public ::testing::Test {
 protected:
     InkSystemReaderTest()
         : retrieval_(kAddress, 1000000, 8080, true), printer_("ink", &retrieval_, retrieval_.getGetters()) {}
 
-    int read(const std::string& text) {
-        int type = 0;
-        struct soap* soap = retrieval_.session().getTreeContext();
-        void* root = SoapBindings::readRoot(soap, 2, text.data(), text.size(), type);
-        EXPECT_EQ(type, SOAP_TYPE_soap20_qmows2ns__InkSystem) << text;
-        const int result = retrieval_.updateInkSystem_20(root);
-        retrieval_.session().cleanTreeContext();
-        LogCapture::flushPending();
-        return result;
-    }
+    int read(const std::string& text) { return readInto(retrieval_, text); }
 
     Tolvane::SlotImpl* slot(uint32_t id) { return printer_.getSlot(id); }
     Tolvane::SlotGroupImpl* group(uint32_t id) { return printer_.getSlotGroup(id); }
@@ -509,12 +575,12 @@ TEST_F(InkSystemReaderTest, DocumentsWithoutGroups) {
     EXPECT_EQ(read(document({})), 0);
 }
 
-// A printer may list as many slots as a reply holds: 100,000 slots of one
-// group, each looked up by id as it is read, are read in time linear in the
-// list (a look-up that scans the model's list took minutes here). Written
-// by hand, smallest form first, to keep the document near 8 MB.
-TEST_F(InkSystemReaderTest, AHundredThousandSlotsReadOnceIntoTheModelInOrder) {
-    constexpr uint32_t kSlots = 100000;
+// A printer may list as many slots as the list cap admits: that many slots
+// of one group, each looked up by id as it is read, are read in time linear
+// in the list (a look-up that scans the model's list took minutes here).
+// Written by hand, smallest form first.
+TEST_F(InkSystemReaderTest, ASlotListAtTheCapReadsOnceIntoTheModelInOrder) {
+    constexpr uint32_t kSlots = Tolvane::ListCap::kMaxElements;
     constexpr uint32_t kFirst = 7;  // ids need not start at 0 or 1
     std::string text = "<InkSystem xmlns=\"" + std::string(WsNamespaceUris::kQmows2) +
                        "\"><InkSlotGroupCollection><InkSlotGroup><SlotGroupId>1</SlotGroupId>"
@@ -542,6 +608,121 @@ TEST_F(InkSystemReaderTest, AHundredThousandSlotsReadOnceIntoTheModelInOrder) {
     ASSERT_NE(group(1), nullptr);
     EXPECT_EQ(group(1)->getSlots().size(), kSlots);
     EXPECT_EQ(group(1)->getSlots().back(), slots.back());
+}
+
+// The cap of each list read: a read keeps the first kMaxElements groups and
+// the first kMaxElements slots of all its groups together, in document
+// order, and leaves the rest out with one warning line per list; a read at
+// the cap leaves nothing out and says nothing.
+TEST_F(InkSystemReaderTest, TheCapOfGroupsAndSlotsAndOnePastIt) {
+    constexpr size_t kCap = Tolvane::ListCap::kMaxElements;
+    const std::string slotsWarning =
+        "Warning: ink slots: more than 10000 elements, those past them are left out.";
+    const std::string groupsWarning =
+        "Warning: ink slot groups: more than 10000 elements, those past them are left out.";
+    struct Case {
+        const char* name;
+        size_t groups;
+        size_t slotsPerGroup;  // the last group holds one more when extra
+        bool extra;
+        size_t wantGroups;
+        size_t wantSlots;
+        const std::string* warning;
+    };
+    const Case cases[] = {
+        {"slots at the cap", 2, kCap / 2, false, 2, kCap, nullptr},
+        {"one slot past the cap", 2, kCap / 2, true, 2, kCap, &slotsWarning},
+        {"groups at the cap", kCap, 0, false, kCap, 0, nullptr},
+        {"one group past the cap", kCap + 1, 0, false, kCap, 0, &groupsWarning},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InkModel model;
+        const std::string text = inkSystem(SIZE_MAX, c.groups, [&](size_t g, size_t room) {
+            const size_t count = c.slotsPerGroup + (c.extra && g + 1 == c.groups ? 1 : 0);
+            return repeated(room, g * kCap, count, minimalSlot);
+        });
+        CountingLogSink warnings("more than 10000 elements", kLogWarning);
+        EXPECT_EQ(readInto(model.retrieval, text), 0);
+        EXPECT_EQ(model.groups(), c.wantGroups);
+        EXPECT_EQ(model.slots(), c.wantSlots);
+        // One warning: its line, and the log's "(WARNING)" echo of it.
+        EXPECT_EQ(warnings.count("more than 10000 elements"), c.warning != nullptr ? 2u : 0u);
+        if (c.warning != nullptr) {
+            EXPECT_EQ(warnings.count(*c.warning), 2u);
+        }
+        // The last group's last slot is the one left out, or read.
+        if (c.slotsPerGroup > 0) {
+            const size_t last = (c.groups - 1) * kCap + c.slotsPerGroup - (c.extra ? 0 : 1);
+            EXPECT_EQ(model.printer.getSlot(static_cast<uint32_t>(last)) != nullptr, !c.extra);
+        } else {
+            EXPECT_EQ(model.printer.getSlotGroup(static_cast<uint32_t>(c.groups - 1)) != nullptr,
+                      c.wantGroups == c.groups);
+        }
+    }
+}
+
+// The worst replies at the reply limit cost the client at most 256 MB at
+// its peak: the parsed tree, and a model of at most the cap of groups and
+// of slots, its change-log lines made (level 0).
+TEST_F(InkSystemReaderTest, AReplyAtTheLimitCostsAtMostItsBound) {
+    constexpr size_t kLimit = SoapSession::kMaxReply;
+    constexpr size_t kCap = Tolvane::ListCap::kMaxElements;
+    constexpr size_t kPerCollection = SoapSession::kMaxOccurs - 1000;
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t wantSlots;
+    };
+    const Case cases[] = {
+        {"minimal slots in four groups",
+         inkSystem(kLimit, 4,
+                   [&](size_t g, size_t room) {
+                       return repeated(room / (4 - g), g * kPerCollection, kPerCollection, minimalSlot);
+                   }),
+         kCap},
+        {"whole slots",
+         inkSystem(kLimit, SIZE_MAX,
+                   [&](size_t g, size_t room) {
+                       return repeated(room, g * 1000, 1000, [g](size_t id) {
+                           SlotXml slot;
+                           slot.id = std::to_string(id);
+                           slot.groupId = std::to_string(g);
+                           return slot.xml();
+                       });
+                   }),
+         kCap},
+        {"empty slots",
+         inkSystem(kLimit, SIZE_MAX,
+                   [&](size_t, size_t room) {
+                       return repeated(room, 0, kPerCollection,
+                                       [](size_t) { return std::string("<InkSlot/>"); });
+                   }),
+         0},
+        {"the most groups, each with a slot or two",
+         inkSystem(kLimit, kPerCollection,
+                   [&](size_t g, size_t room) {
+                       return repeated(room / (kPerCollection - g), g * 4, 4, minimalSlot);
+                   }),
+         kCap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.text.size(), kLimit - kLimit / 32);
+        ASSERT_LE(c.text.size(), kLimit);
+        InkModel model;
+        CountingLogSink lines("more than 10000 elements");
+        ASSERT_TRUE(PeakResident::reset());
+        const long before = PeakResident::kilobytes();
+        EXPECT_EQ(readInto(model.retrieval, c.text), 0);
+        const long growthKb = PeakResident::kilobytes() - before;
+        EXPECT_LT(growthKb, PeakResident::kPerSmallBlockByte * 256L * 1024)
+            << "peak resident size grew by " << growthKb << " kB";
+        EXPECT_LE(model.groups(), kCap);
+        EXPECT_EQ(model.slots(), c.wantSlots);
+        // Each read element writes a few lines; those left out write none.
+        EXPECT_LT(lines.lines(), 40 * kCap);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // their states and status lists.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,12 @@
 #include "WS/transport/SoapBindings.h"
 #include "WS/transport/SoapSession.h"
 #include "WsNamespaceUris.h"
+#include "printer/core/ListCap.h"
 #include "printer/root/Printer.h"
 #include "soap20H.h"
+#include "support/CountingLogSink.h"
 #include "support/LogCapture.h"
+#include "support/PeakResident.h"
 #include "support/PrinterTextLines.h"
 
 namespace {
@@ -154,6 +159,18 @@ std::string document(const std::string& body) {
            body + "</m:PrinterMaintenance>";
 }
 
+// Parses text and reads it into the retrieval's model.
+int readInto(qmowsRetrieval& retrieval, const std::string& text) {
+    int type = 0;
+    void* root =
+        SoapBindings::readRoot(retrieval.session().getTreeContext(), 2, text.data(), text.size(), type);
+    EXPECT_EQ(type, SOAP_TYPE_soap20_qmows2ns__PrinterMaintenance) << text.substr(0, 200);
+    const int result = retrieval.updatePrinterMaintenance_20(root);
+    retrieval.session().cleanTreeContext();
+    LogCapture::flushPending();
+    return result;
+}
+
 class MaintenanceReaderTest : public ::testing::Test {
 protected:
     MaintenanceReaderTest()
@@ -162,16 +179,7 @@ protected:
                                              nullptr, nullptr);
     }
 
-    int read(const std::string& text) {
-        int type = 0;
-        void* root =
-            SoapBindings::readRoot(retrieval_.session().getTreeContext(), 2, text.data(), text.size(), type);
-        EXPECT_EQ(type, SOAP_TYPE_soap20_qmows2ns__PrinterMaintenance) << text;
-        const int result = retrieval_.updatePrinterMaintenance_20(root);
-        retrieval_.session().cleanTreeContext();
-        LogCapture::flushPending();
-        return result;
-    }
+    int read(const std::string& text) { return readInto(retrieval_, text); }
 
     std::vector<IPrinterMaintenanceStatus::ILiquidTankElement*> tanks() {
         std::vector<IPrinterMaintenanceStatus::ILiquidTankElement*> out;
@@ -450,8 +458,9 @@ TEST_F(MaintenanceReaderTest, IntegersThatAreNoNumbersNeverFailTheDocument) {
 // first listed again at the end, read in time linear in the list (a scan of
 // the model's list per tank ran past the test's time limit here) and make
 // one element each, in document order.
-TEST_F(MaintenanceReaderTest, FiftyThousandTanksReadOnceIntoTheModelInOrder) {
-    constexpr int kTanks = 50000;
+// The most tanks the list cap admits, the last a repeat of the first.
+TEST_F(MaintenanceReaderTest, ATankListAtTheCapReadsOnceIntoTheModelInOrder) {
+    constexpr int kTanks = static_cast<int>(Tolvane::ListCap::kMaxElements) - 1;
     std::string body = "<LiquidTanks>";
     for (int n = 0; n < kTanks; ++n) {
         body += "<LiquidTank><Id>T" + std::to_string(n) + "</Id></LiquidTank>";
@@ -480,6 +489,117 @@ TEST_F(MaintenanceReaderTest, DocumentsWithoutElements) {
     EXPECT_EQ(retrieval_.updatePrinterMaintenance_20(nullptr), qmowsRetrieval::ReadFailed);
     LogCapture::flushPending();
     EXPECT_TRUE(log.contains("Error: WS didn't return printer maintenance object!"));
+}
+
+// The eight kinds, each with the printer's list of it.
+struct Kind {
+    const char* collection;
+    const char* element;
+    const char* list;  // in the warning
+    size_t (*count)(Tolvane::Printer& printer);
+    // Wipers are named by an enumeration: a numeric id is asserted and
+    // skipped (their list never grows past the names).
+    bool named = false;
+};
+
+template <class Element>
+size_t countOf(Tolvane::Printer& printer, void (Tolvane::Printer::*get)(std::vector<Element*>&)) {
+    std::vector<Element*> out;
+    (printer.*get)(out);
+    return out.size();
+}
+
+const Kind kKinds[] = {
+    {"WasteCollectors", "WasteCollector", "waste collectors",
+     [](Tolvane::Printer& p) { return countOf(p, &Tolvane::Printer::getWasteCollectors); }},
+    {"LiquidTanks", "LiquidTank", "liquid tanks",
+     [](Tolvane::Printer& p) { return countOf(p, &Tolvane::Printer::getLiquidTanks); }},
+    {"MaintenanceCartridges", "MaintenanceCartridge", "maintenance cartridges",
+     [](Tolvane::Printer& p) { return countOf(p, &Tolvane::Printer::getCartridges); }},
+    {"PreventiveMaintenanceKits", "PreventiveMaintenanceKit", "preventive maintenance kits",
+     [](Tolvane::Printer& p) { return countOf(p, &Tolvane::Printer::getPreventiveKits); }},
+    {"PrintheadWipers", "PrintheadWiper", "printhead wipers",
+     [](Tolvane::Printer& p) { return countOf(p, &Tolvane::Printer::getPrintheadWipers); }, true},
+    {"Filters", "Filter", "filters",
+     [](Tolvane::Printer& p) { return countOf(p, &Tolvane::Printer::getFilters); }},
+    {"CondensateCollectors", "CondensateCollector", "condensate collectors",
+     [](Tolvane::Printer& p) { return countOf(p, &Tolvane::Printer::getCondensateCollectors); }},
+    {"Airflows", "Airflow", "airflow kits",
+     [](Tolvane::Printer& p) { return countOf(p, &Tolvane::Printer::getAirflowsKits); }},
+};
+
+// A collection of kind with count elements of ids from 1, at most room bytes.
+std::string collection(const Kind& kind, size_t count, size_t room = SIZE_MAX) {
+    const std::string open = std::string("<") + kind.collection + ">";
+    const std::string close = std::string("</") + kind.collection + ">";
+    std::string out = open;
+    for (size_t id = 1; id <= count; ++id) {
+        const std::string next =
+            std::string("<") + kind.element + "><Id>" + std::to_string(id) + "</Id></" + kind.element + ">";
+        if (out.size() + next.size() + close.size() > room) {
+            break;
+        }
+        out += next;
+    }
+    return out + close;
+}
+
+// A retrieval and a printer model of their own.
+struct MaintenanceModel {
+    MaintenanceModel()
+        : retrieval("127.0.0.1", 1000000, 8080, true), printer("mt", &retrieval, retrieval.getGetters()) {}
+    int read(const std::string& text) { return readInto(retrieval, text); }
+    qmowsRetrieval retrieval;
+    Tolvane::Printer printer;
+};
+
+// Each kind's list cap: a read keeps the first kMaxElements elements of a
+// kind and leaves the rest out with one warning; at the cap it leaves
+// nothing out and says nothing.
+TEST(MaintenanceListCap, TheCapOfEachKindAndOnePastIt) {
+    constexpr size_t kCap = Tolvane::ListCap::kMaxElements;
+    for (const Kind& kind : kKinds) {
+        for (const size_t count : {kCap, kCap + 1}) {
+            SCOPED_TRACE(std::string(kind.list) + " " + std::to_string(count));
+            MaintenanceModel model;
+            CountingLogSink warnings("more than 10000 elements", kLogWarning);
+            EXPECT_EQ(model.read(document(collection(kind, count))), 0);
+            EXPECT_EQ(kind.count(model.printer), kind.named ? 0 : kCap);
+            // One warning: its line, and the log's "(WARNING)" echo of it.
+            const std::string warning = std::string("Warning: ") + kind.list +
+                                        ": more than 10000 elements, those past them are left out.";
+            EXPECT_EQ(warnings.count(warning), count > kCap ? 2u : 0u);
+            EXPECT_EQ(warnings.count("more than 10000 elements"), count > kCap ? 2u : 0u);
+        }
+    }
+}
+
+// The worst reply at the reply limit, every kind as long as the parser
+// takes it, costs the client at most 256 MB at its peak and leaves each
+// list at the cap.
+TEST(MaintenanceListCap, AReplyAtTheLimitCostsAtMostItsBound) {
+    constexpr size_t kLimit = SoapSession::kMaxReply;
+    constexpr size_t kKindCount = sizeof(kKinds) / sizeof(kKinds[0]);
+    std::string body;
+    for (size_t k = 0; k < kKindCount; ++k) {
+        const size_t room = (kLimit - 1024 - body.size()) / (kKindCount - k);
+        body += collection(kKinds[k], SoapSession::kMaxOccurs, room);
+    }
+    const std::string text = document(body);
+    ASSERT_GT(text.size(), kLimit - kLimit / 32);
+    ASSERT_LE(text.size(), kLimit);
+    MaintenanceModel model;
+    CountingLogSink warnings("more than 10000 elements", kLogWarning);
+    ASSERT_TRUE(PeakResident::reset());
+    const long before = PeakResident::kilobytes();
+    EXPECT_EQ(model.read(text), 0);
+    const long growthKb = PeakResident::kilobytes() - before;
+    EXPECT_LT(growthKb, PeakResident::kPerSmallBlockByte * 256L * 1024)
+        << "peak resident size grew by " << growthKb << " kB";
+    for (const Kind& kind : kKinds) {
+        EXPECT_EQ(kind.count(model.printer), kind.named ? 0 : Tolvane::ListCap::kMaxElements) << kind.list;
+    }
+    EXPECT_EQ(warnings.count("more than 10000 elements"), 2 * kKindCount);
 }
 
 }  // namespace

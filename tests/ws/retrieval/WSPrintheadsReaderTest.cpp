@@ -3,6 +3,8 @@
 // empty slot that is written once.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,12 +12,16 @@
 #include "WS/retrieval/WSRetrieval.h"
 #include "WS/schema/WSSchemaConverter.h"
 #include "WS/transport/SoapBindings.h"
+#include "WS/transport/SoapSession.h"
 #include "WsNamespaceUris.h"
+#include "printer/core/ListCap.h"
 #include "printer/ink/SlotPHImpl.h"
 #include "printer/root/Printer.h"
 #include "soap20H.h"
+#include "support/CountingLogSink.h"
 #include "support/CountingSubscriber.h"
 #include "support/LogCapture.h"
+#include "support/PeakResident.h"
 #include "ws/support/UnreadableField.h"
 
 namespace {
@@ -330,6 +336,73 @@ TEST_F(PrintheadsReaderTest, FaultyDocumentsNeverStopTheRead) {
     const std::string none = "<PrintheadsStatus xmlns=\"" + std::string(WsNamespaceUris::kQmows2) + "\"/>";
     EXPECT_EQ(read(none), qmowsRetrieval::ReadFailed);
     EXPECT_TRUE(log.contains("Warning: attribute PrintheadSlotCollection not set in print heads system"));
+}
+
+// Slot documents of count slots with ids from 1, at most limit bytes: whole
+// slots, or slots of their id alone.
+std::string slotDocument(size_t count, size_t limit = SIZE_MAX, bool whole = true) {
+    const std::string end = "</p:PrintheadSlotCollection></p:PrintheadsStatus>";
+    std::string text = document({});
+    text.resize(text.size() - end.size());
+    SlotXml slot;
+    for (size_t id = 1; id <= count; ++id) {
+        slot.id = std::to_string(id);
+        slot.serial = "SN" + slot.id;
+        const std::string next =
+            whole ? slot.xml() : "<PrintheadSlot><SlotId>" + slot.id + "</SlotId></PrintheadSlot>";
+        if (text.size() + next.size() + end.size() > limit) {
+            break;
+        }
+        text += next;
+    }
+    return text + end;
+}
+
+// The printhead slots' list cap: a read keeps the first kMaxElements slots
+// and leaves the rest out with one warning; at the cap it leaves nothing out
+// and says nothing. The worst replies, whole slots to the reply limit or
+// the most slots the parser takes, cost the client at most 256 MB at its
+// peak.
+TEST(PrintheadsListCap, TheCapOnePastItAndAReplyAtTheLimit) {
+    constexpr size_t kCap = Tolvane::ListCap::kMaxElements;
+    const std::string warning =
+        "Warning: printhead slots: more than 10000 elements, those past them are left out.";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool past;
+    };
+    const Case cases[] = {
+        {"at the cap", slotDocument(kCap), false},
+        {"one past the cap", slotDocument(kCap + 1), true},
+        {"at the reply limit", slotDocument(SIZE_MAX, SoapSession::kMaxReply), true},
+        {"the most slots the parser takes", slotDocument(SoapSession::kMaxOccurs, SIZE_MAX, false), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LE(c.text.size(), SoapSession::kMaxReply);
+        qmowsRetrieval retrieval(kAddress, 1000000, 8080, true);
+        Tolvane::Printer printer("ph", &retrieval, retrieval.getGetters());
+        CountingLogSink warnings("more than 10000 elements", kLogWarning);
+        ASSERT_TRUE(PeakResident::reset());
+        const long before = PeakResident::kilobytes();
+        int type = 0;
+        void* root = SoapBindings::readRoot(retrieval.session().getTreeContext(), 2, c.text.data(),
+                                            c.text.size(), type);
+        EXPECT_EQ(retrieval.updatePrintheads_20(root), 0);
+        retrieval.session().cleanTreeContext();
+        const long growthKb = PeakResident::kilobytes() - before;
+        EXPECT_LT(growthKb, PeakResident::kPerSmallBlockByte * 256L * 1024)
+            << "peak resident size grew by " << growthKb << " kB";
+        LogCapture::flushPending();
+        std::vector<Tolvane::SlotPHImpl*> slots;
+        printer.getSlotsPH(slots);
+        EXPECT_EQ(slots.size(), kCap);
+        EXPECT_EQ(printer.getSlotPH(static_cast<uint32_t>(kCap)) != nullptr, true);
+        EXPECT_EQ(printer.getSlotPH(static_cast<uint32_t>(kCap + 1)) != nullptr, false);
+        // One warning: its line, and the log's "(WARNING)" echo of it.
+        EXPECT_EQ(warnings.count(warning), c.past ? 2u : 0u);
+    }
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/PeakResident.h"
 #include "ws/support/WsRetrievalTestSupport.h"
 
 namespace {
@@ -30,35 +30,6 @@ std::vector<TreeSpec> trees(int status, int id, int ink = 0) {
 }
 
 class WSRetrievalPollTest : public RetrievalTest {};
-
-// The process's peak resident size in kB (VmHWM), 0 when unknown.
-long peakResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.compare(0, 6, "VmHWM:") == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return 0;
-}
-
-// ThreadSanitizer keeps shadow memory of about four times every byte the
-// process touches; a bound on resident memory is a bound on that many times
-// the process's own.
-#if defined(__SANITIZE_THREAD__)
-constexpr long kResidentPerByte = 5;
-#else
-constexpr long kResidentPerByte = 1;
-#endif
-
-// Starts the peak resident size afresh from the current one.
-bool resetPeakResident() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return static_cast<bool>(clear);
-}
 
 TEST_F(WSRetrievalPollTest, TreesAreRequestedWhenTheirRevisionChanges) {
     startPrinter(script(
@@ -343,16 +314,17 @@ TEST_F(WSRetrievalPollTest, AReplyInflatingPastTheLimitFailsAloneWithinItsMemory
     EXPECT_TRUE(retrieval.update(true));
     ASSERT_EQ(identification_.getModelName(), "Z9");
 
-    ASSERT_TRUE(resetPeakResident());
-    const long before = peakResidentKb();
+    ASSERT_TRUE(PeakResident::reset());
+    const long before = PeakResident::kilobytes();
     LogCapture capture;
     const size_t mark = requestCount();
     retrieval.update(false);
-    const long growthKb = peakResidentKb() - before;
+    const long growthKb = PeakResident::kilobytes() - before;
     EXPECT_EQ(requestsFrom(mark), (std::vector<std::string>{kDiscoveryGet, kIdGet}));
     EXPECT_TRUE(capture.contains("soap_get_element failed to get tree Identification"));
     EXPECT_EQ(identification_.getModelName(), "Z9");
-    EXPECT_LT(growthKb, kResidentPerByte * 100L * 1024) << "peak resident size grew by " << growthKb << " kB";
+    EXPECT_LT(growthKb, PeakResident::kPerByte * 100L * 1024)
+        << "peak resident size grew by " << growthKb << " kB";
 
     EXPECT_TRUE(retrieval.update(false));
     EXPECT_EQ(identification_.getModelName(), "Z11");
