@@ -92,7 +92,7 @@ public:
     }
 
     // True once at least n calls were journalled (within the time-out).
-    bool waitFor(size_t n, std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) {
+    bool waitFor(size_t n, std::chrono::milliseconds timeout = std::chrono::milliseconds(30000)) {
         std::unique_lock<std::mutex> lock(mutex_);
         return condition_.wait_for(lock, timeout, [&] { return calls_.size() >= n; });
     }

@@ -82,7 +82,9 @@ TEST_F(PrinterDescriptorsTest, EachOnDemandReadKeepsOneConnectionUntilTheDisconn
     }
     seen.push_back({"paper list", openedSince(before)});
     EXPECT_EQ(handle.jobQueueSystem->getJobQueues("").size(), 1u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The queue's jobs are read on the job model's worker: wait for its
+    // connection (a count above it fails below).
+    EXPECT_TRUE(eventually([&] { return openedSince(before) >= 6; }));
     seen.push_back({"job queues", openedSince(before)});
 
     // The polling context's eventfd and its kept connection; then one kept

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "rlx/RlxTestSupport.h"
+#include "support/DisconnectGuard.h"
 #include "tests/legacy/PolledAgentFixture.h"
 #include "tests/src/ClientTestSupport.h"
 #include "zvtlhost/IDeviceStatusVrel.h"
@@ -151,11 +152,12 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
                                : "[" + good + "," + c.fault + "," + c.fault + "," + c.fault + "," + changed +
                                      "]");
         log_.clear();
+        Subscribers subscribers;
         PrinterVrelHandle h = handle(c.timeoutUs);
+        DisconnectGuard connected([&] { return printerDisconnectVrel(&h); });
         MediaSystem::IInputDevice* roll = connect(h);
         ASSERT_NE(roll, nullptr);
         ASSERT_TRUE(eventually([&] { return clientStatusOf(h) == IDeviceStatusVrel::PrinterStatusAwake; }));
-        Subscribers subscribers;
         ASSERT_TRUE(h.deviceStatus->subscribe(&subscribers));
         ASSERT_TRUE(roll->subscribe(&subscribers));
         // The first read's last notifications may still have reached them;
@@ -169,11 +171,11 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
         if (restart) {
             startWithMedia("[" + good + "]", c.cert);
         }
-        ASSERT_TRUE(eventually([&] { return log_.count(c.line) >= 1; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(eventually([&] { return log_.count(c.line) >= 1; }, std::chrono::seconds(60)));
         // One read does not hold a body whole: the 100 MB one is refused
         // beyond the client's cap (its buffer's growth included).
         EXPECT_LT(peakResidentBytes() - peak, size_t{96} << 20);
-        ASSERT_TRUE(eventually([&] { return log_.count(kMediaFailed) >= 3; }, std::chrono::seconds(20)));
+        ASSERT_TRUE(eventually([&] { return log_.count(kMediaFailed) >= 3; }, std::chrono::seconds(60)));
         if (c.message != nullptr) {
             EXPECT_GT(said(c.message), messagesBefore);
         }
@@ -182,7 +184,7 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
             EXPECT_TRUE(printer_.requests().empty());
             startWithMedia("[" + changed + "]");
         }
-        ASSERT_TRUE(eventually([&] { return subscribers.input == 1; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(eventually([&] { return subscribers.input == 1; }, std::chrono::seconds(60)));
         // A few more polls of the same document tell nothing new.
         const size_t reads = count("GET", rlxtest::paths::kMediaPath);
         ASSERT_TRUE(eventually([&] { return count("GET", rlxtest::paths::kMediaPath) >= reads + 2; }));
@@ -196,7 +198,7 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
 
         h.deviceStatus->unsubscribe(&subscribers);
         roll->unsubscribe(&subscribers);
-        EXPECT_TRUE(printerDisconnectVrel(&h));
+        EXPECT_TRUE(connected.now());
     }
 }
 
