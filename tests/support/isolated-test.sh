@@ -42,21 +42,34 @@ if [[ $private -eq 1 ]]; then
   export ZVTL_PEER_LOCK_DIR="$folder/locks"
 fi
 
-# Kills every process in this network namespace but this script, until none
-# is left (a process may start another while it goes).
-end_leftovers() {
-  local own="/proc/$$/ns/net" round entry found
+# Kills every process but this script in the network namespace that the
+# file names, until none is left (a process may start another as it goes).
+end_processes_in() {
+  local namespace=$1 round entry found
   for round in {1..100}; do
     found=0
     for entry in /proc/[0-9]*; do
-      if [[ ${entry#/proc/} != "$$" && $entry/ns/net -ef $own ]]; then
+      if [[ ${entry#/proc/} != "$$" && $entry/ns/net -ef $namespace ]]; then
         kill -KILL "${entry#/proc/}" 2>/dev/null && found=1
       fi
     done
     [[ $found -eq 0 ]] && return
     sleep 0.02
   done
-  echo "isolated-test: processes are left in the test's network namespace" >&2
+  echo "isolated-test: processes are left in network namespace $namespace" >&2
+}
+
+# What the program left: the processes in this namespace, and the further
+# namespaces it made (tests/support/NetworkNamespace.h names them after its
+# process id) with their processes.
+end_leftovers() {
+  local made
+  end_processes_in "/proc/$$/ns/net"
+  for made in /run/netns/zvtl-"$child"-*; do
+    [[ -e $made ]] || continue
+    end_processes_in "$made"
+    ip netns del "${made##*/}" 2>/dev/null
+  done
 }
 
 # The program, with SIGINT and SIGQUIT as this script got them (a background
