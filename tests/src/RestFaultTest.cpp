@@ -176,8 +176,11 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
         // beyond the client's cap (its buffer's growth included).
         EXPECT_LT(peakResidentBytes() - peak, size_t{96} << 20);
         ASSERT_TRUE(eventually([&] { return log_.count(kMediaFailed) >= 3; }, std::chrono::seconds(60)));
+        // Reads while a restarted printer was away failed for that: the
+        // fault's own message may come later.
         if (c.message != nullptr) {
-            EXPECT_GT(said(c.message), messagesBefore);
+            EXPECT_TRUE(
+                eventually([&] { return said(c.message) > messagesBefore; }, std::chrono::seconds(60)));
         }
         if (restart) {
             // Nothing, not even the token, went over the refused connection.
