@@ -94,11 +94,11 @@ public:
     // The record that tells this agent from any other: a text unique to the
     // instance, in every table.
     static const char* ownOid() { return "1.3.6.1.4.1.32473.99.1.0"; }
-    const std::string& ownValue() const { return own_; }
 
     // Writes the tables and starts the agent; true once it answers its own
-    // value to a request of the first community. An agent that cannot bind (a process that
-    // outlived its test still holds the port) moves on to the next address.
+    // value to a request of the first community. An agent that cannot bind
+    // (a process that outlived its test still holds the port) moves on to
+    // the next address.
     bool start(const SnmpTables& tables) {
         for (int attempt = 0; attempt < 4; ++attempt) {
             bool exited = false;
