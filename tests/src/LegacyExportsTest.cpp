@@ -123,7 +123,8 @@ TEST_F(LegacyExportsTest, WithoutSubscriberReadOnceThenPolledForALaterSubscriber
     EXPECT_TRUE(watcherConnected.now());
     // The last disconnect names no subscriber and still stops the polling.
     EXPECT_TRUE(readerConnected.now());
-    EXPECT_EQ(threadCount(), threads);
+    // Joined (a joined thread may be listed a moment longer).
+    EXPECT_TRUE(eventually([&] { return threadCount() == threads; }));
     EXPECT_EQ(registry().entryCount(address()), 0u);
 }
 
@@ -144,7 +145,7 @@ TEST_F(LegacyExportsTest, LastDisconnectWithoutSubscriberStopsPolling) {
     EXPECT_EQ(threadCount(), threads + 1);
 
     EXPECT_TRUE(connected.now());
-    EXPECT_EQ(threadCount(), threads);
+    EXPECT_TRUE(eventually([&] { return threadCount() == threads; }));
     const size_t calls = subscriber.count();
     set(kDeviceStatus, "i", "5");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

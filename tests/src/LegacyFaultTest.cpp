@@ -85,7 +85,8 @@ TEST_F(LegacyFaultTest, DisconnectDuringAnOutageReturnsWithinTwoTimeOutsAndASeco
     EXPECT_TRUE(connected.now());
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took, std::chrono::microseconds(2 * kTimeout) + std::chrono::seconds(1));
-    EXPECT_EQ(threadCount(), threads);
+    // Joined (a joined thread may be listed a moment longer).
+    EXPECT_TRUE(eventually([&] { return threadCount() == threads; }));
 }
 
 TEST_F(LegacyFaultTest, MistypedValuesGiveTheirReadersLines) {

@@ -17,6 +17,7 @@
 #include "src/registry/PrinterControllerList.h"
 #include "src/registry/RegistryFinisher.h"
 #include "support/DisconnectGuard.h"
+#include "support/Eventually.h"
 #include "support/LogCapture.h"
 #include "support/TestSecrets.h"
 #include "tests/legacy/PolledAgentFixture.h"
@@ -87,8 +88,9 @@ TEST_F(PrinterRestTest, ARestPrinterIsSharedFoundUnderBothPortsAndTakesNewCreden
     EXPECT_TRUE(printerDisconnectVrel(&first));
     EXPECT_TRUE(printerDisconnect(printer_.address()));
     EXPECT_EQ(PrinterControllerList::instance().entriesOf(printer_.address()), 0u);
-    // The polling thread and the REST client's task threads are joined too.
-    EXPECT_EQ(legacy_test::threadCount(), threads);
+    // The polling thread and the REST client's task threads are joined too
+    // (a joined thread may be listed a moment longer).
+    EXPECT_TRUE(eventually([&] { return legacy_test::threadCount() == threads; }));
     for (const std::string& line : capture.texts()) {
         EXPECT_EQ(line.find(password_), std::string::npos) << line;
         EXPECT_EQ(line.find(newPassword), std::string::npos) << line;

@@ -4,6 +4,7 @@
 // body of 100 MB; and a disconnect during a stalled body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -174,7 +175,8 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
         ASSERT_TRUE(eventually([&] { return log_.count(c.line) >= 1; }, std::chrono::seconds(60)));
         // One read does not hold a body whole: the 100 MB one is refused
         // beyond the client's cap (its buffer's growth included).
-        EXPECT_LT(peakResidentBytes() - peak, size_t{96} << 20);
+        // (The kernel's figure may read a few pages lower later on.)
+        EXPECT_LT(std::max(peakResidentBytes(), peak) - peak, size_t{96} << 20);
         ASSERT_TRUE(eventually([&] { return log_.count(kMediaFailed) >= 3; }, std::chrono::seconds(60)));
         // Reads while a restarted printer was away failed for that: the
         // fault's own message may come later.
