@@ -321,7 +321,10 @@ TEST_F(WsFaultTest, ARefusedCertificateSendsNothingUnverifiedAndWarnsOfAFallBack
                 << ::testing::PrintToString(fault);
         }
 
-        startPrinter(printerScript({jsonBody(goodDiscovery(2))}, true));
+        // Back with its own certificate. A poll while it restarts may find
+        // HTTPS refused and then HTTP open, and rightly take HTTP: its HTTP
+        // port stays closed unless HTTP was taken already.
+        startPrinter(printerScript({jsonBody(goodDiscovery(2))}, true, c.plain ? "on" : "off"));
         std::vector<IInkSystemStatusVrel::ISlot*> slots;
         EXPECT_TRUE(eventually([&] {
             h.inkSystem->getSlots(slots);
