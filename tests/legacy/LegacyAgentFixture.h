@@ -22,8 +22,13 @@ namespace legacy_test {
 
 const std::string kPrivate = "1.3.6.1.4.1.32473.1.";
 const std::string kDeviceStatus = "1.3.6.1.2.1.25.3.2.1.5.1";
-// Tests wait 0.1 s per try for a silent agent.
-const uint64_t kTimeout = 100000;
+// The time-out of a try (a request has two) towards an agent that answers:
+// long enough for a loaded machine and a sanitizer build, so that a slow
+// answer is never taken for a silent printer.
+const uint64_t kTimeout = 2000000;
+// Towards an agent that never answers (none started): 0.1 s per try, which
+// gives the same outcome however slow the machine.
+const uint64_t kSilentTimeout = 100000;
 
 inline std::string privateOid(const std::string& suffix) {
     return kPrivate + suffix + ".0";

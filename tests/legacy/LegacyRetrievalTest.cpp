@@ -3,9 +3,7 @@
 // family that is read without width and input devices.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "legacy/LegacyRetrieval.h"
@@ -35,8 +33,15 @@ struct PolledPrinter {
 
 class LegacyRetrievalTest : public PolledAgentTest {
 protected:
-    // Several polling periods.
-    static void letPoll() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
+    // Status reads that found no answer so far: one for each poll of a
+    // silent printer.
+    size_t failedStatusReads() {
+        size_t n = 0;
+        for (const std::string& line : lines()) {
+            n += line.find("Update device status failed: ") != std::string::npos;
+        }
+        return n;
+    }
 };
 
 TEST_F(LegacyRetrievalTest, PassesOfAnAnsweringPrinter) {
@@ -60,11 +65,14 @@ TEST_F(LegacyRetrievalTest, PassesOfAnAnsweringPrinter) {
     EXPECT_EQ(second.kind, "status");
     EXPECT_EQ(second.status, AbridgedPrinterStatusDown);
 
-    // The identification is read only on first contact; unchanged polls
-    // call nobody.
+    // The identification is read only on first contact, and unchanged polls
+    // call nobody: the next call is that of a later status change.
     set(kModelNameOid, "s", "xxZV Neva 600");
-    letPoll();
-    EXPECT_EQ(p.subscriber.count(), 2u);
+    set(kDeviceStatus, "i", "2");
+    ASSERT_TRUE(p.subscriber.waitFor(3));
+    JournalSubscriber::Call third = p.subscriber.calls()[2];
+    EXPECT_EQ(third.kind, "status");
+    EXPECT_EQ(third.status, AbridgedPrinterStatusRunning);
     EXPECT_EQ(p.printer.getModelName(), "ZV Neva 500");
 }
 
@@ -79,7 +87,9 @@ TEST_F(LegacyRetrievalTest, LossAndRecoveryDuringPolling) {
     JournalSubscriber::Call lost = p.subscriber.calls()[1];
     EXPECT_EQ(lost.kind, "status");
     EXPECT_EQ(lost.status, AbridgedPrinterStatusNoAnswer);
-    letPoll();
+    // Two more polls of the silent printer tell nobody.
+    const size_t failed = failedStatusReads();
+    ASSERT_TRUE(eventually([&] { return failedStatusReads() >= failed + 2; }));
     EXPECT_EQ(p.subscriber.count(), 2u);
     EXPECT_EQ(count("Connection lost!!!", 0), 1u);
 
@@ -221,7 +231,7 @@ TEST_F(LegacyRetrievalTest, ControlCharactersOfTheModelNameAreEscapedInTheLog) {
 // Without its model the retrieval has no setters: start says so and polls
 // all the same, skipping what it cannot hand over.
 TEST_F(LegacyRetrievalTest, StartWithoutSettersAssertsAndPolls) {
-    legacyRetrieval retrieval(address(), kTimeout, kAll, true);
+    legacyRetrieval retrieval(address(), kSilentTimeout, kAll, true);
     retrieval.start();
     EXPECT_TRUE(eventually([&] { return count("Connection lost!!!", 0) == 1; }));
     retrieval.stop();

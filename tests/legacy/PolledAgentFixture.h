@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "printer/core/RegistrySettings.h"
+#include "support/Eventually.h"
 #include "support/LogCapture.h"
 #include "support/SnmpSimProcess.h"
 #include "support/TempRegistry.h"
@@ -92,7 +94,7 @@ public:
     }
 
     // True once at least n calls were journalled (within the time-out).
-    bool waitFor(size_t n, std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) {
+    bool waitFor(size_t n, std::chrono::milliseconds timeout = std::chrono::milliseconds(30000)) {
         std::unique_lock<std::mutex> lock(mutex_);
         return condition_.wait_for(lock, timeout, [&] { return calls_.size() >= n; });
     }
@@ -123,9 +125,14 @@ private:
 // Threads of this process.
 inline size_t threadCount();
 // The count to come back to: a first thread made and joined, so that helper
-// threads started with it (a sanitizer's) are counted already.
+// threads started with it (a sanitizer's) are counted already. A joined
+// thread may still be listed for a moment after the join returns: the count
+// is taken once it is gone.
 inline size_t settledThreadCount() {
-    std::thread([] {}).join();
+    pid_t joined = 0;
+    std::thread([&] { joined = static_cast<pid_t>(::syscall(SYS_gettid)); }).join();
+    const std::string entry = "/proc/self/task/" + std::to_string(joined);
+    eventually([&] { return ::access(entry.c_str(), F_OK) != 0; });
     return threadCount();
 }
 // The entries of a folder of /proc/self ("task", "fd"), while it is listed.

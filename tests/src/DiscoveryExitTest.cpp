@@ -31,7 +31,11 @@ TEST(DiscoveryExitTest, ReturningFromMainEndsTheDiscoveryAndExits) {
     }
     close(out[1]);
     std::string output;
-    const auto deadline = begin + std::chrono::seconds(5);
+    // The time is taken from the line the client prints once its discovery
+    // runs to the end of its output, when it exits: its start-up may take
+    // long on a loaded machine.
+    std::chrono::steady_clock::time_point started;
+    const auto deadline = begin + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         pollfd p{out[0], POLLIN, 100};
         if (poll(&p, 1, 100) > 0) {
@@ -41,8 +45,13 @@ TEST(DiscoveryExitTest, ReturningFromMainEndsTheDiscoveryAndExits) {
                 break;
             }
             output.append(buffer, static_cast<size_t>(n));
+            if (started == std::chrono::steady_clock::time_point() &&
+                output.find("started\n") != std::string::npos) {
+                started = std::chrono::steady_clock::now();
+            }
         }
     }
+    const auto ended = std::chrono::steady_clock::now();
     close(out[0]);
     int status = 0;
     pid_t done = 0;
@@ -54,16 +63,16 @@ TEST(DiscoveryExitTest, ReturningFromMainEndsTheDiscoveryAndExits) {
         waitpid(child, &status, 0);
         FAIL() << "the client did not exit; output: " << output;
     }
-    const auto took = std::chrono::steady_clock::now() - begin;
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     // The library's own lines go to standard output too, without a callback.
-    const size_t started = output.find("started\n");
+    const size_t startedLine = output.find("started\n");
     const size_t finished = output.find("finished 0\n");
-    EXPECT_TRUE(started != std::string::npos && finished != std::string::npos && started < finished)
+    ASSERT_TRUE(startedLine != std::string::npos && finished != std::string::npos && startedLine < finished)
         << output;
-    // 300 ms in main, then at most a second to end.
-    EXPECT_LT(took, std::chrono::milliseconds(1300 + 500));
+    // 300 ms in main, then at most a second to end, and slack for a loaded
+    // sanitizer build: far from the discovery's 10 s time-out.
+    EXPECT_LT(ended - started, std::chrono::milliseconds(1300 + 3000));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "rlx/RlxTestSupport.h"
+#include "support/DisconnectGuard.h"
 #include "support/Eventually.h"
 #include "support/HighDescriptors.h"
 #include "tests/legacy/PolledAgentFixture.h"
@@ -100,9 +101,10 @@ TEST_F(HighDescriptorWebServiceTest, APrinterConnectsPollsNotifiesAndDisconnects
         "," + bodies(jobsGet("/jq/P", 0), {jobs2(7, "Running", {printJob2(kJobA)})})));
     const Baseline baseline;
 
+    StatusJournal journal;
     PrinterVrelHandle handle = handleFor(address());
     ASSERT_TRUE(printerCreateVrel(&handle));
-    StatusJournal journal;
+    DisconnectGuard connected([&] { return printerDisconnectVrel(&handle); });
     ASSERT_TRUE(handle.deviceStatus->subscribe(&journal));
     ASSERT_TRUE(eventually([&] {
         const std::vector<int32_t> seen = journal.statuses();
@@ -115,7 +117,7 @@ TEST_F(HighDescriptorWebServiceTest, APrinterConnectsPollsNotifiesAndDisconnects
     EXPECT_TRUE(baseline.newDescriptorsAreHigh());
 
     handle.deviceStatus->unsubscribe(&journal);
-    EXPECT_TRUE(printerDisconnectVrel(&handle));
+    EXPECT_TRUE(connected.now());
     EXPECT_TRUE(baseline.restored());
 }
 
@@ -143,16 +145,17 @@ TEST_F(HighDescriptorRestTest, APrinterConnectsPollsNotifiesAndDisconnects) {
     startRest(rlxtest::routes({{rlxtest::paths::kMediaPath, media}}), "server", 443);
     const Baseline baseline;
 
+    InputJournal journal;
     PrinterVrelHandle handle = restPrinterHandle(printer_.address(), user_, password_);
     handle.connection.treeMask = 0x8FE;
     ASSERT_TRUE(printerCreateVrel(&handle));
+    DisconnectGuard connected([&] { return printerDisconnectVrel(&handle); });
     std::vector<IMediaSystemStatusVrel::IInputDevice*> inputs;
     ASSERT_TRUE(eventually([&] {
         handle.mediaSystem->getInputDevices(inputs);
         return inputs.size() == 3;
     })) << inputs.size()
         << " input devices";
-    InputJournal journal;
     for (IMediaSystemStatusVrel::IInputDevice* input : inputs) {
         ASSERT_TRUE(input->subscribe(&journal));
     }
@@ -162,7 +165,7 @@ TEST_F(HighDescriptorRestTest, APrinterConnectsPollsNotifiesAndDisconnects) {
     for (IMediaSystemStatusVrel::IInputDevice* input : inputs) {
         input->unsubscribe(&journal);
     }
-    EXPECT_TRUE(printerDisconnectVrel(&handle));
+    EXPECT_TRUE(connected.now());
     // The REST client's request tasks have ended with it.
     EXPECT_TRUE(baseline.restored());
 }
@@ -179,6 +182,7 @@ TEST_F(HighDescriptorLegacyTest, APrinterConnectsPollsNotifiesAndDisconnects) {
     Distance unit;
     PrinterAbridgedHandle handle;
     ASSERT_TRUE(printerAbridgedCreate(address(), legacy_test::kTimeout, handle, 0x1F, &journal, &unit));
+    DisconnectGuard connected([&] { return printerAbridgedDisconnect(address(), &journal); });
     ASSERT_TRUE(journal.waitFor(1));
     EXPECT_EQ(journal.calls()[0].status, AbridgedPrinterStatusRunning);
     set(legacy_test::kDeviceStatus, "i", "5");
@@ -188,7 +192,7 @@ TEST_F(HighDescriptorLegacyTest, APrinterConnectsPollsNotifiesAndDisconnects) {
     }));
     EXPECT_TRUE(baseline.newDescriptorsAreHigh());
 
-    EXPECT_TRUE(printerAbridgedDisconnect(address(), &journal));
+    EXPECT_TRUE(connected.now());
     EXPECT_TRUE(baseline.restored());
 }
 

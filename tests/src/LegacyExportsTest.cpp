@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "legacy/LegacyPrinterRegistry.h"
+#include "support/DisconnectGuard.h"
 #include "support/Eventually.h"
 #include "support/FinishesWithin.h"
 #include "support/LogCapture.h"
@@ -95,6 +96,7 @@ TEST_F(LegacyExportsTest, WithoutSubscriberReadOnceThenPolledForALaterSubscriber
     const size_t threads = settledThreadCount();
     PrinterAbridgedHandle reader;
     ASSERT_TRUE(create(reader));
+    DisconnectGuard readerConnected([&] { return printerAbridgedDisconnect(address(), nullptr); });
     ASSERT_TRUE(filled(reader));
     EXPECT_EQ(reader.identification->getModelName(), "ZV Neva 500");
     std::vector<IMediaSystemStatusAbridged::IInputDeviceAbridged*> devices;
@@ -112,15 +114,17 @@ TEST_F(LegacyExportsTest, WithoutSubscriberReadOnceThenPolledForALaterSubscriber
     JournalSubscriber subscriber;
     PrinterAbridgedHandle watcher;
     ASSERT_TRUE(create(watcher, &subscriber));
+    DisconnectGuard watcherConnected([&] { return printerAbridgedDisconnect(address(), &subscriber); });
     ASSERT_TRUE(subscriber.waitFor(1));
     EXPECT_EQ(subscriber.calls()[0].kind, "status");
     EXPECT_EQ(subscriber.calls()[0].status, AbridgedPrinterStatusDown);
     EXPECT_EQ(threadCount(), threads + 1);
 
-    EXPECT_TRUE(printerAbridgedDisconnect(address(), &subscriber));
+    EXPECT_TRUE(watcherConnected.now());
     // The last disconnect names no subscriber and still stops the polling.
-    EXPECT_TRUE(printerAbridgedDisconnect(address(), nullptr));
-    EXPECT_EQ(threadCount(), threads);
+    EXPECT_TRUE(readerConnected.now());
+    // Joined (a joined thread may be listed a moment longer).
+    EXPECT_TRUE(eventually([&] { return threadCount() == threads; }));
     EXPECT_EQ(registry().entryCount(address()), 0u);
 }
 
@@ -130,6 +134,8 @@ TEST_F(LegacyExportsTest, LastDisconnectWithoutSubscriberStopsPolling) {
     JournalSubscriber subscriber;
     PrinterAbridgedHandle polled;
     ASSERT_TRUE(create(polled, &subscriber));
+    // The last disconnect names no subscriber.
+    DisconnectGuard connected([&] { return printerAbridgedDisconnect(address(), nullptr); });
     EXPECT_EQ(count(kNotFound, 0), 1u);
     EXPECT_EQ(count("Polling time = 100", 0), 1u);
     // UpdaterThread::start reports false after a successful start.
@@ -138,8 +144,8 @@ TEST_F(LegacyExportsTest, LastDisconnectWithoutSubscriberStopsPolling) {
     EXPECT_EQ(subscriber.calls()[0].mask, 7u);
     EXPECT_EQ(threadCount(), threads + 1);
 
-    EXPECT_TRUE(printerAbridgedDisconnect(address(), nullptr));
-    EXPECT_EQ(threadCount(), threads);
+    EXPECT_TRUE(connected.now());
+    EXPECT_TRUE(eventually([&] { return threadCount() == threads; }));
     const size_t calls = subscriber.count();
     set(kDeviceStatus, "i", "5");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -149,13 +155,14 @@ TEST_F(LegacyExportsTest, LastDisconnectWithoutSubscriberStopsPolling) {
 TEST_F(LegacyExportsTest, SilentPrinterWithSubscriberIsConnected) {
     JournalSubscriber subscriber;
     PrinterAbridgedHandle handle;
-    ASSERT_TRUE(create(handle, &subscriber));
+    ASSERT_TRUE(create(handle, &subscriber, kSilentTimeout));
+    DisconnectGuard connected([&] { return printerAbridgedDisconnect(address(), &subscriber); });
     EXPECT_TRUE(filled(handle));
     EXPECT_EQ(count(kNotReachable, 0), 1u);
     EXPECT_EQ(registry().entryCount(address()), 1u);
     ASSERT_TRUE(subscriber.waitFor(1));
     EXPECT_EQ(subscriber.calls()[0].status, AbridgedPrinterStatusNoAnswer);
-    EXPECT_TRUE(printerAbridgedDisconnect(address(), &subscriber));
+    EXPECT_TRUE(connected.now());
     EXPECT_EQ(registry().entryCount(address()), 0u);
 }
 
@@ -229,6 +236,9 @@ TEST_F(LegacyExportsTest, LastDisconnectFromCallback) {
     DisconnectingSubscriber subscriber(address());
     PrinterAbridgedHandle handle;
     ASSERT_TRUE(create(handle, &subscriber));
+    // Disconnected by the callback; by the guard only when it did not come.
+    DisconnectGuard connected(
+        [&] { return subscriber.result.load() == -1 && printerAbridgedDisconnect(address(), &subscriber); });
     ASSERT_TRUE(eventually([&] { return subscriber.result.load() != -1; }));
     EXPECT_EQ(subscriber.result.load(), 1);
     EXPECT_EQ(registry().entryCount(address()), 0u);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DisconnectGuard.h"
 #include "support/Eventually.h"
 #include "tests/legacy/PolledAgentFixture.h"
 #include "zvtlhost/LegacyPrinters.h"
@@ -43,6 +44,7 @@ TEST_F(LegacyFaultTest, AgentStoppedThenRestartedLosesThenRecoversTheConnection)
     JournalSubscriber subscriber;
     PrinterAbridgedHandle handle;
     ASSERT_TRUE(create(handle, subscriber));
+    DisconnectGuard connected([&] { return printerAbridgedDisconnect(address(), &subscriber); });
     ASSERT_TRUE(subscriber.waitFor(1));
     EXPECT_EQ(subscriber.calls()[0].kind, "all");
 
@@ -64,7 +66,7 @@ TEST_F(LegacyFaultTest, AgentStoppedThenRestartedLosesThenRecoversTheConnection)
     EXPECT_EQ(handle.deviceStatus->getMostRelevantStatus().value, AbridgedPrinterStatusRunning);
     EXPECT_EQ(count("Connection lost!!!"), 1u);
 
-    EXPECT_TRUE(printerAbridgedDisconnect(address(), &subscriber));
+    EXPECT_TRUE(connected.now());
     EXPECT_TRUE(eventually([&] { return threadCount() == threads; }));
 }
 
@@ -74,15 +76,17 @@ TEST_F(LegacyFaultTest, DisconnectDuringAnOutageReturnsWithinTwoTimeOutsAndASeco
     JournalSubscriber subscriber;
     PrinterAbridgedHandle handle;
     ASSERT_TRUE(create(handle, subscriber));
+    DisconnectGuard connected([&] { return printerAbridgedDisconnect(address(), &subscriber); });
     ASSERT_TRUE(subscriber.waitFor(1));
     stopAgent();
     ASSERT_TRUE(eventually([&] { return count("Connection lost!!!", 0) == 1; }));
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(printerAbridgedDisconnect(address(), &subscriber));
+    EXPECT_TRUE(connected.now());
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took, std::chrono::microseconds(2 * kTimeout) + std::chrono::seconds(1));
-    EXPECT_EQ(threadCount(), threads);
+    // Joined (a joined thread may be listed a moment longer).
+    EXPECT_TRUE(eventually([&] { return threadCount() == threads; }));
 }
 
 TEST_F(LegacyFaultTest, MistypedValuesGiveTheirReadersLines) {
@@ -115,11 +119,12 @@ TEST_F(LegacyFaultTest, MistypedValuesGiveTheirReadersLines) {
         JournalSubscriber subscriber;
         PrinterAbridgedHandle handle;
         ASSERT_TRUE(create(handle, subscriber));
+        DisconnectGuard connected([&] { return printerAbridgedDisconnect(address(), &subscriber); });
         EXPECT_TRUE(eventually([&] { return count(c.line) > 0; }));
         if (c.identified) {
             EXPECT_TRUE(eventually([&] { return handle.identification->getModelName() == "ZV Neva 500"; }));
         }
-        EXPECT_TRUE(printerAbridgedDisconnect(address(), &subscriber));
+        EXPECT_TRUE(connected.now());
         stopAgent();
     }
 }

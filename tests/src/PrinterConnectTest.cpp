@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "src/registry/PrinterControllerList.h"
+#include "support/DisconnectGuard.h"
 #include "support/Eventually.h"
 #include "tests/legacy/PolledAgentFixture.h"
 #include "tests/src/PrinterHandles.h"
@@ -184,8 +185,10 @@ protected:
 
 TEST_F(PrinterConnectTest, EachChangeReachesAClientSubscriberOnceAndUnreadTreesKeepTheCreatorsInterfaces) {
     startScriptedPrinter();
+    Counter counter;
     PrinterVrelHandle creator = handleFor(address());
     ASSERT_TRUE(printerCreateVrel(&creator));
+    DisconnectGuard creatorConnected([&] { return printerDisconnectVrel(&creator); });
     IInkSystemStatusVrel* inkSystem = creator.inkSystem;
     IPrintheadsSystemVrel* printheadsSystem = creator.printheadsSystem;
     IDeviceStatusVrel* status = creator.deviceStatus;
@@ -204,9 +207,9 @@ TEST_F(PrinterConnectTest, EachChangeReachesAClientSubscriberOnceAndUnreadTreesK
 
     PrinterVrelHandle later = handleFor(address());
     ASSERT_TRUE(printerCreateVrel(&later));
+    DisconnectGuard laterConnected([&] { return printerDisconnectVrel(&later); });
     EXPECT_TRUE(sameInterfaces(later, creator));
 
-    Counter counter;
     ASSERT_TRUE(status->subscribe(&counter));
     ASSERT_TRUE(slots[0]->subscribe(&counter));
     ASSERT_TRUE(heads[0]->subscribe(&counter));
@@ -222,8 +225,8 @@ TEST_F(PrinterConnectTest, EachChangeReachesAClientSubscriberOnceAndUnreadTreesK
     status->unsubscribe(&counter);
     slots[0]->unsubscribe(&counter);
     heads[0]->unsubscribe(&counter);
-    EXPECT_TRUE(printerDisconnectVrel(&later));
-    EXPECT_TRUE(printerDisconnectVrel(&creator));
+    EXPECT_TRUE(laterConnected.now());
+    EXPECT_TRUE(creatorConnected.now());
 }
 
 // The library writes a handle only inside the create: a creator that left
@@ -333,9 +336,11 @@ TEST_F(PrinterConnectTest, ATreeTheFirstWalkCouldNotReadReachesTheClientAtThePol
             tree("GET /media", media,
                  replaced(media, "<tlws:Value>45</tlws:Value>", "<tlws:Value>40</tlws:Value>")) +
             "," + bodies("GET /id", {identification2("<tlws:ModelName>M</tlws:ModelName>", "-")})));
+        Counter counter;
         PrinterVrelHandle h = handleFor(address());
         h.connection.treeMask = 0x81E;  // the five trees the printer lists
         ASSERT_TRUE(printerCreateVrel(&h));
+        DisconnectGuard connected([&] { return printerDisconnectVrel(&h); });
         const PrinterVrelHandle created = h;
 
         // The second poll has begun (for a failing tree: it waits for its
@@ -361,7 +366,6 @@ TEST_F(PrinterConnectTest, ATreeTheFirstWalkCouldNotReadReachesTheClientAtThePol
         }
         ASSERT_TRUE(read.built(Tree::Ink) && read.built(Tree::Media) && read.built(Tree::Printheads));
 
-        Counter counter;
         ASSERT_TRUE(h.deviceStatus->subscribe(&counter));
         ASSERT_TRUE(read.slots[0]->subscribe(&counter));
         ASSERT_TRUE(read.heads[0]->subscribe(&counter));
@@ -388,7 +392,7 @@ TEST_F(PrinterConnectTest, ATreeTheFirstWalkCouldNotReadReachesTheClientAtThePol
         read.slots[0]->unsubscribe(&counter);
         read.heads[0]->unsubscribe(&counter);
         read.inputs[0]->unsubscribe(&counter);
-        EXPECT_TRUE(printerDisconnectVrel(&h));
+        EXPECT_TRUE(connected.now());
     }
 }
 
@@ -430,6 +434,8 @@ TEST_F(PrinterConnectTest, TheLastDisconnectFromAStatusCallbackFreesThePrinterAf
             return byAddress ? printerDisconnect(address()) : printerDisconnectVrel(&handle);
         };
         ASSERT_TRUE(printerCreateVrel(&handle));
+        // Disconnected by the callback; by the guard only when it did not come.
+        DisconnectGuard connected([&] { return subscriber.once.run(); });
         ASSERT_TRUE(handle.deviceStatus->subscribe(&subscriber));
         ASSERT_TRUE(eventually([&] { return subscriber.once.called.load(); }));
         // The polling thread ends by itself once the objects are freed.
@@ -526,6 +532,8 @@ TEST_F(PrinterJobQueueTest, TheLastDisconnectFromAJobQueueCallbackFreesThePrinte
             return byAddress ? printerDisconnect(address()) : printerDisconnectVrel(&handle_);
         };
         subscriber.queue = connectQueue();
+        // Disconnected by the callback; by the guard only when it did not come.
+        DisconnectGuard connected([&] { return subscriber.once.run(); });
         ASSERT_NE(subscriber.queue, nullptr);
         subscriber.queue->deleteJobQueueSnapshot(subscriber.queue->subscribe(&subscriber, 0, -1));
         ASSERT_TRUE(eventually([&] { return subscriber.returned.load(); }));
@@ -547,13 +555,14 @@ TEST_F(PrinterJobQueueTest, TheLastDisconnectEndsWhatTheClientStillHoldsOfTheQue
         }
         std::atomic<int> calls{0};
     };
-    IJobQueueSystemStatusVrel::IJobQueue* queue = connectQueue();
-    ASSERT_NE(queue, nullptr);
     Counting subscriber;
+    IJobQueueSystemStatusVrel::IJobQueue* queue = connectQueue();
+    DisconnectGuard connected([&] { return printerDisconnectVrel(&handle_); });
+    ASSERT_NE(queue, nullptr);
     ASSERT_NE(queue->subscribe(&subscriber, 0, -1), nullptr);
     ASSERT_NE(queue->acquireJob(kJobA), nullptr);
     ASSERT_TRUE(eventually([&] { return subscriber.calls > 0; }));
-    EXPECT_TRUE(printerDisconnectVrel(&handle_));
+    EXPECT_TRUE(connected.now());
     expectFreed();
 }
 

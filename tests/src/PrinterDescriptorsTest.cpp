@@ -69,26 +69,36 @@ TEST_F(PrinterDescriptorsTest, EachOnDemandReadKeepsOneConnectionUntilTheDisconn
         const char* read;
         size_t descriptors;
     };
+    // The polling context's eventfd and its kept connection; then one kept
+    // connection per kind of on-demand read: the alerts, the paper list, and
+    // two for the job queues (their collection and the queue's jobs).
+    const Step expected[] = {{"polling", 2}, {"alerts", 3}, {"paper list", 4}, {"job queues", 6}};
     std::vector<Step> seen;
-    seen.push_back({"polling", openedSince(before)});
+    // The count each read settles at: a request in flight holds a session
+    // (its eventfd) only while it runs, and the queue's jobs are read on the
+    // job model's worker, so a count taken at once may be one off on a loaded
+    // machine; a count that never settles at the expected one is the last
+    // seen.
+    const auto settle = [&] {
+        const size_t want = expected[seen.size()].descriptors;
+        size_t n = openedSince(before);
+        eventually([&] { return (n = openedSince(before)) == want; });
+        seen.push_back({expected[seen.size()].read, n});
+    };
+    settle();
 
     handle.alertsObserver->initAlerts();
-    seen.push_back({"alerts", openedSince(before)});
+    settle();
     std::vector<IPaperListStatusVrel::IPaper*> list;
     handle.paperList->getPaperList(list);
     EXPECT_EQ(list.size(), 1u);
     for (IPaperListStatusVrel::IPaper* paper : list) {
         delete paper;
     }
-    seen.push_back({"paper list", openedSince(before)});
+    settle();
     EXPECT_EQ(handle.jobQueueSystem->getJobQueues("").size(), 1u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    seen.push_back({"job queues", openedSince(before)});
+    settle();
 
-    // The polling context's eventfd and its kept connection; then one kept
-    // connection per kind of on-demand read: the alerts, the paper list, and
-    // two for the job queues (their collection and the queue's jobs).
-    const Step expected[] = {{"polling", 2}, {"alerts", 3}, {"paper list", 4}, {"job queues", 6}};
     ASSERT_EQ(seen.size(), std::size(expected));
     for (size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].descriptors, expected[i].descriptors) << "after reading the " << expected[i].read;

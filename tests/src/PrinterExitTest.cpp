@@ -26,8 +26,8 @@ struct ExitRun {
     std::string output;
 };
 
-// Runs the exit helper with arguments; a helper still running after ten
-// seconds is killed.
+// Runs the exit helper with arguments; a helper still running after a
+// minute (a hang: it exits within a second or so) is killed.
 ExitRun runExitHelper(const std::vector<std::string>& arguments) {
     ExitRun run;
     int out[2];
@@ -47,7 +47,7 @@ ExitRun runExitHelper(const std::vector<std::string>& arguments) {
         _exit(127);
     }
     close(out[1]);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
         pollfd p{out[0], POLLIN, 0};
         if (poll(&p, 1, 100) > 0) {

@@ -15,6 +15,8 @@
 
 #include "rlx/RlxTestSupport.h"
 #include "src/registry/PrinterControllerList.h"
+#include "support/DisconnectGuard.h"
+#include "support/Eventually.h"
 #include "support/LogCapture.h"
 #include "support/TestSecrets.h"
 #include "tests/legacy/PolledAgentFixture.h"
@@ -81,13 +83,14 @@ TEST_F(PrinterRestTest, ARestPrinterIsSharedFoundUnderBothPortsAndTakesNewCreden
             }
             return false;
         },
-        std::chrono::seconds(10)));
+        std::chrono::seconds(60)));
 
     EXPECT_TRUE(printerDisconnectVrel(&first));
     EXPECT_TRUE(printerDisconnect(printer_.address()));
     EXPECT_EQ(PrinterControllerList::instance().entriesOf(printer_.address()), 0u);
-    // The polling thread and the REST client's task threads are joined too.
-    EXPECT_EQ(legacy_test::threadCount(), threads);
+    // The polling thread and the REST client's task threads are joined too
+    // (a joined thread may be listed a moment longer).
+    EXPECT_TRUE(eventually([&] { return legacy_test::threadCount() == threads; }));
     for (const std::string& line : capture.texts()) {
         EXPECT_EQ(line.find(password_), std::string::npos) << line;
         EXPECT_EQ(line.find(newPassword), std::string::npos) << line;
@@ -153,8 +156,10 @@ TEST_F(PrinterRestTest, AResourceTheFirstReadCouldNotGetReachesTheClientAtTheRea
             more[rlxtest::paths::kPublicPath] = "[" + failThenAnswer("suppliesPublic.json") + "]";
         }
         startRest(rlxtest::routes(more), "server", 443);
+        InputCounter counter;
         PrinterVrelHandle h = handle();
         ASSERT_TRUE(printerCreateVrel(&h));
+        DisconnectGuard connected([&] { return printerDisconnectVrel(&h); });
 
         // The second read has asked for the media configuration (its last
         // resource) or, for a failing resource, waits for its reply: the
@@ -164,7 +169,7 @@ TEST_F(PrinterRestTest, AResourceTheFirstReadCouldNotGetReachesTheClientAtTheRea
                 return c.failing == nullptr ? count("GET", rlxtest::paths::kMediaPath) >= 2
                                             : count("GET", *c.failing) == 2;
             },
-            std::chrono::seconds(10)));
+            std::chrono::seconds(60)));
         const Lists first(h);
         EXPECT_EQ(first.supplies(), c.failing != &rlxtest::paths::kPublicPath);
         EXPECT_EQ(first.media(), !media);
@@ -184,10 +189,9 @@ TEST_F(PrinterRestTest, AResourceTheFirstReadCouldNotGetReachesTheClientAtTheRea
             EXPECT_EQ(read.inputs, first.inputs);
         }
 
-        InputCounter counter;
         ASSERT_TRUE(read.inputs[1]->subscribe(&counter));
         ASSERT_LT(count("GET", rlxtest::paths::kMediaPath), kChange) << "subscribed after the change";
-        ASSERT_TRUE(eventually([&] { return counter.calls == 1; }, std::chrono::seconds(30)));
+        ASSERT_TRUE(eventually([&] { return counter.calls == 1; }, std::chrono::seconds(60)));
         const size_t more3 = count("GET", rlxtest::paths::kMediaPath);
         ASSERT_TRUE(eventually([&] { return count("GET", rlxtest::paths::kMediaPath) >= more3 + 3; }));
         EXPECT_EQ(counter.calls, 1);
@@ -197,7 +201,7 @@ TEST_F(PrinterRestTest, AResourceTheFirstReadCouldNotGetReachesTheClientAtTheRea
         EXPECT_EQ(last.heads, read.heads);
         EXPECT_EQ(last.inputs, read.inputs);
         read.inputs[1]->unsubscribe(&counter);
-        EXPECT_TRUE(printerDisconnectVrel(&h));
+        EXPECT_TRUE(connected.now());
     }
 }
 
@@ -233,8 +237,11 @@ TEST_F(PrinterRestTest, TheLastDisconnectFromACallbackOnTheRestConnectTaskFreesT
             return byAddress ? printerDisconnect(printer_.address()) : printerDisconnectVrel(&h);
         };
         ASSERT_TRUE(printerCreateVrel(&h));
+        // Disconnected by the callback; by the guard only when it did not come.
+        DisconnectGuard connected(
+            [&] { return !subscriber.called.exchange(true) && subscriber.disconnect(); });
         ASSERT_TRUE(h.deviceStatus->subscribe(&subscriber));
-        ASSERT_TRUE(eventually([&] { return subscriber.returned.load(); }, std::chrono::seconds(10)));
+        ASSERT_TRUE(eventually([&] { return subscriber.returned.load(); }, std::chrono::seconds(60)));
         EXPECT_TRUE(subscriber.result);
         Tolvane::RegistryFinisher::instance().drain();
         EXPECT_EQ(PrinterControllerList::instance().entriesOf(printer_.address()), 0u);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "rlx/RlxTestSupport.h"
+#include "support/DisconnectGuard.h"
 #include "support/PeakResident.h"
 #include "tests/legacy/PolledAgentFixture.h"
 #include "tests/src/ClientTestSupport.h"
@@ -153,11 +154,12 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
                                : "[" + good + "," + c.fault + "," + c.fault + "," + c.fault + "," + changed +
                                      "]");
         log_.clear();
+        Subscribers subscribers;
         PrinterVrelHandle h = handle(c.timeoutUs);
+        DisconnectGuard connected([&] { return printerDisconnectVrel(&h); });
         MediaSystem::IInputDevice* roll = connect(h);
         ASSERT_NE(roll, nullptr);
         ASSERT_TRUE(eventually([&] { return clientStatusOf(h) == IDeviceStatusVrel::PrinterStatusAwake; }));
-        Subscribers subscribers;
         ASSERT_TRUE(h.deviceStatus->subscribe(&subscribers));
         ASSERT_TRUE(roll->subscribe(&subscribers));
         // The first read's last notifications may still have reached them;
@@ -171,22 +173,25 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
         if (restart) {
             startWithMedia("[" + good + "]", c.cert);
         }
-        ASSERT_TRUE(eventually([&] { return log_.count(c.line) >= 1; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(eventually([&] { return log_.count(c.line) >= 1; }, std::chrono::seconds(60)));
         // One read does not hold a body whole: the 100 MB one is refused
         // beyond the client's cap (its buffer's growth included).
         // A first reading may be the resident size of the moment, above the
         // peak the kernel has recorded yet: a later one can read lower.
         EXPECT_LT(std::max(PeakResident::kilobytes() - peakKb, 0L), 96L * 1024);
-        ASSERT_TRUE(eventually([&] { return log_.count(kMediaFailed) >= 3; }, std::chrono::seconds(20)));
+        ASSERT_TRUE(eventually([&] { return log_.count(kMediaFailed) >= 3; }, std::chrono::seconds(60)));
+        // Reads while a restarted printer was away failed for that: the
+        // fault's own message may come later.
         if (c.message != nullptr) {
-            EXPECT_GT(said(c.message), messagesBefore);
+            EXPECT_TRUE(
+                eventually([&] { return said(c.message) > messagesBefore; }, std::chrono::seconds(60)));
         }
         if (restart) {
             // Nothing, not even the token, went over the refused connection.
             EXPECT_TRUE(printer_.requests().empty());
             startWithMedia("[" + changed + "]");
         }
-        ASSERT_TRUE(eventually([&] { return subscribers.input == 1; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(eventually([&] { return subscribers.input == 1; }, std::chrono::seconds(60)));
         // A few more polls of the same document tell nothing new.
         const size_t reads = count("GET", rlxtest::paths::kMediaPath);
         ASSERT_TRUE(eventually([&] { return count("GET", rlxtest::paths::kMediaPath) >= reads + 2; }));
@@ -200,7 +205,7 @@ TEST_F(RestFaultTest, AFailedReadKeepsTheModelAndTheNextGoodPollFillsIt) {
 
         h.deviceStatus->unsubscribe(&subscribers);
         roll->unsubscribe(&subscribers);
-        EXPECT_TRUE(printerDisconnectVrel(&h));
+        EXPECT_TRUE(connected.now());
     }
 }
 

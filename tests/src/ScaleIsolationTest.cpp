@@ -138,7 +138,7 @@ TEST_F(ScaleIsolationTest, EachPrinterKeepsItsGenerationAndProtocolAndTheOthersP
             }
             return true;
         },
-        std::chrono::seconds(20)));
+        std::chrono::seconds(60)));
     for (size_t i = 0; i < kPrinters; i += 2) {
         const std::string a = ManyAddressFake::address(i);
         EXPECT_EQ(after.addresses.at(a).requests, gone.addresses.at(a).requests) << a;

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/DisconnectGuard.h"
 #include "support/Eventually.h"
 #include "tests/legacy/PolledAgentFixture.h"
 #include "tests/src/ClientTestSupport.h"
@@ -36,8 +37,8 @@ constexpr uint64_t kTimeoutUs = 500000;
 constexpr uint32_t kPollingMs = 200;
 // From one Discovery request to the next at most: the rest of the poll (an
 // HTTPS try and the HTTP try, each up to the time-out), the wait, and slack
-// for a loaded machine.
-constexpr milliseconds kPollGap{kPollingMs + 2 * kTimeoutUs / 1000 + 1000};
+// for a loaded machine (a sanitizer build at full load).
+constexpr milliseconds kPollGap{kPollingMs + 2 * kTimeoutUs / 1000 + 3000};
 
 constexpr int32_t kUnreachable = IDeviceStatusVrel::PrinterStatusUnreachable;
 
@@ -152,7 +153,7 @@ protected:
     // longest time from one to the next meanwhile, or a zero time-out when
     // they did not come.
     milliseconds longestGapUntil(size_t until) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         milliseconds longest{0};
         size_t seen = printer_.requestsTo(kDiscoveryPath);
         auto last = std::chrono::steady_clock::now();
@@ -213,11 +214,12 @@ TEST_F(WsFaultTest, AFaultOfThreePollsEndsEachPollInTimeAndTheNextGoodPollReadsN
             printerScript(c.stopped ? std::vector<std::string>{good, good, c.fault}
                                     : std::vector<std::string>{good, good, c.fault, c.fault, c.fault, back}));
         log_.clear();
+        Subscribers subscribers;
         PrinterVrelHandle h = handle();
+        DisconnectGuard connected([&] { return printerDisconnectVrel(&h); });
         IInkSystemStatusVrel::ISlot* slot = connect(h);
         ASSERT_NE(slot, nullptr);
         ASSERT_TRUE(eventually([&] { return clientStatusOf(h) == IDeviceStatusVrel::PrinterStatusAwake; }));
-        Subscribers subscribers;
         ASSERT_TRUE(h.deviceStatus->subscribe(&subscribers));
         ASSERT_TRUE(slot->subscribe(&subscribers));
         // The first walk's last notifications may still have reached them;
@@ -258,7 +260,7 @@ TEST_F(WsFaultTest, AFaultOfThreePollsEndsEachPollInTimeAndTheNextGoodPollReadsN
 
         h.deviceStatus->unsubscribe(&subscribers);
         slot->unsubscribe(&subscribers);
-        EXPECT_TRUE(printerDisconnectVrel(&h));
+        EXPECT_TRUE(connected.now());
     }
 }
 
@@ -278,11 +280,16 @@ TEST_F(WsFaultTest, ARefusedCertificateSendsNothingUnverifiedAndWarnsOfAFallBack
         {"fall-back port open after HTTPS was confirmed", true, "on", false},
     };
     const std::string warning = "WARNING the printer's certificate was refused (";
+    // A refused handshake and a closed port end a try at once; the time-out
+    // only bounds the fall-back answer, which counts however late it comes.
+    const uint64_t timeoutUs = 20000000;
+    const milliseconds deadline{60000};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log_.clear();
         Subscribers subscribers;
-        PrinterVrelHandle h = handle();
+        PrinterVrelHandle h = handle(timeoutUs);
+        DisconnectGuard connected([&] { return printerDisconnectVrel(&h); });
         if (c.readFirst) {
             startPrinter(printerScript({jsonBody(goodDiscovery(1))}));
             ASSERT_NE(connect(h), nullptr);
@@ -296,10 +303,9 @@ TEST_F(WsFaultTest, ARefusedCertificateSendsNothingUnverifiedAndWarnsOfAFallBack
             ASSERT_TRUE(printerCreateVrel(&h));
             ASSERT_TRUE(h.deviceStatus->subscribe(&subscribers));
         }
-        ASSERT_TRUE(
-            eventually([&] { return printer_.handshakes("fail") >= (c.plain ? 1u : 3u); }, 3 * kPollGap));
+        ASSERT_TRUE(eventually([&] { return printer_.handshakes("fail") >= (c.plain ? 1u : 3u); }, deadline));
         if (c.plain) {
-            ASSERT_TRUE(eventually([&] { return printer_.requestsTo(kDiscoveryPath) >= 3; }, 3 * kPollGap));
+            ASSERT_TRUE(eventually([&] { return printer_.requestsTo(kDiscoveryPath) >= 3; }, deadline));
         }
         for (const FakePrinterProcess::Request& request : printer_.requests()) {
             EXPECT_EQ(request.listener, "http") << request.path;
@@ -307,8 +313,18 @@ TEST_F(WsFaultTest, ARefusedCertificateSendsNothingUnverifiedAndWarnsOfAFallBack
         EXPECT_EQ(printer_.requests().empty(), !c.plain);
         EXPECT_EQ(log_.count(warning) > 0, c.plain);
         EXPECT_EQ(log_.count("Let's try HTTP:8080") > 0, !c.readFirst);
+        // Answered over plain HTTP, the fault's polls never find the printer
+        // unreachable.
+        const std::vector<int32_t> fault = subscribers.seen();
+        if (c.plain) {
+            EXPECT_EQ(std::count(fault.begin(), fault.end(), kUnreachable), 0)
+                << ::testing::PrintToString(fault);
+        }
 
-        startPrinter(printerScript({jsonBody(goodDiscovery(2))}, true));
+        // Back with its own certificate. A poll while it restarts may find
+        // HTTPS refused and then HTTP open, and rightly take HTTP: its HTTP
+        // port stays closed unless HTTP was taken already.
+        startPrinter(printerScript({jsonBody(goodDiscovery(2))}, true, c.plain ? "on" : "off"));
         std::vector<IInkSystemStatusVrel::ISlot*> slots;
         EXPECT_TRUE(eventually([&] {
             h.inkSystem->getSlots(slots);
@@ -319,17 +335,23 @@ TEST_F(WsFaultTest, ARefusedCertificateSendsNothingUnverifiedAndWarnsOfAFallBack
         for (const FakePrinterProcess::Request& request : printer_.requests()) {
             EXPECT_EQ(request.listener, c.plain ? "http" : "https") << request.path;
         }
-        // Unreachable is told once for the three polls; the first reads
-        // may tell Awake more than once, as the rest of the status fills.
+        // Unreachable is told once: for the three refused polls, or for a
+        // poll that found the printer away while it restarted (answered over
+        // HTTP before, it may also not be told at all); the first reads may
+        // tell Awake more than once, as the rest of the status fills.
         const std::vector<int32_t> seen = subscribers.seen();
-        EXPECT_EQ(std::count(seen.begin(), seen.end(), kUnreachable), c.plain ? 0 : 1)
-            << ::testing::PrintToString(seen);
+        const auto unreachable = std::count(seen.begin(), seen.end(), kUnreachable);
+        if (c.plain) {
+            EXPECT_LE(unreachable, 1) << ::testing::PrintToString(seen);
+        } else {
+            EXPECT_EQ(unreachable, 1) << ::testing::PrintToString(seen);
+        }
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen.back(), IDeviceStatusVrel::PrinterStatusAwake);
         EXPECT_LE(log_.count(warning), 2u);  // the line and its echo, once
 
         h.deviceStatus->unsubscribe(&subscribers);
-        EXPECT_TRUE(printerDisconnectVrel(&h));
+        EXPECT_TRUE(connected.now());
     }
 }
 

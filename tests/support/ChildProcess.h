@@ -1,12 +1,17 @@
 // A program that a test runs beside itself: a direct child, started with
 // execvp, stopped with SIGTERM and always waited for (the destructor stops
-// it). Threads: the test's main thread.
+// it). Started from the main thread, it is also killed when the test process
+// dies first (PR_SET_PDEATHSIG, which fires when the forking thread ends, so
+// not from other threads; a child that changes its credentials loses it, the
+// test launcher ends those). Threads: the test's main thread.
 #ifndef ZVTL_TESTS_SUPPORT_CHILDPROCESS_H
 #define ZVTL_TESTS_SUPPORT_CHILDPROCESS_H
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,8 +32,11 @@ public:
     bool startQuiet(std::vector<std::string> args) {
         stop();
         std::vector<char*> argv = pointers(args);
+        const pid_t parent = ::getpid();
+        const bool mainThread = ::syscall(SYS_gettid) == parent;
         pid_ = ::fork();
         if (pid_ == 0) {
+            endWithParent(parent, mainThread);
             const int devnull = ::open("/dev/null", O_RDWR);
             if (devnull >= 0) {
                 ::dup2(devnull, 0);
@@ -50,8 +58,11 @@ public:
             return false;
         }
         std::vector<char*> argv = pointers(args);
+        const pid_t parent = ::getpid();
+        const bool mainThread = ::syscall(SYS_gettid) == parent;
         pid_ = ::fork();
         if (pid_ == 0) {
+            endWithParent(parent, mainThread);
             ::dup2(out[1], 1);
             ::execvp(argv[0], argv.data());
             ::_exit(127);
@@ -104,6 +115,17 @@ public:
     }
 
 private:
+    // In the child: killed when the parent dies, or gone at once when it has
+    // died already.
+    static void endWithParent(pid_t parent, bool mainThread) {
+        if (mainThread) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) {
+                ::_exit(127);
+            }
+        }
+    }
+
     static std::vector<char*> pointers(std::vector<std::string>& args) {
         std::vector<char*> argv;
         for (std::string& arg : args) {

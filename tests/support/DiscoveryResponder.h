@@ -43,7 +43,7 @@ public:
         const std::string config = dir_ + "/printers.json";
         ready_ = process_.startUntil({"ip", "netns", "exec", peerNamespace, "/usr/bin/python3", program,
                                       "--interface", interface, "--config", config, "--log", logPath()},
-                                     "ready\n", std::chrono::seconds(10));
+                                     "ready\n", std::chrono::seconds(60));
     }
     ~DiscoveryResponder() {
         process_.stop();

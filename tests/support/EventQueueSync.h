@@ -13,12 +13,12 @@
 #include "printer/jobs/EventQueue.h"
 #include "support/FakeEventClock.h"
 
-// True once everything pushed before has run (within 5 s).
+// True once everything pushed before has run (within 30 s).
 inline bool flush(Tolvane::EventQueue& queue) {
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> ran = done->get_future();
     return queue.push([done] { done->set_value(); }) &&
-           ran.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+           ran.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
 }
 
 // Holds a queue's worker from close() until open() (or destruction).

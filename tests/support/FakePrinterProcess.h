@@ -1,11 +1,13 @@
 // Starts and stops the fake printer (testing/fakeprinter/fakeprinter.py) on a
 // loopback address of its own, and reads back what it recorded.
 //
-// Tests run in parallel: each instance takes the first free address of
-// 127.0.0.2 .. 127.0.0.253 by holding an exclusive lock file for it, and makes
-// a test CA with server certificates for that address in a temporary folder.
-// The printer is a direct child of the test and is always waited for; it
-// leaves by itself when the test process dies.
+// Each instance takes the first free address of 127.0.0.2 .. 127.0.0.253 by
+// holding an exclusive lock file for it (peerLockDir(): the test process's
+// own under the test launcher, which gives each test process a network
+// namespace of its own; the host's otherwise, shared by tests that run in
+// parallel there), and makes a test CA with server certificates for that
+// address in a temporary folder. The printer is a direct child of the test
+// and is always waited for; it is killed when the test process dies.
 #ifndef ZVTL_TESTS_SUPPORT_FAKEPRINTERPROCESS_H
 #define ZVTL_TESTS_SUPPORT_FAKEPRINTERPROCESS_H
 
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PeerLockDir.h"
 #include "tests/support/ScratchFolder.h"
 
 class FakePrinterProcess {
@@ -67,7 +70,6 @@ public:
     }
 
     FakePrinterProcess() {
-        std::filesystem::create_directories(lockDir());
         for (int n = 2; n <= 253 && lockFd_ < 0; ++n) {
             std::string candidate = "127.0.0." + std::to_string(n);
             int fd =
@@ -133,7 +135,7 @@ public:
         std::vector<std::string> args = {python,  program, "--address", address_, "--script", script,
                                          "--log", log,     "--cert",    certFile, "--key",    keyFile};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-        if (!process_.startUntil(args, "READY\n", std::chrono::seconds(10))) {
+        if (!process_.startUntil(args, "READY\n", std::chrono::seconds(60))) {
             stop();
             return false;
         }
@@ -187,7 +189,7 @@ public:
     }
 
     // Where the test peers' address lock files are.
-    static std::string lockDir() { return "/tmp/zvtl-fakeprinter-locks"; }
+    static std::string lockDir() { return peerLockDir(); }
 
 private:
     // A printer left behind by a test process that died still holds its

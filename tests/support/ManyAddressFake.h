@@ -7,9 +7,11 @@
 //   ... connect fake.address(0) .. fake.address(99) ...
 //   ManyAddressFake::Counters c = fake.counters();
 //
-// The whole 127.1.x.y range is one exclusive lock file, so tests that use it
-// run one after the other, each waiting up to a minute for it (the
-// one-address tests' 127.0.0.x locks are separate). One certificate, signed
+// The whole 127.1.x.y range is one exclusive lock file (peerLockDir()), so
+// tests that share a network use it one after the other, each waiting up to
+// 100 s for it; under the test launcher each test process has a network and
+// lock folder of its own (the one-address tests' 127.0.0.x locks are
+// separate). One certificate, signed
 // by the test CA (caFile()), names every address started; the fake printer
 // signs its signed trees with one RSA key, whose public half signatureKey()
 // gives in the form of the "SignatureKeyV1" setting. The fakes are
@@ -65,7 +67,6 @@ public:
 
     ManyAddressFake() {
         const std::string lockDir = FakePrinterProcess::lockDir();
-        std::filesystem::create_directories(lockDir);
         lockFd_ = ::open((lockDir + "/127.1.range.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         // Another test or a benchmark run may hold the range for a while;
         // wait for it, but fail within the test's time limit.
@@ -160,7 +161,7 @@ public:
             }
             args.insert(args.end(), extraArgs.begin(), extraArgs.end());
             processes_.push_back(std::make_unique<ChildProcess>());
-            if (!processes_.back()->startUntil(args, "READY\n", std::chrono::seconds(20))) {
+            if (!processes_.back()->startUntil(args, "READY\n", std::chrono::seconds(60))) {
                 stop();
                 return false;
             }
@@ -200,10 +201,10 @@ private:
         return static_cast<bool>(out);
     }
 
-    // Waits (up to 10 s) for a process's counters file, which it renames in
+    // Waits (up to 30 s) for a process's counters file, which it renames in
     // whole, and adds its figures to out.
     static bool readCounters(const std::string& path, Counters& out) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!std::filesystem::exists(path)) {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;

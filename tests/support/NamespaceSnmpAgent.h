@@ -79,10 +79,10 @@ public:
 
     bool started() const { return process_.running(); }
 
-    // Waits (10 s at most) until an agent answers the device status at
+    // Waits (60 s at most) until an agent answers the device status at
     // address, from the calling thread's namespace.
     static bool answers(const std::string& address) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
             LegacyHost::SNMPSession session(address, 250000);
             LegacyHost::SNMPDeviceStatus status(&session);

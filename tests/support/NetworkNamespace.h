@@ -118,7 +118,7 @@ public:
     // Waits until the device is up with a carrier, and, when given, until its
     // addresses show the fragment (an automatic fe80:: address, say).
     bool waitFor(const std::string& device, const std::string& addressFragment = std::string()) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             std::string link;
             std::string addresses;

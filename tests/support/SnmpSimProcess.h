@@ -4,10 +4,13 @@
 //
 // Endpoints: the agent port 161 on the first free address of 127.0.0.2 ..
 // 127.0.0.253 (shared with the fake printer through its per-address lock
-// files), or 127.0.0.1:1099 under a lock of its own. Port 161 needs root;
-// elsewhere usable() is false and skipReason() says why. As root the agent
-// drops its privileges to nobody. It is a direct child of the test and is
-// always waited for.
+// files), or 127.0.0.1:1099 under a lock of its own. The test launcher gives
+// every test process a network namespace of its own, so these endpoints are
+// the test's alone there; each table also holds a value unique to this
+// instance (ownOid()), and the agent counts as started once that value is
+// answered, not another agent's. Port 161 needs root; elsewhere usable() is
+// false and skipReason() says why. As root the agent drops its privileges to
+// nobody. It is a direct child of the test and is always waited for.
 #ifndef ZVTL_TESTS_SUPPORT_SNMPSIMPROCESS_H
 #define ZVTL_TESTS_SUPPORT_SNMPSIMPROCESS_H
 
@@ -24,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +37,7 @@
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PeerLockDir.h"
 
 // One line of a table: "OID|type|value" (2 integer, 4 string, 4x hex).
 struct SnmpRecord {
@@ -49,11 +54,13 @@ public:
     enum class Endpoint { AgentPort, AlternativePort };
 
     explicit SnmpSimProcess(Endpoint endpoint = Endpoint::AgentPort) {
+        static std::atomic<int> serial{0};
+        own_ = "zvtl-agent-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + "-" +
+               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
         if (endpoint == Endpoint::AgentPort && geteuid() != 0) {
             skipReason_ = "the SNMP agent port 161 needs root";
             return;
         }
-        std::filesystem::create_directories(lockDir());
         if (endpoint == Endpoint::AlternativePort) {
             if (takeLock("127.0.0.1-1099", true)) {
                 address_ = "127.0.0.1";
@@ -84,10 +91,14 @@ public:
     bool usable() const { return skipReason_.empty(); }
     const std::string& skipReason() const { return skipReason_; }
     const std::string& address() const { return address_; }
+    // The record that tells this agent from any other: a text unique to the
+    // instance, in every table.
+    static const char* ownOid() { return "1.3.6.1.4.1.32473.99.1.0"; }
 
-    // Writes the tables and starts the agent; true once it answers a request
-    // of the first community. An agent that cannot bind (a process that
-    // outlived its test still holds the port) moves on to the next address.
+    // Writes the tables and starts the agent; true once it answers its own
+    // value to a request of the first community. An agent that cannot bind
+    // (a process that outlived its test still holds the port) moves on to
+    // the next address.
     bool start(const SnmpTables& tables) {
         for (int attempt = 0; attempt < 4; ++attempt) {
             bool exited = false;
@@ -146,7 +157,7 @@ private:
         return true;
     }
 
-    static std::string lockDir() { return "/tmp/zvtl-fakeprinter-locks"; }
+    static std::string lockDir() { return peerLockDir(); }
 
     bool takeLock(const std::string& name, bool wait) {
         int fd = ::open((lockDir() + "/" + name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -201,6 +212,7 @@ private:
         }
         for (const auto& table : tables) {
             std::vector<SnmpRecord> records = table.second;
+            records.push_back(SnmpRecord{ownOid(), "4", own_});
             std::sort(records.begin(), records.end(),
                       [](const SnmpRecord& a, const SnmpRecord& b) { return arcs(a.oid) < arcs(b.oid); });
             const std::string path = dir_ + "/data/" + table.first + ".snmprec";
@@ -214,7 +226,7 @@ private:
         return true;
     }
 
-    // An SNMPv1 get of 1.3.6.1 under the community.
+    // An SNMPv1 get of ownOid() under the community.
     static std::string probe(const std::string& community) {
         auto tlv = [](unsigned char tag, const std::string& body) {
             std::string out(1, static_cast<char>(tag));
@@ -228,7 +240,9 @@ private:
             return out + body;
         };
         const std::string zero = tlv(0x02, std::string(1, '\0'));
-        const std::string binding = tlv(0x30, tlv(0x06, "\x2B\x06\x01") + std::string("\x05\x00", 2));
+        const std::string binding =
+            tlv(0x30, tlv(0x06, std::string("\x2B\x06\x01\x04\x01\x81\xFD\x59\x63\x01\x00", 11)) +
+                          std::string("\x05\x00", 2));
         const std::string request = tlv(0xA0, tlv(0x02, "\x01") + zero + zero + tlv(0x30, binding));
         return tlv(0x30, zero + tlv(0x04, community) + request);
     }
@@ -244,7 +258,7 @@ private:
         ::inet_pton(AF_INET, address_.c_str(), &to.sin_addr);
         const std::string packet = probe(community);
         bool answered = false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!answered && std::chrono::steady_clock::now() < deadline) {
             if (process_.exited()) {
                 break;
@@ -253,7 +267,9 @@ private:
             struct pollfd p = {fd, POLLIN, 0};
             if (::poll(&p, 1, 100) > 0) {
                 char buffer[2048];
-                answered = ::recv(fd, buffer, sizeof buffer, 0) > 0;
+                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                answered =
+                    n > 0 && std::string(buffer, static_cast<size_t>(n)).find(own_) != std::string::npos;
             }
         }
         ::close(fd);
@@ -264,6 +280,7 @@ private:
     std::string address_;
     uint16_t port_ = 0;
     std::string dir_;
+    std::string own_;
     std::string skipReason_;
     ChildProcess process_;
 };

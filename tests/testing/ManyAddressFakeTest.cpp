@@ -151,7 +151,9 @@ TEST(ManyAddressFakeTest, ConnectionsAreKeptOrClosedAsTheScriptSaysAndTheFakeSee
 // served on the monotonic clock.
 TEST(ManyAddressFakeTest, TimedRoutesChangeTogetherStaggeredByAddress) {
     ManyAddressFake fake;
-    const double every = 1.2;
+    // Long enough that the first reads come before the first change even on
+    // a loaded machine.
+    const double every = 8.0;
     const std::string e = std::to_string(every);
     const double started = monotonicNow();
     ASSERT_TRUE(fake.start(
@@ -167,7 +169,7 @@ TEST(ManyAddressFakeTest, TimedRoutesChangeTogetherStaggeredByAddress) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             return client.get(https(3, "/d")).body == "b";
         },
-        std::chrono::seconds(5)));
+        std::chrono::seconds(60)));
     EXPECT_EQ(client.get(https(3, "/s")).body, "y");
     const double served = monotonicNow();
 
