@@ -5,11 +5,14 @@
 // services lack.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "printer/core/ListCap.h"
 #include "printer/jobs/IJobSnapshot.h"
+#include "support/CountingLogSink.h"
 #include "support/PrinterTextLines.h"
 #include "ws/support/JobQueueTestSupport.h"
 
@@ -198,6 +201,67 @@ TEST_F(JobQueueImplTest, TheQueueNameIsEscapedInItsOperationAndJobLines) {
         EXPECT_TRUE(found) << row.line;
         lines.clear();
     }
+}
+
+// The jobs' list cap: a document keeps its first kMaxElements jobs and
+// leaves the rest out of the order and of the updates, with one warning; a
+// document at the cap says nothing.
+TEST_F(JobQueueImplTest, TheJobsCapAndOnePastIt) {
+    constexpr size_t kCap = Tolvane::ListCap::kMaxElements;
+    auto uuid = [](size_t n) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%08zX-0000-0000-0000-000000000000", n);
+        return std::string(text);
+    };
+    auto named = [&](size_t n, const std::string& name) {
+        return printJob2(uuid(n), "<tlws:Settings><tlws:JobName>" + name + "</tlws:JobName></tlws:Settings>");
+    };
+    std::vector<std::string> jobs;
+    for (size_t n = 1; n <= kCap; ++n) {
+        jobs.push_back(named(n, "Job " + std::to_string(n)));
+    }
+    const struct {
+        const char* name;
+        std::string past;  // the entry past the cap, or none
+    } rows[] = {
+        {"at the cap", ""},
+        {"a new job past the cap", named(kCap + 1, "New")},
+        {"the first job again past the cap, renamed", named(1, "Renamed")},
+    };
+    std::vector<std::string> documents;
+    for (const auto& row : rows) {
+        std::vector<std::string> entries = jobs;
+        if (!row.past.empty()) {
+            entries.push_back(row.past);
+        }
+        documents.push_back(jobs2(documents.size() + 1, "", entries));
+    }
+    startQueues({{"P", "Print", "Persistent", "/jq/P"}}, {documents});
+    const std::string warning = "Warning: jobs: more than 10000 elements, those past them are left out.";
+
+    CountingLogSink warnings("more than 10000 elements", kLogWarning);
+    qmowsRetrieval& retrieval = pollOnce();
+    Tolvane::JobQueueImpl& queue = *queues(retrieval, "").at(0);  // reads the first document
+    size_t warned = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (&row != &rows[0]) {
+            ASSERT_TRUE(retrieval.update(false));
+        }
+        const std::vector<std::string> order = jobUuids(queue);
+        EXPECT_EQ(order.size(), kCap);
+        ASSERT_FALSE(order.empty());
+        EXPECT_EQ(order.front(), uuid(1));
+        EXPECT_EQ(order.back(), uuid(kCap));
+        Tolvane::IJobSnapshot* first = queue.getJobSnapshotWithUuid(Tolvane::TLUuid(uuid(1)));
+        EXPECT_EQ(first->getSettings()->getName(), "Job 1");
+        first->getJob()->deleteJobSnapshot(first);
+        // One warning past the cap: its line, and the log's "(WARNING)" echo.
+        const size_t now = warnings.count(warning);
+        EXPECT_EQ(now - warned, row.past.empty() ? 0u : 2u);
+        warned = now;
+    }
+    retrieval_.reset();  // the jobs' many lines as they go reach the sink
 }
 
 }  // namespace
