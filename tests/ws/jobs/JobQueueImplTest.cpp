@@ -1,18 +1,21 @@
 // The web-service job queue against the fake printer: what its job
 // documents make of the queue (the order without scan jobs, the job type a
-// queue type gives, the status only when the document has one), and its
-// printer operations with their log lines, or none for those the web
-// services lack.
+// queue type gives, the status only when the document has one, the cap of
+// its jobs), and its printer operations with their log lines, or none for
+// those the web services lack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "WS/transport/SoapSession.h"
 #include "printer/core/ListCap.h"
 #include "printer/jobs/IJobSnapshot.h"
 #include "support/CountingLogSink.h"
+#include "support/PeakResident.h"
 #include "support/PrinterTextLines.h"
 #include "ws/support/JobQueueTestSupport.h"
 
@@ -33,6 +36,13 @@ protected:
             routes += "," + bodies("GET " + items[i].uri + "/jobs/all", documents[i]);
         }
         startPrinter(script(routes + more));
+    }
+
+    // The n-th of many job UUIDs.
+    static std::string uuid(size_t n) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%08zX-0000-0000-0000-000000000000", n);
+        return text;
     }
 
     static QueueStatus statusOf(Tolvane::JobQueueImpl& queue) {
@@ -208,11 +218,6 @@ TEST_F(JobQueueImplTest, TheQueueNameIsEscapedInItsOperationAndJobLines) {
 // document at the cap says nothing.
 TEST_F(JobQueueImplTest, TheJobsCapAndOnePastIt) {
     constexpr size_t kCap = Tolvane::ListCap::kMaxElements;
-    auto uuid = [](size_t n) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%08zX-0000-0000-0000-000000000000", n);
-        return std::string(text);
-    };
     auto named = [&](size_t n, const std::string& name) {
         return printJob2(uuid(n), "<tlws:Settings><tlws:JobName>" + name + "</tlws:JobName></tlws:Settings>");
     };
@@ -262,6 +267,41 @@ TEST_F(JobQueueImplTest, TheJobsCapAndOnePastIt) {
         warned = now;
     }
     retrieval_.reset();  // the jobs' many lines as they go reach the sink
+}
+
+// The worst job document at the reply limit, as many entries as fit, each
+// a job of its own with a name, costs the client at most 128 MB
+// at its peak: the parsed tree, and a model of at most the cap of jobs.
+TEST_F(JobQueueImplTest, AJobDocumentAtTheReplyLimitCostsAtMostItsBound) {
+    constexpr size_t kLimit = SoapSession::kMaxReply;
+    auto named = [](size_t n) {
+        return printJob2(
+            uuid(n), "<tlws:Settings><tlws:JobName>" + std::to_string(n) + "</tlws:JobName></tlws:Settings>");
+    };
+    // As many entries as fit, each named with eight digits.
+    const size_t entries = std::min(SoapSession::kMaxOccurs - 1000, (kLimit - 1000) / named(10000000).size());
+    std::vector<std::string> jobs;
+    for (size_t n = 1; n <= entries; ++n) {
+        jobs.push_back(named(10000000 + n));
+    }
+    const std::string document = jobs2(1, "", jobs);
+    jobs.clear();
+    ASSERT_GT(document.size(), kLimit - kLimit / 32);
+    ASSERT_LE(document.size(), kLimit);
+    startQueues({{"P", "Print", "Persistent", "/jq/P"}}, {{document}});
+    CountingLogSink lines("more than 10000 elements");
+    qmowsRetrieval& retrieval = pollOnce();
+
+    ASSERT_TRUE(PeakResident::reset());
+    const long before = PeakResident::kilobytes();
+    Tolvane::JobQueueImpl& queue = *queues(retrieval, "").at(0);  // reads the document
+    const long growthKb = PeakResident::kilobytes() - before;
+    EXPECT_LT(growthKb, PeakResident::kPerSmallBlockByte * 128L * 1024)
+        << "peak resident size grew by " << growthKb << " kB";
+    RecordProperty("peak_growth_kb", std::to_string(growthKb));
+    EXPECT_EQ(jobUuids(queue).size(), Tolvane::ListCap::kMaxElements);
+    EXPECT_EQ(lines.count("Warning: jobs: "), 2u);
+    retrieval_.reset();
 }
 
 }  // namespace
