@@ -1,5 +1,6 @@
 #include "WS/retrieval/JobQueueImpl.h"
 
+#include <cstddef>
 #include <ctime>
 #include <list>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "platform/MutexLock.h"
 #include "printer/core/ControlEscape.h"
 #include "printer/core/CoreLog.h"
+#include "printer/core/ListCap.h"
 #include "printer/jobs/JobPrintImpl.h"
 #include "printer/jobs/records/JobTypesText.h"
 #include "soap10H.h"
@@ -280,9 +282,17 @@ void JobQueueImpl::updateFromSnapshot(const soap10::qmowsns24__JobQueueSnapshot&
 
 template <class Document>
 void JobQueueImpl::applyJobs(const Document& document, const std::string& jobsUri) {
+    // The entries past the list cap are left out of the order and of the
+    // updates alike.
     std::list<TLUuid> order;
+    size_t kept = 0;
     if (document.Jobs != nullptr) {
+        ListCap cap("jobs", printerName_);
         for (const auto& job : document.Jobs->Job) {
+            if (!cap.admit()) {
+                break;
+            }
+            ++kept;
             if (const std::string* uuid = uuidOf(job)) {
                 order.emplace_back(*uuid);
             }
@@ -293,7 +303,8 @@ void JobQueueImpl::applyJobs(const Document& document, const std::string& jobsUr
     if (document.Jobs == nullptr || !lookUp_) {
         return;
     }
-    for (const auto& job : document.Jobs->Job) {
+    for (size_t i = 0; i < kept; ++i) {
+        const auto& job = document.Jobs->Job[i];
         if (job.Job2DPrint == nullptr) {
             continue;
         }

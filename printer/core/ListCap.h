@@ -1,8 +1,8 @@
 // The most elements one read of a printer's document takes from one of its
 // lists (ink slots, slot groups, printhead slots, each maintenance kind,
-// drawers, papers, paper categories, alerts, the REST supplies of a type),
-// so that what one reply can make the model hold
-// is bounded whatever the reply's tree. The cap is far above any real
+// drawers, papers, paper categories, alerts, the jobs of a queue, the REST
+// supplies of a type), so that what one reply can make the model hold is
+// bounded whatever the reply's tree. The cap is far above any real
 // printer; a read that reaches past it keeps the first kMaxElements elements
 // in document order, leaves the rest out and writes one warning.
 //

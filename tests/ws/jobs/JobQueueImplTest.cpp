@@ -1,15 +1,21 @@
 // The web-service job queue against the fake printer: what its job
 // documents make of the queue (the order without scan jobs, the job type a
-// queue type gives, the status only when the document has one), and its
-// printer operations with their log lines, or none for those the web
-// services lack.
+// queue type gives, the status only when the document has one, the cap of
+// its jobs), and its printer operations with their log lines, or none for
+// those the web services lack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "WS/transport/SoapSession.h"
+#include "printer/core/ListCap.h"
 #include "printer/jobs/IJobSnapshot.h"
+#include "support/CountingLogSink.h"
+#include "support/PeakResident.h"
 #include "support/PrinterTextLines.h"
 #include "ws/support/JobQueueTestSupport.h"
 
@@ -30,6 +36,13 @@ protected:
             routes += "," + bodies("GET " + items[i].uri + "/jobs/all", documents[i]);
         }
         startPrinter(script(routes + more));
+    }
+
+    // The n-th of many job UUIDs.
+    static std::string uuid(size_t n) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%08zX-0000-0000-0000-000000000000", n);
+        return text;
     }
 
     static QueueStatus statusOf(Tolvane::JobQueueImpl& queue) {
@@ -198,6 +211,97 @@ TEST_F(JobQueueImplTest, TheQueueNameIsEscapedInItsOperationAndJobLines) {
         EXPECT_TRUE(found) << row.line;
         lines.clear();
     }
+}
+
+// The jobs' list cap: a document keeps its first kMaxElements jobs and
+// leaves the rest out of the order and of the updates, with one warning; a
+// document at the cap says nothing.
+TEST_F(JobQueueImplTest, TheJobsCapAndOnePastIt) {
+    constexpr size_t kCap = Tolvane::ListCap::kMaxElements;
+    auto named = [&](size_t n, const std::string& name) {
+        return printJob2(uuid(n), "<tlws:Settings><tlws:JobName>" + name + "</tlws:JobName></tlws:Settings>");
+    };
+    std::vector<std::string> jobs;
+    for (size_t n = 1; n <= kCap; ++n) {
+        jobs.push_back(named(n, "Job " + std::to_string(n)));
+    }
+    const struct {
+        const char* name;
+        std::string past;  // the entry past the cap, or none
+    } rows[] = {
+        {"at the cap", ""},
+        {"a new job past the cap", named(kCap + 1, "New")},
+        {"the first job again past the cap, renamed", named(1, "Renamed")},
+    };
+    std::vector<std::string> documents;
+    for (const auto& row : rows) {
+        std::vector<std::string> entries = jobs;
+        if (!row.past.empty()) {
+            entries.push_back(row.past);
+        }
+        documents.push_back(jobs2(documents.size() + 1, "", entries));
+    }
+    startQueues({{"P", "Print", "Persistent", "/jq/P"}}, {documents});
+    const std::string warning = "Warning: jobs: more than 10000 elements, those past them are left out.";
+
+    CountingLogSink warnings("more than 10000 elements", kLogWarning);
+    qmowsRetrieval& retrieval = pollOnce();
+    Tolvane::JobQueueImpl& queue = *queues(retrieval, "").at(0);  // reads the first document
+    size_t warned = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (&row != &rows[0]) {
+            ASSERT_TRUE(retrieval.update(false));
+        }
+        const std::vector<std::string> order = jobUuids(queue);
+        EXPECT_EQ(order.size(), kCap);
+        ASSERT_FALSE(order.empty());
+        EXPECT_EQ(order.front(), uuid(1));
+        EXPECT_EQ(order.back(), uuid(kCap));
+        Tolvane::IJobSnapshot* first = queue.getJobSnapshotWithUuid(Tolvane::TLUuid(uuid(1)));
+        EXPECT_EQ(first->getSettings()->getName(), "Job 1");
+        first->getJob()->deleteJobSnapshot(first);
+        // One warning past the cap: its line, and the log's "(WARNING)" echo.
+        const size_t now = warnings.count(warning);
+        EXPECT_EQ(now - warned, row.past.empty() ? 0u : 2u);
+        warned = now;
+    }
+    retrieval_.reset();  // the jobs' many lines as they go reach the sink
+}
+
+// The worst job document at the reply limit, as many entries as fit, each
+// a job of its own with a name, costs the client at most 128 MB
+// at its peak: the parsed tree, and a model of at most the cap of jobs.
+TEST_F(JobQueueImplTest, AJobDocumentAtTheReplyLimitCostsAtMostItsBound) {
+    constexpr size_t kLimit = SoapSession::kMaxReply;
+    auto named = [](size_t n) {
+        return printJob2(
+            uuid(n), "<tlws:Settings><tlws:JobName>" + std::to_string(n) + "</tlws:JobName></tlws:Settings>");
+    };
+    // As many entries as fit, each named with eight digits.
+    const size_t entries = std::min(SoapSession::kMaxOccurs - 1000, (kLimit - 1000) / named(10000000).size());
+    std::vector<std::string> jobs;
+    for (size_t n = 1; n <= entries; ++n) {
+        jobs.push_back(named(10000000 + n));
+    }
+    const std::string document = jobs2(1, "", jobs);
+    jobs.clear();
+    ASSERT_GT(document.size(), kLimit - kLimit / 32);
+    ASSERT_LE(document.size(), kLimit);
+    startQueues({{"P", "Print", "Persistent", "/jq/P"}}, {{document}});
+    CountingLogSink lines("more than 10000 elements");
+    qmowsRetrieval& retrieval = pollOnce();
+
+    ASSERT_TRUE(PeakResident::reset());
+    const long before = PeakResident::kilobytes();
+    Tolvane::JobQueueImpl& queue = *queues(retrieval, "").at(0);  // reads the document
+    const long growthKb = PeakResident::kilobytes() - before;
+    EXPECT_LT(growthKb, PeakResident::kPerSmallBlockByte * 128L * 1024)
+        << "peak resident size grew by " << growthKb << " kB";
+    RecordProperty("peak_growth_kb", std::to_string(growthKb));
+    EXPECT_EQ(jobUuids(queue).size(), Tolvane::ListCap::kMaxElements);
+    EXPECT_EQ(lines.count("Warning: jobs: "), 2u);
+    retrieval_.reset();
 }
 
 }  // namespace
