@@ -89,8 +89,10 @@ STOP = threading.Event()
 LOG_LOCK = threading.Lock()
 # One lock file per address: whoever starts a printer on an address holds
 # its lock while the printer runs (the tests, scripts/demo.sh, or a
-# --standalone printer itself), so that two printers never share one.
-ADDRESS_LOCK_DIR = "/tmp/zvtl-fakeprinter-locks"
+# --standalone printer itself), so that two printers never share one. A test
+# process on a network namespace of its own has its own folder
+# (ZVTL_PEER_LOCK_DIR, set by the test launcher).
+ADDRESS_LOCK_DIR = os.environ.get("ZVTL_PEER_LOCK_DIR") or "/tmp/zvtl-fakeprinter-locks"
 
 
 def load_namespaces(path):
