@@ -1,7 +1,8 @@
 // Reads of long element lists, each into a fresh model: a second-generation
-// ink tree of one group with 1k, 10k and 100k slots (parse and read), and a
-// REST supply list of 1k and 30k ink cartridges whose private list comes in
-// reverse order, next to the 1k list in order. Every slot is looked up by id
+// ink tree of one group with 100, 1k and 10k slots (the most one read takes,
+// ListCap::kMaxElements; parse and read), and a REST supply list of 1k and
+// 10k ink cartridges whose private list comes in reverse order, next to the
+// 1k list in order. Every slot is looked up by id
 // as it is read, so the time per slot stays flat when the look-ups do.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "WS/transport/SoapBindings.h"
 #include "WsNamespaceUris.h"
 #include "printer/core/CoreLog.h"
+#include "printer/core/ListCap.h"
 #include "printer/root/Printer.h"
 #include "rlx/RlxInkRetrieval.h"
 #include "soap20H.h"
@@ -56,6 +58,7 @@ void BM_InkTreeFirstRead(benchmark::State& state) {
         printer->getSlots(slots);
         if (static_cast<int64_t>(slots.size()) != state.range(0)) {
             state.SkipWithError("the tree's slots were not all read");
+            break;
         }
         retrieval->session().cleanTreeContext();
         printer.reset();
@@ -66,7 +69,11 @@ void BM_InkTreeFirstRead(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.range(0)),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_InkTreeFirstRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InkTreeFirstRead)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(static_cast<int64_t>(Tolvane::ListCap::kMaxElements))
+    ->Unit(benchmark::kMillisecond);
 
 std::string supplies(int64_t count, bool reversed, bool isPrivate) {
     std::string text = "[";
@@ -100,6 +107,7 @@ void BM_RestSuppliesFirstRead(benchmark::State& state) {
         state.ResumeTiming();
         if (!inks.buildInkSlotsAndInkGroups(publicList, privateList)) {
             state.SkipWithError("the supply lists were not matched");
+            break;
         }
         state.PauseTiming();
         printer.reset();
@@ -113,7 +121,7 @@ BENCHMARK(BM_RestSuppliesFirstRead)
     ->ArgNames({"entries", "reversed"})
     ->Args({1000, 0})
     ->Args({1000, 1})
-    ->Args({30000, 1})
+    ->Args({static_cast<int64_t>(Tolvane::ListCap::kMaxElements), 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
